@@ -14,7 +14,8 @@ endfunction()
 # vesk_folder(<target> [SHARED|STATIC|OBJECT|EXECUTABLE] [OUTPUT_NAME n]
 #             [SUBDIRS d...] [LIBS l...] [TEST_LIBS l...])
 # Builds every .cpp of this folder (and of SUBDIRS) into one target, and every
-# .cpp under tests/ (and SUBDIRS' tests/) into <target>_tests when there are any.
+# .cpp under tests/ (and SUBDIRS' tests/) into <target>_tests when there are any,
+# and, with VESK_BENCHMARKS, every .cpp under bench/ into <target>_bench.
 # New files join without editing CMake.
 function(vesk_folder target)
   cmake_parse_arguments(ARG "SHARED;STATIC;OBJECT;EXECUTABLE" "OUTPUT_NAME" "SUBDIRS;LIBS;TEST_LIBS" ${ARGN})
@@ -24,11 +25,14 @@ function(vesk_folder target)
   endforeach()
   set(sources)
   set(tests)
+  set(benches)
   foreach(d IN LISTS dirs)
     file(GLOB s CONFIGURE_DEPENDS ${d}/*.cpp)
     file(GLOB t CONFIGURE_DEPENDS ${d}/tests/*.cpp)
+    file(GLOB b CONFIGURE_DEPENDS ${d}/bench/*.cpp)
     list(APPEND sources ${s})
     list(APPEND tests ${t})
+    list(APPEND benches ${b})
   endforeach()
   # A folder whose code has not arrived yet builds nothing.
   if(NOT sources)
@@ -52,5 +56,10 @@ function(vesk_folder target)
   endif()
   if(tests AND NOT ARG_EXECUTABLE)
     vesk_add_tests(${target}_tests SOURCES ${tests} LIBS ${target} ${ARG_TEST_LIBS})
+  endif()
+  if(VESK_BENCHMARKS AND benches AND NOT ARG_EXECUTABLE)
+    find_package(benchmark REQUIRED)
+    add_executable(${target}_bench ${benches})
+    target_link_libraries(${target}_bench PRIVATE ${target} ${ARG_TEST_LIBS} benchmark::benchmark_main)
   endif()
 endfunction()
