@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-namespace vesk {
+namespace vesk::gfx {
 
 class ByteReader {
 public:
@@ -82,4 +82,4 @@ inline void putU32(std::vector<uint8_t>& out, uint32_t v) {
 inline void putI32(std::vector<uint8_t>& out, int32_t v) { putU32(out, uint32_t(v)); }
 inline void putI16(std::vector<uint8_t>& out, int16_t v) { putU16(out, uint16_t(v)); }
 
-}  // namespace vesk
+}  // namespace vesk::gfx

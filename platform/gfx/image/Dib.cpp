@@ -5,7 +5,7 @@
 
 #include "platform/gfx/image/ByteReader.h"
 
-namespace vesk {
+namespace vesk::gfx {
 
 namespace {
 
@@ -453,4 +453,4 @@ std::vector<uint32_t> Dib::toArgb32() const {
     return out;
 }
 
-}  // namespace vesk
+}  // namespace vesk::gfx

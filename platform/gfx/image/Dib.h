@@ -11,7 +11,7 @@
 
 #include "platform/base/Result.h"
 
-namespace vesk {
+namespace vesk::gfx {
 
 // One palette entry, in the byte order of the stored colour table.
 struct RgbQuad {
@@ -118,4 +118,4 @@ private:
     friend class DibParser;
 };
 
-}  // namespace vesk
+}  // namespace vesk::gfx

@@ -5,6 +5,7 @@
 #include "platform/gfx/image/ByteReader.h"
 
 using namespace vesk;
+using namespace vesk::gfx;
 
 namespace {
 
