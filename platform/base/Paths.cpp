@@ -1,0 +1,215 @@
+#include "Paths.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace vesk {
+
+namespace {
+
+std::mutex g_drivesMutex;
+std::map<char, fs::path>& drives()
+{
+    static std::map<char, fs::path> m;
+    return m;
+}
+
+char driveKey(char letter) { return static_cast<char>(std::toupper(static_cast<unsigned char>(letter))); }
+
+bool existsNoFollow(const fs::path& p)
+{
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+// The folder entry that matches name without regard to case, if any. Several
+// matches (possible on Linux) resolve to the smallest name, so that the choice
+// does not depend on the order the folder lists them in.
+std::optional<std::string> matchNoCase(const fs::path& dir, const std::string& name)
+{
+    const CString wanted = CString::FromUtf8(name);
+    std::optional<std::string> best;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        const CString asText = CString::FromUtf8(entry);
+        // A name the code page cannot hold would compare through '?' stand-ins.
+        if (asText.ToUtf8() != entry || !asText.EqualsNoCase(wanted))
+            continue;
+        if (!best || entry < *best)
+            best = entry;
+    }
+    return best;
+}
+
+}  // namespace
+
+void SetDriveFolder(char letter, const fs::path& folder)
+{
+    std::lock_guard lock(g_drivesMutex);
+    drives()[driveKey(letter)] = folder;
+}
+
+void ClearDriveFolders()
+{
+    std::lock_guard lock(g_drivesMutex);
+    drives().clear();
+}
+
+std::optional<fs::path> DriveFolder(char letter)
+{
+    std::lock_guard lock(g_drivesMutex);
+    auto it = drives().find(driveKey(letter));
+    if (it == drives().end())
+        return std::nullopt;
+    return it->second;
+}
+
+Result<fs::path> ResolvePath(const CString& stored)
+{
+    if (stored.IsEmpty())
+        return Error::badArgument("empty path");
+    std::string s = stored.ToUtf8();
+    std::replace(s.begin(), s.end(), '\\', '/');
+
+    fs::path out;
+    std::string rest;
+    if (s.size() >= 2 && std::isalpha(static_cast<unsigned char>(s[0])) && s[1] == ':') {
+        auto folder = DriveFolder(s[0]);
+        if (!folder)
+            return Error::notFound(std::string("drive ") + s.substr(0, 2));
+        out = *folder;
+        rest = s.substr(2);
+    } else if (s.rfind("//", 0) == 0) {
+        return Error::unsupported("network path " + s);
+    } else if (s[0] == '/') {
+        out = "/";
+        rest = s.substr(1);
+    } else {
+        rest = s;
+    }
+
+    bool matching = true;
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t slash = rest.find('/', start);
+        if (slash == std::string::npos)
+            slash = rest.size();
+        const std::string comp = rest.substr(start, slash - start);
+        start = slash + 1;
+        if (comp.empty() || comp == ".")
+            continue;
+        if (comp == ".." || !matching) {
+            out /= comp;
+            continue;
+        }
+        if (existsNoFollow(out / comp)) {
+            out /= comp;
+        } else if (auto found = matchNoCase(out, comp)) {
+            out /= *found;
+        } else {
+            // Nothing further down can exist; keep the rest as written.
+            matching = false;
+            out /= comp;
+        }
+    }
+    if (out.empty())
+        out = ".";
+    return out;
+}
+
+bool IsOnDrive(const CString& stored, char letter)
+{
+    if (stored.GetLength() >= 2 && stored[1] == ':' && driveKey(stored[0]) == driveKey(letter))
+        return true;
+    auto folder = DriveFolder(letter);
+    if (!folder)
+        return false;
+    auto resolved = ResolvePath(stored);
+    if (!resolved)
+        return false;
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(*folder, ec);
+    const fs::path p = fs::weakly_canonical(fs::absolute(*resolved, ec), ec);
+    auto [r, q] = std::mismatch(root.begin(), root.end(), p.begin(), p.end());
+    // A trailing empty component of the root ("a/") does not count.
+    return r == root.end() || (r->empty() && std::next(r) == root.end());
+}
+
+fs::path TempFolder()
+{
+    for (const char* var : {"TMPDIR", "TMP"}) {
+        const char* v = std::getenv(var);
+        std::error_code ec;
+        if (v && *v && fs::is_directory(v, ec))
+            return v;
+    }
+    std::error_code ec;
+    if (fs::is_directory("/tmp", ec))
+        return "/tmp";
+    return fs::current_path(ec);
+}
+
+CString GetTempPath()
+{
+    CString s = ToStoredPath(TempFolder());
+    if (s.IsEmpty() || s[s.GetLength() - 1] != '/')
+        s += '/';
+    return s;
+}
+
+CString ToStoredPath(const fs::path& p) { return CString::FromUtf8(p.string()); }
+
+bool FileExists(const CString& stored)
+{
+    auto p = ResolvePath(stored);
+    std::error_code ec;
+    return p && fs::exists(*p, ec);
+}
+
+Status RemoveFile(const CString& stored)
+{
+    auto p = ResolvePath(stored);
+    VESK_TRY(p);
+    if (::unlink(p->c_str()) != 0)
+        return errno == ENOENT ? Error::notFound(p->string()) : Error::os("unlink " + p->string());
+    return {};
+}
+
+Status RenameFile(const CString& from, const CString& to, RenameMode mode)
+{
+    auto a = ResolvePath(from);
+    VESK_TRY(a);
+    auto b = ResolvePath(to);
+    VESK_TRY(b);
+    if (mode == RenameMode::FailIfExists) {
+        // link + unlink refuses an existing target without a window in between.
+        if (::link(a->c_str(), b->c_str()) == 0) {
+            ::unlink(a->c_str());
+            return {};
+        }
+        if (errno == EEXIST)
+            return Error::os("rename " + a->string() + " to existing " + b->string(), EEXIST);
+        if (errno == ENOENT)
+            return Error::notFound(a->string());
+        // File systems without hard links (removable media) fall back to a check.
+        if (existsNoFollow(*b))
+            return Error::os("rename " + a->string() + " to existing " + b->string(), EEXIST);
+    }
+    if (::rename(a->c_str(), b->c_str()) != 0)
+        return errno == ENOENT ? Error::notFound(a->string()) : Error::os("rename " + a->string());
+    return {};
+}
+
+}  // namespace vesk

@@ -1,0 +1,48 @@
+#pragma once
+// Stored paths may be Windows paths ("C:\Bladen\Set1.K01", "a:\x", any case).
+// They are turned into Linux paths here and nowhere else: backslashes become
+// slashes, a drive letter maps through a small table the settings fill, and
+// each component that does not exist as written is matched against the folder's
+// entries without regard to case (as Windows would). The path itself is never
+// lower-cased: what the user's files are called is what is used.
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/base/CString.h"
+#include "platform/base/Result.h"
+
+namespace vesk {
+
+// The drive table. No drive is mapped until someone maps it; the editor maps
+// "A:" to its removable-media folder from the settings.
+void SetDriveFolder(char letter, const std::filesystem::path& folder);
+void ClearDriveFolders();
+std::optional<std::filesystem::path> DriveFolder(char letter);
+
+// Resolves a stored (Windows or Linux) path, Windows-1252 bytes, to a Linux path.
+// Errors: an empty path (BadArgument), an unmapped drive (NotFound), a network
+// path "\\server\share" (Unsupported). Components after the first one that does
+// not exist are kept as written, so the result can name a file to create.
+Result<std::filesystem::path> ResolvePath(const CString& stored);
+
+// True when the stored path is on the given drive: "a:..." or, once resolved,
+// inside the folder mapped to that drive.
+bool IsOnDrive(const CString& stored, char letter);
+
+// TMPDIR, else TMP, else /tmp, else the current folder (the first that names an
+// existing folder).
+std::filesystem::path TempFolder();
+// The same as Windows-1252 text ending in '/', for code that appends names.
+CString GetTempPath();
+
+// A Linux path as the suite's text (Windows-1252).
+CString ToStoredPath(const std::filesystem::path& p);
+
+bool FileExists(const CString& stored);
+Status RemoveFile(const CString& stored);
+// Linux replaces an existing target silently, Windows refused; callers say which they want.
+enum class RenameMode { FailIfExists, Replace };
+Status RenameFile(const CString& from, const CString& to, RenameMode mode = RenameMode::FailIfExists);
+
+}  // namespace vesk
