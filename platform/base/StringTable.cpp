@@ -1,0 +1,76 @@
+#include "StringTable.h"
+
+#include <mutex>
+#include <unordered_map>
+
+namespace vesk {
+
+namespace {
+
+struct Table {
+    std::mutex mutex;
+    std::unordered_map<unsigned, CString> texts;
+};
+
+Table& table()
+{
+    static Table* t = new Table;
+    return *t;
+}
+
+}  // namespace
+
+void RegisterStringTable(std::span<const StringTableEntry> entries)
+{
+    Table& t = table();
+    std::lock_guard lock(t.mutex);
+    for (const StringTableEntry& e : entries)
+        t.texts[e.id] = CString::FromUtf8(e.utf8 ? e.utf8 : "");
+}
+
+void ClearStringTable()
+{
+    Table& t = table();
+    std::lock_guard lock(t.mutex);
+    t.texts.clear();
+}
+
+CString LoadString(unsigned id)
+{
+    Table& t = table();
+    std::lock_guard lock(t.mutex);
+    auto it = t.texts.find(id);
+    return it == t.texts.end() ? CString() : it->second;
+}
+
+bool HasString(unsigned id)
+{
+    Table& t = table();
+    std::lock_guard lock(t.mutex);
+    return t.texts.count(id) != 0;
+}
+
+CString FormatString(const CString& templ, const CString& arg1, const CString& arg2)
+{
+    // One pass, so that an argument containing "%2" is not expanded again.
+    CString out;
+    const std::string& s = templ.str();
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 1 < s.size() && (s[i + 1] == '1' || s[i + 1] == '2')) {
+            out += s[i + 1] == '1' ? arg1 : arg2;
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+void AfxFormatString1(CString& out, unsigned id, const CString& arg1) { out = FormatString(LoadString(id), arg1); }
+
+void AfxFormatString2(CString& out, unsigned id, const CString& arg1, const CString& arg2)
+{
+    out = FormatString(LoadString(id), arg1, arg2);
+}
+
+}  // namespace vesk
