@@ -1,0 +1,162 @@
+#include "Hive.h"
+
+#include <cstdio>
+#include <map>
+
+#include "platform/base/Clock.h"
+#include "platform/base/FileSystem.h"
+#include "platform/settings/RegText.h"
+#include "platform/settings/SettingsMessages.h"
+
+namespace vesk {
+
+namespace {
+
+Result<RegNode> BuildTree(std::string_view text, const CString& rootName)
+{
+    auto sections = ParseRegText(text);
+    if (!sections)
+        return std::move(sections).takeError();
+    RegNode root{rootName, {}, {}};
+    for (RegSection& s : *sections) {
+        if (!s.path.front().EqualsNoCase(rootName))
+            return Error::badFormat("a key outside " + rootName.str() + ": " + s.path.front().str());
+        RegNode& node = root.walkOrCreate(std::vector<CString>(s.path.begin() + 1, s.path.end()));
+        for (RegValue& v : s.values)
+            node.setValue(std::move(v));
+    }
+    return root;
+}
+
+// A file that has never been written, or was emptied by hand, holds no keys.
+Result<RegNode> TreeOf(const FileSnapshot& snap, const CString& rootName)
+{
+    if (snap.bytes.empty())
+        return RegNode{rootName, {}, {}};
+    return BuildTree(snap.bytes, rootName);
+}
+
+std::filesystem::path AsideName(const std::filesystem::path& file)
+{
+    const std::tm t = localTime(clock().wallTime());
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, ".corrupt-%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1,
+                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    std::filesystem::path aside = file.string() + stamp;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(aside, ec) && n < 1000; ++n)
+        aside = file.string() + stamp + "-" + std::to_string(n);
+    return aside;
+}
+
+}  // namespace
+
+std::shared_ptr<Hive> Hive::For(RegRoot root)
+{
+    static std::mutex m;
+    static std::map<std::filesystem::path, std::shared_ptr<Hive>> hives;
+    const std::filesystem::path file = HivePath(root);
+    std::lock_guard lock(m);
+    std::shared_ptr<Hive>& h = hives[file];
+    if (!h)
+        h = std::make_shared<Hive>(file, root == RegRoot::CurrentUser ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE");
+    return h;
+}
+
+Hive::Hive(std::filesystem::path file, CString rootName)
+    : file_(std::move(file)), rootName_(std::move(rootName)), root_{rootName_, {}, {}}
+{
+}
+
+Status Hive::read(const std::function<void(const RegNode&)>& fn)
+{
+    std::lock_guard lock(mutex_);
+    VESK_TRY(refresh(false));
+    fn(root_);
+    return {};
+}
+
+Status Hive::modify(const std::function<Result<bool>(RegNode&)>& fn)
+{
+    std::lock_guard lock(mutex_);
+    auto fileLock = FileLock::Acquire(file_);
+    if (!fileLock)
+        return std::move(fileLock).takeError();
+    VESK_TRY(refresh(true));
+    RegNode work = root_;
+    auto changed = fn(work);
+    if (!changed)
+        return std::move(changed).takeError();
+    if (!*changed)
+        return {};
+    VESK_TRY(WriteFileAtomic(file_, FormatRegText(work, rootName_, false)));
+    root_ = std::move(work);
+    // No other writer can have replaced the file while we hold the lock.
+    stamp_ = StampOf(file_);
+    return {};
+}
+
+Status Hive::refresh(bool haveFileLock)
+{
+    if (loaded_ && StampOf(file_) == stamp_)
+        return damaged_ ? Error::badFormat(file_.string() + " is damaged and could not be set aside") : Status();
+    auto snap = ReadSnapshot(file_);
+    if (!snap)
+        return std::move(snap).takeError();
+    auto tree = TreeOf(*snap, rootName_);
+    bool setAsideDone = false;
+    if (!tree && !haveFileLock) {
+        // Look again under the lock: another process may have just replaced
+        // the file, and only the lock holder may set it aside.
+        if (auto fileLock = FileLock::Acquire(file_)) {
+            auto again = ReadSnapshot(file_);
+            if (!again)
+                return std::move(again).takeError();
+            *snap = std::move(*again);
+            tree = TreeOf(*snap, rootName_);
+            if (!tree)
+                setAsideDone = setAside(*snap, tree.error(), true);
+        } else {
+            setAsideDone = setAside(*snap, tree.error(), false);
+        }
+    } else if (!tree) {
+        setAsideDone = setAside(*snap, tree.error(), true);
+    }
+    loaded_ = true;
+    if (!tree) {
+        root_ = RegNode{rootName_, {}, {}};
+        // A damaged file left in place must never be overwritten by a fresh hive.
+        damaged_ = !setAsideDone;
+        return damaged_ ? Error::badFormat(file_.string() + " is damaged and could not be set aside") : Status();
+    }
+    root_ = std::move(*tree);
+    stamp_ = snap->stamp;
+    damaged_ = false;
+    return {};
+}
+
+// Renames a damaged hive so that nothing in it is lost, tells the user, and
+// lets a fresh hive begin. Without the lock (a folder we cannot write) the
+// file stays where it is and this process works without its values.
+bool Hive::setAside(const FileSnapshot& snap, const Error& why, bool haveFileLock)
+{
+    stamp_ = snap.stamp;
+    const CString file = CString::FromUtf8(file_.string());
+    if (haveFileLock) {
+        const std::filesystem::path aside = AsideName(file_);
+        if (::rename(file_.c_str(), aside.c_str()) == 0) {
+            stamp_ = StampOf(file_);
+            ReportSettingsMessage(CString::FromUtf8("Het instellingenbestand \"") + file +
+                                  CString::FromUtf8("\" is beschadigd (") + CString(why.detail) +
+                                  CString::FromUtf8("). Het is bewaard als \"") + CString::FromUtf8(aside.string()) +
+                                  CString::FromUtf8("\"; er is een nieuw instellingenbestand begonnen."));
+            return true;
+        }
+    }
+    ReportSettingsMessage(CString::FromUtf8("Het instellingenbestand \"") + file +
+                          CString::FromUtf8("\" is beschadigd (") + CString(why.detail) +
+                          CString::FromUtf8(") en kan niet opzij gezet worden; de instellingen worden niet gebruikt."));
+    return false;
+}
+
+}  // namespace vesk
