@@ -1,0 +1,273 @@
+#include "platform/ui/WinApp.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/Wnd.h"
+
+namespace vesk {
+
+namespace {
+CWinApp* g_app = nullptr;
+int g_modalDepth = 0;
+
+// Our toolkit application: every event passes notify() exactly once before
+// it is delivered (and, for keys and mouse buttons, propagated to parents),
+// which is where the pre-translate hook belongs.
+class UiApplication : public QApplication {
+public:
+    UiApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (g_app && receiver && receiver->isWidgetType()) {
+            MSG msg;
+            if (TranslateToMsg(receiver, event, msg)) {
+                g_app->NoteMessage(MessageKind::Input);
+                if (g_app->PreTranslateMessage(&msg))
+                    return true;
+            }
+        }
+        return QApplication::notify(receiver, event);
+    }
+
+private:
+    static bool TranslateToMsg(QObject* receiver, QEvent* event, MSG& msg)
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            auto* k = static_cast<QKeyEvent*>(event);
+            msg.message = event->type() == QEvent::KeyPress ? MSG::KeyDown : MSG::KeyUp;
+            msg.vkey = VirtualKeyOf(k->key());
+            msg.modifiers = ModifiersOf(k->modifiers());
+            break;
+        }
+        case QEvent::MouseButtonPress:
+            msg.message = MSG::MouseDown;
+            break;
+        case QEvent::MouseButtonRelease:
+            msg.message = MSG::MouseUp;
+            break;
+        case QEvent::MouseButtonDblClick:
+            msg.message = MSG::MouseDoubleClick;
+            break;
+        case QEvent::Wheel:
+            msg.message = MSG::Wheel;
+            break;
+        default:
+            return false;
+        }
+        msg.receiver = receiver;
+        msg.event = event;
+        QWidget* w = static_cast<QWidget*>(receiver);
+        if (w->property("veskWnd").isValid())
+            msg.hwnd = CWnd::FromHandle(w);
+        return true;
+    }
+};
+
+int g_argc = 1;
+char g_arg0[] = "vesk";
+char* g_argv[] = {g_arg0, nullptr};
+}  // namespace
+
+void EnsureUiApplication()
+{
+    if (!QApplication::instance())
+        new UiApplication(g_argc, g_argv);
+}
+
+CWinApp* AfxGetApp() { return g_app; }
+CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+
+void CCommandLineInfo::ParseParam(const char* pszParam, BOOL bFlag, BOOL)
+{
+    if (!bFlag)
+        m_strFileName = pszParam;
+}
+
+CWinApp::CWinApp(const char* appName) : m_pszAppName(appName ? appName : "")
+{
+    g_app = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+BOOL CWinApp::OnIdle(LONG lCount)
+{
+    if (lCount <= 0) {
+        if (m_pMainWnd)
+            m_pMainWnd->OnIdleUpdateCmdUI();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
+{
+    if (!pMsg || !pMsg->receiver || !pMsg->receiver->isWidgetType())
+        return FALSE;
+    bool mainSeen = false;
+    for (QWidget* w = static_cast<QWidget*>(pMsg->receiver); w; w = w->parentWidget()) {
+        if (!w->property("veskWnd").isValid())
+            continue;
+        CWnd* wnd = CWnd::FromHandle(w);
+        if (wnd == m_pMainWnd)
+            mainSeen = true;
+        if (wnd->PreTranslateMessage(pMsg))
+            return TRUE;
+    }
+    // Windows outside the main frame (tool windows) still get its accelerators,
+    // except while a modal dialog has the input.
+    if (!mainSeen && m_pMainWnd && !InModalLoop())
+        return m_pMainWnd->PreTranslateMessage(pMsg);
+    return FALSE;
+}
+
+void CWinApp::EnableIdleProcessing()
+{
+    EnsureUiApplication();
+    if (!idleTimer_) {
+        idleTimer_ = std::make_unique<QTimer>();
+        // A zero interval: runs whenever the queue has nothing else to do.
+        idleTimer_->setInterval(0);
+        QObject::connect(idleTimer_.get(), &QTimer::timeout, [this] { IdleTick(); });
+    }
+    idleCount_ = 0;
+    idleTimer_->start();
+}
+
+bool CWinApp::IdleActive() const { return idleTimer_ && idleTimer_->isActive(); }
+
+void CWinApp::NoteMessage(MessageKind)
+{
+    idleCount_ = 0;
+    if (idleTimer_ && !idleTimer_->isActive())
+        idleTimer_->start();
+}
+
+void CWinApp::IdleTick()
+{
+    // A dialog's or message box's own loop: the application's idle work waits
+    // until it has ended (it may not run inside a transfer step, for one).
+    if (InModalLoop()) {
+        idleTimer_->stop();
+        return;
+    }
+    if (!OnIdle(idleCount_++))
+        idleTimer_->stop();
+}
+
+int CWinApp::Run()
+{
+    EnableIdleProcessing();
+    return QApplication::exec();
+}
+
+void CWinApp::Quit(int exitCode)
+{
+    exitCode_ = exitCode;
+    if (QApplication::instance())
+        QApplication::exit(exitCode);
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info)
+{
+    for (size_t i = 0; i < args_.size(); ++i) {
+        const std::string& a = args_[i];
+        bool flag = !a.empty() && (a[0] == '-' || a[0] == '/');
+        std::string param = flag ? a.substr(1) : a;
+        CString bytes = CString::FromUtf8(param);
+        info.ParseParam(bytes.c_str(), flag, i + 1 == args_.size());
+    }
+}
+
+void CWinApp::BeginWaitCursor()
+{
+    EnsureUiApplication();
+    ++waitCursorDepth_;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CWinApp::EndWaitCursor()
+{
+    if (waitCursorDepth_ <= 0)
+        return;  // unbalanced: nothing to take away
+    --waitCursorDepth_;
+    QApplication::restoreOverrideCursor();
+}
+
+void CWinApp::RestoreWaitCursor()
+{
+    if (waitCursorDepth_ > 0)
+        QApplication::changeOverrideCursor(Qt::WaitCursor);
+}
+
+ModalLoopScope::ModalLoopScope() { ++g_modalDepth; }
+
+ModalLoopScope::~ModalLoopScope()
+{
+    --g_modalDepth;
+    // The application's idle work resumes with a fresh count.
+    if (g_modalDepth == 0 && g_app)
+        g_app->NoteMessage(MessageKind::Other);
+}
+
+bool InModalLoop() { return g_modalDepth > 0; }
+
+CWaitCursor::CWaitCursor()
+{
+    if (g_app)
+        g_app->BeginWaitCursor();
+    else {
+        EnsureUiApplication();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+}
+
+CWaitCursor::~CWaitCursor()
+{
+    if (g_app)
+        g_app->EndWaitCursor();
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void CWaitCursor::Restore()
+{
+    if (g_app)
+        g_app->RestoreWaitCursor();
+}
+
+int AfxWinMain(CWinApp& app, int argc, char** argv)
+{
+    static int s_argc;
+    s_argc = argc;
+    if (!QApplication::instance())
+        new UiApplication(s_argc, argv);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    app.SetCommandLine(std::move(args));
+    InstallQtMessageBoxes();
+    if (!app.m_pszAppName.IsEmpty())
+        SetMessageBoxCaption(app.m_pszAppName);
+    if (!app.InitInstance()) {
+        // No loop when start-up failed; the exit hook still runs.
+        return app.ExitInstance();
+    }
+    app.Run();
+    return app.ExitInstance();
+}
+
+}  // namespace vesk

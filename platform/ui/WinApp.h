@@ -1,0 +1,132 @@
+#pragma once
+// CWinApp: the program's one application object. It is built before any
+// window; AfxWinMain runs InitInstance, the message loop and ExitInstance.
+// The loop gives idle time to OnIdle(count) while the event queue is empty:
+// the count starts at 0 after each real message and grows with every idle
+// call; OnIdle returns whether it wants more idle time. Modal loops (dialogs,
+// message boxes) never run the application's idle work.
+
+#include <memory>
+#include <vector>
+
+#include "platform/base/CString.h"
+#include "platform/ui/CmdTarget.h"
+#include "platform/ui/UiTypes.h"
+
+class QEvent;
+class QObject;
+class QTimer;
+
+namespace vesk {
+
+class CWnd;
+class CDocTemplate;
+class CDocument;
+
+enum class MessageKind { Input, Timer, Command, Other };
+
+// A message as the pre-translate hooks see it.
+struct MSG {
+    enum Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseDoubleClick, MouseMove, Wheel, Other };
+    Kind message = Other;
+    WORD vkey = 0;          // key messages: the virtual key code
+    BYTE modifiers = 0;     // FSHIFT | FCONTROL | FALT held
+    CWnd* hwnd = nullptr;   // the window object of the receiver, when it has one
+    QObject* receiver = nullptr;
+    QEvent* event = nullptr;
+};
+
+// The command line split the way the framework hands it to its parser:
+// parameters starting with '-' or '/' are flags (given without the mark).
+class CCommandLineInfo {
+public:
+    virtual ~CCommandLineInfo() = default;
+    virtual void ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast);
+    CString m_strFileName;
+};
+
+class CWinApp : public CCmdTarget {
+public:
+    explicit CWinApp(const char* appName = nullptr);
+    ~CWinApp() override;
+
+    virtual BOOL InitInstance() { return TRUE; }
+    virtual int ExitInstance() { return exitCode_; }
+    // The framework's part: count 0 updates the frame's bars (status panes,
+    // toolbar buttons) and asks for more; later counts want no more.
+    virtual BOOL OnIdle(LONG lCount);
+    // Sees keyboard and mouse messages before their window does; TRUE eats it.
+    // The default passes it to the windows from the receiver up to the main
+    // frame (accelerators are translated there).
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // The message loop; returns the exit code.
+    virtual int Run();
+
+    void ParseCommandLine(CCommandLineInfo& info);
+    void SetCommandLine(std::vector<std::string> args) { args_ = std::move(args); }
+    const std::vector<std::string>& Arguments() const { return args_; }
+
+    void BeginWaitCursor();
+    void EndWaitCursor();
+    void RestoreWaitCursor();
+
+    // Documents: templates in registration order.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    const std::vector<CDocTemplate*>& DocTemplates() const { return templates_; }
+    void CloseAllDocuments(BOOL bEndSession);
+    BOOL SaveAllModified();
+
+    // Ends the message loop with this exit code.
+    void Quit(int exitCode = 0);
+
+    CWnd* m_pMainWnd = nullptr;
+    int m_nCmdShow = SW_SHOWNORMAL;
+    CString m_pszAppName;
+
+    // Message-loop plumbing, also used by tests.
+    void EnableIdleProcessing();
+    void NoteMessage(MessageKind kind);
+    LONG IdleCount() const { return idleCount_; }
+    bool IdleActive() const;
+
+private:
+    void IdleTick();
+
+    std::vector<std::string> args_;
+    std::vector<CDocTemplate*> templates_;
+    std::unique_ptr<QTimer> idleTimer_;
+    LONG idleCount_ = 0;
+    int waitCursorDepth_ = 0;
+    int exitCode_ = 0;
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+
+// Creates the toolkit's application (once per process) so that windows can
+// exist; AfxWinMain does this itself, tests call it directly.
+void EnsureUiApplication();
+// Start-up, loop and exit of a program built on `app`.
+int AfxWinMain(CWinApp& app, int argc, char** argv);
+
+// Marks a modal loop (a dialog or message box) for as long as it lives.
+class ModalLoopScope {
+public:
+    ModalLoopScope();
+    ~ModalLoopScope();
+    ModalLoopScope(const ModalLoopScope&) = delete;
+    ModalLoopScope& operator=(const ModalLoopScope&) = delete;
+};
+bool InModalLoop();
+
+// The hourglass for the lifetime of a scope.
+class CWaitCursor {
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+    void Restore();
+};
+
+}  // namespace vesk

@@ -1,0 +1,431 @@
+#include "platform/ui/Wnd.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMoveEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <set>
+
+#include "platform/base/Clock.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/WinApp.h"
+#include "platform/ui/WidgetText.h"
+
+namespace vesk {
+
+namespace {
+const char* const kIdProperty = "veskCtrlId";
+
+// Every live timer, so that tests can fire the due ones by the process clock.
+std::set<CWnd*>& windowsWithTimers()
+{
+    static std::set<CWnd*> s;
+    return s;
+}
+}  // namespace
+
+// Forwards the widget's events to the window object.
+class WndEventBridge : public QObject {
+public:
+    explicit WndEventBridge(CWnd* wnd) : QObject(nullptr), wnd_(wnd) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != wnd_->widget_)
+            return false;
+        switch (event->type()) {
+        case QEvent::Close:
+            // The window object decides; the widget never closes by itself.
+            event->ignore();
+            wnd_->HandleCloseRequest();
+            return true;
+        case QEvent::Resize: {
+            auto* e = static_cast<QResizeEvent*>(event);
+            wnd_->OnSize(0, e->size().width(), e->size().height());
+            break;
+        }
+        case QEvent::Move: {
+            auto* e = static_cast<QMoveEvent*>(event);
+            wnd_->OnMove(e->pos().x(), e->pos().y());
+            break;
+        }
+        case QEvent::FocusIn:
+            wnd_->OnSetFocus();
+            break;
+        case QEvent::FocusOut:
+            wnd_->OnKillFocus();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    CWnd* wnd_;
+};
+
+struct CWnd::TimerSlot {
+    UINT elapseMs = 0;
+    std::int64_t dueAtMs = 0;
+    std::unique_ptr<QTimer> timer;
+};
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd()
+{
+    timers_.clear();
+    windowsWithTimers().erase(this);
+    if (widget_) {
+        if (bridge_)
+            widget_->removeEventFilter(bridge_);
+        QWidget* w = widget_;
+        bool owned = owned_;
+        widget_ = nullptr;
+        if (owned)
+            delete w;
+    }
+    delete bridge_;
+}
+
+void CWnd::Attach(QWidget* widget, bool owned)
+{
+    widget_ = widget;
+    owned_ = owned;
+    if (!widget)
+        return;
+    widget->setProperty("veskWnd", QVariant::fromValue(static_cast<void*>(this)));
+    if (!bridge_)
+        bridge_ = new WndEventBridge(this);
+    widget->installEventFilter(bridge_);
+    // A widget deleted by its Qt parent leaves this object without a window.
+    QObject::connect(widget, &QObject::destroyed, bridge_, [this] {
+        widget_ = nullptr;
+        owned_ = false;
+    });
+}
+
+QWidget* CWnd::Detach()
+{
+    QWidget* w = widget_;
+    if (w) {
+        w->setProperty("veskWnd", QVariant());
+        if (bridge_) {
+            w->removeEventFilter(bridge_);
+            QObject::disconnect(w, nullptr, bridge_, nullptr);
+        }
+    }
+    widget_ = nullptr;
+    owned_ = false;
+    return w;
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    if (!widget_)
+        return FALSE;
+    OnDestroy();
+    timers_.clear();
+    windowsWithTimers().erase(this);
+    bool owned = owned_;
+    QWidget* w = Detach();
+    if (owned) {
+        w->hide();
+        // Deferred: we may be inside one of the widget's own event handlers.
+        w->deleteLater();
+    }
+    PostNcDestroy();
+    return TRUE;
+}
+
+bool CWnd::HandleCloseRequest()
+{
+    QPointer<QWidget> w(widget_);
+    OnClose();
+    return w.isNull() || !w->isVisible();
+}
+
+BOOL CWnd::ShowWindow(int nCmdShow)
+{
+    if (!widget_)
+        return FALSE;
+    BOOL wasVisible = widget_->isVisible();
+    switch (nCmdShow) {
+    case SW_HIDE:
+        widget_->hide();
+        break;
+    case SW_SHOWMAXIMIZED:
+        widget_->showMaximized();
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+        widget_->showMinimized();
+        break;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+        widget_->showNormal();
+        break;
+    default:
+        widget_->show();
+        break;
+    }
+    if (nCmdShow != SW_HIDE && nCmdShow != SW_SHOWNOACTIVATE && nCmdShow != SW_SHOWNA
+        && nCmdShow != SW_MINIMIZE) {
+        widget_->raise();
+        widget_->activateWindow();
+    }
+    return wasVisible;
+}
+
+BOOL CWnd::IsWindowVisible() const { return widget_ && widget_->isVisible(); }
+BOOL CWnd::IsIconic() const { return widget_ && widget_->isMinimized(); }
+BOOL CWnd::IsZoomed() const { return widget_ && widget_->isMaximized(); }
+
+BOOL CWnd::EnableWindow(BOOL enable)
+{
+    if (!widget_)
+        return FALSE;
+    BOOL wasDisabled = !widget_->isEnabled();
+    widget_->setEnabled(enable != 0);
+    return wasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const { return widget_ && widget_->isEnabled(); }
+
+CWnd* CWnd::SetFocus()
+{
+    CWnd* previous = GetFocus();
+    if (widget_)
+        widget_->setFocus(Qt::OtherFocusReason);
+    return previous;
+}
+
+CWnd* CWnd::GetFocus()
+{
+    QWidget* w = QApplication::focusWidget();
+    return w ? FromHandle(w) : nullptr;
+}
+
+void CWnd::SetWindowText(const CString& text)
+{
+    if (widget_)
+        SetWidgetText(widget_, text);
+}
+
+CString CWnd::GetWindowText() const { return widget_ ? WidgetText(widget_) : CString(); }
+
+void CWnd::Invalidate(BOOL) { if (widget_) widget_->update(); }
+
+void CWnd::UpdateWindow()
+{
+    if (widget_ && widget_->isVisible())
+        widget_->repaint();
+}
+
+void CWnd::MoveWindow(int x, int y, int width, int height, BOOL)
+{
+    if (widget_)
+        widget_->setGeometry(x, y, width, height);
+}
+
+void CWnd::GetClientSize(int& width, int& height) const
+{
+    width = widget_ ? widget_->width() : 0;
+    height = widget_ ? widget_->height() : 0;
+}
+
+void CWnd::GetWindowPlacement(int& x, int& y, int& width, int& height) const
+{
+    QRect r = widget_ ? widget_->geometry() : QRect();
+    x = r.x();
+    y = r.y();
+    width = r.width();
+    height = r.height();
+}
+
+void CWnd::CenterWindow(CWnd* alternateOwner)
+{
+    if (!widget_)
+        return;
+    QRect area;
+    QWidget* owner = alternateOwner ? alternateOwner->GetWidget() : widget_->parentWidget();
+    if (owner && widget_->isWindow())
+        area = QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+    else if (owner)
+        area = owner->rect();
+    else if (QScreen* s = QGuiApplication::primaryScreen())
+        area = s->availableGeometry();
+    QRect r = widget_->frameGeometry();
+    r.moveCenter(area.center());
+    widget_->move(r.topLeft());
+}
+
+CWnd* CWnd::GetParent() const
+{
+    QWidget* p = widget_ ? widget_->parentWidget() : nullptr;
+    return p ? FromHandle(p) : nullptr;
+}
+
+int CWnd::GetDlgCtrlID() const
+{
+    return widget_ ? widget_->property(kIdProperty).toInt() : 0;
+}
+
+void CWnd::SetDlgCtrlID(int id)
+{
+    if (widget_)
+        widget_->setProperty(kIdProperty, id);
+}
+
+CWnd* CWnd::GetDlgItem(int id) const
+{
+    if (!widget_)
+        return nullptr;
+    const auto children = widget_->findChildren<QWidget*>();
+    for (QWidget* c : children) {
+        QVariant v = c->property(kIdProperty);
+        if (v.isValid() && v.toInt() == id)
+            return FromHandle(c);
+    }
+    return nullptr;
+}
+
+void CWnd::SetDlgItemText(int id, const CString& text)
+{
+    if (CWnd* w = GetDlgItem(id))
+        w->SetWindowText(text);
+}
+
+CString CWnd::GetDlgItemText(int id) const
+{
+    CWnd* w = GetDlgItem(id);
+    return w ? w->GetWindowText() : CString();
+}
+
+UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const
+{
+    if (translated)
+        *translated = FALSE;
+    CWnd* w = GetDlgItem(id);
+    if (!w)
+        return 0;
+    long long v = 0;
+    if (!ParseDialogInteger(w->GetWindowText(), isSigned != 0, v))
+        return 0;
+    if (translated)
+        *translated = TRUE;
+    return static_cast<UINT>(v);
+}
+
+void CWnd::SetDlgItemInt(int id, int value, BOOL isSigned)
+{
+    SetDlgItemText(id, isSigned ? CString::Format("%d", value) : CString::Format("%u", static_cast<unsigned>(value)));
+}
+
+void CWnd::CheckDlgButton(int id, UINT check)
+{
+    if (CWnd* w = GetDlgItem(id))
+        if (auto* b = qobject_cast<QAbstractButton*>(w->GetWidget())) {
+            b->setCheckable(true);
+            b->setChecked(check != BST_UNCHECKED);
+        }
+}
+
+UINT CWnd::IsDlgButtonChecked(int id) const
+{
+    if (CWnd* w = GetDlgItem(id))
+        if (auto* b = qobject_cast<QAbstractButton*>(w->GetWidget()))
+            return b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+    return BST_UNCHECKED;
+}
+
+void CWnd::CheckRadioButton(int firstId, int lastId, int checkId)
+{
+    for (int id = firstId; id <= lastId; ++id)
+        CheckDlgButton(id, id == checkId ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int CWnd::GetCheckedRadioButton(int firstId, int lastId) const
+{
+    for (int id = firstId; id <= lastId; ++id)
+        if (IsDlgButtonChecked(id))
+            return id;
+    return 0;
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs)
+{
+    if (!widget_)
+        return 0;
+    auto slot = std::make_unique<TimerSlot>();
+    slot->elapseMs = elapseMs;
+    slot->dueAtMs = clock().monotonicMs() + elapseMs;
+    slot->timer = std::make_unique<QTimer>();
+    slot->timer->setInterval(static_cast<int>(elapseMs));
+    QObject::connect(slot->timer.get(), &QTimer::timeout, [this, id] { DeliverTimer(id); });
+    slot->timer->start();
+    timers_[id] = std::move(slot);
+    windowsWithTimers().insert(this);
+    return id;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR id)
+{
+    auto it = timers_.find(id);
+    if (it == timers_.end())
+        return FALSE;
+    // The slot may be the one delivering right now; stop it and drop it later.
+    it->second->timer->stop();
+    it->second->timer.release()->deleteLater();
+    timers_.erase(it);
+    if (timers_.empty())
+        windowsWithTimers().erase(this);
+    return TRUE;
+}
+
+void CWnd::DeliverTimer(UINT_PTR id)
+{
+    auto it = timers_.find(id);
+    if (it == timers_.end())
+        return;
+    it->second->dueAtMs = clock().monotonicMs() + it->second->elapseMs;
+    if (CWinApp* app = AfxGetApp())
+        app->NoteMessage(MessageKind::Timer);
+    OnTimer(id);
+}
+
+int CWnd::FireDueTimers()
+{
+    int fired = 0;
+    // Collect first: handlers may set, kill or destroy.
+    std::vector<std::pair<CWnd*, UINT_PTR>> due;
+    const std::int64_t now = clock().monotonicMs();
+    for (CWnd* w : windowsWithTimers())
+        for (auto& [id, slot] : w->timers_)
+            if (slot->dueAtMs <= now)
+                due.emplace_back(w, id);
+    for (auto& [w, id] : due) {
+        if (!windowsWithTimers().count(w) || !w->timers_.count(id))
+            continue;
+        w->DeliverTimer(id);
+        ++fired;
+    }
+    return fired;
+}
+
+int CWnd::MessageBox(const CString& text, const CString& caption, UINT type)
+{
+    return ShowMessageBox(this, text, caption, type);
+}
+
+}  // namespace vesk

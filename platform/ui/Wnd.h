@@ -1,0 +1,118 @@
+#pragma once
+// CWnd: a window as the suite's code sees it. It stands on a Qt widget (or on
+// none yet: some window objects exist before their window does) and forwards
+// the widget's events to overridable handlers: create, close, move, size,
+// destroy and timers. Controls, frames, views and dialogs derive from it.
+
+#include <map>
+#include <memory>
+
+#include "platform/base/CString.h"
+#include "platform/ui/CmdTarget.h"
+#include "platform/ui/UiTypes.h"
+
+class QWidget;
+class QObject;
+
+namespace vesk {
+
+struct MSG;
+
+class CWnd : public CCmdTarget {
+public:
+    CWnd();
+    ~CWnd() override;
+
+    // The widget under this window; null before creation and after destruction.
+    QWidget* GetWidget() const { return widget_; }
+    void* GetSafeHwnd() const { return widget_; }
+    BOOL IsWindow() const { return widget_ != nullptr; }
+
+    // Puts this object on an existing widget (not owned) or on one it owns.
+    void Attach(QWidget* widget, bool owned = false);
+    QWidget* Detach();
+    // The window object for a widget: the attached one, else a lasting wrapper
+    // of the class that fits the widget's kind (button, edit, combo, list ...).
+    static CWnd* FromHandle(QWidget* widget);
+
+    virtual BOOL DestroyWindow();
+
+    BOOL ShowWindow(int nCmdShow);
+    BOOL IsWindowVisible() const;
+    BOOL IsIconic() const;
+    BOOL IsZoomed() const;
+    BOOL EnableWindow(BOOL enable = TRUE);
+    BOOL IsWindowEnabled() const;
+    CWnd* SetFocus();
+    static CWnd* GetFocus();
+    virtual void SetWindowText(const CString& text);
+    virtual CString GetWindowText() const;
+    int GetWindowTextLength() const { return GetWindowText().GetLength(); }
+    void Invalidate(BOOL erase = TRUE);
+    // Paints now rather than at the next turn of the message loop.
+    void UpdateWindow();
+    void RedrawWindow() { Invalidate(); UpdateWindow(); }
+    void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+    void GetClientSize(int& width, int& height) const;
+    // Position and size of the window in its parent's client space.
+    void GetWindowPlacement(int& x, int& y, int& width, int& height) const;
+    void CenterWindow(CWnd* alternateOwner = nullptr);
+    CWnd* GetParent() const;
+
+    int GetDlgCtrlID() const;
+    void SetDlgCtrlID(int id);
+    CWnd* GetDlgItem(int id) const;
+    void SetDlgItemText(int id, const CString& text);
+    CString GetDlgItemText(int id) const;
+    UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL isSigned = TRUE) const;
+    void SetDlgItemInt(int id, int value, BOOL isSigned = TRUE);
+    void CheckDlgButton(int id, UINT check);
+    UINT IsDlgButtonChecked(int id) const;
+    void CheckRadioButton(int firstId, int lastId, int checkId);
+    int GetCheckedRadioButton(int firstId, int lastId) const;
+
+    // Window timers: OnTimer(id) arrives on the user-interface thread every
+    // `elapseMs` until killed. Setting an id again restarts it.
+    UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
+    BOOL KillTimer(UINT_PTR id);
+    // Delivers every timer that is due by the process clock; tests advance a
+    // fake clock and call this instead of waiting. Returns how many fired.
+    static int FireDueTimers();
+
+    int MessageBox(const CString& text, const CString& caption = CString(), UINT type = 0);
+
+    // Handlers, called from the widget's events.
+    virtual void OnTimer(UINT_PTR nIDEvent) {}
+    virtual void OnClose() { DestroyWindow(); }
+    virtual void OnDestroy() {}
+    virtual void OnSize(UINT nType, int cx, int cy) {}
+    virtual void OnMove(int x, int y) {}
+    virtual void OnSetFocus() {}
+    virtual void OnKillFocus() {}
+    // After the window is gone; heap-owned windows delete themselves here.
+    virtual void PostNcDestroy() {}
+
+    // Routes a control notification (id, code) to the window's handlers.
+    // Overridden by dialogs and frames.
+    virtual BOOL OnControlNotify(int id, int code) { return FALSE; }
+    // Sees keyboard and mouse messages for this window and its children first.
+    virtual BOOL PreTranslateMessage(MSG* pMsg) { return FALSE; }
+    // The framework's idle pass: bars and panes ask their update handlers.
+    virtual void OnIdleUpdateCmdUI() {}
+
+protected:
+    // Called when the widget closes for its own reasons (user or system).
+    bool HandleCloseRequest();
+
+private:
+    friend class WndEventBridge;
+    struct TimerSlot;
+    void DeliverTimer(UINT_PTR id);
+
+    QWidget* widget_ = nullptr;
+    bool owned_ = false;
+    QObject* bridge_ = nullptr;
+    std::map<UINT_PTR, std::unique_ptr<TimerSlot>> timers_;
+};
+
+}  // namespace vesk

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include "platform/ui/WinApp.h"
+#include "platform/ui/Wnd.h"
+#include "platform/ui/tests/UiTestSupport.h"
+
+namespace vesk {
+namespace {
+
+using testing::PumpUntil;
+
+class IdleApp : public CWinApp {
+public:
+    BOOL OnIdle(LONG count) override
+    {
+        counts.push_back(count);
+        CWinApp::OnIdle(count);
+        return count < 2;
+    }
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message == MSG::KeyDown) {
+            keys.push_back(msg->vkey);
+            // The hook may eat a message: Q never reaches the edit.
+            if (msg->vkey == 'Q')
+                return TRUE;
+        }
+        return CWinApp::PreTranslateMessage(msg);
+    }
+    std::vector<LONG> counts;
+    std::vector<WORD> keys;
+};
+
+TEST(WinApp, IdleCountGrowsUntilNoMoreWantedAndRestartsAfterInput)
+{
+    EnsureUiApplication();
+    IdleApp app;
+    app.EnableIdleProcessing();
+    ASSERT_TRUE(PumpUntil([&] { return !app.IdleActive(); }));
+    EXPECT_EQ(app.counts, (std::vector<LONG>{0, 1, 2}));
+
+    QLineEdit edit;
+    edit.show();
+    app.counts.clear();
+    QTest::keyClick(&edit, Qt::Key_A);
+    ASSERT_TRUE(PumpUntil([&] { return !app.IdleActive(); }));
+    EXPECT_EQ(app.counts, (std::vector<LONG>{0, 1, 2}));
+    EXPECT_EQ(edit.text(), "a");
+}
+
+TEST(WinApp, ModalLoopsDoNotRunTheApplicationsIdleWork)
+{
+    EnsureUiApplication();
+    IdleApp app;
+    app.EnableIdleProcessing();
+    ASSERT_TRUE(PumpUntil([&] { return !app.IdleActive(); }));
+    app.counts.clear();
+    {
+        ModalLoopScope modal;
+        app.NoteMessage(MessageKind::Input);
+        testing::PumpEvents(20);
+        EXPECT_TRUE(app.counts.empty());
+    }
+    // Once the dialog's loop ended, idle work resumes from count 0.
+    ASSERT_TRUE(PumpUntil([&] { return !app.IdleActive(); }));
+    EXPECT_EQ(app.counts, (std::vector<LONG>{0, 1, 2}));
+}
+
+TEST(WinApp, PreTranslateSeesKeysOnceAndMayEatThem)
+{
+    EnsureUiApplication();
+    IdleApp app;
+    QWidget top;
+    auto* edit = new QLineEdit(&top);
+    top.show();
+    QTest::keyClick(edit, Qt::Key_Q);
+    QTest::keyClick(edit, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_C);
+    EXPECT_EQ(edit->text(), "c");
+    // Each key press is seen once, though unhandled ones travel to the parent.
+    EXPECT_EQ(app.keys, (std::vector<WORD>{'Q', VK_CONTROL, 'B', 'C'}));
+}
+
+TEST(WinApp, CommandLineSplitsFlagsAndKeepsTheLastFile)
+{
+    IdleApp app;
+    app.SetCommandLine({"eerste.zav", "/C", "tweede.zav", "-c"});
+    struct Recorder : CCommandLineInfo {
+        void ParseParam(const char* p, BOOL flag, BOOL last) override
+        {
+            seen.push_back(std::string(flag ? "flag:" : "file:") + p + (last ? "!" : ""));
+            CCommandLineInfo::ParseParam(p, flag, last);
+        }
+        std::vector<std::string> seen;
+    } info;
+    app.ParseCommandLine(info);
+    EXPECT_EQ(info.seen, (std::vector<std::string>{"file:eerste.zav", "flag:C", "file:tweede.zav", "flag:c!"}));
+    EXPECT_EQ(info.m_strFileName, "tweede.zav");
+}
+
+TEST(WinApp, WaitCursorNestsAndAnUnbalancedEndIsHarmless)
+{
+    EnsureUiApplication();
+    IdleApp app;
+    {
+        CWaitCursor outer;
+        CWaitCursor inner;
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    app.EndWaitCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+}  // namespace vesk
