@@ -1,0 +1,88 @@
+#include "AtomicSaveFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/base/Paths.h"
+
+namespace vesk {
+
+CAtomicSaveFile::~CAtomicSaveFile() { Abort(); }
+
+bool CAtomicSaveFile::Open(const CString& path, unsigned flags, CFileException* error)
+{
+    Abort();
+    auto target = ResolvePath(path);
+    if (!target) {
+        if (error)
+            *error = CFileException(CFileException::badPath, 0, path);
+        return false;
+    }
+    struct stat st {};
+    if ((flags & modeCreateNew) && ::lstat(target->c_str(), &st) == 0) {
+        if (error)
+            *error = CFileException(CFileException::accessDenied, EEXIST, path);
+        return false;
+    }
+    const std::filesystem::path dir = target->has_parent_path() ? target->parent_path() : std::filesystem::path(".");
+    std::string tmpl = (dir / ("." + target->filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = CFileException::FromErrno(errno, path);
+        return false;
+    }
+    fd_ = fd;
+    temp_ = tmpl;
+    target_ = *target;
+    native_ = *target;
+    path_ = path;
+    return true;
+}
+
+void CAtomicSaveFile::Close()
+{
+    if (fd_ < 0)
+        return;
+    auto failWith = [&](int e) {
+        Abort();
+        throw CFileException::FromErrno(e, path_);
+    };
+    // Keep the permissions of the file being replaced; a new file gets the usual ones.
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0)
+        ::fchmod(fd_, st.st_mode & 07777);
+    else
+        ::fchmod(fd_, 0644);
+    if (::fsync(fd_) != 0 && errno != EINVAL)
+        failWith(errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) {
+        const int e = errno;
+        ::unlink(temp_.c_str());
+        temp_.clear();
+        throw CFileException::FromErrno(e, path_);
+    }
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(temp_.c_str());
+        temp_.clear();
+        throw CFileException::FromErrno(e, path_);
+    }
+    temp_.clear();
+}
+
+void CAtomicSaveFile::Abort()
+{
+    CFile::Abort();
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+}
+
+}  // namespace vesk

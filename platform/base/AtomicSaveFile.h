@@ -1,0 +1,30 @@
+#pragma once
+// CAtomicSaveFile: a CFile for saving. Open writes into a new file beside the
+// target; Close flushes it and renames it over the target, so a save that
+// fails at any point (a full disk included) leaves the old file as it was.
+// Abort, or destruction without Close, throws the new file away.
+
+#include "platform/base/File.h"
+
+namespace vesk {
+
+class CAtomicSaveFile : public CFile {
+public:
+    CAtomicSaveFile() = default;
+    ~CAtomicSaveFile() override;
+
+    // flags: the write modes of CFile (create is implied); modeCreateNew fails
+    // when the target exists.
+    bool Open(const CString& path, unsigned flags, CFileException* error = nullptr) override;
+    // Commits: fsync, keep the target's permissions, rename over it. Throws on failure.
+    void Close() override;
+    void Abort() override;
+
+    const std::filesystem::path& TargetPath() const { return target_; }
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path temp_;
+};
+
+}  // namespace vesk
