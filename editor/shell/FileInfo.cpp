@@ -8,6 +8,8 @@
 
 using vesk::CString;
 
+IMPLEMENT_DYNAMIC(CFileInfo, vesk::CObject)
+
 CString CFileInfo::GetVersionText(const CString& fileName, int kind) const
 {
     auto block = vesk::ReadVersionStamp(fileName.ToUtf8());

@@ -6,8 +6,11 @@
 
 #include "editor/shell/VersionStamp.h"
 #include "platform/base/CString.h"
+#include "platform/base/Object.h"
 
-class CFileInfo {
+class CFileInfo : public vesk::CObject {
+    DECLARE_DYNAMIC(CFileInfo)
+
 public:
     enum VersionKind { kFileVersion = 1 };
     enum WhichTime { kCreationTime = 1, kAccessTime = 2, kWriteTime = 3 };

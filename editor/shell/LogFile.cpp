@@ -8,10 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "editor/shell/LogFailureNotice.h"
 #include "platform/base/Clock.h"
+#include "platform/base/MessageBox.h"
 
 using vesk::CString;
+
+IMPLEMENT_DYNAMIC(CLogFile, vesk::CObject)
 
 namespace {
 
@@ -212,7 +214,7 @@ bool CLogFile::WriteToFile(int kind, std::uint32_t code)
     // The entry stays for the next write; say so once per run, not per entry.
     if (!failureShown_) {
         failureShown_ = true;
-        vesk::ShowLogFailureNotice(CString("Could not write to ") + GetLogPath(kind));
+        vesk::AfxMessageBox(CString("Could not write to ") + GetLogPath(kind), vesk::MB_OK);
     }
     KeepBounded();
     return false;

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "platform/base/CString.h"
+#include "platform/base/Object.h"
 
-class CLogFile {
+class CLogFile : public vesk::CObject {
+    DECLARE_DYNAMIC(CLogFile)
+
 public:
     enum Kind { kNone = 0, kError = 1, kEvent = 2, kInformation = 3 };
     // After failed writes the buffer keeps at most this much, newest entries first.

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "editor/shell/LogFailureNotice.h"
 #include "platform/base/Clock.h"
+#include "platform/base/MessageBox.h"
 
 using vesk::CString;
 namespace fs = std::filesystem;
@@ -55,15 +55,7 @@ private:
 
 class CLogFileTest : public ::testing::Test {
 protected:
-    CLogFileTest()
-    {
-        vesk::SetLogFailureSink([this](const CString& text) { notices.push_back(text.str()); });
-    }
-    ~CLogFileTest() override
-    {
-        vesk::SetLogFailureSink(nullptr);
-        fs::remove_all(dir);
-    }
+    ~CLogFileTest() override { fs::remove_all(dir); }
     std::string Read(const char* name) const
     {
         std::ifstream in(dir / name, std::ios::binary);
@@ -79,7 +71,7 @@ protected:
     }
 
     fs::path dir = MakeDir();
-    std::vector<std::string> notices;
+    vesk::ScriptedMessageBoxes boxes;
     vesk::FakeClock clock{LocalTime(2026, 12, 8, 7, 5, 9)};
     vesk::ScopedClock scope{clock};
     ScopedEnv tmpdir{"TMPDIR", dir.string()};
@@ -123,6 +115,7 @@ TEST_F(CLogFileTest, EntryLayoutByKind)
             EXPECT_EQ(Read(file), "08-12-26\r\n" + c.expected) << c.kind << " " << c.code;
         EXPECT_TRUE(log.GetText().IsEmpty());
     }
+    EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST_F(CLogFileTest, NewDayStartsTheFileAfresh)
@@ -194,7 +187,9 @@ TEST_F(CLogFileTest, FailedWriteIsReportedOnceAndWrittenWithTheNextEntry)
     CLogFile log;
     log.WriteEntry(1, ENOENT, "first", "a.cpp", "F", 1);
     log.WriteEntry(1, ENOENT, "second", "a.cpp", "F", 2);
-    EXPECT_EQ(notices, std::vector<std::string>{"Could not write to " + (dir / "Zav.log").string()});
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.lastText(), CString("Could not write to " + (dir / "Zav.log").string()));
+    EXPECT_EQ(boxes.shown()[0].type, vesk::MB_OK);
     EXPECT_NE(log.GetText().Find("first"), -1);
 
     fs::remove(dir / "Zav.log");
@@ -207,7 +202,7 @@ TEST_F(CLogFileTest, FailedWriteIsReportedOnceAndWrittenWithTheNextEntry)
     EXPECT_LT(second, third);
     EXPECT_NE(third, std::string::npos);
     EXPECT_TRUE(log.GetText().IsEmpty());
-    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(boxes.count(), 1u);
 }
 
 TEST_F(CLogFileTest, WhatIsKeptAfterFailuresIsBounded)
@@ -221,7 +216,7 @@ TEST_F(CLogFileTest, WhatIsKeptAfterFailuresIsBounded)
     // The newest entry survives, and what is kept starts at a line.
     EXPECT_NE(log.GetText().Find("Line:\t\t199\r\n"), -1);
     EXPECT_EQ(log.GetText().Left(9), "Log made:");
-    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(boxes.count(), 1u);
 }
 
 TEST_F(CLogFileTest, BuildingHelpersAppendToTheBuffer)
