@@ -6,7 +6,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/FileSystem.h"
 #include "platform/settings/RegText.h"
-#include "platform/settings/SettingsMessages.h"
+#include "platform/base/MessageBox.h"
 
 namespace vesk {
 
@@ -135,6 +135,15 @@ Status Hive::refresh(bool haveFileLock)
     return {};
 }
 
+namespace {
+
+void Tell(const CString& text)
+{
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
 // Renames a damaged hive so that nothing in it is lost, tells the user, and
 // lets a fresh hive begin. Without the lock (a folder we cannot write) the
 // file stays where it is and this process works without its values.
@@ -146,14 +155,14 @@ bool Hive::setAside(const FileSnapshot& snap, const Error& why, bool haveFileLoc
         const std::filesystem::path aside = AsideName(file_);
         if (::rename(file_.c_str(), aside.c_str()) == 0) {
             stamp_ = StampOf(file_);
-            ReportSettingsMessage(CString::FromUtf8("Het instellingenbestand \"") + file +
+            Tell(CString::FromUtf8("Het instellingenbestand \"") + file +
                                   CString::FromUtf8("\" is beschadigd (") + CString(why.detail) +
                                   CString::FromUtf8("). Het is bewaard als \"") + CString::FromUtf8(aside.string()) +
                                   CString::FromUtf8("\"; er is een nieuw instellingenbestand begonnen."));
             return true;
         }
     }
-    ReportSettingsMessage(CString::FromUtf8("Het instellingenbestand \"") + file +
+    Tell(CString::FromUtf8("Het instellingenbestand \"") + file +
                           CString::FromUtf8("\" is beschadigd (") + CString(why.detail) +
                           CString::FromUtf8(") en kan niet opzij gezet worden; de instellingen worden niet gebruikt."));
     return false;

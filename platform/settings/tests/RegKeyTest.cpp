@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Clock.h"
-#include "platform/settings/SettingsMessages.h"
+#include "platform/base/MessageBox.h"
 #include "platform/settings/SharedFile.h"
 #include "platform/settings/tests/SettingsHome.h"
 
@@ -148,20 +148,8 @@ TEST_F(RegKeyTest, TwoProcessesWritingAtOnceLoseNothing)
 
 class DamagedHive : public RegKeyTest {
 protected:
-    void SetUp() override
-    {
-        RegKeyTest::SetUp();
-        previousSink_ = SetSettingsMessageSink([this](const CString& m) { messages_.push_back(m); });
-    }
-    void TearDown() override
-    {
-        SetSettingsMessageSink(previousSink_);
-        RegKeyTest::TearDown();
-    }
-
     static constexpr const char* kDamaged = "REGEDIT4\n[HKEY_CURRENT_USER\\Software]\n\"a\"=dword:xyz\n";
-    std::vector<CString> messages_;
-    SettingsMessageSink previousSink_;
+    ScriptedMessageBoxes boxes_;
 };
 
 TEST_F(DamagedHive, IsSetAsideAndAFreshOneBegins)
@@ -178,8 +166,8 @@ TEST_F(DamagedHive, IsSetAsideAndAFreshOneBegins)
     const std::filesystem::path aside = UserHive().string() + suffix;
     EXPECT_EQ(Read(aside), kDamaged);
     EXPECT_FALSE(std::filesystem::exists(UserHive()));
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_NE(messages_[0].Find(CString::FromUtf8(aside.string()).view()), -1) << messages_[0].str();
+    ASSERT_EQ(boxes_.count(), 1u);
+    EXPECT_NE(boxes_.lastText().Find(CString::FromUtf8(aside.string()).view()), -1) << boxes_.lastText().str();
 
     ASSERT_TRUE(RegKey::Create(RegRoot::CurrentUser, "Software\\Nieuw").ok());
     EXPECT_TRUE(RegKey::Exists(RegRoot::CurrentUser, "Software\\Nieuw"));
@@ -187,7 +175,7 @@ TEST_F(DamagedHive, IsSetAsideAndAFreshOneBegins)
     Write(UserHive(), kDamaged);
     EXPECT_FALSE(RegKey::Exists(RegRoot::CurrentUser, "Software"));
     EXPECT_EQ(Read(aside.string() + "-2"), kDamaged);
-    EXPECT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(boxes_.count(), 2u);
 }
 
 TEST_F(DamagedHive, ThatCannotBeSetAsideIsNeverOverwritten)
@@ -200,7 +188,7 @@ TEST_F(DamagedHive, ThatCannotBeSetAsideIsNeverOverwritten)
     EXPECT_FALSE(RegKey::Create(RegRoot::CurrentUser, "Software\\Nieuw").ok());
     EXPECT_FALSE(RegKey::Open(RegRoot::CurrentUser, "Software").ok());
     EXPECT_EQ(Read(UserHive()), kDamaged);
-    EXPECT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(boxes_.count(), 1u);
 }
 
 TEST_F(RegKeyTest, AHiveThatCannotBeWrittenReportsFailure)
