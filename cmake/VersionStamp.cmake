@@ -1,3 +1,5 @@
+include_guard(GLOBAL)
+
 # vesk_stamp_version(<target> <a.b.c.d>)
 #
 # Gives a program or shared library a four-number file version that can be read
