@@ -1,0 +1,55 @@
+#pragma once
+// The serial front end of the simulated device: a thread on the master side of
+// a pseudo-terminal runs the device's dialogue; the host opens the slave side
+// like any serial port (attach it as a COM number to reach it through the port
+// list).
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "testing/DeviceModel.h"
+#include "testing/SerialProtocol.h"
+
+namespace vesk::sim {
+
+class SerialDeviceSim {
+public:
+    explicit SerialDeviceSim(DeviceModel& model);
+    ~SerialDeviceSim();
+    SerialDeviceSim(const SerialDeviceSim&) = delete;
+    SerialDeviceSim& operator=(const SerialDeviceSim&) = delete;
+
+    // The slave side's path, to be opened by the host.
+    const std::string& path() const { return path_; }
+    // Enters the path in the machine's serial-port list as COM n.
+    void attachAs(unsigned com);
+
+    // Waits (in real time, bounded) until the device has handled every byte it
+    // was sent and has been quiet for a moment.
+    void waitQuiet() const;
+    // The same for every simulated serial device alive.
+    static void waitAllQuiet();
+
+    // True once the device hung up (fault "disconnect after N bytes").
+    bool disconnected() const { return disconnected_.load(); }
+
+private:
+    void run();
+    void hangUp();
+
+    DeviceModel& model_;
+    SerialProtocol protocol_;
+    int master_ = -1;
+    int slave_ = -1;  // kept open so that the line stays up between host opens
+    int stopPipe_[2] = {-1, -1};
+    std::string path_;
+    unsigned attachedCom_ = 0;
+    long bytesIn_ = 0;
+    std::atomic<bool> disconnected_{false};
+    std::atomic<bool> busy_{false};
+    std::atomic<long long> lastActivityNs_{0};
+    std::thread thread_;
+};
+
+}  // namespace vesk::sim
