@@ -3,8 +3,11 @@
 
 #include <cstdint>
 
-#include "platform/base/Archive.h"
 #include "platform/base/Object.h"
+
+namespace vesk {
+class CArchive;
+}
 
 class CVakInstellingen : public vesk::CObject {
     DECLARE_SERIAL(CVakInstellingen)

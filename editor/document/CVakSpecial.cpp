@@ -1,6 +1,7 @@
 #include "editor/document/CVakSpecial.h"
 
 #include "editor/document/CellType.h"
+#include "platform/base/Archive.h"
 
 using vesk::CArchive;
 using vesk::CString;

@@ -5,9 +5,12 @@
 
 #include <cstdint>
 
-#include "platform/base/Archive.h"
 #include "platform/base/CString.h"
 #include "platform/base/Object.h"
+
+namespace vesk {
+class CArchive;
+}
 
 class CVakSpecial : public vesk::CObject {
     DECLARE_SERIAL(CVakSpecial)

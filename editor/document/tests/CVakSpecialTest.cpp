@@ -8,6 +8,7 @@
 
 #include "editor/document/CVakInstellingen.h"
 #include "editor/document/CellType.h"
+#include "platform/base/Archive.h"
 #include "platform/base/MemFile.h"
 
 using vesk::CArchive;
