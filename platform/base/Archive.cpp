@@ -398,11 +398,17 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* expected)
     return t.newObjectClass;
 }
 
-CObject* CArchive::ReadObject(const CRuntimeClass* expected)
+CObject* CArchive::ReadObject(const CRuntimeClass* expected) { return readObject(expected, false); }
+
+CObject* CArchive::ReadOwnedObject(const CRuntimeClass* expected) { return readObject(expected, true); }
+
+CObject* CArchive::readObject(const CRuntimeClass* expected, bool mustBeNew)
 {
     requireLoading();
     const Tag t = readTag(expected);
     if (!t.newObjectClass) {
+        if (mustBeNew)
+            fail(CArchiveException::badFormat, t.object ? "an object that is read once stored twice" : "null where an object must be");
         if (t.object && expected && !t.object->IsKindOf(expected))
             fail(CArchiveException::badClass, CString("unexpected class ") + t.object->GetRuntimeClass()->m_lpszClassName);
         return t.object;

@@ -108,6 +108,10 @@ public:
     // record. The caller owns a new object; a back-reference returns the object
     // read before. With expected set, anything not of that kind is badClass.
     CObject* ReadObject(const CRuntimeClass* expected);
+    // As ReadObject, for a reader that will own what it reads: a null tag or a
+    // reference to an object read before would give one object two owners (or
+    // none) and is refused as badFormat.
+    CObject* ReadOwnedObject(const CRuntimeClass* expected);
 
     void WriteClass(const CRuntimeClass* c);
     const CRuntimeClass* ReadClass(const CRuntimeClass* expected = nullptr);
@@ -130,6 +134,7 @@ private:
     struct Tag;
     Tag readTag(const CRuntimeClass* expected);
     const CRuntimeClass* readNewClass();
+    CObject* readObject(const CRuntimeClass* expected, bool mustBeNew);
     std::uint32_t nextIndex();
     void fill(std::size_t need);
     void requireLoading() const;
