@@ -1,5 +1,8 @@
 #include "platform/settings/IniFile.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/settings/SettingsPaths.h"
@@ -106,6 +109,33 @@ TEST_F(IniFileTest, WinIniIsSharedInTheSettingsFolder)
     // A change made by another program is seen at once.
     Write(WinIni(), "[BLISS]\nBLISSPATH=/elders\n");
     EXPECT_EQ(editor.ReadString("bliss", "blisspath"), "/elders");
+}
+
+TEST_F(IniFileTest, TwoProcessesWritingAtOnceLoseNothing)
+{
+    constexpr int kWrites = 100;
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            IniFile ini(WinIni());
+            int failures = 0;
+            for (int i = 0; i < kWrites; ++i)
+                failures += ini.WriteInt(CString::Format("s%d", i % 3), CString::Format("k%d-%d", c, i), i).ok() ? 0 : 1;
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const IniFile ini(WinIni());
+    EXPECT_EQ(ini.ReadSections().size(), 3u);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < kWrites; ++i)
+            EXPECT_EQ(ini.ReadInt(CString::Format("S%d", i % 3), CString::Format("K%d-%d", c, i), -1), i);
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#include "platform/settings/SettingsPaths.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace vesk {
+namespace {
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(SettingsPaths, FolderComesFromTheEnvironmentInOrder)
+{
+    struct Case {
+        const char* veskHome;
+        const char* xdg;
+        const char* home;
+        const char* folder;
+    } const cases[] = {
+        {"/t/vesk-home", "/t/xdg", "/t/home", "/t/vesk-home"},
+        {nullptr, "/t/xdg", "/t/home", "/t/xdg/vesk"},
+        {"", "/t/xdg", "/t/home", "/t/xdg/vesk"},
+        {nullptr, nullptr, "/t/home", "/t/home/.config/vesk"},
+        {nullptr, "", "/t/home", "/t/home/.config/vesk"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv a("VESK_HOME", c.veskHome), b("XDG_CONFIG_HOME", c.xdg), h("HOME", c.home);
+        EXPECT_EQ(SettingsFolder(), std::filesystem::path(c.folder)) << c.folder;
+        EXPECT_EQ(HivePath(RegRoot::CurrentUser), std::filesystem::path(c.folder) / "user.reg");
+        EXPECT_EQ(HivePath(RegRoot::LocalMachine), std::filesystem::path(c.folder) / "machine.reg");
+        EXPECT_EQ(WinIni(), std::filesystem::path(c.folder) / "win.ini");
+    }
+}
+
+}  // namespace
+}  // namespace vesk
