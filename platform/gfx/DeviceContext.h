@@ -167,6 +167,7 @@ private:
     void changed(DcItem item);
     void send(const DrawCall& call);
     bool shapeCall(DrawOp op, int left, int top, int right, int bottom);
+    bool pathOp(DrawOp op);
     void applyIsotropic();
     void setFixedMapping(int mode);
 
@@ -176,6 +177,7 @@ private:
     std::vector<DcState> stack_;
     bool printing_ = false;
     bool inPath_ = false;
+    bool hasPath_ = false;
 };
 
 // Restores the context to the depth it had when the guard was made.

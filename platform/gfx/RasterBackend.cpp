@@ -1,0 +1,879 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/gfx/FontEngine.h"
+#include "platform/gfx/RasterSurface.h"
+#include "platform/gfx/Scan.h"
+#include "platform/gfx/image/Dib.h"
+
+namespace vesk::gfx {
+
+namespace {
+
+using scan::Figure;
+using scan::FPoint;
+
+// Mask values while one shape is being drawn; the pen wins over the fill so
+// that every pixel is written once (XOR and invert stay reversible).
+enum : std::uint8_t { kNone = 0, kFill = 1, kPenOn = 2, kPenGap = 3 };
+
+// Dash patterns of one-pixel pens, in pixels: on, off, on, off …
+const std::vector<int>& DashPattern(int style)
+{
+    static const std::vector<int> solid;
+    static const std::vector<int> dash{18, 6};
+    static const std::vector<int> dot{3, 3};
+    static const std::vector<int> dashDot{9, 6, 3, 6};
+    static const std::vector<int> dashDotDot{9, 3, 3, 3, 3, 3};
+    switch (style) {
+    case PS_DASH: return dash;
+    case PS_DOT: return dot;
+    case PS_DASHDOT: return dashDot;
+    case PS_DASHDOTDOT: return dashDotDot;
+    default: return solid;
+    }
+}
+
+std::uint32_t Rop2(int rop, std::uint32_t pen, std::uint32_t dst)
+{
+    // The code minus one is the truth table over (pen, destination) bits:
+    // bit 3 for (1,1), bit 2 for (1,0), bit 1 for (0,1), bit 0 for (0,0).
+    unsigned t = static_cast<unsigned>(rop - 1) & 0xF;
+    std::uint32_t r = 0;
+    if (t & 8) r |= pen & dst;
+    if (t & 4) r |= pen & ~dst;
+    if (t & 2) r |= ~pen & dst;
+    if (t & 1) r |= ~pen & ~dst;
+    return r & 0x00FFFFFF;
+}
+
+std::uint32_t Rop3(DWORD rop, std::uint32_t pat, std::uint32_t src, std::uint32_t dst)
+{
+    unsigned t = (rop >> 16) & 0xFF;
+    switch (t) {
+    case 0xCC: return src;
+    case 0xF0: return pat;
+    case 0x55: return ~dst & 0x00FFFFFF;
+    case 0x00: return 0;
+    case 0xFF: return 0x00FFFFFF;
+    default: break;
+    }
+    // Bit index = pattern × 4 + source × 2 + destination.
+    std::uint32_t r = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        if (!(t & (1u << i)))
+            continue;
+        std::uint32_t p = (i & 4) ? pat : ~pat;
+        std::uint32_t s = (i & 2) ? src : ~src;
+        std::uint32_t d = (i & 1) ? dst : ~dst;
+        r |= p & s & d;
+    }
+    return r & 0x00FFFFFF;
+}
+
+bool HatchBit(int hatch, int ux, int uy)
+{
+    switch (hatch) {
+    case HS_HORIZONTAL: return uy == 0;
+    case HS_VERTICAL: return ux == 0;
+    case HS_FDIAGONAL: return ux == uy;
+    case HS_BDIAGONAL: return ux + uy == 7;
+    case HS_CROSS: return ux == 0 || uy == 0;
+    case HS_DIAGCROSS: return ux == uy || ux + uy == 7;
+    default: return false;
+    }
+}
+
+struct IPoint {
+    int x, y;
+};
+
+IPoint Floor(FPoint p) { return {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))}; }
+
+}  // namespace
+
+struct RasterBackend::Impl {
+    struct PathFigure {
+        Figure points;
+        bool closed = false;
+    };
+    bool inPath = false;
+    std::vector<PathFigure> path;
+    bool figureOpen = false;
+};
+
+namespace {
+
+// Draws one call onto the surface with the state that applies.
+class Painter {
+public:
+    Painter(RasterSurface& s, const DcState& st) : s_(s), st_(st)
+    {
+        clipL_ = 0;
+        clipT_ = 0;
+        clipR_ = s.width();
+        clipB_ = s.height();
+        if (st.clip) {
+            Rect box = st.clip->GetRgnBox();
+            clipL_ = std::max(clipL_, box.left);
+            clipT_ = std::max(clipT_, box.top);
+            clipR_ = std::min(clipR_, box.right);
+            clipB_ = std::min(clipB_, box.bottom);
+        }
+    }
+
+    IPoint dev(Point l) const
+    {
+        Point d = st_.map.toDevice(l);
+        return {d.x, d.y};
+    }
+    // A logical point as the centre of its device pixel.
+    FPoint devCentre(Point l) const
+    {
+        Point d = st_.map.toDevice(l);
+        return {d.x + 0.5, d.y + 0.5};
+    }
+    Rect devRect(const Rect& r) const
+    {
+        Point a = st_.map.toDevice({r.left, r.top});
+        Point b = st_.map.toDevice({r.right, r.bottom});
+        return Rect{a.x, a.y, b.x, b.y}.Normalized();
+    }
+
+    int penWidth() const
+    {
+        const Pen& p = *st_.pen;
+        if (p.width() <= 1)
+            return 1;
+        return std::max(1, st_.map.widthToDevice(p.width()));
+    }
+    bool hasPen() const { return st_.pen && !st_.pen->isNull(); }
+    bool hasBrush() const { return st_.brush && !st_.brush->isNull(); }
+
+    // --- mask over the shape's bounding box -----------------------------------
+    void beginMask(int l, int t, int r, int b)
+    {
+        mx0_ = std::max(l, clipL_);
+        my0_ = std::max(t, clipT_);
+        mx1_ = std::min(r, clipR_);
+        my1_ = std::min(b, clipB_);
+        mw_ = std::max(0, mx1_ - mx0_);
+        int mh = std::max(0, my1_ - my0_);
+        mask_.assign(static_cast<std::size_t>(mw_) * static_cast<std::size_t>(mh), kNone);
+        dashIndex_ = 0;
+        dashLeft_ = -1;
+    }
+    void beginMaskFor(const std::vector<Figure>& figures)
+    {
+        double l = 1e18, t = 1e18, r = -1e18, b = -1e18;
+        for (const Figure& f : figures)
+            for (const FPoint& p : f) {
+                l = std::min(l, p.x);
+                t = std::min(t, p.y);
+                r = std::max(r, p.x);
+                b = std::max(b, p.y);
+            }
+        if (l > r) {
+            beginMask(0, 0, 0, 0);
+            return;
+        }
+        int grow = penWidth() / 2 + 2;
+        auto clampI = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
+        beginMask(clampI(std::floor(l)) - grow, clampI(std::floor(t)) - grow, clampI(std::ceil(r)) + grow,
+                  clampI(std::ceil(b)) + grow);
+    }
+    std::uint8_t* maskAt(int x, int y)
+    {
+        if (x < mx0_ || x >= mx1_ || y < my0_ || y >= my1_)
+            return nullptr;
+        return &mask_[static_cast<std::size_t>(y - my0_) * static_cast<std::size_t>(mw_) + static_cast<std::size_t>(x - mx0_)];
+    }
+
+    void fillFigures(const std::vector<Figure>& figures, int fillMode)
+    {
+        if (!hasBrush() || mask_.empty())
+            return;
+        scan::Fill(figures, fillMode, mx0_, my0_, mx1_, my1_, [&](int y, int x0, int x1) {
+            std::uint8_t* row = maskAt(x0, y);
+            for (int x = x0; x < x1; ++x, ++row)
+                if (*row == kNone)
+                    *row = kFill;
+        });
+    }
+
+    void penPixel(int x, int y, std::uint8_t v)
+    {
+        if (std::uint8_t* m = maskAt(x, y))
+            *m = v;
+    }
+
+    void stamp(int cx, int cy)
+    {
+        int w = penWidth();
+        if (w <= 1) {
+            penPixel(cx, cy, currentDash());
+            return;
+        }
+        // A round nib of the pen's width centred on the pixel.
+        double r = w / 2.0;
+        int reach = w / 2 + 1;
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx) {
+                double ox = dx + ((w % 2) ? 0.0 : 0.5), oy = dy + ((w % 2) ? 0.0 : 0.5);
+                if (ox * ox + oy * oy <= r * r)
+                    penPixel(cx + dx, cy + dy, kPenOn);
+            }
+    }
+
+    std::uint8_t currentDash()
+    {
+        const std::vector<int>& pat = DashPattern(st_.pen->style());
+        if (pat.empty())
+            return kPenOn;
+        if (dashLeft_ < 0)
+            dashLeft_ = pat[0];
+        while (dashLeft_ == 0) {
+            dashIndex_ = (dashIndex_ + 1) % pat.size();
+            dashLeft_ = pat[dashIndex_];
+        }
+        --dashLeft_;
+        return (dashIndex_ % 2 == 0) ? kPenOn : kPenGap;
+    }
+
+    // One segment, leaving out its last pixel.
+    void segment(IPoint a, IPoint b)
+    {
+        long long dx = std::llabs(static_cast<long long>(b.x) - a.x), dy = std::llabs(static_cast<long long>(b.y) - a.y);
+        int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+        // Segments far outside the surface are not walked pixel by pixel.
+        long long limit = 4LL * (s_.width() + s_.height()) + 4LL * penWidth() + 64;
+        if (dx > limit || dy > limit) {
+            clipSegment(a, b);
+            return;
+        }
+        long long err = dx - dy;
+        int x = a.x, y = a.y;
+        while (x != b.x || y != b.y) {
+            stamp(x, y);
+            long long e2 = 2 * err;
+            if (e2 > -dy) { err -= dy; x += sx; }
+            if (e2 < dx) { err += dx; y += sy; }
+        }
+    }
+
+    // A long segment is cut to the part near the surface first.
+    void clipSegment(IPoint a, IPoint b)
+    {
+        double x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y;
+        double m = penWidth() + 2.0;
+        double lo[2] = {-m, -m}, hi[2] = {s_.width() + m, s_.height() + m};
+        double t0 = 0, t1 = 1, d[2] = {x1 - x0, y1 - y0}, p0[2] = {x0, y0};
+        for (int k = 0; k < 2; ++k) {
+            if (d[k] == 0) {
+                if (p0[k] < lo[k] || p0[k] > hi[k])
+                    return;
+                continue;
+            }
+            double ta = (lo[k] - p0[k]) / d[k], tb = (hi[k] - p0[k]) / d[k];
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+        }
+        if (t0 >= t1)
+            return;
+        IPoint c{static_cast<int>(std::lround(x0 + d[0] * t0)), static_cast<int>(std::lround(y0 + d[1] * t0))};
+        IPoint e{static_cast<int>(std::lround(x0 + d[0] * t1)), static_cast<int>(std::lround(y0 + d[1] * t1))};
+        if (std::llabs(static_cast<long long>(e.x) - c.x) > 1'000'000 || std::llabs(static_cast<long long>(e.y) - c.y) > 1'000'000)
+            return;
+        segment(c, e);
+    }
+
+    void strokePoints(const std::vector<IPoint>& pts, bool closed, bool includeLast)
+    {
+        if (!hasPen() || pts.empty() || mask_.empty())
+            return;
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+            segment(pts[i], pts[i + 1]);
+        if (closed && pts.size() > 1)
+            segment(pts.back(), pts.front());
+        else if (includeLast || pts.size() == 1)
+            stamp(pts.back().x, pts.back().y);
+    }
+
+    void strokeFigure(const Figure& f, bool closed, bool includeLast)
+    {
+        std::vector<IPoint> pts;
+        pts.reserve(f.size());
+        for (const FPoint& p : f) {
+            IPoint q = Floor(p);
+            if (pts.empty() || pts.back().x != q.x || pts.back().y != q.y)
+                pts.push_back(q);
+        }
+        if (closed && pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y)
+            pts.pop_back();
+        strokePoints(pts, closed, includeLast);
+    }
+
+    // --- writing the mask -------------------------------------------------------
+    std::uint32_t brushColorAt(const Brush& b, int x, int y, bool* draw) const
+    {
+        *draw = true;
+        switch (b.style()) {
+        case BS_HATCHED: {
+            int ux = (x - st_.brushOrg.x) & 7, uy = (y - st_.brushOrg.y) & 7;
+            if (HatchBit(b.hatch(), ux, uy))
+                return RasterSurface::toNative(b.color());
+            if (st_.bkMode == OPAQUE)
+                return RasterSurface::toNative(st_.bkColor);
+            *draw = false;
+            return 0;
+        }
+        case BS_PATTERN:
+        case BS_DIBPATTERN: {
+            int pw = b.patternWidth(), ph = b.patternHeight();
+            if (pw <= 0 || ph <= 0)
+                return 0;
+            int ux = ((x - st_.brushOrg.x) % pw + pw) % pw, uy = ((y - st_.brushOrg.y) % ph + ph) % ph;
+            return RasterSurface::toNative(b.patternPixels()[static_cast<std::size_t>(uy * pw + ux)]);
+        }
+        case BS_NULL:
+            *draw = false;
+            return 0;
+        default:
+            return RasterSurface::toNative(b.color());
+        }
+    }
+
+    bool clipped(int x, int y) const { return st_.clip && !st_.clip->PtInRegion(x, y); }
+
+    void flushMask()
+    {
+        if (mask_.empty())
+            return;
+        std::uint32_t pen = hasPen() ? RasterSurface::toNative(st_.pen->color()) : 0;
+        std::uint32_t bk = RasterSurface::toNative(st_.bkColor);
+        for (int y = my0_; y < my1_; ++y) {
+            std::uint32_t* row = s_.row(y);
+            const std::uint8_t* m = &mask_[static_cast<std::size_t>(y - my0_) * static_cast<std::size_t>(mw_)];
+            for (int x = mx0_; x < mx1_; ++x, ++m) {
+                if (*m == kNone || clipped(x, y))
+                    continue;
+                std::uint32_t c;
+                if (*m == kPenOn) {
+                    c = pen;
+                } else if (*m == kPenGap) {
+                    if (st_.bkMode != OPAQUE)
+                        continue;
+                    c = bk;
+                } else {
+                    bool draw;
+                    c = brushColorAt(*st_.brush, x, y, &draw);
+                    if (!draw)
+                        continue;
+                }
+                row[x] = Rop2(st_.rop2, c, row[x]);
+            }
+        }
+        mask_.clear();
+    }
+
+    // A device rectangle filled with a brush, raster operation given as a
+    // ternary code (pattern, destination).
+    void blitRect(Rect r, const Brush* brush, DWORD rop)
+    {
+        int l = std::max(r.left, clipL_), t = std::max(r.top, clipT_);
+        int rr = std::min(r.right, clipR_), b = std::min(r.bottom, clipB_);
+        for (int y = t; y < b; ++y) {
+            std::uint32_t* row = s_.row(y);
+            for (int x = l; x < rr; ++x) {
+                if (clipped(x, y))
+                    continue;
+                bool draw = true;
+                std::uint32_t p = brush ? brushColorAt(*brush, x, y, &draw) : 0;
+                if (!draw)
+                    continue;
+                row[x] = Rop3(rop, p, 0, row[x]);
+            }
+        }
+    }
+
+    // --- shapes -------------------------------------------------------------------
+    // The outline of a box runs through the centres of its edge pixels, so
+    // outline and fill together cover left .. right − 1; the fill alone, as
+    // with a null pen, one pixel less.
+    void frameBox(const Rect& logical, double* l, double* t, double* r, double* b)
+    {
+        Rect d = devRect(logical);
+        double inset = 0.5;
+        if (hasPen() && st_.pen->style() == PS_INSIDEFRAME && penWidth() > 1)
+            inset = penWidth() / 2.0;
+        *l = d.left + inset;
+        *t = d.top + inset;
+        *r = d.right - inset;
+        *b = d.bottom - inset;
+        if (*r < *l) *r = *l;
+        if (*b < *t) *b = *t;
+    }
+
+    void drawClosed(const std::vector<Figure>& figures, int fillMode, bool fill)
+    {
+        beginMaskFor(figures);
+        for (const Figure& f : figures)
+            strokeFigure(f, true, false);
+        if (fill)
+            fillFigures(figures, fillMode);
+        flushMask();
+    }
+
+    RasterSurface& s_;
+    const DcState& st_;
+    int clipL_, clipT_, clipR_, clipB_;
+    int mx0_ = 0, my0_ = 0, mx1_ = 0, my1_ = 0, mw_ = 0;
+    std::vector<std::uint8_t> mask_;
+    std::size_t dashIndex_ = 0;
+    int dashLeft_ = -1;
+};
+
+}  // namespace
+
+RasterBackend::RasterBackend(RasterSurface& surface, int pixelsPerInch)
+    : surface_(surface), ppi_(pixelsPerInch), impl_(std::make_unique<Impl>())
+{
+}
+
+RasterBackend::~RasterBackend() = default;
+
+Size RasterBackend::deviceSize() const { return {surface_.width(), surface_.height()}; }
+
+void RasterBackend::restored(const DcState&, int) {}
+
+namespace {
+
+Figure ArcOf(Painter& p, const DrawCall& c, bool clockwise)
+{
+    double l, t, r, b;
+    p.frameBox(c.rect, &l, &t, &r, &b);
+    FPoint s = p.devCentre(c.points[0]);
+    FPoint e = p.devCentre(c.points[1]);
+    return scan::ArcFigure(l, t, r, b, s, e, clockwise);
+}
+
+void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawCall& c)
+{
+    const LOGFONT& lf = st.font->logFont();
+    int h = st.map.heightToDevice(std::abs(lf.lfHeight));
+    if (lf.lfHeight != 0 && h == 0)
+        h = 1;
+    auto font = fonts::Realize(lf, lf.lfHeight < 0 ? -h : h);
+    const fonts::Metrics& m = font->metrics();
+    const std::string& text = c.text;
+
+    // Pen positions of the characters, device pixels from the start.
+    std::vector<int> pos(text.size() + 1, 0);
+    if (!c.dx.empty()) {
+        long long sum = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            sum += i < c.dx.size() ? c.dx[i] : 0;
+            pos[i + 1] = st.map.widthToDevice(static_cast<int>(std::clamp<long long>(sum, -(1 << 28), 1 << 28)));
+        }
+    } else {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            pos[i + 1] = pos[i] + font->advance(static_cast<unsigned char>(text[i]));
+    }
+    int width = pos.back();
+    IPoint ref = p.dev(c.points[0]);
+    int x = ref.x;
+    unsigned hAlign = st.textAlign & TA_CENTER;
+    if (hAlign == TA_CENTER)
+        x -= width / 2;
+    else if (hAlign == TA_RIGHT)
+        x -= width;
+    int top = ref.y;
+    unsigned vAlign = st.textAlign & TA_BASELINE;
+    if (vAlign == TA_BASELINE)
+        top -= m.ascent;
+    else if (vAlign == TA_BOTTOM)
+        top -= m.height();
+    int baseline = top + m.ascent;
+
+    Rect clip{0, 0, surface.width(), surface.height()};
+    auto intersect = [&](const Rect& r) {
+        clip.left = std::max(clip.left, r.left);
+        clip.top = std::max(clip.top, r.top);
+        clip.right = std::min(clip.right, r.right);
+        clip.bottom = std::min(clip.bottom, r.bottom);
+    };
+    Rect optRect = p.devRect(c.rect);
+    if (c.options & ETO_CLIPPED)
+        intersect(optRect);
+    auto put = [&](int px, int py, std::uint32_t color) {
+        if (px < clip.left || px >= clip.right || py < clip.top || py >= clip.bottom || p.clipped(px, py))
+            return;
+        surface.row(py)[px] = color;
+    };
+    std::uint32_t bk = RasterSurface::toNative(st.bkColor);
+    if (c.options & ETO_OPAQUE) {
+        for (int y = std::max(optRect.top, 0); y < std::min(optRect.bottom, surface.height()); ++y)
+            for (int xx = std::max(optRect.left, 0); xx < std::min(optRect.right, surface.width()); ++xx)
+                if (!p.clipped(xx, y))
+                    surface.row(y)[xx] = bk;
+    }
+    if (st.bkMode == OPAQUE) {
+        for (int y = std::max(top, clip.top); y < std::min(top + m.height(), clip.bottom); ++y)
+            for (int xx = std::max(x, clip.left); xx < std::min(x + width, clip.right); ++xx)
+                put(xx, y, bk);
+    }
+    std::uint32_t fg = RasterSurface::toNative(st.textColor);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const fonts::Glyph& g = font->glyph(static_cast<unsigned char>(text[i]));
+        int gx = x + pos[i] + g.left;
+        int gy = baseline - g.top;
+        if (gx >= clip.right || gx + g.width <= clip.left || gy >= clip.bottom || gy + g.rows <= clip.top)
+            continue;
+        for (int yy = 0; yy < g.rows; ++yy)
+            for (int xx = 0; xx < g.width; ++xx)
+                if (g.at(xx, yy))
+                    put(gx + xx, gy + yy, fg);
+    }
+    auto line = [&](int y0, int thickness) {
+        for (int y = y0; y < y0 + thickness; ++y)
+            for (int xx = x; xx < x + width; ++xx)
+                put(xx, y, fg);
+    };
+    if (lf.lfUnderline)
+        line(baseline + m.underlinePos, m.underlineThickness);
+    if (lf.lfStrikeOut)
+        line(baseline - m.strikePos, m.strikeThickness);
+}
+
+void DrawDib(RasterSurface& surface, Painter& p, const DcState& st, const DrawCall& c)
+{
+    if (!c.dib || c.dib->isNull())
+        return;
+    const Dib& dib = *c.dib;
+    IPoint a = p.dev({c.rect.left, c.rect.top});
+    IPoint b = p.dev({c.rect.right, c.rect.bottom});
+    int dw = std::abs(b.x - a.x), dh = std::abs(b.y - a.y);
+    int sw = std::abs(c.source.right - c.source.left), sh = std::abs(c.source.bottom - c.source.top);
+    if (dw == 0 || dh == 0 || sw == 0 || sh == 0)
+        return;
+    bool flipX = (b.x < a.x) != (c.source.right < c.source.left);
+    bool flipY = (b.y < a.y) != (c.source.bottom < c.source.top);
+    int sx0 = std::min(c.source.left, c.source.right), sy0 = std::min(c.source.top, c.source.bottom);
+    int dx0 = std::min(a.x, b.x), dy0 = std::min(a.y, b.y);
+    std::vector<std::uint32_t> argb = dib.toArgb32();
+    bool alpha = dib.hasAlpha();
+    std::uint32_t pat = 0;
+    if (st.brush && st.brush->style() == BS_SOLID)
+        pat = RasterSurface::toNative(st.brush->color());
+    int y0 = std::max(dy0, 0), y1 = std::min(dy0 + dh, surface.height());
+    int x0 = std::max(dx0, 0), x1 = std::min(dx0 + dw, surface.width());
+    for (int y = y0; y < y1; ++y) {
+        long long vy = flipY ? (dh - 1 - (y - dy0)) : (y - dy0);
+        long long sy = sy0 + (vy * sh) / dh;
+        if (sy < 0 || sy >= dib.height())
+            continue;
+        std::uint32_t* row = surface.row(y);
+        for (int x = x0; x < x1; ++x) {
+            long long vx = flipX ? (dw - 1 - (x - dx0)) : (x - dx0);
+            long long sx = sx0 + (vx * sw) / dw;
+            if (sx < 0 || sx >= dib.width() || p.clipped(x, y))
+                continue;
+            std::uint32_t sp = argb[static_cast<std::size_t>(sy) * static_cast<std::size_t>(dib.width()) + static_cast<std::size_t>(sx)];
+            // Aliased transparency: a pixel is drawn or it is not.
+            if (alpha && (sp >> 24) < 128)
+                continue;
+            row[x] = Rop3(c.rop, pat, sp & 0x00FFFFFF, row[x]);
+        }
+    }
+}
+
+void Flood(RasterSurface& surface, Painter& p, const DcState& st, const DrawCall& c)
+{
+    IPoint start = p.dev(c.points[0]);
+    int w = surface.width(), h = surface.height();
+    if (start.x < 0 || start.y < 0 || start.x >= w || start.y >= h)
+        return;
+    std::uint32_t key = RasterSurface::toNative(c.color);
+    bool border = c.mode == FLOODFILLBORDER;
+    auto fillable = [&](int x, int y) {
+        std::uint32_t v = surface.row(y)[x] & 0x00FFFFFF;
+        return border ? v != key : v == key;
+    };
+    // Find the area first and paint it after, so the brush colour cannot
+    // change what counts as inside.
+    p.beginMask(0, 0, w, h);
+    std::vector<IPoint> stack{start};
+    while (!stack.empty()) {
+        IPoint q = stack.back();
+        stack.pop_back();
+        std::uint8_t* m = p.maskAt(q.x, q.y);
+        if (!m || *m != kNone || !fillable(q.x, q.y) || p.clipped(q.x, q.y))
+            continue;
+        int l = q.x, r = q.x;
+        while (l - 1 >= p.mx0_ && *p.maskAt(l - 1, q.y) == kNone && fillable(l - 1, q.y) && !p.clipped(l - 1, q.y))
+            --l;
+        while (r + 1 < p.mx1_ && *p.maskAt(r + 1, q.y) == kNone && fillable(r + 1, q.y) && !p.clipped(r + 1, q.y))
+            ++r;
+        for (int x = l; x <= r; ++x) {
+            *p.maskAt(x, q.y) = kFill;
+            if (q.y > 0)
+                stack.push_back({x, q.y - 1});
+            if (q.y + 1 < h)
+                stack.push_back({x, q.y + 1});
+        }
+    }
+    p.flushMask();
+}
+
+}  // namespace
+
+void RasterBackend::draw(const DcState& st, const DrawCall& c)
+{
+    Painter p(surface_, st);
+    Impl& im = *impl_;
+    const bool clockwise = st.arcDirection == AD_CLOCKWISE;
+
+    // Inside a path, shapes add figures instead of drawing.
+    auto addFigure = [&](Figure f, bool closed) {
+        im.path.push_back({std::move(f), closed});
+        im.figureOpen = !closed;
+    };
+    auto currentFigure = [&](Point from) -> Figure& {
+        if (!im.figureOpen) {
+            im.path.push_back({{p.devCentre(from)}, false});
+            im.figureOpen = true;
+        }
+        return im.path.back().points;
+    };
+
+    auto centres = [&](const std::vector<Point>& pts, std::size_t from, std::size_t count) {
+        Figure f;
+        f.reserve(count);
+        for (std::size_t i = from; i < from + count && i < pts.size(); ++i)
+            f.push_back(p.devCentre(pts[i]));
+        return f;
+    };
+    auto bezier = [&](Figure f, const std::vector<Point>& pts, std::size_t first) {
+        for (std::size_t i = first; i + 2 < pts.size(); i += 3)
+            scan::AppendBezier(f, f.back(), p.devCentre(pts[i]), p.devCentre(pts[i + 1]), p.devCentre(pts[i + 2]));
+        return f;
+    };
+
+    switch (c.op) {
+    case DrawOp::BeginPath:
+        im.inPath = true;
+        im.path.clear();
+        im.figureOpen = false;
+        return;
+    case DrawOp::EndPath:
+        im.inPath = false;
+        return;
+    case DrawOp::AbortPath:
+        im.inPath = false;
+        im.path.clear();
+        im.figureOpen = false;
+        return;
+    case DrawOp::CloseFigure:
+        if (!im.path.empty() && im.figureOpen)
+            im.path.back().closed = true;
+        im.figureOpen = false;
+        return;
+    case DrawOp::StrokePath:
+    case DrawOp::FillPath:
+    case DrawOp::StrokeAndFillPath: {
+        std::vector<Figure> figs;
+        for (const auto& f : im.path)
+            figs.push_back(f.points);
+        p.beginMaskFor(figs);
+        if (c.op != DrawOp::FillPath)
+            for (const auto& f : im.path)
+                p.strokeFigure(f.points, f.closed, true);
+        if (c.op != DrawOp::StrokePath)
+            p.fillFigures(figs, st.polyFillMode);
+        p.flushMask();
+        im.path.clear();
+        im.figureOpen = false;
+        return;
+    }
+    default:
+        break;
+    }
+
+    if (im.inPath) {
+        switch (c.op) {
+        case DrawOp::MoveTo:
+            im.figureOpen = false;
+            im.path.push_back({{p.devCentre(c.points[0])}, false});
+            im.figureOpen = true;
+            return;
+        case DrawOp::LineTo:
+            currentFigure(c.from).push_back(p.devCentre(c.points[0]));
+            return;
+        case DrawOp::Polyline:
+            addFigure(centres(c.points, 0, c.points.size()), false);
+            return;
+        case DrawOp::Polygon:
+            addFigure(centres(c.points, 0, c.points.size()), true);
+            return;
+        case DrawOp::PolyPolygon: {
+            std::size_t at = 0;
+            for (int n : c.counts) {
+                addFigure(centres(c.points, at, static_cast<std::size_t>(n)), true);
+                at += static_cast<std::size_t>(n);
+            }
+            return;
+        }
+        case DrawOp::PolyBezier:
+            addFigure(bezier(centres(c.points, 0, 1), c.points, 1), false);
+            return;
+        case DrawOp::PolyBezierTo: {
+            Figure& f = currentFigure(c.from);
+            f = bezier(std::move(f), c.points, 0);
+            return;
+        }
+        case DrawOp::Rectangle: {
+            double l, t, r, b;
+            p.frameBox(c.rect, &l, &t, &r, &b);
+            addFigure({{l, t}, {r, t}, {r, b}, {l, b}}, true);
+            return;
+        }
+        case DrawOp::Ellipse: {
+            double l, t, r, b;
+            p.frameBox(c.rect, &l, &t, &r, &b);
+            addFigure(scan::EllipseFigure(l, t, r, b), true);
+            return;
+        }
+        case DrawOp::Arc:
+            addFigure(ArcOf(p, c, clockwise), false);
+            return;
+        default:
+            break;  // the rest draws directly
+        }
+    }
+
+    switch (c.op) {
+    case DrawOp::Rectangle: {
+        double l, t, r, b;
+        p.frameBox(c.rect, &l, &t, &r, &b);
+        p.drawClosed({{{l, t}, {r, t}, {r, b}, {l, b}}}, ALTERNATE, true);
+        break;
+    }
+    case DrawOp::RoundRect: {
+        double l, t, r, b;
+        p.frameBox(c.rect, &l, &t, &r, &b);
+        double cw = st.map.widthToDevice(c.corner.cx), ch = st.map.heightToDevice(c.corner.cy);
+        p.drawClosed({scan::RoundRectFigure(l, t, r, b, cw, ch)}, ALTERNATE, true);
+        break;
+    }
+    case DrawOp::Ellipse: {
+        double l, t, r, b;
+        p.frameBox(c.rect, &l, &t, &r, &b);
+        p.drawClosed({scan::EllipseFigure(l, t, r, b)}, ALTERNATE, true);
+        break;
+    }
+    case DrawOp::Arc: {
+        Figure f = ArcOf(p, c, clockwise);
+        p.beginMaskFor({f});
+        p.strokeFigure(f, false, true);
+        p.flushMask();
+        break;
+    }
+    case DrawOp::Chord:
+        p.drawClosed({ArcOf(p, c, clockwise)}, ALTERNATE, true);
+        break;
+    case DrawOp::Pie: {
+        Figure f = ArcOf(p, c, clockwise);
+        double l, t, r, b;
+        p.frameBox(c.rect, &l, &t, &r, &b);
+        f.push_back({(l + r) / 2, (t + b) / 2});
+        p.drawClosed({f}, ALTERNATE, true);
+        break;
+    }
+    case DrawOp::MoveTo:
+        break;
+    case DrawOp::LineTo: {
+        Figure f{p.devCentre(c.from), p.devCentre(c.points[0])};
+        p.beginMaskFor({f});
+        p.strokeFigure(f, false, false);
+        p.flushMask();
+        break;
+    }
+    case DrawOp::Polyline:
+    case DrawOp::PolyBezier:
+    case DrawOp::PolyBezierTo: {
+        Figure f;
+        if (c.op == DrawOp::Polyline)
+            f = centres(c.points, 0, c.points.size());
+        else if (c.op == DrawOp::PolyBezier)
+            f = bezier(centres(c.points, 0, 1), c.points, 1);
+        else
+            f = bezier({p.devCentre(c.from)}, c.points, 0);
+        p.beginMaskFor({f});
+        p.strokeFigure(f, false, false);
+        p.flushMask();
+        break;
+    }
+    case DrawOp::Polygon:
+        p.drawClosed({centres(c.points, 0, c.points.size())}, st.polyFillMode, true);
+        break;
+    case DrawOp::PolyPolygon: {
+        std::vector<Figure> figs;
+        std::size_t at = 0;
+        for (int n : c.counts) {
+            figs.push_back(centres(c.points, at, static_cast<std::size_t>(n)));
+            at += static_cast<std::size_t>(n);
+        }
+        p.drawClosed(figs, st.polyFillMode, true);
+        break;
+    }
+    case DrawOp::FillRect:
+        if (c.brush)
+            p.blitRect(p.devRect(c.rect), c.brush.get(), PATCOPY);
+        break;
+    case DrawOp::FrameRect: {
+        if (!c.brush)
+            break;
+        Rect d = p.devRect(c.rect);
+        if (d.IsRectEmpty())
+            break;
+        p.blitRect({d.left, d.top, d.right, d.top + 1}, c.brush.get(), PATCOPY);
+        p.blitRect({d.left, d.bottom - 1, d.right, d.bottom}, c.brush.get(), PATCOPY);
+        p.blitRect({d.left, d.top + 1, d.left + 1, d.bottom - 1}, c.brush.get(), PATCOPY);
+        p.blitRect({d.right - 1, d.top + 1, d.right, d.bottom - 1}, c.brush.get(), PATCOPY);
+        break;
+    }
+    case DrawOp::InvertRect:
+        p.blitRect(p.devRect(c.rect), nullptr, DSTINVERT);
+        break;
+    case DrawOp::PatBlt:
+        p.blitRect(p.devRect(c.rect), st.brush.get(), c.rop);
+        break;
+    case DrawOp::FillRegion:
+        if (c.region && c.brush)
+            for (const auto& band : c.region->bands())
+                for (const auto& span : band.spans)
+                    p.blitRect(p.devRect({span.x0, band.y0, span.x1, band.y1}), c.brush.get(), PATCOPY);
+        break;
+    case DrawOp::SetPixel: {
+        IPoint d = p.dev(c.points[0]);
+        if (!p.clipped(d.x, d.y))
+            surface_.setPixel(d.x, d.y, c.color);
+        break;
+    }
+    case DrawOp::FloodFill:
+        Flood(surface_, p, st, c);
+        break;
+    case DrawOp::TextOut:
+        DrawText(surface_, p, st, c);
+        break;
+    case DrawOp::StretchDib:
+        DrawDib(surface_, p, st, c);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace vesk::gfx

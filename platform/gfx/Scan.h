@@ -1,0 +1,37 @@
+#pragma once
+// Internal to the drawing layer: scan conversion and curve flattening in
+// continuous device coordinates, where pixel (x, y) covers the unit square
+// from (x, y) to (x + 1, y + 1) and its centre is (x + ½, y + ½).
+
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace vesk::gfx::scan {
+
+struct FPoint {
+    double x;
+    double y;
+};
+
+using Figure = std::vector<FPoint>;
+
+// Calls emit(y, x0, x1) for every run of pixels [x0, x1) on row y whose
+// centres lie inside the closed figures by the fill mode (ALTERNATE or
+// WINDING). Rows outside [yMin, yMax) and columns outside [xMin, xMax) are
+// left out, so the cost is bounded by the clip, not by the coordinates.
+void Fill(std::span<const Figure> figures, int fillMode, int xMin, int yMin, int xMax, int yMax,
+          const std::function<void(int y, int x0, int x1)>& emit);
+
+// An ellipse in the box, as a closed figure (first point not repeated).
+Figure EllipseFigure(double left, double top, double right, double bottom);
+// The arc of the ellipse in the box from the ray through the start point to
+// the ray through the end point; counter-clockwise as seen on the device
+// unless clockwise is set. Equal rays give the whole ellipse.
+Figure ArcFigure(double left, double top, double right, double bottom, FPoint start, FPoint end, bool clockwise);
+// A rectangle with elliptic corners of the given full width and height.
+Figure RoundRectFigure(double left, double top, double right, double bottom, double cw, double ch);
+// Appends the flattened cubic from p0 to p3 (p0 itself not appended).
+void AppendBezier(Figure& out, FPoint p0, FPoint p1, FPoint p2, FPoint p3);
+
+}  // namespace vesk::gfx::scan
