@@ -12,7 +12,8 @@ enum class RegRoot {
 };
 
 // $VESK_HOME when set, else $XDG_CONFIG_HOME/vesk, else ~/.config/vesk.
-// Read on every call, so that tests can point it at a temporary folder.
+// Read on every call, so that tests can point it at a temporary folder; a
+// relative setting is taken from the current folder when first seen.
 std::filesystem::path SettingsFolder();
 // The text file that holds one hive.
 std::filesystem::path HivePath(RegRoot root);

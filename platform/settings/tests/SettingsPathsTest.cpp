@@ -47,6 +47,7 @@ TEST(SettingsPaths, FolderComesFromTheEnvironmentInOrder)
         {"", "/t/xdg", "/t/home", "/t/xdg/vesk"},
         {nullptr, nullptr, "/t/home", "/t/home/.config/vesk"},
         {nullptr, "", "/t/home", "/t/home/.config/vesk"},
+        {nullptr, "relatief", "/t/home", "/t/home/.config/vesk"},
     };
     for (const Case& c : cases) {
         ScopedEnv a("VESK_HOME", c.veskHome), b("XDG_CONFIG_HOME", c.xdg), h("HOME", c.home);
@@ -55,6 +56,17 @@ TEST(SettingsPaths, FolderComesFromTheEnvironmentInOrder)
         EXPECT_EQ(HivePath(RegRoot::LocalMachine), std::filesystem::path(c.folder) / "machine.reg");
         EXPECT_EQ(WinIni(), std::filesystem::path(c.folder) / "win.ini");
     }
+}
+
+TEST(SettingsPaths, ARelativeHomeStaysWhereItWasFirstSeen)
+{
+    const auto start = std::filesystem::current_path();
+    ScopedEnv a("VESK_HOME", "instellingen-relatief");
+    const auto first = SettingsFolder();
+    EXPECT_EQ(first, start / "instellingen-relatief");
+    std::filesystem::current_path("/");
+    EXPECT_EQ(SettingsFolder(), first);
+    std::filesystem::current_path(start);
 }
 
 }  // namespace
