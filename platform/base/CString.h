@@ -24,6 +24,9 @@ public:
     static CString FromUtf8(std::string_view utf8);
     std::string ToUtf8() const;
 
+    // The string-table text of id (StringTable.h); false and empty when unknown.
+    bool LoadString(unsigned id);
+
     static CString Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
     static CString FormatV(const char* fmt, va_list args);
     void AppendFormat(const char* fmt, ...) __attribute__((format(printf, 2, 3)));

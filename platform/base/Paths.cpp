@@ -178,6 +178,70 @@ bool FileExists(const CString& stored)
     return p && fs::exists(*p, ec);
 }
 
+bool IsReadOnly(const CString& stored)
+{
+    auto p = ResolvePath(stored);
+    struct stat st {};
+    return p && ::stat(p->c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+bool MatchesPattern(const CString& name, const CString& pattern)
+{
+    // Iterative wildcard match with one backtrack point for the last '*'.
+    const std::string& n = name.str();
+    const std::string& p = pattern.str();
+    std::size_t i = 0, j = 0, star = std::string::npos, mark = 0;
+    auto same = [](char a, char b) {
+        return ToUpper1252(static_cast<unsigned char>(a)) == ToUpper1252(static_cast<unsigned char>(b));
+    };
+    while (i < n.size()) {
+        if (j < p.size() && (p[j] == '?' || (p[j] != '*' && same(p[j], n[i])))) {
+            ++i;
+            ++j;
+        } else if (j < p.size() && p[j] == '*') {
+            star = j++;
+            mark = i;
+        } else if (star != std::string::npos) {
+            j = star + 1;
+            i = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (j < p.size() && p[j] == '*')
+        ++j;
+    return j == p.size();
+}
+
+std::vector<CString> FindFiles(const CString& storedPattern)
+{
+    std::vector<CString> out;
+    std::string s = storedPattern.str();
+    std::replace(s.begin(), s.end(), '\\', '/');
+    const std::size_t slash = s.rfind('/');
+    const bool bareDrive = slash == std::string::npos && s.size() >= 2 && s[1] == ':';
+    const std::size_t split = slash != std::string::npos ? slash + 1 : bareDrive ? 2 : 0;
+    const CString folderPart(s.substr(0, split));
+    const CString pattern(s.substr(split));
+    auto folder = ResolvePath(folderPart.IsEmpty() ? CString(".") : folderPart);
+    if (!folder)
+        return out;
+    std::error_code ec;
+    for (fs::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fec;
+        if (it->is_directory(fec))
+            continue;
+        const CString name = ToStoredPath(it->path().filename());
+        if (MatchesPattern(name, pattern))
+            out.push_back(name);
+    }
+    std::sort(out.begin(), out.end(), [](const CString& a, const CString& b) {
+        const int c = a.CompareNoCase(b);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return out;
+}
+
 Status RemoveFile(const CString& stored)
 {
     auto p = ResolvePath(stored);

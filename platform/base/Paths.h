@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "platform/base/CString.h"
 #include "platform/base/Result.h"
@@ -40,6 +41,16 @@ CString GetTempPath();
 CString ToStoredPath(const std::filesystem::path& p);
 
 bool FileExists(const CString& stored);
+// The read-only attribute's stand-in: the file exists and nobody may write it.
+bool IsReadOnly(const CString& stored);
+
+// The names (not paths) of the files in a folder that match a pattern with '*'
+// and '?', without regard to case: "C:\\Bib\\*.ZVL" lists "Dieren.zvl".
+// Sorted by name without regard to case; folders are left out. A folder that
+// does not exist gives an empty list.
+std::vector<CString> FindFiles(const CString& storedPattern);
+// Whether a name matches a '*' / '?' pattern without regard to case.
+bool MatchesPattern(const CString& name, const CString& pattern);
 Status RemoveFile(const CString& stored);
 // Linux replaces an existing target silently, Windows refused; callers say which they want.
 enum class RenameMode { FailIfExists, Replace };

@@ -43,6 +43,13 @@ CString LoadString(unsigned id)
     return it == t.texts.end() ? CString() : it->second;
 }
 
+bool CString::LoadString(unsigned id)
+{
+    const bool known = HasString(id);
+    *this = vesk::LoadString(id);
+    return known;
+}
+
 bool HasString(unsigned id)
 {
     Table& t = table();

@@ -245,6 +245,37 @@ TEST_F(FilesTest, ExistsRemoveAndRename)
     }
 }
 
+TEST_F(FilesTest, FolderListingByPatternAndReadOnlyFiles)
+{
+    for (const char* name : {"Dieren.zvl", "eten.ZVL", "Auto.Zvl", "notities.txt", "zvl", "Set.K01", "Set.K12"})
+        touch(root_ / "Bib" / name);
+    fs::create_directories(root_ / "Bib" / "map.zvl");  // a folder is no file
+    SetDriveFolder('c', root_);
+
+    EXPECT_EQ(FindFiles("C:\\bib\\*.ZVL"), (std::vector<CString>{"Auto.Zvl", "Dieren.zvl", "eten.ZVL"}));
+    EXPECT_EQ(FindFiles("c:\\BIB\\set.k0?"), (std::vector<CString>{"Set.K01"}));
+    EXPECT_EQ(FindFiles("c:\\Bib\\*e*n.*"), (std::vector<CString>{"Dieren.zvl", "eten.ZVL"}));
+    EXPECT_TRUE(FindFiles("c:\\Geen\\*.zvl").empty());
+
+    struct Match {
+        const char* name;
+        const char* pattern;
+        bool matches;
+    };
+    const Match matches[] = {
+        {"abc", "*", true}, {"abc", "a?c", true}, {"abc", "a??c", false}, {"", "*", true},
+        {"a.b.c", "*.c", true}, {"\xE9t\xE9", "\xC9T\xC9", true}, {"abc", "*b", false}, {"abcb", "*b", true},
+    };
+    for (const Match& m : matches)
+        EXPECT_EQ(MatchesPattern(m.name, m.pattern), m.matches) << m.name << " ~ " << m.pattern;
+
+    const fs::path sheet = root_ / "Bib" / "Set.K01";
+    EXPECT_FALSE(IsReadOnly("c:\\bib\\set.k01"));
+    fs::permissions(sheet, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_TRUE(IsReadOnly("c:\\bib\\set.k01"));
+    EXPECT_FALSE(IsReadOnly("c:\\bib\\missing.k01"));
+}
+
 TEST(Helpers, MulDivRoundsLikeThePlatform)
 {
     struct Case {

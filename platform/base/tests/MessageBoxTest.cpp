@@ -70,6 +70,11 @@ TEST(StringTable, TextsByIdAsWindows1252)
     EXPECT_EQ(LoadString(7001).str(), "Caf\xE9 \x80");
     EXPECT_TRUE(LoadString(424242).IsEmpty());
     EXPECT_FALSE(HasString(424242));
+    CString member("stale");
+    EXPECT_TRUE(member.LoadString(63));
+    EXPECT_EQ(member, LoadString(63));
+    EXPECT_FALSE(member.LoadString(424242));
+    EXPECT_TRUE(member.IsEmpty());
     CString s;
     AfxFormatString2(s, 61323, "%2", "3");  // an argument is not expanded again
     EXPECT_EQ(s, "Blad %2 past niet op schijf 3.");

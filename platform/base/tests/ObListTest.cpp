@@ -32,6 +32,11 @@ public:
 };
 IMPLEMENT_SERIAL(CDot, CObject, 0)
 
+class CBigDot : public CDot {
+    DECLARE_SERIAL(CBigDot)
+};
+IMPLEMENT_SERIAL(CBigDot, CDot, 0)
+
 std::vector<int> values(const CTypedObList<CDot>& l)
 {
     std::vector<int> out;
@@ -108,22 +113,33 @@ TEST(ObList, SerializesAcrossTheCountEscapeWithBigBackReferences)
     CTypedRefList<CDot> refs;
     refs.AddTail(dots.GetTail());  // index 0x10001: a 32-bit back-reference
     refs.AddTail(dots.GetHead());  // index 2
+    // A class first met after index 0x7FFF is named by a 32-bit class tag later.
+    CTypedObList<CDot> late;
+    late.AddTail(new CBigDot);
+    late.AddTail(new CBigDot);
 
     const std::string bytes = store([&](CArchive& ar) {
         dots.Serialize(ar);
         refs.Serialize(ar);
+        late.Serialize(ar);
     });
     // Count escape, then the class once and a class tag per further object.
     EXPECT_EQ(bytes.substr(0, 6), std::string("\xFF\xFF\x00\x00\x01\x00", 6));
-    EXPECT_EQ(bytes.substr(bytes.size() - 10),
-              std::string("\x02\x00" "\xFF\x7F" "\x01\x00\x01\x00" "\x02\x00", 10));
+    const std::string tail = std::string("\x02\x00" "\xFF\x7F" "\x01\x00\x01\x00" "\x02\x00", 10) +
+                             std::string("\x02\x00" "\xFF\xFF\x00\x00\x07\x00" "CBigDot" "\x00", 16) +
+                             std::string("\xFF\x7F" "\x02\x00\x01\x80" "\x00", 7);
+    EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
 
     CMemFile f(bytes);
     CArchive ar(&f, CArchive::load);
     CTypedObList<CDot> dots2;
     CTypedRefList<CDot> refs2;
+    CTypedObList<CDot> late2;
     dots2.Serialize(ar);
     refs2.Serialize(ar);
+    late2.Serialize(ar);
+    ASSERT_EQ(late2.GetCount(), 2);
+    EXPECT_TRUE(late2.GetTail()->IsKindOf(RUNTIME_CLASS(CBigDot)));
     ASSERT_EQ(dots2.GetCount(), n);
     EXPECT_EQ(dots2.GetAt(dots2.FindIndex(300))->value, 300 & 0xFF);
     EXPECT_EQ(refs2.GetHead(), dots2.GetTail());
