@@ -1,7 +1,9 @@
 #include "StringTable.h"
 
+#include <map>
 #include <mutex>
-#include <unordered_map>
+#include <string>
+#include <utility>
 
 namespace vesk {
 
@@ -9,7 +11,7 @@ namespace {
 
 struct Table {
     std::mutex mutex;
-    std::unordered_map<unsigned, CString> texts;
+    std::map<std::pair<std::string, unsigned>, CString, std::less<>> texts;
 };
 
 Table& table()
@@ -20,12 +22,12 @@ Table& table()
 
 }  // namespace
 
-void RegisterStringTable(std::span<const StringTableEntry> entries)
+void RegisterStringTable(std::span<const StringTableEntry> entries, std::string_view module)
 {
     Table& t = table();
     std::lock_guard lock(t.mutex);
     for (const StringTableEntry& e : entries)
-        t.texts[e.id] = CString::FromUtf8(e.utf8 ? e.utf8 : "");
+        t.texts[{std::string(module), e.id}] = CString::FromUtf8(e.utf8 ? e.utf8 : "");
 }
 
 void ClearStringTable()
@@ -35,11 +37,11 @@ void ClearStringTable()
     t.texts.clear();
 }
 
-CString LoadString(unsigned id)
+CString LoadString(unsigned id, std::string_view module)
 {
     Table& t = table();
     std::lock_guard lock(t.mutex);
-    auto it = t.texts.find(id);
+    auto it = t.texts.find(std::pair<std::string, unsigned>(module, id));
     return it == t.texts.end() ? CString() : it->second;
 }
 
@@ -50,11 +52,11 @@ bool CString::LoadString(unsigned id)
     return known;
 }
 
-bool HasString(unsigned id)
+bool HasString(unsigned id, std::string_view module)
 {
     Table& t = table();
     std::lock_guard lock(t.mutex);
-    return t.texts.count(id) != 0;
+    return t.texts.count(std::pair<std::string, unsigned>(module, id)) != 0;
 }
 
 CString FormatString(const CString& templ, const CString& arg1, const CString& arg2)

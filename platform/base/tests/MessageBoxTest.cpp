@@ -75,6 +75,13 @@ TEST(StringTable, TextsByIdAsWindows1252)
     EXPECT_EQ(member, LoadString(63));
     EXPECT_FALSE(member.LoadString(424242));
     EXPECT_TRUE(member.IsEmpty());
+
+    // A library's ids do not collide with the program's.
+    static const StringTableEntry library[] = {{63, "Woordvormen"}};
+    RegisterStringTable(library, "Vennik");
+    EXPECT_EQ(LoadString(63, "Vennik"), "Woordvormen");
+    EXPECT_EQ(LoadString(63), "Deze bladen zijn opgeslagen in een nieuwere versie.");
+    EXPECT_FALSE(HasString(61323, "Vennik"));
     CString s;
     AfxFormatString2(s, 61323, "%2", "3");  // an argument is not expanded again
     EXPECT_EQ(s, "Blad %2 past niet op schijf 3.");
