@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "platform/base/Clock.h"
 #include "platform/base/FileSystem.h"
@@ -34,6 +36,11 @@ Result<RegNode> TreeOf(const FileSnapshot& snap, const CString& rootName)
     if (snap.bytes.empty())
         return RegNode{rootName, {}, {}};
     return BuildTree(snap.bytes, rootName);
+}
+
+void Tell(const CString& text)
+{
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 std::filesystem::path AsideName(const std::filesystem::path& file)
@@ -70,15 +77,36 @@ Hive::Hive(std::filesystem::path file, CString rootName)
 
 Status Hive::read(const std::function<void(const RegNode&)>& fn)
 {
-    std::lock_guard lock(mutex_);
-    VESK_TRY(refresh(false));
-    fn(root_);
-    return {};
+    Status status;
+    std::optional<CString> notice;
+    {
+        std::lock_guard lock(mutex_);
+        status = refresh(false);
+        if (status.ok())
+            fn(root_);
+        notice = std::exchange(notice_, std::nullopt);
+    }
+    if (notice)
+        Tell(*notice);
+    return status;
 }
 
 Status Hive::modify(const std::function<Result<bool>(RegNode&)>& fn)
 {
-    std::lock_guard lock(mutex_);
+    Status status;
+    std::optional<CString> notice;
+    {
+        std::lock_guard lock(mutex_);
+        status = modifyLocked(fn);
+        notice = std::exchange(notice_, std::nullopt);
+    }
+    if (notice)
+        Tell(*notice);
+    return status;
+}
+
+Status Hive::modifyLocked(const std::function<Result<bool>(RegNode&)>& fn)
+{
     auto fileLock = FileLock::Acquire(file_);
     if (!fileLock)
         return std::move(fileLock).takeError();
@@ -135,36 +163,25 @@ Status Hive::refresh(bool haveFileLock)
     return {};
 }
 
-namespace {
-
-void Tell(const CString& text)
-{
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-}
-
-}  // namespace
-
-// Renames a damaged hive so that nothing in it is lost, tells the user, and
-// lets a fresh hive begin. Without the lock (a folder we cannot write) the
-// file stays where it is and this process works without its values.
+// Renames a damaged hive so that nothing in it is lost and lets a fresh hive
+// begin. Without the lock (a folder we cannot write) the file stays where it
+// is and this process works without its values. The user is told once the
+// locks are released, so that an open message box holds up no other program.
 bool Hive::setAside(const FileSnapshot& snap, const Error& why, bool haveFileLock)
 {
     stamp_ = snap.stamp;
-    const CString file = CString::FromUtf8(file_.string());
+    const CString damaged = CString::FromUtf8("Het instellingenbestand \"") + CString::FromUtf8(file_.string()) +
+                            CString::FromUtf8("\" is beschadigd (") + CString(why.detail) + ")";
     if (haveFileLock) {
         const std::filesystem::path aside = AsideName(file_);
         if (::rename(file_.c_str(), aside.c_str()) == 0) {
             stamp_ = StampOf(file_);
-            Tell(CString::FromUtf8("Het instellingenbestand \"") + file +
-                                  CString::FromUtf8("\" is beschadigd (") + CString(why.detail) +
-                                  CString::FromUtf8("). Het is bewaard als \"") + CString::FromUtf8(aside.string()) +
-                                  CString::FromUtf8("\"; er is een nieuw instellingenbestand begonnen."));
+            notice_ = damaged + CString::FromUtf8(". Het is bewaard als \"") + CString::FromUtf8(aside.string()) +
+                      CString::FromUtf8("\"; er is een nieuw instellingenbestand begonnen.");
             return true;
         }
     }
-    Tell(CString::FromUtf8("Het instellingenbestand \"") + file +
-                          CString::FromUtf8("\" is beschadigd (") + CString(why.detail) +
-                          CString::FromUtf8(") en kan niet opzij gezet worden; de instellingen worden niet gebruikt."));
+    notice_ = damaged + CString::FromUtf8(" en kan niet opzij gezet worden; de instellingen worden niet gebruikt.");
     return false;
 }
 

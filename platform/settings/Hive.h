@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/base/Result.h"
 #include "platform/settings/RegNode.h"
@@ -31,6 +32,7 @@ public:
     Status modify(const std::function<Result<bool>(RegNode&)>& fn);
 
 private:
+    Status modifyLocked(const std::function<Result<bool>(RegNode&)>& fn);
     Status refresh(bool haveFileLock);
     // True when the damaged file was renamed out of the way.
     bool setAside(const FileSnapshot& snap, const Error& why, bool haveFileLock);
@@ -42,6 +44,7 @@ private:
     FileStamp stamp_;
     bool loaded_ = false;
     bool damaged_ = false;  // the file at stamp_ is damaged and still in place
+    std::optional<CString> notice_;  // for the user, once the locks are released
 };
 
 }  // namespace vesk

@@ -1,6 +1,8 @@
 #include "platform/settings/RegKey.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -189,6 +191,33 @@ TEST_F(DamagedHive, ThatCannotBeSetAsideIsNeverOverwritten)
     EXPECT_FALSE(RegKey::Open(RegRoot::CurrentUser, "Software").ok());
     EXPECT_EQ(Read(UserHive()), kDamaged);
     EXPECT_EQ(boxes_.count(), 1u);
+}
+
+// A message box may stay open for minutes; no other program may wait on it.
+class LockProbe : public MessageBoxService {
+public:
+    int Show(const CString&, const CString&, unsigned) override
+    {
+        const int fd = ::open((UserHive().string() + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+        lockFree = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        ++shown;
+        return IDOK;
+    }
+    bool lockFree = false;
+    int shown = 0;
+};
+
+TEST_F(RegKeyTest, TheDamageNoticeIsShownWithTheLockReleased)
+{
+    Write(UserHive(), "REGEDIT4\n[HKEY_CURRENT_USER\\Software]\n\"a\"=dword:xyz\n");
+    LockProbe probe;
+    MessageBoxService* previous = setMessageBoxService(&probe);
+    EXPECT_TRUE(RegKey::Create(RegRoot::CurrentUser, "Software\\Nieuw").ok());
+    setMessageBoxService(previous);
+    EXPECT_EQ(probe.shown, 1);
+    EXPECT_TRUE(probe.lockFree);
 }
 
 TEST_F(RegKeyTest, AHiveThatCannotBeWrittenReportsFailure)
