@@ -28,7 +28,11 @@ bool CAtomicSaveFile::Open(const CString& path, unsigned flags, CFileException* 
         return false;
     }
     const std::filesystem::path dir = target->has_parent_path() ? target->parent_path() : std::filesystem::path(".");
-    std::string tmpl = (dir / ("." + target->filename().string() + ".XXXXXX")).string();
+    // Appended piecewise: g++ 12 misreports the one-expression form (-Wrestrict).
+    std::string name = ".";
+    name += target->filename().string();
+    name += ".XXXXXX";
+    std::string tmpl = (dir / name).string();
     const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0) {
         if (error)

@@ -35,7 +35,11 @@ Result<std::string> ReadWholeFile(const std::filesystem::path& path)
 Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes)
 {
     const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+    // Appended piecewise: g++ 12 misreports the one-expression form (-Wrestrict).
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".XXXXXX";
+    std::string tmpl = (dir / name).string();
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0)
         return Error::os("mkstemp " + tmpl);
