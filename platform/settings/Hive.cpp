@@ -117,8 +117,10 @@ Status Hive::modifyLocked(const std::function<Result<bool>(RegNode&)>& fn)
         return std::move(changed).takeError();
     if (!*changed)
         return {};
-    VESK_TRY(WriteFileAtomic(file_, FormatRegText(work, rootName_, false)));
+    std::string text = FormatRegText(work, rootName_, false);
+    VESK_TRY(WriteFileAtomic(file_, text));
     root_ = std::move(work);
+    bytes_ = std::move(text);
     // No other writer can have replaced the file while we hold the lock.
     stamp_ = StampOf(file_);
     return {};
@@ -126,11 +128,18 @@ Status Hive::modifyLocked(const std::function<Result<bool>(RegNode&)>& fn)
 
 Status Hive::refresh(bool haveFileLock)
 {
-    if (loaded_ && StampOf(file_) == stamp_)
+    // A reader may trust the stamp. A writer reads the bytes every time: a freed
+    // inode can come back with the same size within one clock tick, and a
+    // change applied to a stale tree would undo another program's write.
+    if (!haveFileLock && loaded_ && StampOf(file_) == stamp_)
         return damaged_ ? Error::badFormat(file_.string() + " is damaged and could not be set aside") : Status();
     auto snap = ReadSnapshot(file_);
     if (!snap)
         return std::move(snap).takeError();
+    if (loaded_ && !damaged_ && snap->bytes == bytes_) {
+        stamp_ = snap->stamp;
+        return {};
+    }
     auto tree = TreeOf(*snap, rootName_);
     bool setAsideDone = false;
     if (!tree && !haveFileLock) {
@@ -153,11 +162,13 @@ Status Hive::refresh(bool haveFileLock)
     loaded_ = true;
     if (!tree) {
         root_ = RegNode{rootName_, {}, {}};
+        bytes_.clear();
         // A damaged file left in place must never be overwritten by a fresh hive.
         damaged_ = !setAsideDone;
         return damaged_ ? Error::badFormat(file_.string() + " is damaged and could not be set aside") : Status();
     }
     root_ = std::move(*tree);
+    bytes_ = std::move(snap->bytes);
     stamp_ = snap->stamp;
     damaged_ = false;
     return {};

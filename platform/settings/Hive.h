@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "platform/base/Result.h"
 #include "platform/settings/RegNode.h"
@@ -41,6 +42,7 @@ private:
     std::filesystem::path file_;
     CString rootName_;
     RegNode root_;
+    std::string bytes_;  // the file's text that root_ was read from or saved as
     FileStamp stamp_;
     bool loaded_ = false;
     bool damaged_ = false;  // the file at stamp_ is damaged and still in place

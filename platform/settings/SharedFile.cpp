@@ -18,6 +18,7 @@ FileStamp StampFromStat(const struct stat& st)
     s.inode = static_cast<std::uint64_t>(st.st_ino);
     s.size = static_cast<std::int64_t>(st.st_size);
     s.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    s.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
     return s;
 }
 
