@@ -1,0 +1,564 @@
+#include "devicelink/CUsbFunctie.h"
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "UsbFixture.h"
+
+namespace {
+
+using vesk::sim::Bytes;
+using vesk::sim::SimUsbBus;
+using vesk::sim::SimUsbDevice;
+
+std::vector<int> reqs(std::initializer_list<int> l) { return l; }
+
+class UsbSearchTest : public UsbFixture {};
+
+TEST_F(UsbSearchTest, EmptyBusFindsNothingAndFailsEveryIndex)
+{
+    EXPECT_EQ(usb.FindUsb(), 0);
+    char out[64] = {};
+    EXPECT_EQ(usb.VerbindingUsb(out, 0), 0);
+    EXPECT_EQ(usb.VerbindingUsb(out, -1), 0);
+    EXPECT_EQ(usb.StopUsbLoop(0), -100);
+}
+
+TEST_F(UsbSearchTest, OtherVendorsAreNotOpened)
+{
+    dev.vendor = 0x1234;
+    SimUsbBus::attach(&dev);
+    EXPECT_EQ(usb.FindUsb(), 0);
+    EXPECT_TRUE(dev.calls.empty());
+}
+
+TEST_F(UsbSearchTest, IdentifyRecordReachesTheCallerInItsSlots)
+{
+    dev.idVersion1 = 13;
+    dev.idVersion2 = 2;
+    dev.idVersion3 = 7;
+    const unsigned char chars[8] = {'A', 'B', 'C', 'D', 0x78, 0x56, 0x34, 0x12};
+    std::memcpy(dev.chars, chars, 8);
+    SimUsbBus::attach(&dev);
+    ASSERT_EQ(usb.FindUsb(), 1);
+    EXPECT_EQ(dev.requests.at(0).request, 1);
+    EXPECT_EQ(dev.openHandles, 0);
+
+    unsigned char out[64];
+    std::memset(out, 0xAA, sizeof out);
+    EXPECT_EQ(usb.VerbindingUsb(reinterpret_cast<char*>(out), 0), 1);
+    EXPECT_EQ(out[4], 99);
+    EXPECT_EQ(out[6], 13);
+    EXPECT_EQ(out[8], 2);
+    EXPECT_EQ(out[10], 7);
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(out[12 + 2 * c], chars[c]);
+    // The bytes between the slots are left alone.
+    for (int i : {0, 5, 7, 9, 11, 13, 27, 28})
+        EXPECT_EQ(out[i], 0xAA) << i;
+}
+
+TEST_F(UsbSearchTest, EachAlternateSettingIsARecordUpToFour)
+{
+    dev.altSettings = 2;
+    SimUsbBus::attach(&dev);
+    ASSERT_EQ(usb.FindUsb(), 2);
+    EXPECT_EQ(dev.requestNumbers(), reqs({1, 1}));
+    dev.calls.clear();
+    EXPECT_EQ(usb.StopUsbLoop(1), 0);
+    EXPECT_EQ(usb.InitBulk(1), -20);
+    EXPECT_EQ(dev.calls, (std::vector<std::string>{"open", "close", "open", "config 1", "claim 0", "alt 1",
+                                                   "halt 02", "release 0", "close"}));
+
+    dev.altSettings = 5;
+    SimUsbBus::detach(&dev);
+    SimUsbBus::attach(&dev);
+    EXPECT_EQ(usb.FindUsb(), 4);
+}
+
+TEST_F(UsbSearchTest, FailedIdentifyGivesKindZero)
+{
+    SimUsbBus::attach(&dev);
+    ASSERT_EQ(usb.FindUsb(), 1);
+    dev.shortRequests.insert(1);
+    ASSERT_EQ(usb.FindUsb(), 1);
+    char out[64];
+    std::memset(out, 0x55, sizeof out);
+    usb.VerbindingUsb(out, 0);
+    EXPECT_EQ(out[4], 0);
+    EXPECT_EQ(out[6], 0);
+    EXPECT_EQ(out[20], 0);
+    // A kind-0 device is refused by the block operations.
+    std::vector<char> block(0x40000);
+    EXPECT_EQ(usb.LeesBlokUsb(1, block.data(), 0), -100);
+}
+
+class UsbTest : public UsbFixture {
+protected:
+    void SetUp() override { plugIn(); }
+};
+
+// Every operation's value when the device cannot be opened, or the index
+// names no device of the last search.
+TEST_F(UsbTest, OpenFailureValues)
+{
+    std::vector<char> buf(0x40000);
+    char* b = buf.data();
+    unsigned sum = 0;
+    struct Case {
+        const char* name;
+        std::function<int(int)> op;
+        int expected;
+    };
+    const Case cases[] = {
+        {"InitBulk", [&](int d) { return usb.InitBulk(d); }, -20},
+        {"InitDataUsb", [&](int d) { return usb.InitDataUsb(d); }, 0},
+        {"StopUsbLoop", [&](int d) { return usb.StopUsbLoop(d); }, -100},
+        {"LockFlashNubo", [&](int d) { return usb.LockFlashNubo(d); }, 0},
+        {"LeesBladUsb", [&](int d) { return usb.LeesBladUsb(b, 'S', d); }, 0},
+        {"ReadClock", [&](int d) { return usb.ReadClock(b, d); }, 0},
+        {"Checksum", [&](int d) { return usb.Checksum(1, &sum, d); }, 0},
+        {"AccuNubo", [&](int d) { return usb.AccuNubo(nullptr, d); }, 1},
+        {"UsbBulkIn", [&](int d) { return usb.UsbBulkIn(b, 64, d); }, 0},
+        {"LeesSpraakSegmentenUsb", [&](int d) { return usb.LeesSpraakSegmentenUsb(b, 1, d); }, 0},
+        {"LeesBlokUsb", [&](int d) { return usb.LeesBlokUsb(1, b, d); }, -100},
+        {"LeesBlokUsb count", [&](int d) { return usb.LeesBlokUsb(1, b, 64, d); }, -100},
+        {"SchrijfBlokUsb", [&](int d) { return usb.SchrijfBlokUsb(1, b, d); }, -20},
+        {"SchrijfBlokUsb count", [&](int d) { return usb.SchrijfBlokUsb(1, b, 64, d); }, -20},
+        {"SchrijfSpraakUsb", [&](int d) { return usb.SchrijfSpraakUsb(b, b, d); }, 0},
+        {"SchrijfDataHeader", [&](int d) { return usb.SchrijfDataHeader(b, d); }, -100},
+        {"SchrijfDataHeaderNubo", [&](int d) { return usb.SchrijfDataHeaderNubo(b, 1, d); }, 0},
+        {"SchrijfFlashUsb", [&](int d) { return usb.SchrijfFlashUsb(b, 1, d); }, 0},
+        {"SchrijfFlashUsbNubo", [&](int d) { return usb.SchrijfFlashUsbNubo(b, 1, d); }, 0},
+        {"WriteClock", [&](int d) { return usb.WriteClock(b, d); }, 0},
+        {"WritePage", [&](int d) { return usb.WritePage(b, 1, 1, 16, d); }, 0},
+        {"BulkInSync", [&](int d) { return usb.BulkInSync(d); }, 0},
+    };
+    dev.openFails = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.op(0), c.expected);  // cannot be opened
+        EXPECT_EQ(c.op(1), c.expected);  // not found by the last search
+        EXPECT_EQ(c.op(4), c.expected);  // outside the table
+    }
+    EXPECT_TRUE(dev.requests.empty());
+}
+
+TEST_F(UsbTest, EveryOperationClosesWhatItOpened)
+{
+    char b[4096] = {};
+    EXPECT_EQ(usb.ReadClock(b, 0), 1);
+    EXPECT_EQ(dev.calls, (std::vector<std::string>{"open", "config 1", "claim 0", "alt 0", "release 0", "close"}));
+    dev.calls.clear();
+    EXPECT_EQ(usb.InitDataUsb(0), 1);
+    EXPECT_EQ(usb.LockFlashNubo(0), 1);
+    EXPECT_EQ(dev.calls, (std::vector<std::string>{"open", "close", "open", "close"}));  // open only
+    dev.failRequests.insert(96);
+    dev.calls.clear();
+    EXPECT_EQ(usb.ReadClock(b, 0), 0);
+    EXPECT_EQ(dev.calls.back(), "close");
+    EXPECT_EQ(dev.openHandles, 0);
+}
+
+TEST_F(UsbTest, SmallRequests)
+{
+    char reply[64];
+    {
+        std::lock_guard lock(model.mutex());
+        model.clock = {1, 2, 3, 4, 5, 6, 7, 8};
+    }
+    EXPECT_EQ(usb.ReadClock(reply, 0), 1);
+    EXPECT_EQ(reply[7], 8);
+    EXPECT_EQ(usb.LeesBladUsb(reply, 'S', 0), 1);
+    EXPECT_EQ(dev.requests.back().request, 32);
+    EXPECT_EQ(dev.requests.back().index, 'S');
+
+    model.setArea(3, Bytes(10, 0x10));
+    unsigned sum = 0;
+    EXPECT_EQ(usb.Checksum(3, &sum, 0), 1);
+    EXPECT_EQ(sum, 160u);
+    dev.statusOverride[64] = 0xFE;
+    EXPECT_EQ(usb.Checksum(3, &sum, 0), -2);  // byte 0 as a signed byte
+    dev.failRequests.insert(64);
+    EXPECT_EQ(usb.Checksum(3, &sum, 0), 0);
+
+    EXPECT_EQ(usb.StopUsbLoop(0), 0);
+    dev.shortRequests.insert(4);
+    EXPECT_EQ(usb.StopUsbLoop(0), -100);
+    EXPECT_EQ(CUsbFunctie::ChecksumBlok(const_cast<char*>("\x01\xFF\x02"), 3), 0x102u);
+}
+
+TEST_F(UsbTest, BatteryStatus)
+{
+    for (int i = 0; i < 27; ++i)
+        dev.battery[i] = static_cast<std::uint16_t>(0x100 + i);
+    EXPECT_EQ(usb.AccuNubo(nullptr, 0), 1);
+    EXPECT_EQ(usb.battery.small[0], 0x01);  // low byte of word 1
+    EXPECT_EQ(usb.battery.large[0], 0x1050104u);
+    EXPECT_TRUE(usb.battery.flags[1]);
+    EXPECT_EQ(usb.battery.words[9], 0x115);
+    EXPECT_EQ(usb.battery.large2[1], 0x1190118u);
+    EXPECT_EQ(usb.battery.last, 0x1A);
+
+    // No answer: still 1, and the previous values stay.
+    dev.batteryHeaderOk = false;
+    dev.battery[26] = 0;
+    EXPECT_EQ(usb.AccuNubo(nullptr, 0), 1);
+    EXPECT_EQ(usb.battery.last, 0x1A);
+}
+
+TEST_F(UsbTest, ReadBlockKind99)
+{
+    Bytes area(0x40000);
+    for (size_t i = 0; i < area.size(); ++i)
+        area[i] = static_cast<std::uint8_t>(i * 31);
+    model.setArea(16, area);
+    std::vector<char> data(0x40000);
+    EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), 0);
+    EXPECT_EQ(std::memcmp(data.data(), area.data(), area.size()), 0);
+    EXPECT_EQ(dev.requests.at(0).value, 256);
+    EXPECT_EQ(dev.requests.at(0).index, 16);
+
+    dev.bulkTimeout = true;
+    EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), -22);
+    EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 100, 0), -100);
+    dev.bulkTimeout = false;
+    dev.bulkIn.clear();
+    dev.bulkShortBy = 1;
+    EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), -100);
+    dev.bulkShortBy = 0;
+    dev.bulkIn.clear();
+    EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 100, 0), 0);
+    dev.statusOverride[16] = 0;
+    EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), -100);
+}
+
+TEST_F(UsbTest, WriteBlockKind99ChecksTheSumOnNewerFirmware)
+{
+    std::vector<char> data(0x40000, 3);
+    struct Case {
+        int version1;
+        std::uint32_t delta;
+        int result;
+        std::vector<int> requests;
+    };
+    const Case cases[] = {
+        {12, 1, 0, {17, 2, 5}},
+        {13, 0, 0, {17, 2, 5, 18}},
+        {13, 1, -32, {17, 2, 5, 18}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version1);
+        dev.idVersion1 = static_cast<std::uint8_t>(c.version1);
+        dev.request18Delta = c.delta;
+        ASSERT_EQ(usb.FindUsb(), 1);
+        dev.requests.clear();
+        EXPECT_EQ(usb.SchrijfBlokUsb(17, data.data(), 0), c.result);
+        EXPECT_EQ(dev.requestNumbers(), c.requests);
+        EXPECT_EQ(dev.requests.at(1).value, 0x2525);
+        EXPECT_EQ(dev.requests.at(1).index, 256);
+    }
+    EXPECT_EQ(model.area(17).size(), 0x40000u);
+
+    // A refused end of transfer stops before the sum is asked.
+    dev.statusOverride[5] = 0;
+    dev.requests.clear();
+    EXPECT_EQ(usb.SchrijfBlokUsb(17, data.data(), 0), -20);
+    EXPECT_EQ(dev.requestNumbers(), reqs({17, 2, 5}));
+    dev.statusOverride = {{2, 1}};
+    EXPECT_EQ(usb.SchrijfBlokUsb(17, data.data(), 0), -20);
+}
+
+TEST_F(UsbTest, WriteBlockWithCount)
+{
+    std::vector<char> data(100, 9);
+    EXPECT_EQ(usb.SchrijfBlokUsb(16, data.data(), 100, 0), 0);
+    EXPECT_EQ(dev.requestNumbers(), reqs({17, 2, 5, 18}));
+    EXPECT_EQ(dev.bulkOut.back().size(), 100u);
+    dev.statusOverride[5] = 0;
+    EXPECT_EQ(usb.SchrijfBlokUsb(16, data.data(), 100, 0), 0);  // request 18 confirms
+    dev.statusOverride[18] = 0;
+    EXPECT_EQ(usb.SchrijfBlokUsb(16, data.data(), 100, 0), -20);
+    dev.statusOverride.clear();
+    dev.bulkShortBy = 1;
+    EXPECT_EQ(usb.SchrijfBlokUsb(16, data.data(), 100, 0), -20);
+}
+
+TEST_F(UsbTest, WritePageAnswers)
+{
+    char data[256] = {};
+    dev.pageAnswers = {'0', 'z', 1};
+    EXPECT_EQ(usb.WritePage(data, 3, 1, 256, 0), '0');
+    EXPECT_EQ(dev.requestNumbers(), reqs({2, 66}));
+    EXPECT_EQ(dev.requests.at(1).value, 1);
+    EXPECT_EQ(dev.requests.at(1).index, 3);
+    EXPECT_EQ(dev.bulkOut.back().size(), 256u);
+
+    dev.requests.clear();
+    size_t bulks = dev.bulkOut.size();
+    EXPECT_EQ(usb.WritePage(nullptr, 3, 2, 0, 0), 'z');
+    EXPECT_EQ(dev.requestNumbers(), reqs({66}));
+    EXPECT_EQ(dev.requests.at(0).value, 3);
+    EXPECT_EQ(dev.requests.at(0).index, 2);
+    EXPECT_EQ(dev.bulkOut.size(), bulks);  // no bulk data
+
+    EXPECT_EQ(usb.WritePage(data, 2, 3, 48, 0), 1);
+    // A failed page command is negative, never the byte count.
+    dev.failRequests.insert(66);
+    EXPECT_LT(usb.WritePage(data, 2, 3, 48, 0), 0);
+    EXPECT_LT(usb.WritePage(data, 2, 2, 0, 0), 0);
+    dev.failRequests.clear();
+    dev.statusOverride[2] = 1;
+    EXPECT_EQ(usb.WritePage(data, 2, 3, 48, 0), 0);
+}
+
+TEST_F(UsbTest, DataHeaderAndSpeechAndFlash)
+{
+    std::vector<char> b(8192, 1);
+    EXPECT_EQ(usb.SchrijfDataHeader(b.data(), 0), 0);
+    EXPECT_EQ(dev.requests.back().request, 48);
+    EXPECT_EQ(dev.requests.back().timeout, 100000);
+    dev.bulkShortBy = 1;
+    EXPECT_EQ(usb.SchrijfDataHeader(b.data(), 0), -31);
+    dev.bulkShortBy = 0;
+    dev.failRequests.insert(48);
+    EXPECT_EQ(usb.SchrijfDataHeader(b.data(), 0), -30);
+    dev.failRequests.clear();
+    dev.statusOverride[48] = 0;
+    EXPECT_EQ(usb.SchrijfDataHeader(b.data(), 0), -100);
+    dev.statusOverride.clear();
+
+    EXPECT_EQ(usb.SchrijfSpraakUsb(b.data(), b.data(), 0), 1);
+    dev.statusOverride[34] = 0;
+    EXPECT_EQ(usb.SchrijfSpraakUsb(b.data(), b.data(), 0), 0);
+    dev.statusOverride.clear();
+
+    EXPECT_EQ(usb.LeesSpraakSegmentenUsb(b.data(), 2, 0), 0);  // nothing to read
+    dev.speechKb = 2;
+    EXPECT_EQ(usb.LeesSpraakSegmentenUsb(b.data(), 2, 0), 2048);
+
+    EXPECT_EQ(usb.SchrijfFlashUsb(b.data(), 2, 0), 2048);
+    dev.statusOverride[5] = 0;
+    EXPECT_EQ(usb.SchrijfFlashUsb(b.data(), 2, 0), 0);
+    dev.shortRequests.insert(5);
+    EXPECT_EQ(usb.SchrijfFlashUsb(b.data(), 2, 0), 0);  // no confirmation
+    EXPECT_EQ(usb.SchrijfFlashUsbNubo(b.data(), 4, 0), 1024);  // does not ask for one
+}
+
+TEST_F(UsbTest, UsbBulkInGivesTheLibraryResult)
+{
+    char b[64];
+    dev.bulkIn.assign(10, 7);
+    EXPECT_EQ(usb.UsbBulkIn(b, 64, 0), 10);
+    dev.bulkTimeout = true;
+    EXPECT_LT(usb.UsbBulkIn(b, 64, 0), 0);
+}
+
+TEST_F(UsbTest, WriteClockOrderByKind)
+{
+    char rec[256] = {1, 2, 3};
+    EXPECT_EQ(usb.WriteClock(rec, 0), 1);
+    EXPECT_EQ(dev.requestNumbers(), reqs({2, 97}));
+    EXPECT_EQ(dev.bulkOut.back().size(), 256u);
+}
+
+// ---- BulkInSync, kind 99 ----
+
+TEST_F(UsbTest, SyncValueAllOnesOnlyDrains)
+{
+    EXPECT_EQ(usb.BulkInSync(0), 1);
+    EXPECT_TRUE(dev.requests.empty());
+    EXPECT_EQ(dev.bulkInSizes, std::vector<int>({512}));
+}
+
+class UsbSyncTest : public UsbFixture {
+protected:
+    void SetUp() override
+    {
+        const unsigned char c[8] = {'V', 'E', 'S', 'K', 0x44, 0x33, 0x22, 0x11};
+        std::memcpy(dev.chars, c, 8);
+        plugIn();
+    }
+    static Bytes packet(std::uint32_t v)
+    {
+        Bytes p(64, 0);
+        for (int i = 0; i < 4; ++i)
+            p[static_cast<size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+        return p;
+    }
+};
+
+TEST_F(UsbSyncTest, PollsUntilTheSyncValueThenDrainsOnePacketLessThanPolled)
+{
+    dev.statusPackets = {packet(1), packet(2), packet(0x11223344)};
+    EXPECT_EQ(usb.BulkInSync(0), 0);  // nothing left to drain: short reads
+    EXPECT_EQ(dev.bulkInSizes, std::vector<int>({64, 64, 64, 512, 64, 64}));
+
+    dev.statusPackets = {packet(0x11223344)};
+    dev.bulkInSizes.clear();
+    EXPECT_EQ(usb.BulkInSync(0), 1);
+    EXPECT_EQ(dev.bulkInSizes, std::vector<int>({64, 512}));
+}
+
+TEST_F(UsbSyncTest, PollCounterDoesNotWrap)
+{
+    for (int i = 0; i < 200; ++i)
+        dev.statusPackets.push_back(packet(5));
+    dev.statusPackets.push_back(packet(0x11223344));
+    (void)usb.BulkInSync(0);
+    // 201 polls, one 512-byte drain, then 200 more packets.
+    EXPECT_EQ(dev.bulkInSizes.size(), 201u + 1u + 200u);
+}
+
+TEST_F(UsbSyncTest, ShortReadOnReleaseZeroShowsAMessage)
+{
+    dev.bulkShortBy = 1;
+    EXPECT_EQ(usb.BulkInSync(0), 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].rfind("status -20 - ", 0), 0u);
+    EXPECT_TRUE(host.captions[0].empty());
+}
+
+TEST_F(UsbSyncTest, ShortReadOnNewerDevicesRetriesOnce)
+{
+    dev.releaseNumber = 1;
+    ASSERT_EQ(usb.FindUsb(), 1);
+    dev.requests.clear();
+    dev.calls.clear();
+    dev.statusPackets = {Bytes(10, 0), packet(0x11223344)};
+    EXPECT_EQ(usb.BulkInSync(0), 1);
+    EXPECT_EQ(dev.requestNumbers(), reqs({3, 3}));
+    EXPECT_EQ(dev.requests[1].index, 2);
+    EXPECT_NE(std::find(dev.calls.begin(), dev.calls.end(), "halt 81"), dev.calls.end());
+    EXPECT_TRUE(host.messages.empty());
+
+    dev.statusPackets = {Bytes(10, 0), Bytes(10, 0)};
+    dev.bulkIn.clear();
+    EXPECT_EQ(usb.BulkInSync(0), 0);  // a second short read fails silently
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(UsbSyncTest, NeverSyncedGivesUpAfterFiveSeconds)
+{
+    dev.msPerTransfer = 100;
+    for (int i = 0; i < 100; ++i)
+        dev.statusPackets.push_back(packet(5));
+    std::int64_t start = clock.monotonicMs();
+    EXPECT_EQ(usb.BulkInSync(0), 0);
+    EXPECT_GT(clock.monotonicMs() - start, 4999);
+    EXPECT_LT(clock.monotonicMs() - start, 5300);
+    EXPECT_TRUE(host.messages.empty());
+
+    dev.releaseNumber = 1;
+    ASSERT_EQ(usb.FindUsb(), 1);
+    EXPECT_EQ(usb.BulkInSync(0), 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].rfind("status 0 64 ", 0), 0u);
+}
+
+// ---- kind 100 ----
+
+class Usb100Test : public UsbFixture {
+protected:
+    Usb100Test() : UsbFixture(100) {}
+    void SetUp() override { plugIn(); }
+};
+
+TEST_F(Usb100Test, ReadBlockInChunksWithACappedCount)
+{
+    Bytes area(4096);
+    for (size_t i = 0; i < area.size(); ++i)
+        area[i] = static_cast<std::uint8_t>(i);
+    model.setArea(2, area);
+    std::vector<char> data(0x40000);
+    EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), 0);
+    EXPECT_EQ(dev.bulkInSizes, std::vector<int>({1024, 1024, 1024, 1024}));
+    EXPECT_EQ(std::memcmp(data.data(), area.data(), area.size()), 0);
+
+    dev.kind100Chunks = 257;  // more than the block holds
+    dev.bulkInSizes.clear();
+    dev.bulkIn.clear();
+    EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), -100);
+    EXPECT_TRUE(dev.bulkInSizes.empty());
+
+    dev.kind100Chunks = 2;
+    dev.bulkIn.clear();
+    dev.bulkShortBy = 1;  // a short chunk fails the block
+    EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), -100);
+    dev.bulkTimeout = true;
+    EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), -22);
+    // The counted form is for kind 99 only.
+    dev.bulkTimeout = false;
+    EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 64, 0), -100);
+}
+
+TEST_F(Usb100Test, WriteBlockTakesTheDevicesSizeWithinTheBlock)
+{
+    std::vector<char> data(0x40000, 4);
+    dev.kind100WriteKb = 8;
+    EXPECT_EQ(usb.SchrijfBlokUsb(5, data.data(), 0), 0);
+    EXPECT_EQ(dev.bulkOut.back().size(), 8192u);
+    EXPECT_EQ(dev.requests.at(0).value, 0);
+
+    dev.kind100WriteKb = 257;
+    dev.bulkOut.clear();
+    EXPECT_EQ(usb.SchrijfBlokUsb(5, data.data(), 0), -20);
+    EXPECT_TRUE(dev.bulkOut.empty());
+
+    dev.kind100WriteKb = 8;
+    dev.bulkShortBy = 1;
+    EXPECT_EQ(usb.SchrijfBlokUsb(5, data.data(), 0), -22);
+    EXPECT_EQ(usb.SchrijfBlokUsb(5, data.data(), 64, 0), -20);  // kind 99 only
+}
+
+TEST_F(Usb100Test, NuboOperations)
+{
+    std::vector<char> b(0x1000, 2);
+    EXPECT_EQ(usb.SchrijfDataHeaderNubo(b.data(), 2, 0), 1);
+    EXPECT_EQ(dev.requestNumbers(), reqs({48, 2, 5, 49}));
+    EXPECT_EQ(dev.bulkOut.back().size(), 512u);
+    dev.bulkShortBy = 1;
+    EXPECT_EQ(usb.SchrijfDataHeaderNubo(b.data(), 2, 0), 0);
+    dev.bulkShortBy = 0;
+
+    dev.requests.clear();
+    EXPECT_EQ(usb.LockFlashNubo(0), 1);
+    EXPECT_EQ(dev.requestNumbers(), reqs({50, 4}));
+    EXPECT_EQ(dev.requests[0].value, 0x2525);
+    EXPECT_EQ(dev.requests[1].value, 0x2525);
+
+    dev.requests.clear();
+    char rec[256] = {};
+    EXPECT_EQ(usb.WriteClock(rec, 0), 1);
+    EXPECT_EQ(dev.requestNumbers(), reqs({97, 2, 5}));
+}
+
+TEST_F(Usb100Test, SyncWantsTheStartPattern)
+{
+    EXPECT_EQ(usb.BulkInSync(0), 1);
+    EXPECT_EQ(dev.bulkInSizes, std::vector<int>({256}));
+
+    Bytes almost(256, 0);
+    std::memcpy(almost.data() + 4, "STAR", 4);
+    almost[252] = 0x46;
+    almost[253] = 0x02;
+    almost[254] = 0x05;  // last byte missing
+    dev.statusPackets = {almost};
+    dev.bulkInSizes.clear();
+    EXPECT_EQ(usb.BulkInSync(0), 1);
+    EXPECT_EQ(dev.bulkInSizes.size(), 2u);
+}
+
+TEST_F(Usb100Test, SyncThatNeverStartsIsBounded)
+{
+    dev.msPerTransfer = 10;
+    for (int i = 0; i < 5000; ++i)
+        dev.statusPackets.push_back(Bytes(256, 0));
+    std::int64_t start = clock.monotonicMs();
+    EXPECT_EQ(usb.BulkInSync(0), 0);
+    EXPECT_GE(clock.monotonicMs() - start, 30000);
+    EXPECT_LT(clock.monotonicMs() - start, 31000);
+}
+
+}  // namespace

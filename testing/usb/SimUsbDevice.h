@@ -1,0 +1,106 @@
+#pragma once
+// The USB front end of the simulated device, behind a stand-in for libusb's
+// 0.1 functions: a test program that links vesk_usbstandin gets these
+// devices from usb_find_devices() and talks to them with usb_control_msg(),
+// usb_bulk_read() and usb_bulk_write() as the real library would.
+//
+// Vendor requests are answered as the device does (status byte 0, identify
+// record, sums, block sizes), bulk IN data is queued by the requests that
+// announce it, and bulk OUT data is kept and stored where the request before
+// it says. Every call is recorded for the tests to check.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <usb.h>
+
+#include "testing/DeviceModel.h"
+
+namespace vesk::sim {
+
+class SimUsbDevice {
+public:
+    explicit SimUsbDevice(DeviceModel& model, int kind = 99);
+    ~SimUsbDevice();
+    SimUsbDevice(const SimUsbDevice&) = delete;
+    SimUsbDevice& operator=(const SimUsbDevice&) = delete;
+
+    // Identity (set before the host's search).
+    int kind;                        // identify byte 4: 99 or 100
+    std::uint8_t idVersion1 = 13;    // identify byte 6
+    std::uint8_t idVersion2 = 2;     // identify byte 8
+    std::uint8_t idVersion3 = 0;     // identify byte 10
+    std::uint8_t chars[8] = {'V', 'E', 'S', 'K', 0xFF, 0xFF, 0xFF, 0xFF};  // 5-8: sync value
+    std::uint16_t vendor = 0x1122;
+    std::uint16_t releaseNumber = 0;  // bcdDevice
+    int altSettings = 1;              // alternate settings, each with bulk endpoints
+
+    // Faults.
+    bool openFails = false;
+    std::set<int> failRequests;           // requests that fail (-EIO)
+    std::set<int> shortRequests;          // requests that answer 10 bytes
+    std::map<int, int> statusOverride;    // request -> reply byte 0
+    bool bulkTimeout = false;             // every bulk transfer times out
+    int bulkShortBy = 0;                  // bulk transfers move this many bytes fewer
+    std::uint32_t request18Delta = 0;     // added to the block sum of request 18
+    std::uint16_t kind100Chunks = 4;      // request 16, kind 100: 1024-byte chunks
+    std::uint16_t kind100WriteKb = 4;     // request 17, kind 100: block size in KB
+    std::deque<int> pageAnswers;          // request 66 answers (default 1)
+    std::deque<Bytes> statusPackets;      // bulk IN after request 3 (default: synced)
+    int speechKb = 0;                     // request 33: 0 answers "nothing to read"
+    std::uint16_t battery[27] = {};       // request 241 words; word 0 is ignored
+    bool batteryHeaderOk = true;          // request 240 answers 0xF001
+    std::int64_t msPerTransfer = 0;       // each transfer moves the injected clock
+
+    // Records.
+    struct Request {
+        int request, value, index, timeout;
+    };
+    std::vector<Request> requests;
+    std::vector<Bytes> bulkOut;
+    std::vector<int> bulkInSizes;
+    std::vector<std::string> calls;  // "open", "config 1", "claim 0", "alt 0", "halt 02", "release 0", "close"
+    std::vector<int> requestNumbers() const;
+    int openHandles = 0;
+
+    // The pending bulk IN data (tests may add to it).
+    std::deque<std::uint8_t> bulkIn;
+
+    // Used by the stand-in.
+    int control(int request, int value, int index, char* bytes, int size, int timeout);
+    int read(int ep, char* bytes, int size, int timeout);
+    int write(int ep, const char* bytes, int size, int timeout);
+    struct usb_device* usbDevice() { return &device_; }
+    DeviceModel& model() { return model_; }
+    void buildDescriptors();
+
+private:
+    void tick() const;
+
+    DeviceModel& model_;
+    struct usb_device device_{};
+    usb_config_descriptor config_{};
+    usb_interface interface_{};
+    std::vector<usb_interface_descriptor> alts_;
+    std::vector<usb_endpoint_descriptor> endpoints_;
+    int lastBlock_ = -1;     // the block of the last request 17
+    bool blockWrite_ = false;
+    Bytes lastWritten_;
+};
+
+// The simulated bus the stand-in enumerates.
+class SimUsbBus {
+public:
+    static void attach(SimUsbDevice* d);
+    static void detach(SimUsbDevice* d);
+    static bool attached(const struct usb_device* d);
+    static SimUsbDevice* find(const struct usb_device* d);
+    // Whether usb_init and the searches were called.
+    static int searches();
+};
+
+}  // namespace vesk::sim
