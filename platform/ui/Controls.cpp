@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -595,13 +596,13 @@ namespace {
 // Right-button double clicks have no signal of their own.
 class RightDoubleClickFilter : public QObject {
 public:
-    RightDoubleClickFilter(QObject* parent, CWnd* owner) : QObject(parent), owner_(owner) {}
+    RightDoubleClickFilter(QObject* parent, CWnd* owner) : QObject(parent), owner_(owner), alive_(owner->LifetimeContext()) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::MouseButtonDblClick
             && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
             auto* w = qobject_cast<QWidget*>(parent());
-            if (w)
+            if (w && alive_)
                 owner_->OnControlNotify(w->property("veskCtrlId").toInt(), NM_RDBLCLK_CONTROL);
         }
         return false;
@@ -609,33 +610,36 @@ public:
 
 private:
     CWnd* owner_;
+    QPointer<QObject> alive_;
 };
 }  // namespace
 
 void ConnectControlNotifications(QWidget* control, CWnd* owner)
 {
     auto idOf = [control] { return control->property("veskCtrlId").toInt(); };
+    // Notifications stop when the owner goes, even if the control lingers.
+    QObject* ctx = owner->LifetimeContext();
     control->installEventFilter(new RightDoubleClickFilter(control, owner));
     if (auto* b = qobject_cast<QAbstractButton*>(control)) {
-        QObject::connect(b, &QAbstractButton::clicked, b, [owner, idOf] { owner->OnControlNotify(idOf(), BN_CLICKED); });
+        QObject::connect(b, &QAbstractButton::clicked, ctx, [owner, idOf] { owner->OnControlNotify(idOf(), BN_CLICKED); });
     } else if (auto* e = qobject_cast<QLineEdit*>(control)) {
-        QObject::connect(e, &QLineEdit::textChanged, e, [owner, idOf] {
+        QObject::connect(e, &QLineEdit::textChanged, ctx, [owner, idOf] {
             owner->OnControlNotify(idOf(), EN_UPDATE);
             owner->OnControlNotify(idOf(), EN_CHANGE);
         });
-        QObject::connect(e, &QLineEdit::editingFinished, e, [owner, idOf] { owner->OnControlNotify(idOf(), EN_KILLFOCUS); });
+        QObject::connect(e, &QLineEdit::editingFinished, ctx, [owner, idOf] { owner->OnControlNotify(idOf(), EN_KILLFOCUS); });
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(control)) {
-        QObject::connect(p, &QPlainTextEdit::textChanged, p, [owner, idOf] {
+        QObject::connect(p, &QPlainTextEdit::textChanged, ctx, [owner, idOf] {
             owner->OnControlNotify(idOf(), EN_UPDATE);
             owner->OnControlNotify(idOf(), EN_CHANGE);
         });
     } else if (auto* c = qobject_cast<QComboBox*>(control)) {
-        QObject::connect(c, &QComboBox::currentIndexChanged, c, [owner, idOf] { owner->OnControlNotify(idOf(), CBN_SELCHANGE); });
+        QObject::connect(c, &QComboBox::currentIndexChanged, ctx, [owner, idOf] { owner->OnControlNotify(idOf(), CBN_SELCHANGE); });
         if (c->lineEdit())
-            QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [owner, idOf] { owner->OnControlNotify(idOf(), CBN_EDITCHANGE); });
+            QObject::connect(c->lineEdit(), &QLineEdit::textEdited, ctx, [owner, idOf] { owner->OnControlNotify(idOf(), CBN_EDITCHANGE); });
     } else if (auto* l = qobject_cast<QListWidget*>(control)) {
-        QObject::connect(l, &QListWidget::itemSelectionChanged, l, [owner, idOf] { owner->OnControlNotify(idOf(), LBN_SELCHANGE); });
-        QObject::connect(l, &QListWidget::itemDoubleClicked, l, [owner, idOf] { owner->OnControlNotify(idOf(), LBN_DBLCLK); });
+        QObject::connect(l, &QListWidget::itemSelectionChanged, ctx, [owner, idOf] { owner->OnControlNotify(idOf(), LBN_SELCHANGE); });
+        QObject::connect(l, &QListWidget::itemDoubleClicked, ctx, [owner, idOf] { owner->OnControlNotify(idOf(), LBN_DBLCLK); });
     }
 }
 

@@ -87,11 +87,8 @@ CWnd::~CWnd()
     timers_.clear();
     windowsWithTimers().erase(this);
     if (widget_) {
-        if (bridge_)
-            widget_->removeEventFilter(bridge_);
-        QWidget* w = widget_;
         bool owned = owned_;
-        widget_ = nullptr;
+        QWidget* w = Detach();
         if (owned)
             delete w;
     }
@@ -113,6 +110,13 @@ void CWnd::Attach(QWidget* widget, bool owned)
         widget_ = nullptr;
         owned_ = false;
     });
+}
+
+QObject* CWnd::LifetimeContext()
+{
+    if (!bridge_)
+        bridge_ = new WndEventBridge(this);
+    return bridge_;
 }
 
 QWidget* CWnd::Detach()
@@ -213,6 +217,10 @@ CWnd* CWnd::SetFocus()
 CWnd* CWnd::GetFocus()
 {
     QWidget* w = QApplication::focusWidget();
+    // Without an active window (no screen), the focus within the top window.
+    if (!w)
+        if (QWidget* top = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow())
+            w = top->focusWidget();
     return w ? FromHandle(w) : nullptr;
 }
 

@@ -34,6 +34,9 @@ public:
     // The window object for a widget: the attached one, else a lasting wrapper
     // of the class that fits the widget's kind (button, edit, combo, list ...).
     static CWnd* FromHandle(QWidget* widget);
+    // A toolkit object that lives exactly as long as this window object:
+    // connections made with it as context end when the object goes.
+    QObject* LifetimeContext();
 
     virtual BOOL DestroyWindow();
 

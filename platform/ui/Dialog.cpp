@@ -1,0 +1,220 @@
+#include "platform/ui/Dialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/WidgetText.h"
+#include "platform/ui/WinApp.h"
+
+namespace vesk {
+
+namespace {
+// The dialog's window: Escape and the close box become Cancel, Enter the
+// default button, and the dialog object decides when it ends.
+class DialogWidget : public QDialog {
+public:
+    DialogWidget(QWidget* parent, CDialog* owner) : QDialog(parent), owner_(owner) {}
+    void reject() override { owner_->OnCancel(); }
+    void accept() override { owner_->OnOK(); }
+
+private:
+    CDialog* owner_;
+};
+
+struct DataExchangeFailure {};
+}  // namespace
+
+void CDataExchange::Fail()
+{
+    if (CWnd* w = m_pDlgWnd ? m_pDlgWnd->GetDlgItem(m_idLastControl) : nullptr) {
+        w->SetFocus();
+        if (auto* e = qobject_cast<QLineEdit*>(w->GetWidget()))
+            e->selectAll();
+    }
+    throw DataExchangeFailure{};
+}
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : templateId_(nIDTemplate), parent_(pParentWnd) {}
+
+CDialog::~CDialog() = default;
+
+bool CDialog::BuildWindow(QWidget* parentWidget, bool asPage)
+{
+    template_ = FindDialogResource(templateId_);
+    if (!template_)
+        return false;
+    QWidget* w = asPage ? new QWidget(parentWidget) : new DialogWidget(parentWidget, this);
+    if (!asPage)
+        w->setWindowTitle(QString::fromStdString(template_->caption));
+    Attach(w, true);
+    units_ = BuildDialogControls(w, *template_, this);
+    if (!asPage)
+        w->setFixedSize(w->size());
+    return true;
+}
+
+int CDialog::DoModal()
+{
+    EnsureUiApplication();
+    QWidget* parentWidget = parent_ ? parent_->GetWidget() : nullptr;
+    if (!parentWidget)
+        if (CWnd* main = AfxGetMainWnd())
+            parentWidget = main->GetWidget();
+    if (!BuildWindow(parentWidget, false))
+        return -1;
+    ModalLoopScope modal;
+    modal_ = true;
+    ended_ = false;
+    result_ = IDCANCEL;
+    auto* dialog = static_cast<QDialog*>(GetWidget());
+    dialog->setModal(true);
+    if (OnInitDialog() && !ended_) {
+        // Focus to the first control that takes it, as a dialog opens.
+        for (QWidget* c : dialog->findChildren<QWidget*>())
+            if (c->isEnabled() && !c->isHidden() && (c->focusPolicy() & Qt::TabFocus)) {
+                c->setFocus();
+                break;
+            }
+    }
+    if (!ended_) {
+        if (DialogRunner* runner = DialogRunner::Active()) {
+            dialog->show();
+            dialog->activateWindow();
+            runner->RunDialog(*this);
+        }
+        else
+            dialog->exec();
+    }
+    modal_ = false;
+    const int result = result_;
+    if (IsWindow()) {
+        QWidget* w = Detach();
+        delete w;
+    }
+    return result;
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
+{
+    EnsureUiApplication();
+    templateId_ = nIDTemplate;
+    if (pParentWnd)
+        parent_ = pParentWnd;
+    if (!BuildWindow(parent_ ? parent_->GetWidget() : nullptr, false))
+        return FALSE;
+    ended_ = false;
+    OnInitDialog();
+    return TRUE;
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
+{
+    if (!IsWindow())
+        return FALSE;
+    CDataExchange dx(this, bSaveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (const DataExchangeFailure&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;  // the refused field has its message and the focus
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::EndDialog(int nResult)
+{
+    result_ = nResult;
+    ended_ = true;
+    if (auto* d = qobject_cast<QDialog*>(GetWidget())) {
+        if (modal_)
+            d->QDialog::done(nResult);
+        else
+            d->hide();
+    }
+}
+
+void CDialog::MapNotify(int id, int code, std::function<void()> handler)
+{
+    notifies_[{id, code}] = std::move(handler);
+}
+
+BOOL CDialog::OnControlNotify(int id, int code)
+{
+    if (auto it = notifies_.find({id, code}); it != notifies_.end()) {
+        auto handler = it->second;
+        handler();
+        return TRUE;
+    }
+    if (code != BN_CLICKED)
+        return FALSE;
+    if (id == IDOK) {
+        OnOK();
+        return TRUE;
+    }
+    if (id == IDCANCEL) {
+        OnCancel();
+        return TRUE;
+    }
+    return OnCmdMsg(static_cast<UINT>(id), CN_COMMAND, nullptr);
+}
+
+std::vector<int> CDialog::RadioGroup(int firstId) const
+{
+    return template_ ? RadioGroupOf(*template_, firstId) : std::vector<int>{};
+}
+
+CWnd* CDialog::ItemOfKind(int id, Kind kind) const
+{
+    CWnd* w = GetDlgItem(id);
+    if (!w)
+        return nullptr;
+    QWidget* q = w->GetWidget();
+    bool fits = false;
+    switch (kind) {
+    case Kind::Button: fits = qobject_cast<QAbstractButton*>(q) != nullptr; break;
+    case Kind::Edit: fits = qobject_cast<QLineEdit*>(q) || qobject_cast<QPlainTextEdit*>(q); break;
+    case Kind::Combo: fits = qobject_cast<QComboBox*>(q) != nullptr; break;
+    case Kind::List: fits = qobject_cast<QListWidget*>(q) != nullptr; break;
+    case Kind::Progress: fits = qobject_cast<QProgressBar*>(q) != nullptr; break;
+    }
+    return fits ? w : nullptr;
+}
+
+BOOL CDialog::SubclassDlgItem(CWnd& wnd, UINT id, CWnd* parent)
+{
+    CWnd* item = parent ? parent->GetDlgItem(static_cast<int>(id)) : nullptr;
+    if (!item || item == &wnd)
+        return FALSE;
+    QWidget* w = item->GetWidget();
+    // The lasting wrapper steps aside for the window object that takes over.
+    item->Detach();
+    wnd.Attach(w, false);
+    return TRUE;
+}
+
+}  // namespace vesk

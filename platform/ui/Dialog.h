@@ -1,0 +1,89 @@
+#pragma once
+// CDialog: a dialog built from a template in the resources. Modal (DoModal)
+// or modeless (Create). Controls are reached by id; data exchange moves
+// values between controls and members (DoDataExchange, UpdateData); control
+// notifications reach handlers mapped by id and code. OK and Cancel have the
+// framework's meaning: OK validates all fields first and the dialog stays open
+// when one is refused.
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/DialogUnits.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Wnd.h"
+
+namespace vesk {
+
+class CDataExchange;
+
+class CDialog : public CWnd {
+public:
+    explicit CDialog(UINT nIDTemplate = 0, CWnd* pParentWnd = nullptr);
+    ~CDialog() override;
+
+    // Runs the dialog in its own loop and returns its result (IDOK, IDCANCEL,
+    // or what EndDialog gave); -1 when the template is missing.
+    virtual int DoModal();
+    // A modeless dialog; it stays until DestroyWindow.
+    BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+
+    virtual BOOL OnInitDialog();
+    virtual void DoDataExchange(CDataExchange* pDX) {}
+    // TRUE reads the controls into the members (validating); FALSE writes the
+    // members into the controls. FALSE when a field was refused.
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    virtual void OnOK();
+    virtual void OnCancel();
+    void EndDialog(int nResult);
+
+    UINT GetTemplateId() const { return templateId_; }
+    const DialogTemplate* GetTemplate() const { return template_; }
+    const DialogBaseUnits& BaseUnits() const { return units_; }
+    bool IsModal() const { return modal_; }
+    bool HasEnded() const { return ended_; }
+    int GetResult() const { return result_; }
+    CWnd* GetParentWnd() const { return parent_; }
+
+    // Typed access to a control.
+    CButton* GetButton(int id) const { return static_cast<CButton*>(ItemOfKind(id, Kind::Button)); }
+    CEdit* GetEdit(int id) const { return static_cast<CEdit*>(ItemOfKind(id, Kind::Edit)); }
+    CComboBox* GetComboBox(int id) const { return static_cast<CComboBox*>(ItemOfKind(id, Kind::Combo)); }
+    CListBox* GetListBox(int id) const { return static_cast<CListBox*>(ItemOfKind(id, Kind::List)); }
+    CProgressCtrl* GetProgress(int id) const { return static_cast<CProgressCtrl*>(ItemOfKind(id, Kind::Progress)); }
+
+    // A handler for a notification code of a control (BN_CLICKED, EN_CHANGE,
+    // CBN_SELCHANGE, LBN_DBLCLK ...). Button clicks without one run OnOK for
+    // IDOK, OnCancel for IDCANCEL and the command handler of the id otherwise.
+    void MapNotify(int id, int code, std::function<void()> handler);
+    BOOL OnControlNotify(int id, int code) override;
+    void OnClose() override { OnCancel(); }
+
+    // The radio buttons of the group that starts at firstId, in order.
+    std::vector<int> RadioGroup(int firstId) const;
+
+    // Takes over a control of the template as this window (painting and
+    // events then belong to `wnd`).
+    static BOOL SubclassDlgItem(CWnd& wnd, UINT id, CWnd* parent);
+
+protected:
+    // Creates the widget and its controls; used by DoModal, Create and pages.
+    bool BuildWindow(QWidget* parentWidget, bool asPage);
+
+private:
+    enum class Kind { Button, Edit, Combo, List, Progress };
+    CWnd* ItemOfKind(int id, Kind kind) const;
+
+    UINT templateId_ = 0;
+    const DialogTemplate* template_ = nullptr;
+    CWnd* parent_ = nullptr;
+    DialogBaseUnits units_;
+    bool modal_ = false;
+    bool ended_ = false;
+    int result_ = IDCANCEL;
+    std::map<std::pair<int, int>, std::function<void()>> notifies_;
+};
+
+}  // namespace vesk
