@@ -84,7 +84,7 @@ struct IniText {
             return false;
         key = Trim(t.substr(0, eq));
         value = Trim(t.substr(eq + 1));
-        return true;
+        return !key.empty();
     }
 
     // The first section of that name; a repeated section is ignored, as the platform did.

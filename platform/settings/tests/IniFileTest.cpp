@@ -25,6 +25,7 @@ const char* const kGlarvinIni =
     "  Path = \"c:\\glarvin\\vijf\" \r\n"
     "Name=\r\n"
     "zonder gelijkteken\r\n"
+    " = zonder naam\r\n"
     ";Class=uitgezet\r\n"
     "[databases]\r\n"
     "Extra=1\r\n";
@@ -79,6 +80,7 @@ TEST_F(IniFileTest, WritesChangeOnlyTheirOwnLines)
               "[Vijfhoek]\r\n"
               "Path=d:\\vijf\r\n"
               "zonder gelijkteken\r\n"
+    " = zonder naam\r\n"
               ";Class=uitgezet\r\n"
               "[databases]\r\n"
               "Extra=1\r\n"
