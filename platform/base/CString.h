@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -94,6 +95,9 @@ public:
 private:
     std::string s_;
 };
+
+// Written as UTF-8, for logs and test output.
+inline std::ostream& operator<<(std::ostream& os, const CString& s) { return os << s.ToUtf8(); }
 
 // Windows-1252 single-byte case mapping and code-point conversions.
 unsigned char ToUpper1252(unsigned char c);

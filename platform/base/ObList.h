@@ -14,10 +14,12 @@
 //         if (...) list.RemoveAt(cur);
 //     }
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/base/Archive.h"
 
@@ -44,6 +46,8 @@ public:
     using Removed = std::conditional_t<kOwning, std::unique_ptr<T>, T*>;
 
     BasicObList() = default;
+    // The framework's allocation block size; nodes are allocated one by one here.
+    explicit BasicObList(int /*blockSize*/) {}
     ~BasicObList() { RemoveAll(); }
     BasicObList(const BasicObList&) = delete;
     BasicObList& operator=(const BasicObList&) = delete;
@@ -128,6 +132,26 @@ public:
             else
                 AddTail(r);
         }
+    }
+
+    // Stable sort by less(a, b); positions keep naming the same elements.
+    template <class Less>
+    void Sort(Less less)
+    {
+        std::vector<Node*> nodes;
+        nodes.reserve(static_cast<std::size_t>(count_));
+        for (Node* n = head_; n; n = n->next)
+            nodes.push_back(n);
+        std::stable_sort(nodes.begin(), nodes.end(), [&](const Node* a, const Node* b) { return less(a->data, b->data); });
+        Node* prev = nullptr;
+        for (Node* n : nodes) {
+            n->prev = prev;
+            (prev ? prev->next : head_) = n;
+            prev = n;
+        }
+        tail_ = prev;
+        if (prev)
+            prev->next = nullptr;
     }
 
     // The first position holding ob, searching after pos (from the head when null).

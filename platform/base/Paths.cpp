@@ -147,6 +147,20 @@ bool IsOnDrive(const CString& stored, char letter)
     return r == root.end() || (r->empty() && std::next(r) == root.end());
 }
 
+fs::path ExecutableFolder()
+{
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? CurrentFolder() : exe.parent_path();
+}
+
+fs::path CurrentFolder()
+{
+    std::error_code ec;
+    fs::path p = fs::current_path(ec);
+    return ec ? fs::path(".") : p;
+}
+
 fs::path TempFolder()
 {
     for (const char* var : {"TMPDIR", "TMP"}) {

@@ -31,6 +31,10 @@ Result<std::filesystem::path> ResolvePath(const CString& stored);
 // inside the folder mapped to that drive.
 bool IsOnDrive(const CString& stored, char letter);
 
+// The folder of the running program, and the current folder.
+std::filesystem::path ExecutableFolder();
+std::filesystem::path CurrentFolder();
+
 // TMPDIR, else TMP, else /tmp, else the current folder (the first that names an
 // existing folder).
 std::filesystem::path TempFolder();

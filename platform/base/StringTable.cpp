@@ -20,7 +20,17 @@ Table& table()
     return *t;
 }
 
+thread_local std::string t_module;
+
 }  // namespace
+
+ScopedStringModule::ScopedStringModule(std::string_view module) : previous_(t_module) { t_module = std::string(module); }
+
+ScopedStringModule::~ScopedStringModule() { t_module = previous_; }
+
+CString LoadString(unsigned id) { return LoadString(id, t_module); }
+
+bool HasString(unsigned id) { return HasString(id, t_module); }
 
 void RegisterStringTable(std::span<const StringTableEntry> entries, std::string_view module)
 {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/base/CString.h"
@@ -23,9 +24,27 @@ void RegisterStringTable(std::span<const StringTableEntry> entries, std::string_
 // Forgets every text of every module (for tests).
 void ClearStringTable();
 
-// The text of an id; empty when the id is unknown.
-CString LoadString(unsigned id, std::string_view module = {});
-bool HasString(unsigned id, std::string_view module = {});
+// The text of an id in the current module (see ScopedStringModule); empty
+// when the id is unknown there. Modules do not fall back to one another.
+CString LoadString(unsigned id);
+bool HasString(unsigned id);
+// The same in a named module ("" is the program's).
+CString LoadString(unsigned id, std::string_view module);
+bool HasString(unsigned id, std::string_view module);
+
+// Makes a library's table the current one on this thread for a scope: a
+// library switches on entry to each of its exported calls, so that its own
+// code loads its own texts.
+class ScopedStringModule {
+public:
+    explicit ScopedStringModule(std::string_view module);
+    ~ScopedStringModule();
+    ScopedStringModule(const ScopedStringModule&) = delete;
+    ScopedStringModule& operator=(const ScopedStringModule&) = delete;
+
+private:
+    std::string previous_;
+};
 
 // "%1" and "%2" in a template replaced by the arguments.
 CString FormatString(const CString& templ, const CString& arg1, const CString& arg2 = {});

@@ -115,6 +115,12 @@ TEST_F(FilesTest, WindowsPathsResolveWithoutRegardToCase)
     EXPECT_EQ(ch, 'x');
 }
 
+TEST_F(FilesTest, ProgramAndCurrentFolders)
+{
+    EXPECT_TRUE(fs::exists(ExecutableFolder() / "vesk_base_tests"));
+    EXPECT_EQ(CurrentFolder(), fs::current_path());
+}
+
 TEST_F(FilesTest, TemporaryFolderFallsBackInOrder)
 {
     const std::string tmpdir = (root_ / "tmpdir").string();

@@ -82,6 +82,12 @@ TEST(StringTable, TextsByIdAsWindows1252)
     EXPECT_EQ(LoadString(63, "Vennik"), "Woordvormen");
     EXPECT_EQ(LoadString(63), "Deze bladen zijn opgeslagen in een nieuwere versie.");
     EXPECT_FALSE(HasString(61323, "Vennik"));
+    {
+        ScopedStringModule inLibrary("Vennik");
+        EXPECT_EQ(LoadString(63), "Woordvormen");
+        EXPECT_TRUE(LoadString(61323).IsEmpty());  // no fall-back to the program's table
+    }
+    EXPECT_EQ(LoadString(63), "Deze bladen zijn opgeslagen in een nieuwere versie.");
     CString s;
     AfxFormatString2(s, 61323, "%2", "3");  // an argument is not expanded again
     EXPECT_EQ(s, "Blad %2 past niet op schijf 3.");

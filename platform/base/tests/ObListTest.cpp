@@ -104,6 +104,22 @@ TEST(ObList, PositionsSurviveRemovalOfTheCurrentElement)
     EXPECT_EQ(g_liveDots, 0);
 }
 
+TEST(ObList, SortKeepsPositionsOnTheirElements)
+{
+    CTypedObList<CDot> l(10);
+    for (int v : {3, 1, 2, 1})
+        l.AddTail(new CDot(v));
+    POSITION three = l.GetHeadPosition();
+    CDot* firstOne = l.GetAt(l.FindIndex(1));
+    l.Sort([](const CDot* a, const CDot* b) { return a->value < b->value; });
+    EXPECT_EQ(values(l), (std::vector<int>{1, 1, 2, 3}));
+    EXPECT_EQ(l.GetAt(three)->value, 3);
+    EXPECT_EQ(l.GetTailPosition(), three);
+    EXPECT_EQ(l.GetHead(), firstOne);  // stable
+    l.RemoveAt(three);
+    EXPECT_EQ(l.GetTail()->value, 2);
+}
+
 TEST(ObList, SerializesAcrossTheCountEscapeWithBigBackReferences)
 {
     const int n = 0x10000;  // beyond the 16-bit count
