@@ -225,17 +225,19 @@ void CArchive::WriteCString(const CString& s)
     Write(s.str().data(), len);
 }
 
-std::uint32_t CArchive::readStringLength(bool& wide)
+std::uint32_t CArchive::readStringLength(bool& wide, WideStrings mode)
 {
     const std::uint32_t b = readLe(1);
     if (b < kLongLength)
         return b;
     const std::uint32_t w = readLe(2);
     if (w == kWideMarker) {
+        if (mode == WideStrings::Refuse)
+            fail(CArchiveException::badFormat, "wide string in a narrow string field");
         if (wide)
             fail(CArchiveException::badFormat, "repeated wide-string marker");
         wide = true;
-        return readStringLength(wide);
+        return readStringLength(wide, mode);
     }
     if (w < kLength32)
         return w;
@@ -246,9 +248,7 @@ CString CArchive::ReadCString(WideStrings mode)
 {
     requireLoading();
     bool wide = false;
-    const std::uint32_t len = readStringLength(wide);
-    if (wide && mode == WideStrings::Refuse)
-        fail(CArchiveException::badFormat, "wide string in a narrow string field");
+    const std::uint32_t len = readStringLength(wide, mode);
     const std::uint64_t bytes = wide ? 2ull * len : len;
     // The length comes from the data: check it before allocating for it.
     if (bytes > BytesLeft())
@@ -264,7 +264,10 @@ CString CArchive::ReadCString(WideStrings mode)
     out.reserve(len);
     for (std::uint32_t i = 0; i < len; ++i) {
         const char32_t u = static_cast<unsigned char>(units[2 * i]) | (static_cast<unsigned char>(units[2 * i + 1]) << 8);
-        if (u >= 0xD800 && u < 0xDC00 && i + 1 < len) {
+        const auto unitAt = [&](std::uint32_t k) {
+            return static_cast<char32_t>(static_cast<unsigned char>(units[2 * k]) | (static_cast<unsigned char>(units[2 * k + 1]) << 8));
+        };
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < len && unitAt(i + 1) >= 0xDC00 && unitAt(i + 1) < 0xE000) {
             // A surrogate pair is one character, outside the code page.
             ++i;
             out += '?';
@@ -367,7 +370,7 @@ const CRuntimeClass* CArchive::readNewClass()
     return c;
 }
 
-CArchive::Tag CArchive::readTag(const CRuntimeClass* expected)
+CArchive::Tag CArchive::readTag()
 {
     const std::uint32_t w = readLe(2);
     if (w == kNewClassTag)
@@ -390,7 +393,7 @@ CArchive::Tag CArchive::readTag(const CRuntimeClass* expected)
 const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* expected)
 {
     requireLoading();
-    const Tag t = readTag(expected);
+    const Tag t = readTag();
     if (!t.newObjectClass)
         fail(CArchiveException::badIndex, "object where a class was expected");
     if (expected && !t.newObjectClass->IsDerivedFrom(expected))
@@ -405,7 +408,7 @@ CObject* CArchive::ReadOwnedObject(const CRuntimeClass* expected) { return readO
 CObject* CArchive::readObject(const CRuntimeClass* expected, bool mustBeNew)
 {
     requireLoading();
-    const Tag t = readTag(expected);
+    const Tag t = readTag();
     if (!t.newObjectClass) {
         if (mustBeNew)
             fail(CArchiveException::badFormat, t.object ? "an object that is read once stored twice" : "null where an object must be");

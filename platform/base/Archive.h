@@ -128,11 +128,11 @@ public:
 private:
     CArchive& writeLe(std::uint32_t v, int bytes);
     std::uint32_t readLe(int bytes);
-    std::uint32_t readStringLength(bool& wide);
+    std::uint32_t readStringLength(bool& wide, WideStrings mode);
     // A tag; new classes are read and registered on the way. Returns either a
     // class (new object follows) or an object reference (possibly null).
     struct Tag;
-    Tag readTag(const CRuntimeClass* expected);
+    Tag readTag();
     const CRuntimeClass* readNewClass();
     CObject* readObject(const CRuntimeClass* expected, bool mustBeNew);
     std::uint32_t nextIndex();

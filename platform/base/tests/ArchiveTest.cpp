@@ -329,6 +329,9 @@ TEST_F(ArchiveTest, BrokenDataGivesTheArchiveError)
         } catch (const CArchiveException& e) {
             EXPECT_EQ(e.m_cause, c.cause) << e.what();
         }
+        // The open paths see the same failure as a Status.
+        const Status s = CaptureExceptions([&] { readNodes(c.bytes); });
+        EXPECT_EQ(s.error().kind, c.cause == CArchiveException::endOfFile ? ErrorKind::EndOfData : ErrorKind::BadFormat);
     }
     // Every truncation of a good stream is an end-of-data error.
     for (std::size_t n = 0; n < good.size(); ++n) {
