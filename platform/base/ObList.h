@@ -192,7 +192,8 @@ public:
     iterator end() const { return iterator(nullptr); }
 
     // The element count, then each element through the archive's object tags.
-    // Loading appends. An owning list accepts only new objects: a null or a
+    // Loading appends. A reference list creates the new objects it reads, and
+    // its filler must hand them to an owner. An owning list accepts only new objects: a null or a
     // reference to an object read before would leave one object with two
     // owners, or a hole in the list, and is refused as a broken file.
     void Serialize(CArchive& ar)
