@@ -343,8 +343,15 @@ void CFiguur::DrawPicture(DeviceContext& dc, int left, int top, int right, int b
         if (sw <= 0 || sh <= 0)
             return;
         const std::int64_t rows = dib.height();
-        const int rowAtY = static_cast<int>(rows - std::int64_t(s) * rows / sh);
-        const int rowAtTop = static_cast<int>(rows - (std::int64_t(s) + sh) * rows / sh);
+        // The offset moves the source up past the picture's top; what lies
+        // outside the picture is left out rather than drawn as a gap.
+        auto row = [&](std::int64_t fromBottom) {
+            return static_cast<int>(std::clamp<std::int64_t>(rows - fromBottom * rows / sh, 0, rows));
+        };
+        const int rowAtY = row(s);
+        const int rowAtTop = row(std::int64_t(s) + sh);
+        if (rowAtY == rowAtTop)
+            return;
         (void)dc.StretchDIBits(x, y, w, -h, 0, rowAtY, dib.width(), rowAtTop - rowAtY, dib);
         return;
     }
