@@ -1,0 +1,167 @@
+#include "editor/document/CVeskDtek.h"
+
+#include <algorithm>
+
+#include "editor/document/SheetApp.h"
+#include "editor/document/SheetViewHooks.h"
+#include "platform/gfx/DeviceContext.h"
+
+IMPLEMENT_DYNCREATE(CVeskDtek, vesk::CObject)
+
+CVeskDtek::CVeskDtek() { SetPageSize(kPageSize); }
+
+CVeskDtek::~CVeskDtek()
+{
+    SheetApp& app = sheetApp();
+    if (app.m_pDrawingDoc == this)
+        app.m_pDrawingDoc = nullptr;
+}
+
+void CVeskDtek::SetCell(CVeskDoc* owner, int cell)
+{
+    m_pOwner = owner;
+    m_nCell = cell;
+    m_pObjects = owner && CVeskDoc::IsCell(cell) ? &owner->m_objects[static_cast<std::size_t>(cell)] : nullptr;
+}
+
+void CVeskDtek::Detach()
+{
+    m_pOwner = nullptr;
+    m_pObjects = nullptr;
+    m_nCell = -1;
+}
+
+void CVeskDtek::LoadVakGegevens()
+{
+    if (!m_pOwner)
+        return;
+    const int cell = m_pOwner->CurrentCell();
+    if (!CVeskDoc::IsCell(cell))
+        return;
+    SetCell(m_pOwner, cell);
+    const CVakSpecial& vak = m_pOwner->m_vak[static_cast<std::size_t>(cell)];
+    m_nType = vak.m_nType;
+    m_nValue = vak.m_nValue;
+    m_strText = vak.m_strText;
+    m_crCell = m_pOwner->ShownColour(cell);
+    m_crSheet = m_pOwner->m_blad.sheetColour;
+    m_bContent = m_pOwner->m_bContent;
+}
+
+void CVeskDtek::Add(CDrawObj* obj)
+{
+    if (!obj || !m_pObjects)
+        return;
+    m_pObjects->AddTail(obj);
+    // Drawn objects name their document once documents are framework documents.
+}
+
+std::unique_ptr<CDrawObj> CVeskDtek::Remove(CDrawObj* obj)
+{
+    if (!obj || !m_pObjects)
+        return nullptr;
+    vesk::POSITION pos = m_pObjects->Find(obj);
+    if (!pos)
+        return nullptr;
+    std::unique_ptr<CDrawObj> out = m_pObjects->RemoveAt(pos);
+    RemoveFromViews(obj);
+    return out;
+}
+
+CDrawObj* CVeskDtek::ObjectAt(vesk::gfx::Point p) const
+{
+    if (!m_pObjects)
+        return nullptr;
+    const CDrawObj::Rect near{p.x - 4, p.y + 4, p.x + 4, p.y - 4};
+    for (vesk::POSITION pos = m_pObjects->GetTailPosition(); pos;) {
+        CDrawObj* obj = m_pObjects->GetPrev(pos);
+        if (obj->Intersects(near))
+            return obj;
+    }
+    return nullptr;
+}
+
+void CVeskDtek::Draw(vesk::gfx::DeviceContext& dc, ISheetView& view)
+{
+    if (!HasCell())
+        return;
+    const SheetApp& app = sheetApp();
+    view.FillCellBackground(dc, m_nCell, m_pOwner->ShownColour(m_nCell));
+    for (CDrawObj* obj : *m_pObjects) {
+        obj->Draw(dc);
+        if (view.IsActiveView() && !dc.IsPrinting() && view.IsSelected(obj))
+            obj->DrawTracker(dc, CDrawObj::selected);
+    }
+    if (app.m_bCornerMarks)
+        view.DrawCellCornerMarks(dc, m_nCell);
+    if (app.m_bCellInfo)
+        view.DrawCellContent(dc, m_nCell);
+}
+
+void CVeskDtek::SetPageSize(vesk::gfx::Size size)
+{
+    if (size == m_pageSize)
+        return;
+    m_pageSize = size;
+    UpdateAllViews();
+}
+
+void CVeskDtek::AddView(ISheetView* view)
+{
+    if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        m_views.push_back(view);
+}
+
+void CVeskDtek::RemoveView(ISheetView* view) { std::erase(m_views, view); }
+
+void CVeskDtek::RemoveFromViews(const vesk::CObject* obj)
+{
+    for (ISheetView* v : m_views)
+        v->RemoveFromSelection(obj);
+}
+
+void CVeskDtek::UpdateAllViews(int hint, const vesk::CObject* obj)
+{
+    for (ISheetView* v : m_views)
+        v->OnUpdate(hint, obj);
+}
+
+void CVeskDtek::OnKleurVak()
+{
+    if (HasCell() && m_pOwner->KleurVakAt(m_nCell))
+        m_crCell = m_pOwner->ShownColour(m_nCell);
+}
+
+void CVeskDtek::OnKleurBlissVak()
+{
+    if (HasCell() && m_pOwner->KleurBlissVakAt(m_nCell))
+        m_crCell = m_pOwner->ShownColour(m_nCell);
+}
+
+bool CVeskDtek::CanResetKleurVak() const { return HasCell() && m_crCell != m_crSheet; }
+
+void CVeskDtek::OnResetKleurVak()
+{
+    if (!HasCell())
+        return;
+    m_pOwner->ResetKleurVakAt(m_nCell);
+    m_crCell = m_crSheet;
+    UpdateAllViews();
+}
+
+void CVeskDtek::OnSoortVak()
+{
+    if (!HasCell())
+        return;
+    m_pOwner->SoortVakAt(m_nCell);
+    const CVakSpecial& vak = m_pOwner->m_vak[static_cast<std::size_t>(m_nCell)];
+    m_nType = vak.m_nType;
+    m_nValue = vak.m_nValue;
+    m_strText = vak.m_strText;
+}
+
+void CVeskDtek::EditVakTekst()
+{
+    if (HasCell())
+        m_pOwner->EditVakTekstAt(m_nCell);
+}

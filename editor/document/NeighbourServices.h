@@ -1,0 +1,56 @@
+#pragma once
+// What the sheet documents use of their neighbours: the Bliss and symbol-database
+// holders, the word-form library and list, the infrared table. The application
+// hands the real adapters in when their subsystems exist; until then, and in
+// tests, the doubles of NeighbourDoubles.h stand in.
+
+#include <cstdint>
+
+#include "platform/base/CString.h"
+
+namespace vesk::gfx {
+class DeviceContext;
+}
+
+// The editor's holder of the Bliss symbol library.
+class IBlissHolder {
+public:
+    virtual ~IBlissHolder() = default;
+    // The word of a Bliss number; 0 when the library lacks the export.
+    virtual int GetBlissWord(int number, vesk::CString* word) = 0;
+    // Below 1 means nothing was drawn; -1 when the export is missing.
+    virtual int DrawBlissSymbol(vesk::gfx::DeviceContext* dc, int number, int x, int y, int width, int height,
+                                int sizePercent, int centreH, int alignV, int guides) = 0;
+    virtual int SetMinPenWidth(int width) = 0;
+};
+
+// The editor's holder of the symbol-database library. Every call answers 0 for
+// success; a missing library or export answers kGlarvinMissing, never 0.
+class IGlarvinHolder {
+public:
+    static constexpr int kGlarvinMissing = static_cast<int>(0x8000FFFFu);
+    virtual ~IGlarvinHolder() = default;
+    // 0 when the user chose a symbol; text holds at most maxLength bytes.
+    virtual int SelectSymbol(int* databaseId, int* concept, int* synonym, vesk::CString* text, int maxLength) = 0;
+    virtual int GetDBInfoByID(int databaseId, vesk::CString* name) = 0;
+    virtual int OpenDatabase(int databaseId, void** handle) = 0;
+    virtual int CloseDatabase(void* handle) = 0;
+};
+
+// The word-form library's three calls that a data block makes.
+class IWordFormLibrary {
+public:
+    virtual ~IWordFormLibrary() = default;
+    virtual bool AutovvOpenDatabase(int flag) = 0;
+    virtual vesk::CString AutovvGetString(char typeLetter, const vesk::CString& word) = 0;
+    virtual bool AutovvCloseDatabase() = 0;
+};
+
+// The infrared table a transfer collects.
+class IIrTable {
+public:
+    virtual ~IIrTable() = default;
+    // 0 success (slot set, 1..128), 1 unknown id, 2 open/seek failed, 3 empty
+    // record, 4 every slot in use (slot not set).
+    virtual int Write(std::int32_t id, int* slot) = 0;
+};

@@ -1,0 +1,163 @@
+#pragma once
+// SheetApp: what the application object holds that the sheet documents read
+// and write: the open set, the shared text settings, the running object counts,
+// the file versions, the free/used table of type-10 cells, the transfer state
+// they look at, and the neighbours (NeighbourServices.h). The application
+// installs its one instance; tests install their own with ScopedSheetApp.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "platform/base/CString.h"
+#include "platform/gfx/GdiTypes.h"
+#include "platform/gfx/LogFont.h"
+
+class CVeskDoc;
+class CVeskDtek;
+class CDrawObj;
+class IBlissHolder;
+class IGlarvinHolder;
+class IWordFormLibrary;
+class IIrTable;
+
+// Makes the new database symbol that stands for an old one (the symbol
+// objects supply it); null when obj is not an old symbol to convert.
+class IOldSymbolConverter {
+public:
+    virtual ~IOldSymbolConverter() = default;
+    virtual std::unique_ptr<CDrawObj> Convert(const CDrawObj& old, CVeskDoc& owner) = 0;
+};
+
+// The dialogs the cell commands open. The real ones come with the editor's
+// dialogs; each answer is false for Cancel.
+class ICellDialogs {
+public:
+    virtual ~ICellDialogs() = default;
+    struct TekstResult {
+        vesk::CString text;
+        bool top = false;
+        bool bottom = false;
+        bool scale = false;
+    };
+    virtual bool RunTekstDlg(const vesk::CString& proposed, std::uint32_t background, TekstResult& out) = 0;
+    virtual bool RunColorDlg(std::uint32_t start, std::uint32_t& out) = 0;
+    // Index 0..4 of the Bliss colours, 5 for none of them.
+    virtual bool RunBlissKleurDlg(int start, int& out) = 0;
+    struct SoortVak {
+        std::int32_t type = 0;
+        std::int32_t value = 0;
+        vesk::CString text;
+    };
+    virtual bool RunSoortVakDlg(const SoortVak& start, SoortVak& out) = 0;
+};
+
+struct SheetApp {
+    static constexpr int kMaxBladen = 120;
+    static constexpr int kPlaceCount = 123;
+    static constexpr int kCurrentFileVersion = 7;
+
+    // The open set.
+    int m_nAantalBladen = 0;
+    vesk::CString m_strBaseName;
+    vesk::CString m_strLibraryFolder;
+    // Shared text settings.
+    vesk::gfx::LOGFONT m_lfFont;
+    std::uint32_t m_crFontColour = 0;
+    int m_nTextPlace = 0x80;  // 0x80 top, 0x40 bottom, 0 none
+    bool m_bScaleText = false;
+    // Free/used text of each type-10 value (" is vrij" / " is in gebruik").
+    std::array<vesk::CString, kPlaceCount> m_strPlaceState;
+    // Symbol libraries and word forms.
+    bool m_bBlissInUse = false;
+    bool m_bGlarvinInUse = false;
+    bool m_bWordFormsInUse = false;
+    bool m_bWordFormText = false;
+    int m_nHighestBliss = 0;
+    // Running object counts, never below 0.
+    int m_nBlissCount = 0;
+    int m_nSymbolCount = 0;
+    int m_nPictureCount = 0;
+    int m_nIrCellCount = 0;
+    int m_nLastCellCommand = 0;
+    // Drag source, drawing document and its owner.
+    CVeskDoc* m_pDragSource = nullptr;
+    CVeskDtek* m_pDrawingDoc = nullptr;
+    CVeskDoc* m_pDrawingOwner = nullptr;
+    bool m_bDrawingOpen = false;
+    // Versions and loading.
+    int m_nFileVersion = kCurrentFileVersion;
+    int m_nWriteVersion = kCurrentFileVersion;
+    int m_nLibraryFileVersion = kCurrentFileVersion;
+    bool m_bLibrarySwitch = false;
+    bool m_bLoadSucceeded = true;
+    int m_nBlissScale = 100;
+    vesk::CString m_strLastReadText;
+    // Conversion of old database symbols.
+    bool m_bConversionReported = false;
+    bool m_bShowAll = false;
+    // View settings the documents' drawing reads.
+    bool m_bCornerMarks = false;
+    bool m_bCellInfo = false;
+    int m_nLibCellWidth = 1280;
+    int m_nLibCellHeight = 960;
+    vesk::CString m_strLibraryViewText;
+    // Transfer state.
+    int m_nTransferState = 0;
+    int m_nDeviceType = 0;
+    int m_nFirmware = 0;
+    bool m_bIrError = false;
+    // Floppy save: disk state 0 none, 1 writing, 2 disk full; expected disk '1'...
+    int m_nDiskState = 0;
+    char m_cExpectedDisk = '1';
+    // Status-bar text of the save in progress.
+    vesk::CString m_strStatusText;
+
+    // Neighbours; null when absent.
+    IBlissHolder* m_pBliss = nullptr;
+    IGlarvinHolder* m_pGlarvin = nullptr;
+    IWordFormLibrary* m_pWordForms = nullptr;
+    IIrTable* m_pIrTable = nullptr;
+    IOldSymbolConverter* m_pOldSymbols = nullptr;
+    ICellDialogs* m_pDialogs = nullptr;
+    // Sets the text place of the symbol kinds this build does not link yet.
+    std::function<void(CDrawObj&, int)> m_setTextPlace;
+    // The log of the program (sheets whose grid had to be corrected, errors).
+    std::function<void(const vesk::CString&)> m_log;
+    // Writes a profile value (section, entry, value).
+    std::function<void(const char*, const char*, const char*)> m_writeProfile;
+    // Creates or activates the drawing window's frame ("Tekening Bewerken").
+    std::function<void(CVeskDtek&)> m_showDrawingWindow;
+    // The drawing document, made on the first opening and kept.
+    std::unique_ptr<CVeskDtek> m_drawingDocStore;
+
+    SheetApp();
+    ~SheetApp();
+    // Marks a type-10 value used or free; values outside 0..122 mark nothing.
+    void MarkPlace(std::int32_t value, bool used);
+    // Counts go down only to 0: a count that drifted must not block a command.
+    static void Decrement(int& count) { count = count > 0 ? count - 1 : 0; }
+    // The version that drawn objects of the file being read use.
+    int ReadingVersion() const { return m_bLibrarySwitch ? m_nLibraryFileVersion : m_nFileVersion; }
+};
+
+// The installed application state (a default one until something is installed).
+SheetApp& sheetApp();
+SheetApp* SetSheetApp(SheetApp* app);
+
+// Installs a fresh SheetApp for a scope (tests).
+class ScopedSheetApp {
+public:
+    ScopedSheetApp() : previous_(SetSheetApp(&app_)) {}
+    ~ScopedSheetApp() { SetSheetApp(previous_); }
+    ScopedSheetApp(const ScopedSheetApp&) = delete;
+    ScopedSheetApp& operator=(const ScopedSheetApp&) = delete;
+    SheetApp& operator*() { return app_; }
+    SheetApp* operator->() { return &app_; }
+
+private:
+    SheetApp app_;
+    SheetApp* previous_;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// The drawn objects' host as the sheet documents need it: the text of the
+// object read last reaches SheetApp (it repairs type-14 cells), and new
+// objects take SheetApp's text font and colour. The application's own host
+// will do the same; tests and tools install this one.
+
+#include "editor/document/DrawObjHost.h"
+
+class SheetDrawObjHost : public BasicDrawObjHost {
+public:
+    void SetLastReadText(const vesk::CString& text) override;
+    vesk::gfx::LOGFONT TextFont() const override;
+    vesk::gfx::COLORREF TextColor() const override;
+};
