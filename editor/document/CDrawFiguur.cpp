@@ -116,6 +116,7 @@ CDrawObj* CDrawFiguur::Clone(vesk::CDocument* doc)
     copy->m_firstText = m_firstText;
     copy->m_secondText = m_secondText;
     copy->m_nTextPlace = m_nTextPlace;
+    copy->m_figuur.CopyFrom(m_figuur);
     if (doc)
         (void)GetDrawObjHost().AddToDrawing(doc, copy);
     return copy;

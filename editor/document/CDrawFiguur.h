@@ -13,7 +13,7 @@ public:
 
     void Draw(vesk::gfx::DeviceContext& dc) override;
     bool Intersects(const Rect& rect) override;
-    // The copy has no picture.
+    // The copy carries the picture's bytes, so that it draws as the original.
     CDrawObj* Clone(vesk::CDocument* doc = nullptr) override;
 
     vesk::CString m_firstText;

@@ -256,6 +256,16 @@ void CFiguur::Serialize(CArchive& ar)
     rebuild();
 }
 
+void CFiguur::CopyFrom(const CFiguur& other)
+{
+    if (&other == this)
+        return;
+    m_kind = other.m_kind;
+    m_bounds = other.m_bounds;
+    m_data = other.m_data;
+    rebuild();
+}
+
 void FitPicture(int& x, int& y, int& w, int& h, int sw, int sh, int verticalRule)
 {
     const int sign = h < 0 ? -1 : 1;

@@ -43,6 +43,8 @@ public:
     void DrawPicture(vesk::gfx::DeviceContext& dc, int left, int top, int right, int bottom);
 
     void Serialize(vesk::CArchive& ar) override;
+    // Takes the kind, bounds and bytes of another picture and builds it again.
+    void CopyFrom(const CFiguur& other);
     // Releases the picture and its bytes.
     void Clear();
 

@@ -133,6 +133,20 @@ TEST_F(DrawObjGeometry, IntersectsNormalisesBothRectangles)
     }
 }
 
+TEST_F(DrawObjGeometry, ColourChangesRedrawThroughTheOwningDocument)
+{
+    CDrawObj loose(Rect{-50, 50, 50, -50});
+    loose.SetLineColor(RGB(1, 0, 0));
+    EXPECT_EQ(host.updates, 0);
+    CDrawObj owned(Rect{-50, 50, 50, -50});
+    owned.m_pDocument = reinterpret_cast<vesk::CDocument*>(&host);  // any non-null owner
+    owned.SetLineColor(RGB(1, 0, 0));
+    owned.SetFillColor(RGB(0, 1, 0));
+    EXPECT_EQ(host.updates, 2);
+    EXPECT_EQ(owned.m_logpen.lopnColor, RGB(1, 0, 0));
+    EXPECT_EQ(owned.m_logbrush.lbColor, RGB(0, 1, 0));
+}
+
 TEST_F(DrawObjGeometry, TrackerInvertsHandleSquaresAndTwiceLeavesNoTrace)
 {
     RasterSurface surface(640, 480);

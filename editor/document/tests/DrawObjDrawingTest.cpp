@@ -186,3 +186,18 @@ TEST(ScaledCaptionHeight, ScalesWithTheObjectAndSkipsWhatCannotBeScaled)
     for (const auto& c : cases)
         EXPECT_EQ(ScaledCaptionHeight(c.height, c.width, c.objectHeight), c.want) << c.width;
 }
+
+TEST_F(DrawObjDrawing, CloneOfAPictureObjectDrawsTheSame)
+{
+    CDrawFiguur pic(Rect{-100, 100, 100, -100});
+    ASSERT_TRUE(pic.m_figuur.LoadBytes(twoToneBmp(), "BMP"));
+    pic.m_secondText = "Ab";
+    pic.m_nTextPlace = TextPlaceBelow;
+    host.captions.active = true;
+    pic.Draw(dc);
+    const auto original = surface.pixels();
+    std::unique_ptr<CDrawObj> copy(pic.Clone());
+    surface.fill(kWhite);
+    copy->Draw(dc);
+    EXPECT_EQ(surface.pixels(), original);
+}
