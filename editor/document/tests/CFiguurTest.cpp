@@ -182,8 +182,11 @@ TEST(CFiguur, RefusesShortOrWrongFiles)
     truncatedBmp.resize(60);
     auto hugeWmf = makeWmf();
     hugeWmf[6] = 0xFF; hugeWmf[7] = 0xFF; hugeWmf[8] = 0xFF; hugeWmf[9] = 0x7F;  // size far past the file
+    auto hugePalette = makeEmf();
+    hugePalette[68] = 0xFF; hugePalette[69] = 0xFF; hugePalette[70] = 0xFF; hugePalette[71] = 0x7F;  // palette entries
     struct Case { const char* file; std::vector<std::uint8_t> bytes; const char* kind; };
     const Case cases[] = {
+        {"palette.emf", hugePalette, "EMF"},
         {"short.wmf", {1, 0, 9}, "WMF"},
         {"type3.wmf", wrongType, "WMF"},
         {"cut.wmf", truncatedWmf, "WMF"},
