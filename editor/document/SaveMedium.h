@@ -26,3 +26,15 @@ public:
 // The installed medium; the default one when none is installed.
 SaveMedium& saveMedium();
 SaveMedium* SetSaveMedium(SaveMedium* medium);
+
+// Installs a medium for a scope (tests).
+class ScopedMedium {
+public:
+    explicit ScopedMedium(SaveMedium& medium) : previous_(SetSaveMedium(&medium)) {}
+    ~ScopedMedium() { SetSaveMedium(previous_); }
+    ScopedMedium(const ScopedMedium&) = delete;
+    ScopedMedium& operator=(const ScopedMedium&) = delete;
+
+private:
+    SaveMedium* previous_;
+};
