@@ -201,3 +201,27 @@ TEST_F(DrawObjDrawing, CloneOfAPictureObjectDrawsTheSame)
     copy->Draw(dc);
     EXPECT_EQ(surface.pixels(), original);
 }
+
+TEST_F(DrawObjDrawing, CaptionsOfOldRecordsSitTenUnitsHigher)
+{
+    auto firstInkRow = [&] {
+        for (int y = 0; y < surface.height(); ++y)
+            if (inkInRows(y, y + 1))
+                return y;
+        return -1;
+    };
+    host.captions.active = true;
+    int rows[2] = {};
+    const int versions[2] = {7, 3};
+    for (int i = 0; i < 2; ++i) {
+        surface.fill(kWhite);
+        CDrawFiguur pic(Rect{-100, 100, 100, -100});
+        pic.m_secondText = "Ab";
+        pic.m_nTextPlace = TextPlaceAbove;
+        pic.m_nFileVersion = versions[i];
+        pic.Draw(dc);
+        rows[i] = firstInkRow();
+    }
+    ASSERT_GE(rows[0], 0);
+    EXPECT_EQ(rows[0] - rows[1], 10);
+}
