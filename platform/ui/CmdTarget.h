@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/CString.h"
+#include "platform/base/Object.h"
 #include "platform/ui/UiTypes.h"
 
 namespace vesk {
@@ -47,7 +48,7 @@ public:
     std::optional<CString> m_text;
 };
 
-class CCmdTarget {
+class CCmdTarget : public CObject {
 public:
     using CommandFn = std::function<void()>;
     using CommandRangeFn = std::function<void(UINT id)>;

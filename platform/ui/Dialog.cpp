@@ -158,18 +158,10 @@ void CDialog::EndDialog(int nResult)
     }
 }
 
-void CDialog::MapNotify(int id, int code, std::function<void()> handler)
-{
-    notifies_[{id, code}] = std::move(handler);
-}
-
 BOOL CDialog::OnControlNotify(int id, int code)
 {
-    if (auto it = notifies_.find({id, code}); it != notifies_.end()) {
-        auto handler = it->second;
-        handler();
+    if (CWnd::OnControlNotify(id, code))
         return TRUE;
-    }
     if (code != BN_CLICKED)
         return FALSE;
     if (id == IDOK) {

@@ -54,10 +54,8 @@ public:
     CListBox* GetListBox(int id) const { return static_cast<CListBox*>(ItemOfKind(id, Kind::List)); }
     CProgressCtrl* GetProgress(int id) const { return static_cast<CProgressCtrl*>(ItemOfKind(id, Kind::Progress)); }
 
-    // A handler for a notification code of a control (BN_CLICKED, EN_CHANGE,
-    // CBN_SELCHANGE, LBN_DBLCLK ...). Button clicks without one run OnOK for
-    // IDOK, OnCancel for IDCANCEL and the command handler of the id otherwise.
-    void MapNotify(int id, int code, std::function<void()> handler);
+    // Button clicks without a mapped handler run OnOK for IDOK, OnCancel for
+    // IDCANCEL and the command handler of the id otherwise.
     BOOL OnControlNotify(int id, int code) override;
     void OnClose() override { OnCancel(); }
 
@@ -83,7 +81,6 @@ private:
     bool modal_ = false;
     bool ended_ = false;
     int result_ = IDCANCEL;
-    std::map<std::pair<int, int>, std::function<void()>> notifies_;
 };
 
 }  // namespace vesk

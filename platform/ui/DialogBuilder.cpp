@@ -92,6 +92,110 @@ std::vector<int> RadioGroupOf(const DialogTemplate& tmpl, int firstId)
     return ids;
 }
 
+QWidget* CreateControlWidget(const DialogControl& c, QWidget* parent, int radioGroup)
+{
+    QWidget* w = nullptr;
+    const QString text = QString::fromStdString(c.text);
+    switch (c.kind) {
+    case ControlKind::Static: {
+        auto* l = new QLabel(LabelText(c.text), parent);
+        l->setWordWrap(true);
+        Qt::Alignment a = Qt::AlignTop;
+        a |= (c.style & 0x3) == SS_CENTER ? Qt::AlignHCenter : (c.style & 0x3) == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+        l->setAlignment(a);
+        if (c.style & SS_SUNKEN)
+            l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        w = l;
+        break;
+    }
+    case ControlKind::Frame: {
+        auto* f = new QLabel(parent);
+        f->setFrameStyle(QFrame::NoFrame);
+        w = f;
+        break;
+    }
+    case ControlKind::GroupBox:
+        w = new QGroupBox(text, parent);
+        break;
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton: {
+        auto* b = new QPushButton(text, parent);
+        b->setAutoDefault(false);
+        b->setDefault(c.kind == ControlKind::DefPushButton);
+        if (c.style & BS_PUSHLIKE)
+            b->setCheckable(true);
+        w = b;
+        break;
+    }
+    case ControlKind::CheckBox:
+        w = new ManualCheckBox(text, parent);
+        break;
+    case ControlKind::AutoCheckBox:
+        w = new QCheckBox(text, parent);
+        break;
+    case ControlKind::RadioButton: {
+        auto* r = new ManualRadioButton(text, parent);
+        r->setAutoExclusive(false);
+        r->setProperty(kGroupProperty, radioGroup);
+        w = r;
+        break;
+    }
+    case ControlKind::AutoRadioButton: {
+        auto* r = new QRadioButton(text, parent);
+        LinkRadio(r, radioGroup);
+        w = r;
+        break;
+    }
+    case ControlKind::Edit:
+        if (c.style & ES_MULTILINE) {
+            auto* e = new QPlainTextEdit(parent);
+            e->setPlainText(text);
+            e->setReadOnly(c.style & ES_READONLY);
+            w = e;
+        } else {
+            auto* e = new QLineEdit(text, parent);
+            e->setReadOnly(c.style & ES_READONLY);
+            if (c.style & ES_NUMBER)
+                e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
+            if (c.style & ES_PASSWORD)
+                e->setEchoMode(QLineEdit::Password);
+            w = e;
+        }
+        break;
+    case ControlKind::ComboBox: {
+        auto* cb = new QComboBox(parent);
+        const DWORD kind = c.style & 0x3;
+        cb->setEditable(kind == CBS_SIMPLE || kind == CBS_DROPDOWN);
+        cb->setProperty("veskSorted", (c.style & CBS_SORT) != 0);
+        cb->setInsertPolicy(QComboBox::NoInsert);
+        w = cb;
+        break;
+    }
+    case ControlKind::ListBox: {
+        auto* l = new QListWidget(parent);
+        l->setProperty("veskSorted", (c.style & LBS_SORT) != 0);
+        if (c.style & LBS_EXTENDEDSEL)
+            l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        else if (c.style & LBS_MULTIPLESEL)
+            l->setSelectionMode(QAbstractItemView::MultiSelection);
+        else
+            l->setSelectionMode(QAbstractItemView::SingleSelection);
+        w = l;
+        break;
+    }
+    case ControlKind::Progress: {
+        auto* p = new QProgressBar(parent);
+        p->setTextVisible(false);
+        p->setRange(0, 100);
+        p->setValue(0);
+        w = p;
+        break;
+    }
+    }
+    w->setProperty("veskCtrlId", c.id);
+    return w;
+}
+
 DialogBaseUnits BuildDialogControls(QWidget* page, const DialogTemplate& tmpl, CWnd* owner)
 {
     const DialogBaseUnits units = BaseUnitsOfFont(tmpl.fontFace, tmpl.fontPoints);
@@ -103,108 +207,11 @@ DialogBaseUnits BuildDialogControls(QWidget* page, const DialogTemplate& tmpl, C
     int radioGroup = 0;
     bool previousWasRadio = false;
     for (const DialogControl& c : tmpl.controls) {
-        QWidget* w = nullptr;
-        const QString text = QString::fromStdString(c.text);
         const bool isRadio = c.kind == ControlKind::RadioButton || c.kind == ControlKind::AutoRadioButton;
         if (isRadio && (!previousWasRadio || (c.style & WS_GROUP)))
             ++radioGroup;
         previousWasRadio = isRadio;
-        switch (c.kind) {
-        case ControlKind::Static: {
-            auto* l = new QLabel(LabelText(c.text), page);
-            l->setWordWrap(true);
-            Qt::Alignment a = Qt::AlignTop;
-            a |= (c.style & 0x3) == SS_CENTER ? Qt::AlignHCenter : (c.style & 0x3) == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
-            l->setAlignment(a);
-            if (c.style & SS_SUNKEN)
-                l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            w = l;
-            break;
-        }
-        case ControlKind::Frame: {
-            auto* f = new QLabel(page);
-            f->setFrameStyle(QFrame::NoFrame);
-            w = f;
-            break;
-        }
-        case ControlKind::GroupBox:
-            w = new QGroupBox(text, page);
-            break;
-        case ControlKind::PushButton:
-        case ControlKind::DefPushButton: {
-            auto* b = new QPushButton(text, page);
-            b->setAutoDefault(false);
-            b->setDefault(c.kind == ControlKind::DefPushButton);
-            if (c.style & BS_PUSHLIKE)
-                b->setCheckable(true);
-            w = b;
-            break;
-        }
-        case ControlKind::CheckBox:
-            w = new ManualCheckBox(text, page);
-            break;
-        case ControlKind::AutoCheckBox:
-            w = new QCheckBox(text, page);
-            break;
-        case ControlKind::RadioButton: {
-            auto* r = new ManualRadioButton(text, page);
-            r->setAutoExclusive(false);
-            r->setProperty(kGroupProperty, radioGroup);
-            w = r;
-            break;
-        }
-        case ControlKind::AutoRadioButton: {
-            auto* r = new QRadioButton(text, page);
-            LinkRadio(r, radioGroup);
-            w = r;
-            break;
-        }
-        case ControlKind::Edit:
-            if (c.style & ES_MULTILINE) {
-                auto* e = new QPlainTextEdit(page);
-                e->setPlainText(text);
-                e->setReadOnly(c.style & ES_READONLY);
-                w = e;
-            } else {
-                auto* e = new QLineEdit(text, page);
-                e->setReadOnly(c.style & ES_READONLY);
-                if (c.style & ES_NUMBER)
-                    e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
-                if (c.style & ES_PASSWORD)
-                    e->setEchoMode(QLineEdit::Password);
-                w = e;
-            }
-            break;
-        case ControlKind::ComboBox: {
-            auto* cb = new QComboBox(page);
-            const DWORD kind = c.style & 0x3;
-            cb->setEditable(kind == CBS_SIMPLE || kind == CBS_DROPDOWN);
-            cb->setProperty("veskSorted", (c.style & CBS_SORT) != 0);
-            cb->setInsertPolicy(QComboBox::NoInsert);
-            w = cb;
-            break;
-        }
-        case ControlKind::ListBox: {
-            auto* l = new QListWidget(page);
-            l->setProperty("veskSorted", (c.style & LBS_SORT) != 0);
-            if (c.style & LBS_EXTENDEDSEL)
-                l->setSelectionMode(QAbstractItemView::ExtendedSelection);
-            else if (c.style & LBS_MULTIPLESEL)
-                l->setSelectionMode(QAbstractItemView::MultiSelection);
-            else
-                l->setSelectionMode(QAbstractItemView::SingleSelection);
-            w = l;
-            break;
-        }
-        case ControlKind::Progress: {
-            auto* p = new QProgressBar(page);
-            p->setTextVisible(false);
-            p->setRange(0, 100);
-            p->setValue(0);
-            w = p;
-            break;
-        }
-        }
+        QWidget* w = CreateControlWidget(c, page, radioGroup);
         w->setProperty("veskCtrlId", c.id);
         const int x = DluToPixelsX(c.x, units), y = DluToPixelsY(c.y, units);
         const int cx = DluToPixelsX(c.cx, units);

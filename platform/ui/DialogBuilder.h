@@ -19,6 +19,10 @@ DialogBaseUnits BuildDialogControls(QWidget* page, const DialogTemplate& tmpl, C
 // radio buttons after it up to the next control that starts a group.
 std::vector<int> RadioGroupOf(const DialogTemplate& tmpl, int firstId);
 
+// One control of a template as a widget of `parent`, placed in pixels by
+// the caller; radio buttons join `radioGroup`.
+QWidget* CreateControlWidget(const DialogControl& c, QWidget* parent, int radioGroup);
+
 // A label's text without its mnemonic marks ("&&" stays one '&').
 QString LabelText(const std::string& utf8);
 

@@ -17,6 +17,7 @@ using WORD = std::uint16_t;
 using BYTE = std::uint8_t;
 using UINT_PTR = std::uintptr_t;
 using COLORREF = std::uint32_t;  // 0x00BBGGRR
+using LPARAM = std::intptr_t;  // a hint or message parameter
 
 #ifndef TRUE
 #define TRUE 1

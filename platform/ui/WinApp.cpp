@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/ui/KeyCodes.h"
+#include "platform/settings/Profile.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/Wnd.h"
 
@@ -118,7 +119,8 @@ BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
     if (!pMsg || !pMsg->receiver || !pMsg->receiver->isWidgetType())
         return FALSE;
     bool mainSeen = false;
-    for (QWidget* w = static_cast<QWidget*>(pMsg->receiver); w; w = w->parentWidget()) {
+    // From the receiver up to its window; a dialog's keys stay in the dialog.
+    for (QWidget* w = static_cast<QWidget*>(pMsg->receiver); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
         if (!w->property("veskWnd").isValid())
             continue;
         CWnd* wnd = CWnd::FromHandle(w);

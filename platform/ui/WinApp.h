@@ -22,6 +22,7 @@ namespace vesk {
 class CWnd;
 class CDocTemplate;
 class CDocument;
+class Profile;
 
 enum class MessageKind { Input, Timer, Command, Other };
 
@@ -76,12 +77,31 @@ public:
     void CloseAllDocuments(BOOL bEndSession);
     BOOL SaveAllModified();
 
+    // Every document: templates in order, each in creation order.
+    std::vector<CDocument*> AllDocuments() const;
+    // Opens a file with the template of its extension (the first otherwise).
+    virtual CDocument* OpenDocumentFile(const char* lpszFileName);
+
+    // The program's profile in the settings store: "Software\<key>\<profile name>".
+    void SetRegistryKey(const char* lpszRegistryKey);
+    Profile* GetProfile();
+    CString GetProfileString(const char* section, const char* entry, const char* def = nullptr);
+    int GetProfileInt(const char* section, const char* entry, int def);
+    BOOL WriteProfileString(const char* section, const char* entry, const char* value);
+    BOOL WriteProfileInt(const char* section, const char* entry, int value);
+    // The recent-file list (kept in the profile), up to nMaxMRU entries.
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    virtual void AddToRecentFileList(const CString& path);
+    const std::vector<CString>& RecentFiles() const { return recent_; }
+
     // Ends the message loop with this exit code.
     void Quit(int exitCode = 0);
 
     CWnd* m_pMainWnd = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
     CString m_pszAppName;
+    CString m_pszRegistryKey;
+    CString m_pszProfileName;
 
     // Message-loop plumbing, also used by tests.
     void EnableIdleProcessing();
@@ -94,6 +114,9 @@ private:
 
     std::vector<std::string> args_;
     std::vector<CDocTemplate*> templates_;
+    std::unique_ptr<Profile> profile_;
+    std::vector<CString> recent_;
+    UINT maxRecent_ = 0;
     std::unique_ptr<QTimer> idleTimer_;
     LONG idleCount_ = 0;
     int waitCursorDepth_ = 0;

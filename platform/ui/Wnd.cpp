@@ -16,6 +16,7 @@
 #include <set>
 
 #include "platform/base/Clock.h"
+#include "platform/ui/DialogUnits.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WidgetText.h"
@@ -429,6 +430,37 @@ int CWnd::FireDueTimers()
         ++fired;
     }
     return fired;
+}
+
+void CWnd::MapNotify(int id, int code, std::function<void()> handler)
+{
+    notifies_[{id, code}] = std::move(handler);
+}
+
+BOOL CWnd::OnControlNotify(int id, int code)
+{
+    auto it = notifies_.find({id, code});
+    if (it == notifies_.end())
+        return FALSE;
+    auto handler = it->second;  // it may remap itself
+    handler();
+    return TRUE;
+}
+
+void CWnd::SetFont(const gfx::LOGFONT& lf)
+{
+    if (!widget_)
+        return;
+    QFont font(QString::fromStdString(SubstituteFace(CString(lf.lfFaceName).ToUtf8())));
+    // Negative: character height; positive: cell height, near enough to the
+    // em size for a control's text.
+    const int height = lf.lfHeight < 0 ? -lf.lfHeight : (lf.lfHeight > 0 ? lf.lfHeight * 4 / 5 : 11);
+    font.setPixelSize(std::max(1, height));
+    font.setBold(lf.lfWeight >= 600);
+    font.setItalic(lf.lfItalic != 0);
+    font.setUnderline(lf.lfUnderline != 0);
+    font.setStrikeOut(lf.lfStrikeOut != 0);
+    widget_->setFont(font);
 }
 
 int CWnd::MessageBox(const CString& text, const CString& caption, UINT type)

@@ -4,10 +4,12 @@
 // the widget's events to overridable handlers: create, close, move, size,
 // destroy and timers. Controls, frames, views and dialogs derive from it.
 
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "platform/base/CString.h"
+#include "platform/gfx/LogFont.h"
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/UiTypes.h"
 
@@ -95,9 +97,15 @@ public:
     // After the window is gone; heap-owned windows delete themselves here.
     virtual void PostNcDestroy() {}
 
-    // Routes a control notification (id, code) to the window's handlers.
-    // Overridden by dialogs and frames.
-    virtual BOOL OnControlNotify(int id, int code) { return FALSE; }
+    // A handler for a notification code of a child control (BN_CLICKED,
+    // EN_CHANGE, CBN_SELCHANGE, LBN_DBLCLK ...).
+    void MapNotify(int id, int code, std::function<void()> handler);
+    // Routes a control notification (id, code) to the mapped handler; TRUE
+    // when there was one. Dialogs and frames add their own defaults.
+    virtual BOOL OnControlNotify(int id, int code);
+
+    // The font of the window (and of the controls it later creates).
+    void SetFont(const gfx::LOGFONT& font);
     // Sees keyboard and mouse messages for this window and its children first.
     virtual BOOL PreTranslateMessage(MSG* pMsg) { return FALSE; }
     // The framework's idle pass: bars and panes ask their update handlers.
@@ -116,6 +124,7 @@ private:
     bool owned_ = false;
     QObject* bridge_ = nullptr;
     std::map<UINT_PTR, std::unique_ptr<TimerSlot>> timers_;
+    std::map<std::pair<int, int>, std::function<void()>> notifies_;
 };
 
 }  // namespace vesk

@@ -1,0 +1,295 @@
+#include "platform/ui/CommonDialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFontInfo>
+
+#include "platform/base/Helpers.h"
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/DialogUnits.h"
+#include "platform/ui/WidgetText.h"
+#include "platform/ui/WinApp.h"
+#include "platform/ui/Wnd.h"
+
+namespace vesk {
+
+namespace {
+QWidget* OwnerWidget(CWnd* parent)
+{
+    if (parent && parent->GetWidget())
+        return parent->GetWidget();
+    CWnd* main = AfxGetMainWnd();
+    return main ? main->GetWidget() : nullptr;
+}
+
+// "*.zvl" as a pattern the toolkit matches without regard to case: "*.[zZ][vV][lL]".
+QString CaseFreePattern(const CString& pattern)
+{
+    QString out;
+    for (QChar ch : ToQt(pattern)) {
+        const QChar lo = ch.toLower(), up = ch.toUpper();
+        if (lo != up)
+            out += QStringLiteral("[%1%2]").arg(lo, up);
+        else
+            out += ch;
+    }
+    return out;
+}
+
+bool Match(const unsigned char* n, const unsigned char* p)
+{
+    // Iterative * matching with one back-track point.
+    const unsigned char* star = nullptr;
+    const unsigned char* retry = nullptr;
+    while (*n) {
+        if (*p == '*') {
+            star = p++;
+            retry = n;
+        } else if (*p == '?' || (*p && ToLower1252(*p) == ToLower1252(*n))) {
+            ++p;
+            ++n;
+        } else if (star) {
+            p = star + 1;
+            n = ++retry;
+        } else {
+            return false;
+        }
+    }
+    while (*p == '*')
+        ++p;
+    return *p == 0;
+}
+
+int PixelHeightOfPoints(int points) { return MulDiv(points, 96, 72); }
+}  // namespace
+
+std::vector<FileFilter> ParseFileFilter(const CString& filter)
+{
+    std::vector<FileFilter> out;
+    std::vector<CString> parts;
+    int start = 0;
+    const int len = filter.GetLength();
+    while (start < len) {
+        int bar = filter.Find('|', start);
+        if (bar < 0)
+            bar = len;
+        parts.push_back(filter.Mid(start, bar - start));
+        start = bar + 1;
+    }
+    // Pairs of text and patterns; an empty text ends the list ("||").
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].IsEmpty())
+            break;
+        FileFilter f;
+        f.text = parts[i];
+        int ps = 0;
+        const CString& pats = parts[i + 1];
+        while (ps <= pats.GetLength()) {
+            int semi = pats.Find(';', ps);
+            if (semi < 0)
+                semi = pats.GetLength();
+            CString p = pats.Mid(ps, semi - ps);
+            p.Trim();
+            if (!p.IsEmpty())
+                f.patterns.push_back(p);
+            ps = semi + 1;
+        }
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+bool MatchesFilePattern(const CString& name, const CString& pattern)
+{
+    // "*.*" means every file, with or without an extension.
+    if (pattern == "*.*" || pattern == "*")
+        return true;
+    return Match(name.bytes(), pattern.bytes());
+}
+
+// --- CFileDialog
+
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, const char* lpszDefExt, const char* lpszFileName, DWORD dwFlags,
+                         const char* lpszFilter, CWnd* pParentWnd)
+    : open_(bOpenFileDialog), defExt_(lpszDefExt ? lpszDefExt : ""), fileName_(lpszFileName ? lpszFileName : ""),
+      filters_(ParseFileFilter(lpszFilter ? lpszFilter : "")), parent_(pParentWnd)
+{
+    m_ofn.Flags = dwFlags;
+}
+
+void CFileDialog::SetChosenPath(const CString& path)
+{
+    path_ = path;
+    if (!open_ && !defExt_.IsEmpty() && GetFileExt().IsEmpty() && !path_.IsEmpty())
+        path_ += (defExt_.GetAt(0) == '.' ? "" : ".") + defExt_;
+}
+
+int CFileDialog::DoModal()
+{
+    ModalLoopScope modal;
+    if (DialogRunner* runner = DialogRunner::Active()) {
+        const int answer = runner->RunFileDialog(*this);
+        if (answer == IDOK)
+            SetChosenPath(path_);
+        return answer;
+    }
+    EnsureUiApplication();
+    QFileDialog dlg(OwnerWidget(parent_));
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setAcceptMode(open_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dlg.setFileMode(open_ ? ((m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile)
+                          : QFileDialog::AnyFile);
+    if (!(m_ofn.Flags & OFN_OVERWRITEPROMPT))
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!m_ofn.lpstrTitle.IsEmpty())
+        dlg.setWindowTitle(ToQt(m_ofn.lpstrTitle));
+    if (!m_ofn.lpstrInitialDir.IsEmpty())
+        dlg.setDirectory(ToQt(m_ofn.lpstrInitialDir));
+    QStringList names;
+    for (const FileFilter& f : filters_) {
+        QStringList pats;
+        for (const CString& p : f.patterns)
+            pats << CaseFreePattern(p);
+        names << QStringLiteral("%1 (%2)").arg(ToQt(f.text), pats.join(' '));
+    }
+    if (!names.isEmpty()) {
+        dlg.setNameFilters(names);
+        const int index = static_cast<int>(m_ofn.nFilterIndex) - 1;
+        if (index >= 0 && index < names.size())
+            dlg.selectNameFilter(names[index]);
+    }
+    if (!defExt_.IsEmpty())
+        dlg.setDefaultSuffix(ToQt(defExt_.GetAt(0) == '.' ? defExt_.Mid(1) : defExt_));
+    if (!fileName_.IsEmpty())
+        dlg.selectFile(ToQt(fileName_));
+    if (m_onSelectionChanged)
+        QObject::connect(&dlg, &QFileDialog::currentChanged, &dlg, [this](const QString& p) { m_onSelectionChanged(FromQt(p)); });
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return IDCANCEL;
+    SetChosenPath(FromQt(dlg.selectedFiles().front()));
+    return IDOK;
+}
+
+CString CFileDialog::GetFileName() const
+{
+    const int cut = std::max(path_.ReverseFind('/'), path_.ReverseFind('\\'));
+    return path_.Mid(cut + 1);
+}
+
+CString CFileDialog::GetFileExt() const
+{
+    const CString name = GetFileName();
+    const int dot = name.ReverseFind('.');
+    return dot < 0 ? CString() : name.Mid(dot + 1);
+}
+
+CString CFileDialog::GetFileTitle() const
+{
+    const CString name = GetFileName();
+    const int dot = name.ReverseFind('.');
+    return dot < 0 ? name : name.Left(dot);
+}
+
+CString CFileDialog::GetFolderPath() const
+{
+    const int cut = std::max(path_.ReverseFind('/'), path_.ReverseFind('\\'));
+    return cut < 0 ? CString() : path_.Left(cut);
+}
+
+// --- CColorDialog
+
+CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : parent_(pParentWnd)
+{
+    m_cc.rgbResult = clrInit;
+    m_cc.Flags = dwFlags;
+}
+
+int CColorDialog::DoModal()
+{
+    ModalLoopScope modal;
+    if (DialogRunner* runner = DialogRunner::Active())
+        return runner->RunColorDialog(*this);
+    EnsureUiApplication();
+    auto toQ = [](COLORREF c) { return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)); };
+    auto fromQ = [](const QColor& q) {
+        return static_cast<COLORREF>(q.red() | (q.green() << 8) | (q.blue() << 16));
+    };
+    if (m_cc.lpCustColors)
+        for (int i = 0; i < 16; ++i)
+            QColorDialog::setCustomColor(i, toQ(m_cc.lpCustColors[i]));
+    QColorDialog dlg(toQ(m_cc.rgbResult), OwnerWidget(parent_));
+    dlg.setOption(QColorDialog::DontUseNativeDialog, true);
+    const bool ok = dlg.exec() == QDialog::Accepted;
+    // The custom colours come back whatever the answer, as the user edited them.
+    if (m_cc.lpCustColors)
+        for (int i = 0; i < 16; ++i)
+            m_cc.lpCustColors[i] = fromQ(QColorDialog::customColor(i));
+    if (!ok)
+        return IDCANCEL;
+    m_cc.rgbResult = fromQ(dlg.selectedColor());
+    return IDOK;
+}
+
+// --- CFontDialog
+
+CFontDialog::CFontDialog(gfx::LOGFONT* lplfInitial, DWORD dwFlags, void*, CWnd* pParentWnd) : parent_(pParentWnd)
+{
+    m_cf.Flags = dwFlags;
+    m_cf.lpLogFont = lplfInitial;
+    if (lplfInitial) {
+        m_lf = *lplfInitial;
+        m_cf.Flags |= CF_INITTOLOGFONTSTRUCT;
+    }
+}
+
+void CFontDialog::SetChosenFont(const gfx::LOGFONT& lf)
+{
+    m_lf = lf;
+    // Tenths of a point from the character height at 96 pixels per inch.
+    const int pixels = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+    m_cf.iPointSize = MulDiv(pixels, 720, 96);
+    if (m_cf.lpLogFont)
+        *m_cf.lpLogFont = lf;
+}
+
+void CFontDialog::GetCurrentFont(gfx::LOGFONT* lplf) const
+{
+    if (lplf)
+        *lplf = m_lf;
+}
+
+int CFontDialog::DoModal()
+{
+    ModalLoopScope modal;
+    if (DialogRunner* runner = DialogRunner::Active()) {
+        const int answer = runner->RunFontDialog(*this);
+        if (answer == IDOK)
+            SetChosenFont(m_lf);
+        return answer;
+    }
+    EnsureUiApplication();
+    QFont initial(QString::fromStdString(SubstituteFace(CString(m_lf.lfFaceName).ToUtf8())));
+    if (m_lf.lfHeight != 0)
+        initial.setPixelSize(std::abs(m_lf.lfHeight));
+    initial.setBold(m_lf.lfWeight >= 600);
+    initial.setItalic(m_lf.lfItalic != 0);
+    initial.setUnderline(m_lf.lfUnderline != 0);
+    initial.setStrikeOut(m_lf.lfStrikeOut != 0);
+    bool ok = false;
+    QFont chosen = QFontDialog::getFont(&ok, initial, OwnerWidget(parent_), QString(), QFontDialog::DontUseNativeDialog);
+    if (!ok)
+        return IDCANCEL;
+    gfx::LOGFONT lf = m_lf;
+    lf.lfFaceName = CString::FromUtf8(chosen.family().toStdString()).Left(31).str();
+    const int points = chosen.pointSize() > 0 ? chosen.pointSize() : MulDiv(chosen.pixelSize(), 72, 96);
+    lf.lfHeight = -PixelHeightOfPoints(points);
+    lf.lfWeight = chosen.bold() ? 700 : 400;
+    lf.lfItalic = chosen.italic() ? 1 : 0;
+    lf.lfUnderline = chosen.underline() ? 1 : 0;
+    lf.lfStrikeOut = chosen.strikeOut() ? 1 : 0;
+    SetChosenFont(lf);
+    return IDOK;
+}
+
+}  // namespace vesk

@@ -1,0 +1,139 @@
+#pragma once
+// The common dialogs: open and save a file, choose a colour, choose a font.
+// Each runs through the dialog runner when one is installed (tests) and
+// otherwise shows the toolkit's dialog.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/base/CString.h"
+#include "platform/gfx/LogFont.h"
+#include "platform/ui/UiTypes.h"
+
+namespace vesk {
+
+class CWnd;
+
+// File dialog flags.
+inline constexpr DWORD OFN_READONLY = 0x00000001;
+inline constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+inline constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+inline constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
+inline constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+inline constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+inline constexpr DWORD OFN_EXPLORER = 0x00080000;
+
+// One entry of a "text|pattern;pattern|text|pattern||" filter string.
+struct FileFilter {
+    CString text;
+    std::vector<CString> patterns;
+};
+std::vector<FileFilter> ParseFileFilter(const CString& filter);
+// A file name against a pattern with * and ?, without regard to case.
+bool MatchesFilePattern(const CString& name, const CString& pattern);
+
+// The file dialog record's fields that callers set before DoModal.
+struct OPENFILENAME {
+    DWORD lStructSize = 88;
+    CString lpstrInitialDir;
+    CString lpstrTitle;
+    DWORD Flags = 0;
+    DWORD nFilterIndex = 1;  // 1-based
+};
+
+class CFileDialog {
+public:
+    CFileDialog(BOOL bOpenFileDialog, const char* lpszDefExt = nullptr, const char* lpszFileName = nullptr,
+                DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const char* lpszFilter = nullptr,
+                CWnd* pParentWnd = nullptr);
+
+    int DoModal();
+
+    CString GetPathName() const { return path_; }
+    CString GetFileName() const;
+    CString GetFileExt() const;
+    CString GetFileTitle() const;
+    CString GetFolderPath() const;
+
+    BOOL IsOpenDialog() const { return open_; }
+    const CString& DefaultExtension() const { return defExt_; }
+    const CString& InitialFileName() const { return fileName_; }
+    const std::vector<FileFilter>& Filters() const { return filters_; }
+    // Scripts set the chosen path here. The default extension is added to a
+    // saved name that has none.
+    void SetChosenPath(const CString& path);
+
+    // Called with the highlighted file while an open dialog is up (previews).
+    std::function<void(const CString& path)> m_onSelectionChanged;
+
+    OPENFILENAME m_ofn;
+
+private:
+    BOOL open_;
+    CString defExt_;
+    CString fileName_;
+    std::vector<FileFilter> filters_;
+    CWnd* parent_;
+    CString path_;
+};
+
+// Colour dialog flags.
+inline constexpr DWORD CC_RGBINIT = 0x00000001;
+inline constexpr DWORD CC_FULLOPEN = 0x00000002;
+inline constexpr DWORD CC_ANYCOLOR = 0x00000100;
+
+struct CHOOSECOLOR {
+    COLORREF rgbResult = 0;
+    // Sixteen custom colours, read before and written back after the dialog.
+    COLORREF* lpCustColors = nullptr;
+    DWORD Flags = 0;
+};
+
+class CColorDialog {
+public:
+    explicit CColorDialog(COLORREF clrInit = 0, DWORD dwFlags = 0, CWnd* pParentWnd = nullptr);
+    int DoModal();
+    COLORREF GetColor() const { return m_cc.rgbResult; }
+    void SetCurrentColor(COLORREF c) { m_cc.rgbResult = c; }
+
+    CHOOSECOLOR m_cc;
+
+private:
+    CWnd* parent_;
+};
+
+// Font dialog flags.
+inline constexpr DWORD CF_SCREENFONTS = 0x00000001;
+inline constexpr DWORD CF_INITTOLOGFONTSTRUCT = 0x00000040;
+inline constexpr DWORD CF_EFFECTS = 0x00000100;
+
+struct CHOOSEFONT {
+    gfx::LOGFONT* lpLogFont = nullptr;  // in (with CF_INITTOLOGFONTSTRUCT) and out
+    COLORREF rgbColors = 0;
+    DWORD Flags = CF_SCREENFONTS | CF_EFFECTS;
+    int iPointSize = 0;  // tenths of a point, out
+};
+
+class CFontDialog {
+public:
+    explicit CFontDialog(gfx::LOGFONT* lplfInitial = nullptr, DWORD dwFlags = CF_EFFECTS | CF_SCREENFONTS, void* pdcPrinter = nullptr,
+                         CWnd* pParentWnd = nullptr);
+    int DoModal();
+    void GetCurrentFont(gfx::LOGFONT* lplf) const;
+    COLORREF GetColor() const { return m_cf.rgbColors; }
+    CString GetFaceName() const { return CString(m_lf.lfFaceName); }
+    int GetSize() const { return m_cf.iPointSize; }
+    BOOL IsBold() const { return m_lf.lfWeight >= 600; }
+    BOOL IsItalic() const { return m_lf.lfItalic != 0; }
+    // Scripts choose a font here (the point size in tenths follows from the height).
+    void SetChosenFont(const gfx::LOGFONT& lf);
+
+    CHOOSEFONT m_cf;
+    gfx::LOGFONT m_lf;
+
+private:
+    CWnd* parent_;
+};
+
+}  // namespace vesk

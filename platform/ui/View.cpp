@@ -1,0 +1,282 @@
+#include "platform/ui/View.h"
+
+#include <QAbstractScrollArea>
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWidget>
+
+#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/RasterSurface.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/KeyCodes.h"
+
+namespace vesk {
+
+namespace {
+CView* g_capture = nullptr;
+
+UINT FlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
+{
+    UINT f = 0;
+    if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) f |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
+    if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
+    if (mods & Qt::ControlModifier) f |= MK_CONTROL;
+    return f;
+}
+
+gfx::Point PointOf(const QPointF& p) { return {static_cast<int>(p.x()), static_cast<int>(p.y())}; }
+
+// Draws the view into a raster picture of `size` and shows it with `painter`.
+void PaintView(CView* view, QPainter& painter, QSize size)
+{
+    if (size.isEmpty())
+        return;
+    gfx::RasterSurface surface(size.width(), size.height(), gfx::RGB(255, 255, 255));
+    gfx::RasterBackend backend(surface);
+    gfx::DeviceContext dc(backend);
+    view->OnPrepareDC(&dc, nullptr);
+    view->OnDraw(&dc);
+    QImage image(reinterpret_cast<const uchar*>(surface.pixels().data()), size.width(), size.height(),
+                 size.width() * 4, QImage::Format_RGB32);
+    painter.drawImage(0, 0, image);
+}
+
+// Forwards input to the view; `paintTarget` is where it paints.
+template <class Base>
+class ViewInput : public Base {
+public:
+    ViewInput(QWidget* parent, CView* view) : Base(parent), view_(view)
+    {
+        this->setFocusPolicy(Qt::StrongFocus);
+        this->setMouseTracking(true);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        this->setFocus(Qt::MouseFocusReason);
+        const UINT flags = FlagsOf(e->buttons(), e->modifiers());
+        if (e->button() == Qt::LeftButton)
+            view_->OnLButtonDown(flags, PointOf(e->position()));
+        else if (e->button() == Qt::RightButton)
+            view_->OnRButtonDown(flags, PointOf(e->position()));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        const UINT flags = FlagsOf(e->buttons(), e->modifiers());
+        if (e->button() == Qt::LeftButton)
+            view_->OnLButtonUp(flags, PointOf(e->position()));
+        else if (e->button() == Qt::RightButton) {
+            view_->OnRButtonUp(flags, PointOf(e->position()));
+            view_->OnContextMenu(PointOf(e->globalPosition()));
+        }
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton)
+            view_->OnLButtonDblClk(FlagsOf(e->buttons(), e->modifiers()), PointOf(e->position()));
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        view_->OnMouseMove(FlagsOf(e->buttons(), e->modifiers()), PointOf(e->position()));
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const WORD vk = VirtualKeyOf(e->key());
+        const UINT repeat = e->isAutoRepeat() ? 2 : 1;
+        if (vk)
+            view_->OnKeyDown(vk, repeat, 0);
+        const QString text = e->text();
+        if (!text.isEmpty() && text[0].unicode() >= 0x20) {
+            const int b = ByteOf1252(text[0].unicode());
+            if (b >= 0)
+                view_->OnChar(static_cast<UINT>(b), repeat, 0);
+        }
+    }
+    void keyReleaseEvent(QKeyEvent* e) override
+    {
+        if (const WORD vk = VirtualKeyOf(e->key()))
+            view_->OnKeyUp(vk, 1, 0);
+    }
+
+    CView* view_;
+};
+}  // namespace
+
+class ViewWidget : public ViewInput<QWidget> {
+public:
+    using ViewInput::ViewInput;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        PaintView(view_, painter, size());
+    }
+};
+
+namespace {
+class ScrollViewWidget : public ViewInput<QAbstractScrollArea> {
+public:
+    ScrollViewWidget(QWidget* parent, CView* view) : ViewInput(parent, view)
+    {
+        viewport()->setMouseTracking(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(viewport());
+        PaintView(view_, painter, viewport()->size());
+    }
+    void scrollContentsBy(int, int) override { viewport()->update(); }
+};
+}  // namespace
+
+CView::CView() = default;
+
+CView::~CView()
+{
+    if (g_capture == this)
+        g_capture = nullptr;
+    if (m_pDocument)
+        m_pDocument->RemoveView(this);
+}
+
+QWidget* CView::MakeWidget(QWidget* parent) { return new ViewWidget(parent, this); }
+
+BOOL CView::CreateView(CFrameWnd* frame, CDocument* doc)
+{
+    m_pFrame = frame;
+    QWidget* host = frame ? frame->ViewHost() : nullptr;
+    QWidget* w = MakeWidget(host);
+    Attach(w, true);
+    if (frame)
+        frame->AddView(this);
+    if (doc)
+        doc->AddView(this);
+    return TRUE;
+}
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) { return pInfo != nullptr; }
+
+void CView::SetCapture()
+{
+    g_capture = this;
+    if (GetWidget())
+        GetWidget()->grabMouse();
+}
+
+void CView::ReleaseCapture()
+{
+    if (g_capture && g_capture->GetWidget())
+        g_capture->GetWidget()->releaseMouse();
+    g_capture = nullptr;
+}
+
+CView* CView::GetCapture() { return g_capture; }
+
+void CView::PaintNow()
+{
+    if (auto* s = qobject_cast<QAbstractScrollArea*>(GetWidget()))
+        s->viewport()->repaint();
+    else
+        UpdateWindow();
+}
+
+BOOL CView::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI)
+{
+    if (CWnd::OnCmdMsg(nID, nCode, pCmdUI))
+        return TRUE;
+    return m_pDocument ? m_pDocument->OnCmdMsg(nID, nCode, pCmdUI) : FALSE;
+}
+
+void CView::OnDestroy()
+{
+    if (g_capture == this)
+        ReleaseCapture();
+    if (m_pFrame)
+        m_pFrame->RemoveView(this);
+    if (m_pDocument)
+        m_pDocument->RemoveView(this);
+}
+
+void CView::PostNcDestroy() { delete this; }
+
+// --- CScrollView
+
+QWidget* CScrollView::MakeWidget(QWidget* parent) { return new ScrollViewWidget(parent, this); }
+
+void CScrollView::SetScrollSizes(int nMapMode, gfx::Size sizeTotal, gfx::Size sizePage, gfx::Size sizeLine)
+{
+    mapMode_ = nMapMode;
+    total_ = sizeTotal;
+    auto* area = qobject_cast<QAbstractScrollArea*>(GetWidget());
+    if (!area)
+        return;
+    const QSize client = area->viewport()->size();
+    // Default steps: a tenth of the total per line, the window per page.
+    page_ = sizePage.cx > 0 ? sizePage : gfx::Size{std::max(1, sizeTotal.cx / 10), std::max(1, sizeTotal.cy / 10)};
+    line_ = sizeLine.cx > 0 ? sizeLine : gfx::Size{std::max(1, page_.cx / 10), std::max(1, page_.cy / 10)};
+    area->horizontalScrollBar()->setRange(0, std::max(0, sizeTotal.cx - client.width()));
+    area->verticalScrollBar()->setRange(0, std::max(0, sizeTotal.cy - client.height()));
+    area->horizontalScrollBar()->setPageStep(page_.cx);
+    area->verticalScrollBar()->setPageStep(page_.cy);
+    area->horizontalScrollBar()->setSingleStep(line_.cx);
+    area->verticalScrollBar()->setSingleStep(line_.cy);
+}
+
+gfx::Point CScrollView::GetScrollPosition() const
+{
+    auto* area = qobject_cast<QAbstractScrollArea*>(GetWidget());
+    if (!area)
+        return {};
+    return {area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()};
+}
+
+void CScrollView::ScrollToPosition(gfx::Point pt)
+{
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(GetWidget())) {
+        area->horizontalScrollBar()->setValue(pt.x);
+        area->verticalScrollBar()->setValue(pt.y);
+    }
+}
+
+BOOL CScrollView::OnScrollBy(gfx::Size sizeScroll, BOOL bDoScroll)
+{
+    auto* area = qobject_cast<QAbstractScrollArea*>(GetWidget());
+    if (!area)
+        return FALSE;
+    QScrollBar* h = area->horizontalScrollBar();
+    QScrollBar* v = area->verticalScrollBar();
+    const int nx = std::clamp(h->value() + sizeScroll.cx, h->minimum(), h->maximum());
+    const int ny = std::clamp(v->value() + sizeScroll.cy, v->minimum(), v->maximum());
+    if (nx == h->value() && ny == v->value())
+        return FALSE;
+    if (bDoScroll) {
+        h->setValue(nx);
+        v->setValue(ny);
+    }
+    return TRUE;
+}
+
+void CScrollView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (!pDC)
+        return;
+    pDC->SetMapMode(mapMode_);
+    // The scroll position moves the picture, not the logical space.
+    if (!pInfo) {
+        const gfx::Point pos = GetScrollPosition();
+        pDC->SetViewportOrg(-pos.x, -pos.y);
+    }
+}
+
+}  // namespace vesk

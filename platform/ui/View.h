@@ -1,0 +1,136 @@
+#pragma once
+// CView: a document's window inside a frame. It draws through the device
+// context (OnPrepareDC, OnDraw), hears about document changes (OnUpdate),
+// activation (OnActivateView), mouse and keys, and takes part in printing.
+// Views are heap objects: they delete themselves when their window goes.
+
+#include <optional>
+
+#include "platform/gfx/GdiTypes.h"
+#include "platform/ui/Wnd.h"
+
+namespace vesk {
+
+namespace gfx {
+class DeviceContext;
+}
+using CDC = gfx::DeviceContext;
+
+class CDocument;
+class CFrameWnd;
+
+// Key and button state flags of mouse messages.
+inline constexpr UINT MK_LBUTTON = 0x0001;
+inline constexpr UINT MK_RBUTTON = 0x0002;
+inline constexpr UINT MK_SHIFT = 0x0004;
+inline constexpr UINT MK_CONTROL = 0x0008;
+inline constexpr UINT MK_MBUTTON = 0x0010;
+
+// What a print job carries from hook to hook.
+struct CPrintInfo {
+    bool m_bDirect = false;     // no print dialog
+    bool m_bPreview = false;
+    bool m_bContinuePrinting = true;
+    UINT m_nCurPage = 1;
+    UINT m_nNumPreviewPages = 1;
+    UINT m_nCopies = 1;
+    UINT m_nMinPage = 1, m_nMaxPage = 0xFFFF;
+    UINT m_nFromPage = 1, m_nToPage = 0xFFFF;
+    bool m_bSelection = false;  // "selection" chosen instead of a page range
+    gfx::Rect m_rectDraw;       // the page's drawing area, in logical units
+    CString m_strOutputPath;    // where the job is written (a PDF file)
+
+    void SetMinPage(UINT n) { m_nMinPage = n; }
+    void SetMaxPage(UINT n) { m_nMaxPage = n; }
+    UINT GetMinPage() const { return m_nMinPage; }
+    UINT GetMaxPage() const { return m_nMaxPage; }
+    UINT GetFromPage() const { return m_nFromPage; }
+    UINT GetToPage() const { return m_nToPage; }
+};
+
+class CView : public CWnd {
+public:
+    CView();
+    ~CView() override;
+
+    CDocument* GetDocument() const { return m_pDocument; }
+    CFrameWnd* GetParentFrame() const { return m_pFrame; }
+
+    // Creates the view's window inside the frame and joins the document.
+    virtual BOOL CreateView(CFrameWnd* frame, CDocument* doc);
+
+    virtual void OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+    virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) { Invalidate(TRUE); }
+    virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {}
+    virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrame) {}
+
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) {}
+    virtual void OnDraw(CDC* pDC) {}
+
+    // Printing hooks.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {}
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo) { OnDraw(pDC); }
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {}
+    // The print dialog (scriptable); FALSE when cancelled.
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+
+    // Input, in client pixels.
+    virtual void OnLButtonDown(UINT nFlags, gfx::Point point) {}
+    virtual void OnLButtonUp(UINT nFlags, gfx::Point point) {}
+    virtual void OnLButtonDblClk(UINT nFlags, gfx::Point point) {}
+    virtual void OnRButtonDown(UINT nFlags, gfx::Point point) {}
+    virtual void OnRButtonUp(UINT nFlags, gfx::Point point) {}
+    virtual void OnMouseMove(UINT nFlags, gfx::Point point) {}
+    virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {}
+    virtual void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {}
+    virtual void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {}
+    virtual void OnContextMenu(gfx::Point screenPoint) {}
+
+    // Mouse capture: moves and releases come here while captured.
+    void SetCapture();
+    static void ReleaseCapture();
+    static CView* GetCapture();
+
+    // Draws the view into an off-screen picture of its client size and shows
+    // it; also what painting does.
+    void PaintNow();
+
+    BOOL OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI) override;
+    void OnDestroy() override;
+    void PostNcDestroy() override;
+
+    CDocument* m_pDocument = nullptr;
+
+protected:
+    // The widget a view is made of; scroll views make their own.
+    virtual QWidget* MakeWidget(QWidget* parent);
+
+    CFrameWnd* m_pFrame = nullptr;
+
+private:
+    friend class ViewWidget;
+    friend class CDocument;
+};
+
+// A view larger than its window, scrolled in device units.
+class CScrollView : public CView {
+public:
+    // sizeTotal, page and line steps in logical units of the mapping mode (device units for MM_TEXT).
+    void SetScrollSizes(int nMapMode, gfx::Size sizeTotal, gfx::Size sizePage = {}, gfx::Size sizeLine = {});
+    gfx::Size GetTotalSize() const { return total_; }
+    gfx::Point GetScrollPosition() const;
+    void ScrollToPosition(gfx::Point pt);
+    // Scrolls by a device-unit amount; FALSE when nothing moved.
+    virtual BOOL OnScrollBy(gfx::Size sizeScroll, BOOL bDoScroll = TRUE);
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+
+protected:
+    QWidget* MakeWidget(QWidget* parent) override;
+
+private:
+    int mapMode_ = 1;
+    gfx::Size total_, page_, line_;
+};
+
+}  // namespace vesk

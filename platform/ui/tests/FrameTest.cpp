@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+
+#include "platform/base/Clock.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/StringTable.h"
+#include "platform/ui/ControlBars.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/MdiFrames.h"
+#include "platform/ui/View.h"
+#include "platform/ui/WinApp.h"
+#include "platform/ui/tests/UiTestSupport.h"
+
+namespace vesk {
+namespace {
+
+constexpr UINT kMainId = 3;
+constexpr UINT kSheetId = 213;
+constexpr UINT kToolbarId = 155;
+enum : UINT {
+    kViewCmd = 40001,
+    kDocCmd = 40002,
+    kChildCmd = 40003,
+    kMainCmd = 40004,
+    kAppCmd = 40005,
+    kSharedCmd = 40006,
+    kSwitchVersion = 32962,
+    kUseBliss = 32839,
+    kPane = 1000,
+};
+
+std::vector<std::string> g_trace;
+
+class TestDoc : public CDocument {
+public:
+    TestDoc()
+    {
+        MapCommand(kDocCmd, [] { g_trace.push_back("doc"); });
+    }
+    BOOL SaveModified() override
+    {
+        g_trace.push_back("save " + GetTitle().str());
+        return saveAnswer;
+    }
+    BOOL saveAnswer = TRUE;
+};
+
+class TestView : public CView {
+public:
+    TestView()
+    {
+        MapCommand(kViewCmd, [] { g_trace.push_back("view"); });
+        MapCommand(kSharedCmd, [] { g_trace.push_back("view shared"); });
+    }
+    void OnUpdate(CView* sender, LPARAM hint, CObject*) override
+    {
+        updates.push_back({sender, hint});
+    }
+    std::vector<std::pair<CView*, LPARAM>> updates;
+};
+
+class TestChild : public CMDIChildWnd {
+public:
+    TestChild()
+    {
+        MapCommand(kChildCmd, [] { g_trace.push_back("child"); });
+    }
+    void OnTimer(UINT_PTR id) override { ticks.push_back(id); }
+    std::vector<UINT_PTR> ticks;
+};
+
+class TestMain : public CMDIFrameWnd {
+public:
+    TestMain()
+    {
+        MapCommand(kMainCmd, [] { g_trace.push_back("main"); });
+    }
+    int OnCreate(CREATESTRUCT* cs) override
+    {
+        if (CMDIFrameWnd::OnCreate(cs) == -1)
+            return -1;
+        if (!toolbar.Create(this) || !toolbar.LoadToolBar(kToolbarId))
+            return -1;
+        static const UINT panes[] = {ID_SEPARATOR, kPane, ID_INDICATOR_CAPS};
+        if (!status.Create(this) || !status.SetIndicators(panes, 3))
+            return -1;
+        return 0;
+    }
+    CToolBar toolbar;
+    CStatusBar status;
+};
+
+class TestApp : public CWinApp {
+public:
+    TestApp() : CWinApp("Proef")
+    {
+        MapCommand(kAppCmd, [] { g_trace.push_back("app"); });
+        MapCommand(kSharedCmd, [] { g_trace.push_back("app shared"); });
+        MapCommand(kSwitchVersion, [this] { ++switches; });
+        MapUpdate(kSwitchVersion, [this](CCmdUI* ui) { ui->Enable(switchEnabled); });
+        MapCommand(kUseBliss, [this] { bliss = !bliss; });
+        MapUpdate(kUseBliss, [this](CCmdUI* ui) { ui->SetCheck(bliss ? 1 : 0); });
+        MapUpdate(kPane, [this](CCmdUI* ui) {
+            ui->Enable();
+            ui->SetText(paneText);
+        });
+    }
+    int switches = 0;
+    bool switchEnabled = true;
+    bool bliss = false;
+    CString paneText = "Com 3 ";
+};
+
+void RegisterResources()
+{
+    MenuResource mainMenu{{MenuItem::Popup("&Bestand", {MenuItem::Command(ID_APP_EXIT, "&Afsluiten")})}};
+    AppResources().AddMenu(kMainId, mainMenu);
+    MenuResource sheetMenu{{
+        MenuItem::Popup("&Bestand", {MenuItem::Command(kSwitchVersion, "Versie"), MenuItem::Separator(),
+                                     MenuItem::Command(ID_APP_EXIT, "&Afsluiten")}),
+        MenuItem::Popup("&Opties", {MenuItem::Command(kUseBliss, "Bliss &gebruiken"), MenuItem::Command(kViewCmd, "Beeld")}),
+    }};
+    AppResources().AddMenu(kSheetId, sheetMenu);
+    AppResources().AddAccelerators(kSheetId, {{FVIRTKEY | FCONTROL, 'P', kSwitchVersion}});
+    AppResources().AddAccelerators(kMainId, {{FVIRTKEY | FCONTROL, 'B', kUseBliss}});
+    ToolBarResource bar;
+    bar.buttons = {ID_FILE_NEW, ID_SEPARATOR, kUseBliss, kViewCmd};
+    bar.drawBitmap = [] {
+        RasterImage img{48, 16, std::vector<std::uint32_t>(48 * 16, 0xFF336699u)};
+        return img;
+    };
+    AppResources().AddToolBar(kToolbarId, bar);
+    static const StringTableEntry strings[] = {
+        {kMainId, "Vesk"},
+        {kSheetId, "\nBlad\nBlad\nBladen (*.zv1)\n.zv1"},
+        {kPane, "Geen  "},
+        {kUseBliss, "Bliss aan of uit\nBliss"},
+    };
+    RegisterStringTable(strings);
+}
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureUiApplication();
+        RegisterResources();
+        g_trace.clear();
+        main = new TestMain;
+        ASSERT_TRUE(main->LoadFrame(kMainId));
+        app.m_pMainWnd = main;
+        main->ShowWindow(SW_SHOW);
+        sheets = CDocTemplate::Make<TestDoc, TestChild, TestView>(kSheetId);
+        app.AddDocTemplate(sheets.get());
+    }
+    void TearDown() override
+    {
+        app.CloseAllDocuments(TRUE);
+        if (app.m_pMainWnd)
+            app.m_pMainWnd->DestroyWindow();
+        testing::PumpEvents();
+    }
+    TestDoc* OpenSheet()
+    {
+        return static_cast<TestDoc*>(sheets->OpenDocumentFile(nullptr));
+    }
+    static TestView* ViewOf(CDocument* d) { return static_cast<TestView*>(d->GetFirstView()); }
+
+    TestApp app;
+    TestMain* main = nullptr;
+    std::unique_ptr<CDocTemplate> sheets;
+};
+
+TEST_F(FrameTest, CommandsRouteFromViewThroughDocumentAndFramesToTheApplication)
+{
+    ASSERT_NE(OpenSheet(), nullptr);
+    for (UINT id : {kViewCmd, kDocCmd, kChildCmd, kMainCmd, kAppCmd, kSharedCmd})
+        EXPECT_TRUE(main->ExecuteCommand(id)) << id;
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"view", "doc", "child", "main", "app", "view shared"}));
+    // Without a handler anywhere a command is disabled and does not run.
+    EXPECT_FALSE(main->QueryCommandState(40099).m_bEnabled);
+    EXPECT_FALSE(main->ExecuteCommand(40099));
+}
+
+TEST_F(FrameTest, WithoutAnActiveDocumentOnlyFrameAndApplicationHandle)
+{
+    EXPECT_FALSE(main->QueryCommandState(kViewCmd).m_bEnabled);
+    EXPECT_FALSE(main->ExecuteCommand(kDocCmd));
+    EXPECT_TRUE(main->ExecuteCommand(kSharedCmd));
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"app shared"}));
+}
+
+TEST_F(FrameTest, DisabledCommandDoesNotRunFromItsAccelerator)
+{
+    TestDoc* doc = OpenSheet();
+    ASSERT_NE(doc, nullptr);
+    QWidget* view = ViewOf(doc)->GetWidget();
+    QTest::keyClick(view, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(app.switches, 1);
+    app.switchEnabled = false;
+    QTest::keyClick(view, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(app.switches, 1);
+    // Also not through its menu item.
+    EXPECT_FALSE(main->ExecuteCommand(kSwitchVersion));
+    EXPECT_EQ(app.switches, 1);
+}
+
+TEST_F(FrameTest, AcceleratorsFollowTheActiveDocumentsTemplate)
+{
+    // Only the main frame's table without a document: Ctrl+P means nothing.
+    QTest::keyClick(main->GetWidget(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(app.switches, 0);
+    QTest::keyClick(main->GetWidget(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(app.bliss);
+    TestDoc* doc = OpenSheet();
+    QTest::keyClick(ViewOf(doc)->GetWidget(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(app.switches, 1);
+    // The frame's own table still applies under the document's.
+    QTest::keyClick(ViewOf(doc)->GetWidget(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_FALSE(app.bliss);
+}
+
+TEST_F(FrameTest, CheckMarkFollowsItsUpdateHandlerInMenuAndToolbar)
+{
+    ASSERT_NE(OpenSheet(), nullptr);
+    // The active document's template gives the menu.
+    QMenu* options = nullptr;
+    for (QAction* a : static_cast<QMainWindow*>(main->GetWidget())->menuBar()->actions())
+        if (a->text() == "&Opties")
+            options = a->menu();
+    ASSERT_NE(options, nullptr);
+    QAction* blissItem = options->actions().front();
+    for (bool on : {false, true, false}) {
+        app.bliss = on;
+        emit options->aboutToShow();
+        EXPECT_EQ(blissItem->isChecked(), on);
+        main->OnIdleUpdateCmdUI();
+        for (QAction* a : static_cast<QToolBar*>(main->toolbar.GetWidget())->actions())
+            if (a->property("veskCmd").toUInt() == kUseBliss)
+                EXPECT_EQ(a->isChecked(), on);
+    }
+    // Choosing the menu item runs the command.
+    blissItem->trigger();
+    EXPECT_TRUE(app.bliss);
+}
+
+TEST_F(FrameTest, StatusPanesTakeTheirTextsFromUpdateHandlersInTheIdlePass)
+{
+    CStatusBar& status = main->status;
+    EXPECT_EQ(status.GetPaneText(status.CommandToIndex(kPane)), "Geen  ");
+    app.OnIdle(0);
+    EXPECT_EQ(status.GetPaneText(1), "Com 3 ");
+    app.paneText = "Usb   ";
+    app.OnIdle(0);
+    EXPECT_EQ(status.GetPaneText(1), "Usb   ");
+    main->SetMessageText("Wacht bezig");
+    EXPECT_EQ(status.GetPaneText(0), "Wacht bezig");
+}
+
+TEST_F(FrameTest, TimersFireByTheInjectedClockAndStopWhenKilled)
+{
+    TestDoc* doc = OpenSheet();
+    auto* child = static_cast<TestChild*>(ViewOf(doc)->GetParentFrame());
+    FakeClock clock;
+    ScopedClock scoped(clock);
+    child->SetTimer(1, 3000);
+    clock.advanceMs(2999);
+    EXPECT_EQ(CWnd::FireDueTimers(), 0);
+    clock.advanceMs(1);
+    EXPECT_EQ(CWnd::FireDueTimers(), 1);
+    clock.advanceMs(3000);
+    EXPECT_EQ(CWnd::FireDueTimers(), 1);
+    EXPECT_EQ(child->ticks, (std::vector<UINT_PTR>{1, 1}));
+    EXPECT_TRUE(child->KillTimer(1));
+    clock.advanceMs(6000);
+    EXPECT_EQ(CWnd::FireDueTimers(), 0);
+    EXPECT_FALSE(child->KillTimer(1));
+}
+
+TEST_F(FrameTest, TimerFiresFromTheMessageLoop)
+{
+    TestDoc* doc = OpenSheet();
+    auto* child = static_cast<TestChild*>(ViewOf(doc)->GetParentFrame());
+    child->SetTimer(2, 1);
+    ASSERT_TRUE(testing::PumpUntil([&] { return !child->ticks.empty(); }));
+    EXPECT_EQ(child->ticks.front(), 2u);
+    child->KillTimer(2);
+}
+
+TEST_F(FrameTest, SaveAllStopsAtTheFirstDocumentThatRefuses)
+{
+    TestDoc* a = OpenSheet();
+    TestDoc* b = OpenSheet();
+    TestDoc* c = OpenSheet();
+    ASSERT_TRUE(a && b && c);
+    b->saveAnswer = FALSE;
+    g_trace.clear();
+    EXPECT_FALSE(app.SaveAllModified());
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"save " + a->GetTitle().str(), "save " + b->GetTitle().str()}));
+    EXPECT_EQ(app.AllDocuments(), (std::vector<CDocument*>{a, b, c}));
+}
+
+TEST_F(FrameTest, UpdateAllViewsSkipsTheSenderAndPassesTheHint)
+{
+    TestDoc* doc = OpenSheet();
+    TestView* first = ViewOf(doc);
+    // A second frame on the same document.
+    CFrameWnd* second = sheets->CreateNewFrame(doc, nullptr);
+    ASSERT_NE(second, nullptr);
+    auto* other = static_cast<TestView*>(second->GetActiveView());
+    first->updates.clear();
+    doc->UpdateAllViews(first, 7, nullptr);
+    EXPECT_TRUE(first->updates.empty());
+    ASSERT_EQ(other->updates.size(), 1u);
+    EXPECT_EQ(other->updates[0], (std::pair<CView*, LPARAM>{first, 7}));
+}
+
+TEST_F(FrameTest, ClosingTheLastFrameOfADocumentAsksAndCloses)
+{
+    TestDoc* doc = OpenSheet();
+    auto* child = ViewOf(doc)->GetParentFrame();
+    doc->SetModifiedFlag(TRUE);
+    doc->saveAnswer = FALSE;  // the user cancels
+    child->GetWidget()->close();
+    EXPECT_EQ(sheets->Documents().size(), 1u);
+    doc->saveAnswer = TRUE;
+    child->GetWidget()->close();
+    EXPECT_TRUE(sheets->Documents().empty());
+}
+
+TEST_F(FrameTest, HiddenChildrenLeaveTheTileAndTheActiveSlot)
+{
+    TestDoc* docs[3] = {OpenSheet(), OpenSheet(), OpenSheet()};
+    CMDIChildWnd* frames[3];
+    for (int i = 0; i < 3; ++i)
+        frames[i] = static_cast<CMDIChildWnd*>(ViewOf(docs[i])->GetParentFrame());
+    EXPECT_EQ(main->MDIGetActive(), frames[2]);
+    frames[2]->ActivateFrame(SW_HIDE);
+    EXPECT_FALSE(frames[2]->IsWindowVisible());
+    EXPECT_NE(main->MDIGetActive(), frames[2]);
+    main->MDITile(MDITILE_VERTICAL);
+    QWidget* left = frames[0]->GetWidget();
+    QWidget* right = frames[1]->GetWidget();
+    EXPECT_EQ(left->y(), right->y());
+    EXPECT_EQ(left->height(), right->height());
+    EXPECT_EQ(left->x() + left->width(), right->x());
+    frames[2]->ActivateFrame(SW_SHOW);
+    EXPECT_EQ(main->MDIGetActive(), frames[2]);
+}
+
+}  // namespace
+}  // namespace vesk
