@@ -1,0 +1,76 @@
+#include "platform/gfx/metafile/MetafileObjects.h"
+
+#include "platform/gfx/image/Dib.h"
+
+namespace vesk::gfx {
+
+const MetaObject* MetaObjectTable::get(uint32_t index) const {
+    if (index >= slots_.size() || slots_[index].kind == MetaObject::Kind::Empty)
+        return nullptr;
+    return &slots_[index];
+}
+
+Status MetaObjectTable::addFirstFree(MetaObject object) {
+    for (auto& s : slots_) {
+        if (s.kind == MetaObject::Kind::Empty) {
+            s = std::move(object);
+            return {};
+        }
+    }
+    return Error::badFormat("metafile object table full");
+}
+
+Status MetaObjectTable::put(uint32_t index, MetaObject object) {
+    if (index == 0 || index >= slots_.size())
+        return Error::badFormat("metafile object index out of range");
+    slots_[index] = std::move(object);
+    return {};
+}
+
+Status MetaObjectTable::remove(uint32_t index) {
+    if (index >= slots_.size() || slots_[index].kind == MetaObject::Kind::Empty)
+        return Error::badFormat("metafile deletes an object that does not exist");
+    slots_[index] = MetaObject{};
+    return {};
+}
+
+BrushPtr BrushFromDib(const Dib& dib) {
+    std::vector<COLORREF> px;
+    px.reserve(size_t(dib.width()) * size_t(dib.height()));
+    for (int y = 0; y < dib.height(); ++y)
+        for (int x = 0; x < dib.width(); ++x)
+            px.push_back(ColorRefFromRgb(dib.pixel(x, y)));
+    return Brush::Pattern(dib.width(), dib.height(), std::move(px));
+}
+
+CString Utf16ToCp1252(std::span<const uint8_t> u) {
+    std::string utf8;
+    for (size_t i = 0; i + 1 < u.size(); i += 2) {
+        uint32_t c = uint32_t(u[i] | (u[i + 1] << 8));
+        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < u.size()) {
+            uint32_t lo = uint32_t(u[i + 2] | (u[i + 3] << 8));
+            if (lo >= 0xDC00 && lo <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
+                i += 2;
+            }
+        }
+        if (c < 0x80) {
+            utf8 += char(c);
+        } else if (c < 0x800) {
+            utf8 += char(0xC0 | (c >> 6));
+            utf8 += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            utf8 += char(0xE0 | (c >> 12));
+            utf8 += char(0x80 | ((c >> 6) & 0x3F));
+            utf8 += char(0x80 | (c & 0x3F));
+        } else {
+            utf8 += char(0xF0 | (c >> 18));
+            utf8 += char(0x80 | ((c >> 12) & 0x3F));
+            utf8 += char(0x80 | ((c >> 6) & 0x3F));
+            utf8 += char(0x80 | (c & 0x3F));
+        }
+    }
+    return CString::FromUtf8(utf8);
+}
+
+}  // namespace vesk::gfx
