@@ -210,20 +210,39 @@ public:
 
     void stamp(int cx, int cy)
     {
-        int w = penWidth();
-        if (w <= 1) {
+        if (penWidth() <= 1) {
             penPixel(cx, cy, currentDash());
             return;
         }
         // A round nib of the pen's width centred on the pixel.
-        double r = w / 2.0;
-        int reach = w / 2 + 1;
-        for (int dy = -reach; dy <= reach; ++dy)
-            for (int dx = -reach; dx <= reach; ++dx) {
-                double ox = dx + ((w % 2) ? 0.0 : 0.5), oy = dy + ((w % 2) ? 0.0 : 0.5);
-                if (ox * ox + oy * oy <= r * r)
-                    penPixel(cx + dx, cy + dy, kPenOn);
-            }
+        double r = penWidth() / 2.0;
+        Figure disc = scan::EllipseFigure(cx + 0.5 - r, cy + 0.5 - r, cx + 0.5 + r, cy + 0.5 + r);
+        markPen({disc});
+    }
+
+    void markPen(const std::vector<Figure>& figures)
+    {
+        if (mask_.empty())
+            return;
+        scan::Fill(figures, WINDING, mx0_, my0_, mx1_, my1_, [&](int y, int x0, int x1) {
+            std::uint8_t* row = maskAt(x0, y);
+            for (int x = x0; x < x1; ++x, ++row)
+                *row = kPenOn;
+        });
+    }
+
+    // A wide pen: the band around the segment plus round ends, as polygons,
+    // so the cost follows the pixels covered and not the pen's width squared.
+    void wideSegment(IPoint a, IPoint b)
+    {
+        double ax = a.x + 0.5, ay = a.y + 0.5, bx = b.x + 0.5, by = b.y + 0.5;
+        double r = penWidth() / 2.0;
+        double len = std::hypot(bx - ax, by - ay);
+        stamp(a.x, a.y);
+        if (len <= 0)
+            return;
+        double nx = -(by - ay) / len * r, ny = (bx - ax) / len * r;
+        markPen({{{ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}}});
     }
 
     std::uint8_t currentDash()
@@ -250,6 +269,10 @@ public:
         long long limit = 4LL * (s_.width() + s_.height()) + 4LL * penWidth() + 64;
         if (dx > limit || dy > limit) {
             clipSegment(a, b);
+            return;
+        }
+        if (penWidth() > 1) {
+            wideSegment(a, b);
             return;
         }
         long long err = dx - dy;

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/LogFont.h"
+#include "platform/gfx/Region.h"
+
+using namespace vesk::gfx;
+
+TEST(LogFont, ReadsTheSixtyByteRecordAndWritesItBack)
+{
+    LOGFONT lf;
+    lf.lfHeight = -24;
+    lf.lfWeight = 700;
+    lf.lfItalic = 1;
+    lf.lfUnderline = 1;
+    lf.lfCharSet = ANSI_CHARSET;
+    lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    lf.lfFaceName = "Arial";
+    auto bytes = lf.ToBytes();
+    ASSERT_EQ(bytes.size(), 60u);
+    EXPECT_EQ(bytes[0], 0xE8);   // -24 little-endian
+    EXPECT_EQ(bytes[3], 0xFF);
+    EXPECT_EQ(bytes[28], 'A');
+    auto back = LOGFONT::FromBytes(bytes);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(*back, lf);
+}
+
+TEST(LogFont, FaceNameWithoutTerminatorIsCutAt31AndShortRecordsRefused)
+{
+    std::vector<std::uint8_t> bytes(60, 0);
+    for (int i = 28; i < 60; ++i)
+        bytes[static_cast<std::size_t>(i)] = 'x';   // 32 name bytes, no terminator
+    auto lf = LOGFONT::FromBytes(bytes);
+    ASSERT_TRUE(lf.ok());
+    EXPECT_EQ(lf->lfFaceName, std::string(31, 'x'));
+    EXPECT_FALSE(LOGFONT::FromBytes(std::span(bytes).first(59)).ok());
+}
+
+TEST(Objects, UnknownStylesAreRefused)
+{
+    EXPECT_EQ(CreatePen(7, 1, 0), nullptr);
+    EXPECT_NE(CreatePen(PS_INSIDEFRAME, 4, 0), nullptr);
+    EXPECT_EQ(CreateHatchBrush(6, 0), nullptr);
+    EXPECT_EQ(CreateBrushIndirect(LOGBRUSH{BS_PATTERN, 0, 0}), nullptr);
+    EXPECT_TRUE(CreateBrushIndirect(LOGBRUSH{BS_NULL, 0, 0})->isNull());
+    EXPECT_EQ(Brush::Pattern(8, 8, std::vector<COLORREF>(63)), nullptr);
+}
+
+TEST(Region, PolygonRegionHoldsCentresInsideByFillMode)
+{
+    // A square along (0,0)-(4,4) holds 0..3 on both axes.
+    const Point square[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    Region r = Region::FromPolygon(square, ALTERNATE);
+    EXPECT_EQ(r, Region::FromRect({0, 0, 4, 4}));
+    EXPECT_TRUE(r.PtInRegion(3, 3));
+    EXPECT_FALSE(r.PtInRegion(4, 3));
+    EXPECT_FALSE(r.PtInRegion(-1, 0));
+    struct Case { Rect rect; bool in; };
+    const Case rects[] = {{{3, 3, 10, 10}, true}, {{4, 0, 8, 4}, false}, {{10, 10, 3, 3}, true}, {{1, 1, 1, 5}, false}};
+    for (const auto& c : rects)
+        EXPECT_EQ(r.RectInRegion(c.rect), c.in) << c.rect.left << "," << c.rect.top;
+
+    // A five-pointed star: its centre is a hole by ALTERNATE, filled by WINDING.
+    const Point star[] = {{50, 0}, {79, 90}, {2, 35}, {98, 35}, {21, 90}};
+    EXPECT_FALSE(Region::FromPolygon(star, ALTERNATE).PtInRegion(50, 50));
+    EXPECT_TRUE(Region::FromPolygon(star, WINDING).PtInRegion(50, 50));
+    EXPECT_TRUE(Region::FromPolygon(star, ALTERNATE).PtInRegion(50, 10));
+}
+
+TEST(Region, HugeAndBrokenPolygonsGiveEmptyRegions)
+{
+    const Point tall[] = {{0, 0}, {1, 0}, {1, 2000000000}};
+    EXPECT_TRUE(Region::FromPolygon(tall, ALTERNATE).IsEmpty());
+    const Point pts[] = {{0, 0}, {4, 0}, {4, 4}};
+    const int counts[] = {3, 50};   // the second count runs past the points
+    Region r = Region::FromPolyPolygon(pts, counts, ALTERNATE);
+    EXPECT_TRUE(r.PtInRegion(3, 1));
+}
+
+TEST(Region, CombineModes)
+{
+    Region a = Region::FromRect({0, 0, 4, 4});
+    Region b = Region::FromRect({2, 2, 6, 6});
+    EXPECT_EQ(Region::Combine(a, b, RGN_AND), Region::FromRect({2, 2, 4, 4}));
+    EXPECT_EQ(Region::Combine(a, b, RGN_OR).GetRgnBox(), (Rect{0, 0, 6, 6}));
+    Region x = Region::Combine(a, b, RGN_XOR);
+    EXPECT_FALSE(x.PtInRegion(3, 3));
+    EXPECT_TRUE(x.PtInRegion(5, 5));
+    Region d = Region::Combine(a, b, RGN_DIFF);
+    EXPECT_TRUE(d.PtInRegion(1, 1));
+    EXPECT_FALSE(d.PtInRegion(3, 3));
+    EXPECT_EQ(d.Kind(), COMPLEXREGION);
+}
