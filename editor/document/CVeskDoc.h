@@ -104,6 +104,9 @@ public:
 
     // --- cell commands -------------------------------------------------------
     void DoVakCommand(int n);
+    void OnInsertBliss();
+    void OnInsertGlarvin();
+    void OnInsertFiguur();
     void OnInsertTekst();
     void OnKleurVak();
     void OnKleurBlissVak();
@@ -122,6 +125,9 @@ public:
     void ResetKleurVakAt(int cell);
     bool SoortVakAt(int cell);
     bool EditVakTekstAt(int cell);
+    // The enabling rule of a command the sheet handles or shows; false for
+    // any other id.
+    bool IsCommandEnabled(unsigned id) const;
     // The cell commands are enabled only while a cell is selected.
     bool IsCellSelected() const { return m_nSelectionState == 1 && IsCell(CurrentCell()); }
 

@@ -2,11 +2,16 @@
 // dialogs (ICellDialogs); without them a command acts as if cancelled.
 #include <array>
 
+#include <cstdlib>
+
+#include "editor/document/CDrawFiguur.h"
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/CVeskDtek.h"
 #include "editor/document/DocumentStrings.h"
 #include "editor/document/SheetApp.h"
+#include "editor/document/NeighbourServices.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/StringTable.h"
 
 using vesk::CString;
 
@@ -18,12 +23,54 @@ constexpr int kNoBlissColour = 5;
 
 enum CellCommand { cmdBliss = 1, cmdFiguur = 2, cmdGlarvin = 3, cmdTekst = 5, cmdKleur = 6, cmdBlissKleur = 7, cmdSoort = 8 };
 
-void writeProfile(const char* entry, const char* value)
+void writeProfile(const char* entry, const char* value, const char* section = "tekst")
 {
     SheetApp& app = sheetApp();
     if (app.m_writeProfile)
-        app.m_writeProfile("tekst", entry, value);
+        app.m_writeProfile(section, entry, value);
 }
+
+void noSymbolChosen() { vesk::AfxMessageBox(IDS_GEEN_SYMBOOL, vesk::MB_OK | vesk::MB_ICONEXCLAMATION); }
+
+// The folder part of a path, with its separator; and the file-name part.
+CString folderOf(const CString& path)
+{
+    const std::size_t at = path.str().find_last_of("/\\");
+    return at == std::string::npos ? CString() : CString(path.str().substr(0, at + 1));
+}
+
+CString nameOf(const CString& path) { return path.Mid(folderOf(path).GetLength()); }
+
+// The upper-case extension word a picture is loaded by ("BMP", "WMF").
+CString extensionWord(const CString& path)
+{
+    const CString name = nameOf(path);
+    const int dot = name.ReverseFind('.');
+    CString ext = dot >= 0 ? name.Mid(dot + 1) : CString();
+    ext.MakeUpper();
+    return ext;
+}
+
+enum CommandId : unsigned {
+    ID_ZEND_BLADEN = 32797,
+    ID_FILE_NEW = 57600,
+    ID_FILE_CLOSE = 57602,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 57604,
+    ID_SOORT_VAK = 32805,
+    ID_SAVE_AS_LIBRARY = 32814,
+    ID_INSERT_BLISS = 32820,
+    ID_BLISS_SYMBOOL = 32821,
+    ID_INSERT_GLARVIN = 32896,
+    ID_GLARVIN_SYMBOOL = 32894,
+    ID_INSERT_FIGUUR = 32954,
+    ID_AFBEELDING = 32953,
+    ID_INSERT_TEKST = 32920,
+    ID_TEKST = 32803,
+    ID_KLEUR_VAK = 32919,
+    ID_KLEUR_BLISSVAK = 32942,
+    ID_RESET_KLEUR_VAK = 32938,
+};
 
 // A word-form cell's proposal: the text before the separator, after its '!',
 // without trailing spaces.
@@ -57,6 +104,15 @@ bool CVeskDoc::holds(int cell, DrawKind kind) const
 void CVeskDoc::DoVakCommand(int n)
 {
     switch (n) {
+    case cmdBliss:
+        OnInsertBliss();
+        break;
+    case cmdFiguur:
+        OnInsertFiguur();
+        break;
+    case cmdGlarvin:
+        OnInsertGlarvin();
+        break;
     case cmdTekst:
         OnInsertTekst();
         break;
@@ -70,7 +126,6 @@ void CVeskDoc::DoVakCommand(int n)
         OnSoortVak();
         break;
     default:
-        // Bliss, database symbols and pictures arrive with their objects.
         break;
     }
 }
@@ -230,4 +285,146 @@ void CVeskDoc::OpenTekening()
     app.m_pDrawingOwner = this;
     if (app.m_showDrawingWindow)
         app.m_showDrawingWindow(*app.m_pDrawingDoc);
+}
+
+bool CVeskDoc::IsCommandEnabled(unsigned id) const
+{
+    const SheetApp& app = sheetApp();
+    switch (id) {
+    case ID_ZEND_BLADEN:
+        return app.m_nTransferState == 0;
+    case ID_FILE_NEW:
+        return app.m_nAantalBladen < SheetApp::kMaxBladen;
+    case ID_FILE_CLOSE:
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+    case ID_SAVE_AS_LIBRARY:
+        return true;
+    case ID_SOORT_VAK:
+    case ID_INSERT_FIGUUR:
+    case ID_AFBEELDING:
+    case ID_INSERT_TEKST:
+    case ID_TEKST:
+    case ID_KLEUR_VAK:
+    case ID_KLEUR_BLISSVAK:
+        return IsCellSelected();
+    case ID_INSERT_BLISS:
+    case ID_BLISS_SYMBOOL:
+        return IsCellSelected() && app.m_bBlissInUse;
+    case ID_INSERT_GLARVIN:
+    case ID_GLARVIN_SYMBOOL:
+        return IsCellSelected() && app.m_bGlarvinInUse;
+    case ID_RESET_KLEUR_VAK:
+        return CanResetKleurVak();
+    default:
+        return false;
+    }
+}
+
+// Only the count of the kind added changes: the other objects of the cell
+// stay where they are, so their counts stay too.
+void CVeskDoc::OnInsertBliss()
+{
+    SheetApp& app = sheetApp();
+    const int cell = CurrentCell();
+    if (!IsCell(cell))
+        return;
+    if (holds(cell, DrawKind::Bliss)) {
+        OpenTekening();
+        return;
+    }
+    ICellDialogs::BlissNr choice;
+    if (!app.m_pDialogs || !app.m_pDialogs->RunBlissNrDlg(choice)) {
+        noSymbolChosen();
+    } else if (choice.number != -1 && app.m_pSymbols) {
+        std::unique_ptr<CDrawObj> obj = app.m_pSymbols->MakeBliss(CDrawObj::Rect{-310, -230, 310, 230}, choice.number,
+                                                                  choice.sizePercent, choice.position, choice.word);
+        if (obj) {
+            obj->m_textColor = app.m_crFontColour;
+            if (app.m_setTextPlace)
+                app.m_setTextPlace(*obj, app.m_nTextPlace);
+            m_objects[static_cast<std::size_t>(cell)].AddTail(obj.release());
+            Changed();
+            UpdateAllViews();
+            ++app.m_nBlissCount;
+            app.m_nHighestBliss = std::max(app.m_nHighestBliss, choice.number);
+        }
+    }
+    app.m_nLastCellCommand = cmdBliss;
+}
+
+void CVeskDoc::OnInsertGlarvin()
+{
+    SheetApp& app = sheetApp();
+    const int cell = CurrentCell();
+    if (!IsCell(cell))
+        return;
+    if (holds(cell, DrawKind::DatabaseSymbol)) {
+        OpenTekening();
+        return;
+    }
+    int database = 0, conceptCode = 0, synonym = 1;
+    CString text;
+    std::unique_ptr<CDrawObj> obj;
+    if (app.m_pGlarvin && app.m_pSymbols &&
+        app.m_pGlarvin->SelectSymbol(&database, &conceptCode, &synonym, &text, 100) == 0)
+        obj = app.m_pSymbols->MakeGlarvin(CDrawObj::Rect{-310, 230, 310, -230}, database, conceptCode, synonym,
+                                          text.Left(99));
+    if (obj) {
+        obj->m_textColor = app.m_crFontColour;
+        if (app.m_setTextPlace)
+            app.m_setTextPlace(*obj, app.m_nTextPlace);
+        m_objects[static_cast<std::size_t>(cell)].AddTail(obj.release());
+        Changed();
+        UpdateAllViews();
+        ++app.m_nSymbolCount;
+    } else {
+        noSymbolChosen();
+    }
+    app.m_nLastCellCommand = cmdGlarvin;
+}
+
+void CVeskDoc::OnInsertFiguur()
+{
+    SheetApp& app = sheetApp();
+    const int cell = CurrentCell();
+    if (!IsCell(cell))
+        return;
+    if (holds(cell, DrawKind::Picture)) {
+        OpenTekening();
+        return;
+    }
+    // Without a stored folder the user's home folder: there is no drive A: here.
+    const char* home = std::getenv("HOME");
+    const CString fallback = home ? CString(home) + "/" : CString();
+    const CString folder = app.m_readProfile ? app.m_readProfile("picture", "path", fallback) : fallback;
+    CString chosen;
+    if (!app.m_pDialogs ||
+        !app.m_pDialogs->RunPictureDlg(folder, vesk::LoadString(IDS_FILTER_AFBEELDING), chosen) || chosen.IsEmpty()) {
+        noSymbolChosen();
+        app.m_nLastCellCommand = cmdFiguur;
+        return;
+    }
+    m_strLastPicturePath = folderOf(chosen);
+    m_strLastPictureName = nameOf(chosen);
+    writeProfile("path", m_strLastPicturePath.c_str(), "picture");
+    auto obj = std::make_unique<CDrawFiguur>(CDrawObj::Rect{-310, 230, 310, -230});
+    if (!obj->m_figuur.LoadFile(chosen, extensionWord(chosen))) {
+        CString text;
+        vesk::AfxFormatString1(text, IDS_AFBEELDING_NIET_GELADEN, chosen);
+        vesk::AfxMessageBox(text, vesk::MB_OK | vesk::MB_ICONEXCLAMATION);
+        return;
+    }
+    obj->m_firstText = m_strLastPictureName;
+    obj->m_secondText = m_strLastPictureName;
+    obj->m_nTextPlace = app.m_nTextPlace;
+    obj->m_textColor = app.m_crFontColour;
+    obj->m_logfont = app.m_lfFont;
+    const bool embedded = holds(cell, DrawKind::Embedded);
+    m_objects[static_cast<std::size_t>(cell)].AddTail(obj.release());
+    Changed();
+    UpdateAllViews();
+    if (!embedded)
+        ++app.m_nPictureCount;
+    app.m_nLastCellCommand = cmdFiguur;
 }

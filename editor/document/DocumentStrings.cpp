@@ -30,6 +30,7 @@ constexpr vesk::StringTableEntry kStrings[] = {
     {IDS_NAAR_BLAD_1, "Naar Blad 1"},
     {IDS_OPSLAAN_MISLUKT, "Het bestand %1 kon niet worden opgeslagen."},
     {IDS_OPENEN_MISLUKT, "Het bestand %1 kon niet worden geopend."},
+    {IDS_AFBEELDING_NIET_GELADEN, "De afbeelding %1 kon niet worden geladen."},
 };
 
 }  // namespace

@@ -22,6 +22,8 @@ enum : unsigned {
     // The framework's reports of a failed save or open (%1: the file).
     IDS_OPSLAAN_MISLUKT = 0xF120,
     IDS_OPENEN_MISLUKT = 0xF121,
+    // A chosen picture file that cannot be read (%1: the file).
+    IDS_AFBEELDING_NIET_GELADEN = 0xF122,
 };
 
 void RegisterDocumentStrings();

@@ -31,7 +31,7 @@ public:
     static constexpr int kGlarvinMissing = static_cast<int>(0x8000FFFFu);
     virtual ~IGlarvinHolder() = default;
     // 0 when the user chose a symbol; text holds at most maxLength bytes.
-    virtual int SelectSymbol(int* databaseId, int* concept, int* synonym, vesk::CString* text, int maxLength) = 0;
+    virtual int SelectSymbol(int* databaseId, int* conceptCode, int* synonym, vesk::CString* text, int maxLength) = 0;
     virtual int GetDBInfoByID(int databaseId, vesk::CString* name) = 0;
     virtual int OpenDatabase(int databaseId, void** handle) = 0;
     virtual int CloseDatabase(void* handle) = 0;

@@ -46,12 +46,31 @@ public:
     virtual bool RunColorDlg(std::uint32_t start, std::uint32_t& out) = 0;
     // Index 0..4 of the Bliss colours, 5 for none of them.
     virtual bool RunBlissKleurDlg(int start, int& out) = 0;
+    // The picture file dialog: starts in folder, answers the chosen path.
+    virtual bool RunPictureDlg(const vesk::CString& folder, const vesk::CString& filter, vesk::CString& path) = 0;
+    struct BlissNr {
+        vesk::CString word;
+        int sizePercent = 100;
+        int number = -1;  // -1: none chosen
+        int position = 0;
+    };
+    virtual bool RunBlissNrDlg(BlissNr& inout) = 0;
     struct SoortVak {
         std::int32_t type = 0;
         std::int32_t value = 0;
         vesk::CString text;
     };
     virtual bool RunSoortVakDlg(const SoortVak& start, SoortVak& out) = 0;
+};
+
+// Makes the symbol objects, which arrive with their own kinds.
+class ISymbolObjects {
+public:
+    virtual ~ISymbolObjects() = default;
+    virtual std::unique_ptr<CDrawObj> MakeBliss(const vesk::gfx::Rect& position, int number, int sizePercent,
+                                                int placePosition, const vesk::CString& word) = 0;
+    virtual std::unique_ptr<CDrawObj> MakeGlarvin(const vesk::gfx::Rect& position, int databaseId, int conceptCode,
+                                                  int synonym, const vesk::CString& text) = 0;
 };
 
 struct SheetApp {
@@ -122,12 +141,14 @@ struct SheetApp {
     IIrTable* m_pIrTable = nullptr;
     IOldSymbolConverter* m_pOldSymbols = nullptr;
     ICellDialogs* m_pDialogs = nullptr;
+    ISymbolObjects* m_pSymbols = nullptr;
     // Sets the text place of the symbol kinds this build does not link yet.
     std::function<void(CDrawObj&, int)> m_setTextPlace;
     // The log of the program (sheets whose grid had to be corrected, errors).
     std::function<void(const vesk::CString&)> m_log;
     // Writes a profile value (section, entry, value).
     std::function<void(const char*, const char*, const char*)> m_writeProfile;
+    std::function<vesk::CString(const char*, const char*, const vesk::CString&)> m_readProfile;
     // Creates or activates the drawing window's frame ("Tekening Bewerken").
     std::function<void(CVeskDtek&)> m_showDrawingWindow;
     // The drawing document, made on the first opening and kept.

@@ -3,11 +3,13 @@
 // the cell commands behind their dialogs.
 #include <gtest/gtest.h>
 
+#include "editor/document/CDrawFiguur.h"
 #include "editor/document/CDrawRect.h"
 #include "editor/document/CDrawText.h"
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/CVeskDtek.h"
 #include "editor/document/DocumentStrings.h"
+#include "editor/document/NeighbourDoubles.h"
 #include "editor/document/SheetPaths.h"
 #include "editor/document/tests/RecordingView.h"
 #include "editor/document/tests/SheetFixture.h"
@@ -43,6 +45,32 @@ struct FakeConverter : IOldSymbolConverter {
     }
 };
 
+// Symbol objects of this build are stand-ins known by their class names.
+class FakeSymbol : public CDrawObj {
+public:
+    static const vesk::CRuntimeClass kBliss, kGlarvin;
+    FakeSymbol(const vesk::CRuntimeClass* cls, const Rect& r) : CDrawObj(r), cls_(cls) {}
+    const vesk::CRuntimeClass* GetRuntimeClass() const override { return cls_; }
+    const vesk::CRuntimeClass* cls_;
+};
+const vesk::CRuntimeClass FakeSymbol::kBliss = {"CDrawBliss", 0, nullptr, RUNTIME_CLASS(CDrawObj)};
+const vesk::CRuntimeClass FakeSymbol::kGlarvin = {"CDrawGlarvin", 0, nullptr, RUNTIME_CLASS(CDrawObj)};
+
+struct FakeSymbolObjects : ISymbolObjects {
+    std::unique_ptr<CDrawObj> MakeBliss(const Rect& r, int number, int, int, const CString&) override
+    {
+        auto obj = std::make_unique<FakeSymbol>(&FakeSymbol::kBliss, r);
+        obj->m_text = CString::Format("%d", number);
+        return obj;
+    }
+    std::unique_ptr<CDrawObj> MakeGlarvin(const Rect& r, int, int conceptCode, int, const CString& text) override
+    {
+        auto obj = std::make_unique<FakeSymbol>(&FakeSymbol::kGlarvin, r);
+        obj->m_text = text + CString::Format("%d", conceptCode);
+        return obj;
+    }
+};
+
 // Dialog answers scripted by the test; false is Cancel.
 struct ScriptedDialogs : ICellDialogs {
     bool ok = true;
@@ -51,6 +79,20 @@ struct ScriptedDialogs : ICellDialogs {
     std::uint32_t colour = 0x123456;
     int blissIndex = 0, blissStart = -1;
     SoortVak soort;
+    BlissNr bliss;
+    CString picture;
+    bool RunPictureDlg(const CString&, const CString&, CString& path) override
+    {
+        path = picture;
+        return ok;
+    }
+    bool RunBlissNrDlg(BlissNr& inout) override
+    {
+        EXPECT_EQ(inout.number, -1);
+        EXPECT_EQ(inout.sizePercent, 100);
+        inout = bliss;
+        return ok;
+    }
     bool RunTekstDlg(const CString& p, std::uint32_t, TekstResult& out) override
     {
         proposed = p;
@@ -404,6 +446,134 @@ TEST_F(CVeskDocTest, CellTypeChangesAndWordFormText)
     ASSERT_EQ(doc.m_objects[0].GetCount(), 1);
     EXPECT_EQ(static_cast<CDrawText*>(doc.m_objects[0].GetHead())->m_captionText, "lopen");
     EXPECT_EQ(app->m_nLastCellCommand, 5);
+}
+
+// Inserting adds to the count of the kind inserted and to no other.
+TEST_F(CVeskDocTest, InsertingSymbolsCountsOnlyTheirOwnKind)
+{
+    ScriptedDialogs dialogs;
+    FakeSymbolObjects symbols;
+    FakeGlarvinHolder glarvin;
+    app->m_pDialogs = &dialogs;
+    app->m_pSymbols = &symbols;
+    app->m_pGlarvin = &glarvin;
+    app->m_nSymbolCount = 2;
+    app->m_nPictureCount = 2;
+    CVeskDoc doc;
+    doc.m_nSelectionState = 1;
+
+    dialogs.ok = false;
+    doc.OnInsertBliss();
+    EXPECT_EQ(boxes.lastText(), "Er is geen symbool geselecteerd !");
+    dialogs.ok = true;
+    dialogs.bliss.number = -1;  // OK without a symbol adds and counts nothing
+    doc.OnInsertBliss();
+    EXPECT_TRUE(doc.m_objects[0].IsEmpty());
+    EXPECT_EQ(app->m_nBlissCount, 0);
+    dialogs.bliss.number = 42;
+    doc.OnInsertBliss();
+    ASSERT_EQ(doc.m_objects[0].GetCount(), 1);
+    EXPECT_EQ(doc.m_objects[0].GetHead()->m_position, (Rect{-310, -230, 310, 230}));
+    EXPECT_EQ(app->m_nBlissCount, 1);
+    EXPECT_EQ(app->m_nHighestBliss, 42);
+    EXPECT_EQ(app->m_nLastCellCommand, 1);
+
+    doc.OnInsertGlarvin();
+    ASSERT_EQ(doc.m_objects[0].GetCount(), 2);
+    EXPECT_EQ(doc.m_objects[0].GetTail()->m_text, "huis1234");
+    EXPECT_EQ(doc.m_objects[0].GetTail()->m_position, (Rect{-310, 230, 310, -230}));
+    EXPECT_EQ(app->m_nSymbolCount, 3);
+    EXPECT_EQ(app->m_nBlissCount, 1);
+    EXPECT_EQ(app->m_nPictureCount, 2);
+    // A cell that holds the kind opens the drawing window instead.
+    doc.OnInsertGlarvin();
+    EXPECT_EQ(glarvin.selects, 1);
+    EXPECT_EQ(app->m_pDrawingOwner, &doc);
+
+    glarvin.choose = false;
+    doc.m_nCurCol = 1;
+    const std::size_t before = boxes.count();
+    doc.OnInsertGlarvin();
+    EXPECT_EQ(boxes.count(), before + 1);
+    EXPECT_TRUE(doc.m_objects[1].IsEmpty());
+
+    // Deleting never takes a count below 0.
+    app->m_nBlissCount = 0;
+    doc.m_nCurCol = 0;
+    doc.DeleteObject(0, doc.m_objects[0].GetHead());
+    EXPECT_EQ(app->m_nBlissCount, 0);
+}
+
+TEST_F(CVeskDocTest, InsertingAPicture)
+{
+    ScriptedDialogs dialogs;
+    app->m_pDialogs = &dialogs;
+    std::vector<std::string> written;
+    app->m_writeProfile = [&](const char* section, const char* entry, const char* value) {
+        written.push_back(std::string(section) + "/" + entry + "=" + value);
+    };
+    // A 1 x 1 bitmap, 24 bits per pixel.
+    Bytes bmp;
+    bmp.raw("BM").u32(58).u32(0).u32(54);
+    bmp.u32(40).u32(1).u32(1).u16(1).u16(24).u32(0).u32(4).u32(2835).u32(2835).u32(0).u32(0);
+    bmp.u8(0).u8(0).u8(255).u8(0);
+    const auto good = writeFile(dir, "rood.bmp", bmp);
+    const auto bad = writeFile(dir, "kapot.bmp", Bytes{}.raw("geen plaatje"));
+    CVeskDoc doc;
+    doc.m_nSelectionState = 1;
+
+    dialogs.picture = stored(bad);
+    doc.OnInsertFiguur();
+    EXPECT_TRUE(doc.m_objects[0].IsEmpty());
+    EXPECT_EQ(boxes.lastText(), vesk::FormatString(vesk::LoadString(IDS_AFBEELDING_NIET_GELADEN), stored(bad)));
+
+    dialogs.picture = stored(good);
+    doc.OnInsertFiguur();
+    ASSERT_EQ(doc.m_objects[0].GetCount(), 1);
+    auto* picture = dynamic_cast<CDrawFiguur*>(doc.m_objects[0].GetHead());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->m_secondText, "rood.bmp");
+    EXPECT_EQ(picture->m_position, (Rect{-310, 230, 310, -230}));
+    EXPECT_EQ(app->m_nPictureCount, 1);
+    EXPECT_EQ(doc.m_strLastPictureName, "rood.bmp");
+    EXPECT_EQ(written.back(), "picture/path=" + (dir.string() + "/"));
+    EXPECT_EQ(app->m_nLastCellCommand, 2);
+}
+
+TEST_F(CVeskDocTest, CommandEnablingRules)
+{
+    CVeskDoc doc;
+    struct Case {
+        unsigned id;
+        bool none, selected, selectedWithLibraries;
+    };
+    const Case cases[] = {
+        {32805, false, true, true},  {32814, true, true, true},   {32820, false, false, true},
+        {32821, false, false, true}, {32896, false, false, true}, {32894, false, false, true},
+        {32954, false, true, true},  {32920, false, true, true},  {32919, false, true, true},
+        {32942, false, true, true},  {32938, false, false, false}, {57603, true, true, true},
+        {12345, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        doc.m_nSelectionState = 0;
+        app->m_bBlissInUse = app->m_bGlarvinInUse = false;
+        EXPECT_EQ(doc.IsCommandEnabled(c.id), c.none);
+        doc.m_nSelectionState = 1;
+        EXPECT_EQ(doc.IsCommandEnabled(c.id), c.selected);
+        app->m_bBlissInUse = app->m_bGlarvinInUse = true;
+        EXPECT_EQ(doc.IsCommandEnabled(c.id), c.selectedWithLibraries);
+    }
+    // The cell open in the drawing window (state 2) takes no cell commands.
+    doc.m_nSelectionState = 2;
+    EXPECT_FALSE(doc.IsCommandEnabled(32805));
+    doc.m_nSelectionState = 1;
+    doc.m_kleur[0].m_crColour = 0x00FF00;
+    EXPECT_TRUE(doc.IsCommandEnabled(32938));
+    app->m_nTransferState = 4;
+    EXPECT_FALSE(doc.IsCommandEnabled(32797));
+    app->m_nAantalBladen = 120;
+    EXPECT_FALSE(doc.IsCommandEnabled(57600));
 }
 
 }  // namespace
