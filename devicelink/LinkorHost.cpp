@@ -2,24 +2,13 @@
 
 #include <atomic>
 #include <cstdio>
-#include <map>
-#include <mutex>
+
+#include "devicelink/CLinkorApp.h"
 
 
 namespace linkor {
 
 namespace {
-
-std::mutex g_profileMutex;
-std::map<std::string, int> g_profile;
-
-std::string lower(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 LinkorHost g_default;
 std::atomic<LinkorHost*> g_host{&g_default};
@@ -44,15 +33,12 @@ std::string LinkorHost::loadString(unsigned id)
 
 int LinkorHost::getProfileInt(const std::string& section, const std::string& entry, int defaultValue)
 {
-    std::lock_guard lock(g_profileMutex);
-    auto it = g_profile.find(lower(section) + "\\" + lower(entry));
-    return it == g_profile.end() ? defaultValue : it->second;
+    return theLinkorApp().profile().GetProfileInt(vesk::CString(section), vesk::CString(entry), defaultValue);
 }
 
 void LinkorHost::writeProfileInt(const std::string& section, const std::string& entry, int value)
 {
-    std::lock_guard lock(g_profileMutex);
-    g_profile[lower(section) + "\\" + lower(entry)] = value;
+    (void)theLinkorApp().profile().WriteProfileInt(vesk::CString(section), vesk::CString(entry), value);
 }
 
 LinkorHost& host() { return *g_host.load(); }

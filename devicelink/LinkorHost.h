@@ -1,8 +1,8 @@
 #pragma once
 // What the link library asks of the program that loads it: the wait cursor,
 // message boxes, the program's string resources and the program profile.
-// A program (or a test) installs its own; the default keeps the remembered
-// port in memory, shows messages on stderr and knows the suite's texts.
+// A program (or a test) installs its own; the default uses the library's
+// registry profile, shows messages on stderr and knows the suite's texts.
 
 #include <string>
 

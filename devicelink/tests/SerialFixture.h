@@ -11,6 +11,7 @@
 #include "testing/DeviceModel.h"
 #include "testing/SerialDeviceSim.h"
 #include "testing/SimClock.h"
+#include "testing/TempSettingsHome.h"
 
 class SerialFixture : public ::testing::Test {
 protected:
@@ -32,6 +33,7 @@ protected:
 
     std::int64_t elapsedMs() { return clock.monotonicMs() - start; }
 
+    vesk::sim::TempSettingsHome home;
     vesk::sim::DeviceModel model;
     vesk::sim::SerialDeviceSim sim{model};
     vesk::sim::SimClock clock;

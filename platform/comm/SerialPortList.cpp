@@ -6,6 +6,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/settings/RegKey.h"
+
 namespace vesk {
 
 namespace {
@@ -78,16 +80,26 @@ std::vector<SerialPortEntry> SerialPortList::entries()
         scan = state().scanMachine;
     }
     std::vector<SerialPortEntry> out;
+    auto add = [&](const SerialPortEntry& entry) {
+        bool taken = std::any_of(out.begin(), out.end(), [&](const auto& x) { return x.portName == entry.portName; });
+        if (!taken)
+            out.push_back(entry);
+    };
     for (const auto& [com, entry] : explicitEntries)
-        out.push_back(entry);
-    if (scan) {
-        for (const auto& entry : scanMachine()) {
-            bool taken = std::any_of(explicitEntries.begin(), explicitEntries.end(),
-                                     [&](const auto& x) { return x.second.portName == entry.portName; });
-            if (!taken)
-                out.push_back(entry);
+        add(entry);
+    if (auto key = RegKey::Open(RegRoot::LocalMachine, CString(kPathsKey))) {
+        if (auto values = key->Values()) {
+            for (const auto& v : *values) {
+                auto n = numberAfter(v.name.str(), "COM");
+                if (!n || !v.isString() || v.data.empty())
+                    continue;
+                add({"\\Device\\Serial" + std::to_string(*n ? *n - 1 : 0), "COM" + std::to_string(*n), v.data});
+            }
         }
     }
+    if (scan)
+        for (const auto& entry : scanMachine())
+            add(entry);
     return out;
 }
 
@@ -126,6 +138,15 @@ void SerialPortList::clearExplicit()
 {
     std::lock_guard lock(state().mutex);
     state().explicitEntries.clear();
+}
+
+bool SerialPortList::publish()
+{
+    std::vector<RegValue> values;
+    for (const auto& e : entries())
+        values.push_back(RegValue::String(CString(e.deviceName), CString(e.portName)));
+    auto key = RegKey::Create(RegRoot::LocalMachine, CString(kDeviceMapKey));
+    return key && key->ReplaceValues(values).ok();
 }
 
 void SerialPortList::setScanMachine(bool on)
