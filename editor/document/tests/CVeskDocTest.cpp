@@ -540,6 +540,45 @@ TEST_F(CVeskDocTest, InsertingAPicture)
     EXPECT_EQ(app->m_nLastCellCommand, 2);
 }
 
+TEST_F(CVeskDocTest, TextSettingsReachEveryTextBearingObject)
+{
+    CVeskDoc doc;
+    doc.m_objects[3].AddTail(doc.MakeText("a", 0x80).release());
+    auto* shape = new CDrawRect(Rect{});
+    doc.m_objects[3].AddTail(shape);
+    app->m_lfFont.lfFaceName = "Liberation Sans";
+    app->m_crFontColour = 0x0000FF;
+    app->m_nTextPlace = 0x40;
+    doc.ApplyTekstInstellingen();
+    auto* text = static_cast<CDrawText*>(doc.m_objects[3].GetHead());
+    EXPECT_EQ(text->m_logfont.lfFaceName, "Liberation Sans");
+    EXPECT_EQ(text->m_textColor, 0x0000FFu);
+    EXPECT_EQ(text->m_nTextPlace, 0x40);
+    EXPECT_NE(shape->m_textColor, 0x0000FFu);  // shapes carry no caption
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(CVeskDocTest, ACorrectedGridIsLogged)
+{
+    std::vector<CString> log;
+    app->m_log = [&](const CString& line) { log.push_back(line); };
+    CVeskDoc doc;
+    BladInstellingen page;
+    page.columns = 3;
+    page.rows = 2;
+    page.displayRows = 1;
+    doc.SetBladInstellingen(0, page);
+    EXPECT_TRUE(log.empty());
+    page.columns = 0;
+    page.rows = 40;
+    page.displayRows = 40;
+    doc.SetBladInstellingen(0, page);
+    EXPECT_EQ(doc.m_blad.columns, 1);
+    EXPECT_EQ(doc.m_blad.rows, 16);
+    EXPECT_EQ(doc.m_blad.displayRows, 15);
+    EXPECT_EQ(log.size(), 1u);
+}
+
 TEST_F(CVeskDocTest, CommandEnablingRules)
 {
     CVeskDoc doc;
