@@ -63,6 +63,9 @@ Result<Emf> Emf::fromBytes(std::span<const uint8_t> data) {
         if (descOffset < kMinHeader || end > headerSize)
             return Error::badFormat("enhanced metafile description outside its header");
         e.description_ = Utf16ToCp1252(data.subspan(descOffset, size_t(descChars) * 2));
+        // The description ends with terminators that are not part of its text.
+        while (!e.description_.IsEmpty() && e.description_[e.description_.GetLength() - 1] == '\0')
+            e.description_ = e.description_.Left(e.description_.GetLength() - 1);
     }
     e.bits_.assign(data.begin(), data.begin() + long(h.bytes));
 

@@ -415,8 +415,12 @@ struct EmfPlayer::Impl {
         Point b = pt(double(x) + w, double(y) + h);
         if (cbBmi == 0) {
             Rect rc = Rect{a.x, a.y, b.x, b.y}.Normalized();
-            // The pattern fill is given in logical units of the context.
-            dc.PatBlt(rc.left, rc.top, rc.Width(), rc.Height(), rop);
+            // The pattern fill is given in logical units of the context. An
+            // inversion needs no brush, so it stays one whatever is selected.
+            if (rop == DSTINVERT)
+                dc.InvertRect(rc);
+            else
+                dc.PatBlt(rc.left, rc.top, rc.Width(), rc.Height(), rop);
             return {};
         }
         auto dib = readDib(rec, offBmi, cbBmi, offBits, cbBits, usage);
