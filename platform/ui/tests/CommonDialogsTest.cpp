@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/WinApp.h"
+
+namespace vesk {
+namespace {
+
+TEST(FileFilter, ParsesTextPatternPairsUpToTheEmptyPair)
+{
+    const auto filters = ParseFileFilter("Bladen (*.zv1)|*.zv1|Plaatjes|*.bmp; *.JPG;*.wmf||Rest|*.*|");
+    ASSERT_EQ(filters.size(), 2u);
+    EXPECT_EQ(filters[0].text, "Bladen (*.zv1)");
+    EXPECT_EQ(filters[0].patterns, (std::vector<CString>{"*.zv1"}));
+    EXPECT_EQ(filters[1].patterns, (std::vector<CString>{"*.bmp", "*.JPG", "*.wmf"}));
+    EXPECT_TRUE(ParseFileFilter("").empty());
+}
+
+TEST(FileFilter, PatternsMatchWithoutRegardToCase)
+{
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool match;
+    } cases[] = {
+        {"BLAD1.ZV1", "*.zv1", true},   {"blad1.zv1", "*.ZV1", true},  {"blad1.zv10", "*.zv1", false},
+        {"Foto.Jpg", "*.jpg", true},    {"a.zvl", "?.zvl", true},      {"ab.zvl", "?.zvl", false},
+        {"LEESMIJ", "*.*", true},       {"x.tar.gz", "*.gz", true},    {"bibliotheek.zvl", "bib*.ZVL", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchesFilePattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
+}
+
+TEST(FileDialog, ScriptedAnswerGetsTheDefaultExtensionWhenSaving)
+{
+    EnsureUiApplication();
+    DialogRunner runner;
+    runner.OnFileDialog([](CFileDialog& d) {
+        EXPECT_FALSE(d.IsOpenDialog());
+        EXPECT_EQ(d.Filters().size(), 1u);
+        EXPECT_EQ(d.m_ofn.lpstrInitialDir, "/tmp/bladen");
+        d.SetChosenPath("/tmp/bladen/nieuw");
+        return IDOK;
+    });
+    runner.OnFileDialog([](CFileDialog&) { return IDCANCEL; });
+    CFileDialog save(FALSE, "zv1", "nieuw", OFN_OVERWRITEPROMPT, "Bladen|*.zv1||");
+    save.m_ofn.lpstrInitialDir = "/tmp/bladen";
+    ASSERT_EQ(save.DoModal(), IDOK);
+    EXPECT_EQ(save.GetPathName(), "/tmp/bladen/nieuw.zv1");
+    EXPECT_EQ(save.GetFileName(), "nieuw.zv1");
+    EXPECT_EQ(save.GetFileTitle(), "nieuw");
+    EXPECT_EQ(save.GetFileExt(), "zv1");
+    EXPECT_EQ(save.GetFolderPath(), "/tmp/bladen");
+    CFileDialog open(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, "Alles|*.*||");
+    EXPECT_EQ(open.DoModal(), IDCANCEL);
+    EXPECT_TRUE(runner.problems().empty());
+}
+
+TEST(ColorDialog, CustomColoursGoInAndComeBack)
+{
+    EnsureUiApplication();
+    COLORREF custom[16];
+    for (int i = 0; i < 16; ++i)
+        custom[i] = static_cast<COLORREF>(0x010101 * i);
+    CColorDialog dlg(0x0000FF, CC_FULLOPEN | CC_RGBINIT);
+    dlg.m_cc.lpCustColors = custom;
+    // The on-screen dialog, accepted at once: colours survive the round trip.
+    QTimer::singleShot(0, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            static_cast<QDialog*>(w)->accept();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.GetColor(), 0x0000FFu);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(custom[i], static_cast<COLORREF>(0x010101 * i));
+}
+
+TEST(FontDialog, ScriptedChoiceFillsTheCallersLogicalFont)
+{
+    EnsureUiApplication();
+    gfx::LOGFONT lf;
+    lf.lfFaceName = "Arial";
+    lf.lfHeight = -16;
+    DialogRunner runner;
+    runner.OnFontDialog([](CFontDialog& d) {
+        EXPECT_EQ(d.GetFaceName(), "Arial");
+        gfx::LOGFONT chosen = d.m_lf;
+        chosen.lfHeight = -32;
+        chosen.lfWeight = 700;
+        d.SetChosenFont(chosen);
+        d.m_cf.rgbColors = 0x00FF00;
+        return IDOK;
+    });
+    CFontDialog dlg(&lf);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(lf.lfHeight, -32);
+    EXPECT_TRUE(dlg.IsBold());
+    EXPECT_EQ(dlg.GetSize(), 240);  // 32 pixels at 96 per inch: 24 points
+    EXPECT_EQ(dlg.GetColor(), 0x00FF00u);
+    // The record survives its 60-byte form.
+    auto back = gfx::LOGFONT::FromBytes(lf.ToBytes());
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(*back, lf);
+}
+
+TEST(QtMessageBox, ButtonSetsDefaultsAndEscape)
+{
+    EnsureUiApplication();
+    QtMessageBoxService service;
+    struct Case {
+        unsigned type;
+        const char* defaultText;
+        int escapeAnswer;
+    } cases[] = {
+        {MB_OK, "OK", IDOK},
+        {MB_OKCANCEL | MB_ICONEXCLAMATION, "OK", IDCANCEL},
+        {MB_YESNO | MB_DEFBUTTON2, "Nee", IDNO},
+        {MB_YESNOCANCEL | MB_ICONQUESTION, "Ja", IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        std::string seenDefault;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (box->defaultButton())
+                seenDefault = box->defaultButton()->text().toStdString();
+            box->reject();
+        });
+        EXPECT_EQ(service.Show("Doorgaan?", "Vesk", c.type), c.escapeAnswer) << c.type;
+        EXPECT_EQ(seenDefault, c.defaultText) << c.type;
+    }
+}
+
+}  // namespace
+}  // namespace vesk
