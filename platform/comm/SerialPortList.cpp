@@ -1,6 +1,7 @@
 #include "SerialPortList.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -90,7 +91,11 @@ std::vector<SerialPortEntry> SerialPortList::entries()
     if (auto key = RegKey::Open(RegRoot::LocalMachine, CString(kPathsKey))) {
         if (auto values = key->Values()) {
             for (const auto& v : *values) {
-                auto n = numberAfter(v.name.str(), "COM");
+                // Value names match without regard to case, as in the registry.
+                std::string name = v.name.str();
+                for (char& c : name)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                auto n = numberAfter(name, "COM");
                 if (!n || !v.isString() || v.data.empty())
                     continue;
                 add({"\\Device\\Serial" + std::to_string(*n ? *n - 1 : 0), "COM" + std::to_string(*n), v.data});
