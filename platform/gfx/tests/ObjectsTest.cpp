@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/LogFont.h"
 #include "platform/gfx/Region.h"
@@ -91,4 +93,35 @@ TEST(Region, CombineModes)
     EXPECT_TRUE(d.PtInRegion(1, 1));
     EXPECT_FALSE(d.PtInRegion(3, 3));
     EXPECT_EQ(d.Kind(), COMPLEXREGION);
+}
+
+#include "platform/gfx/RecordingBackend.h"
+
+TEST(Recording, KeepsCallsInLogicalUnitsWithTheirState)
+{
+    RecordingBackend rec;
+    rec.recordState = true;
+    DeviceContext dc(rec);
+    {
+        DcSaver save(dc);
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SelectObject(CreatePen(PS_DASH, 1, RGB(255, 0, 0)));
+        dc.Rectangle(-320, 240, 0, 0);
+        dc.SetArcDirection(AD_CLOCKWISE);
+        dc.Arc(0, 0, 10, 10, 10, 5, 5, 0);
+        Rect r{0, 0, 200, 50};
+        dc.SetBkMode(TRANSPARENT);
+        dc.DrawText("&Ja", &r, DT_SINGLELINE | DT_NOCLIP);
+    }
+    const auto& calls = rec.calls();
+    auto has = [&](const std::string& s) {
+        return std::find(calls.begin(), calls.end(), s) != calls.end();
+    };
+    EXPECT_TRUE(has("SaveDC 1"));
+    EXPECT_TRUE(has("Rectangle(-320,240,0,0) pen=1:1:0000ff brush=0:ffffff rop2=13"));
+    EXPECT_TRUE(has("Arc(0,0,10,10 10,5 5,0) cw pen=1:1:0000ff brush=0:ffffff rop2=13"));
+    // The prefixed character goes out in the same font, underlined.
+    EXPECT_TRUE(has("TextOut(0,0 \"J\") color=000000 font=System:16:u"));
+    EXPECT_TRUE(has("RestoreDC 1"));
+    EXPECT_EQ(calls.back(), "RestoreDC 1");
 }
