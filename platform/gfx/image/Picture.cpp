@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/gfx/DeviceContext.h"
-#include "platform/gfx/image/ByteReader.h"
 #include "platform/gfx/image/ImageDecoders.h"
 #include "platform/gfx/metafile/Emf.h"
 #include "platform/gfx/metafile/EmfPlayer.h"
@@ -19,31 +18,6 @@ int roundToInt(double v) {
         return 0;
     v = std::round(v);
     return int(std::clamp(v, -1e9, 1e9));
-}
-
-constexpr uint16_t kSetWindowOrg = 0x020B;
-constexpr uint16_t kSetWindowExt = 0x020C;
-
-// A plain metafile's picture: its first window origin and extent.
-Rect plainWindow(const Wmf& wmf) {
-    Point org{};
-    Size ext{};
-    for (const WmfRecord& r : wmf.records()) {
-        ByteReader p(r.params);
-        int y = p.i16();
-        int x = p.i16();
-        if (p.failed())
-            continue;
-        if (r.function == kSetWindowOrg)
-            org = {x, y};
-        else if (r.function == kSetWindowExt && ext.cx == 0) {
-            ext = {x, y};
-            break;
-        }
-    }
-    if (ext.cx == 0 || ext.cy == 0)
-        ext = {1000, 1000};
-    return {org.x, org.y, org.x + ext.cx, org.y + ext.cy};
 }
 
 }  // namespace
@@ -79,18 +53,8 @@ Result<Picture> Picture::load(std::span<const uint8_t> data) {
             return std::move(wmf).takeError();
         p.kind_ = Kind::Wmf;
         p.wmf_ = std::make_unique<Wmf>(std::move(wmf).value());
-        if (const auto& ph = p.wmf_->placeable()) {
-            p.wmfWindow_ = ph->bounds;
-            // Units per inch; a file that leaves it 0 is taken as 1440 (twips).
-            int inch = ph->inch ? ph->inch : 1440;
-            p.himetric_ = {roundToInt(std::abs(ph->bounds.Width()) * 2540.0 / inch),
-                           roundToInt(std::abs(ph->bounds.Height()) * 2540.0 / inch)};
-        } else {
-            p.wmfWindow_ = plainWindow(*p.wmf_);
-            // Without units a plain metafile counts pixels at 96 per inch.
-            p.himetric_ = {roundToInt(std::abs(p.wmfWindow_.Width()) * 2540.0 / 96),
-                           roundToInt(std::abs(p.wmfWindow_.Height()) * 2540.0 / 96)};
-        }
+        p.wmfWindow_ = p.wmf_->window();
+        p.himetric_ = p.wmf_->himetricSize();
         return p;
     }
     case ImageFormat::Emf: {

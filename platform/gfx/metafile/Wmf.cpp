@@ -1,5 +1,7 @@
 #include "platform/gfx/metafile/Wmf.h"
 
+#include <cstdlib>
+
 #include "platform/gfx/image/ByteReader.h"
 
 namespace vesk::gfx {
@@ -82,6 +84,39 @@ Result<Wmf> Wmf::fromBytes(std::span<const uint8_t> data) {
     // A missing end record is tolerated: the records stop with the file.
     (void)ended;
     return w;
+}
+
+Rect Wmf::window() const {
+    if (placeable_)
+        return placeable_->bounds;
+    constexpr uint16_t kSetWindowOrg = 0x020B;
+    constexpr uint16_t kSetWindowExt = 0x020C;
+    Point org{};
+    Size ext{};
+    for (const WmfRecord& r : records()) {
+        ByteReader p(r.params);
+        int y = p.i16();
+        int x = p.i16();
+        if (p.failed())
+            continue;
+        if (r.function == kSetWindowOrg) {
+            org = {x, y};
+        } else if (r.function == kSetWindowExt) {
+            ext = {x, y};
+            break;
+        }
+    }
+    // Nothing to go by: a square of 1000 units.
+    if (ext.cx == 0 || ext.cy == 0)
+        ext = {1000, 1000};
+    return {org.x, org.y, org.x + ext.cx, org.y + ext.cy};
+}
+
+Size Wmf::himetricSize() const {
+    Rect w = window();
+    int inch = placeable_ ? (placeable_->inch ? placeable_->inch : 1440) : 96;
+    auto scale = [&](int v) { return int((int64_t(std::abs(v)) * 2540 + inch / 2) / inch); };
+    return {scale(w.Width()), scale(w.Height())};
 }
 
 std::vector<WmfRecord> Wmf::records() const {

@@ -43,6 +43,13 @@ public:
     // The metafile itself without the placeable header (as it is stored).
     const std::vector<uint8_t>& bits() const { return bits_; }
     int objectCount() const { return objects_; }
+    // The metafile's own coordinates that make up the picture: the placeable
+    // box, or else the first window origin and extent it sets.
+    Rect window() const;
+    // Natural size in hundredths of a millimetre: the box by its units per
+    // inch (twips when it gives none); a plain metafile's units count as
+    // pixels at 96 per inch.
+    Size himetricSize() const;
     // Every record up to (not including) the end record.
     std::vector<WmfRecord> records() const;
 

@@ -5,7 +5,10 @@
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/image/Dib.h"
+#include "platform/gfx/metafile/Emf.h"
+#include "platform/gfx/metafile/EmfPlayer.h"
 #include "platform/gfx/metafile/WmfPlayer.h"
+#include "platform/gfx/metafile/WmfToEmf.h"
 #include "platform/gfx/metafile/tests/MetafileFixtures.h"
 
 using namespace vesk;
@@ -192,4 +195,28 @@ TEST(Wmf, RestoresOnlyItsOwnSaves) {
     ASSERT_TRUE(PlayMetaFile(c.dc, *wmf).ok());
     EXPECT_EQ(c.dc.SaveDepth(), 1);
     EXPECT_EQ(c.dc.GetMapMode(), MM_TEXT);
+}
+
+TEST(Wmf, ConvertsToAnEnhancedMetafileThatDrawsTheSame) {
+    // A 12 x 12 unit window with the box metafile in it, played onto 12 x 12 pixels both ways.
+    WmfWriter w(2);
+    w.rec(kSetWindowExt, {12, 12})
+        .rec(kCreatePen, {0, 1, 0, 0x0000, 0x00})
+        .rec(kCreateBrush, {0, 0x00FF, 0x00, 0})
+        .rec(kSelectObject, {0})
+        .rec(kSelectObject, {1})
+        .rec(kRectangle, {5, 6, 2, 2});
+    auto wmf = Wmf::fromBytes(w.bytes());
+    ASSERT_TRUE(wmf.ok());
+    EXPECT_EQ(wmf->window(), (Rect{0, 0, 12, 12}));
+    EXPECT_EQ(wmf->himetricSize(), (Size{318, 318}));  // 12 pixels at 96 per inch
+    auto emf = ConvertWmfToEmf(*wmf);
+    ASSERT_TRUE(emf.ok()) << emf.error().describe();
+
+    Canvas direct, converted;
+    ASSERT_TRUE(PlayMetaFile(direct.dc, *wmf).ok());
+    ASSERT_TRUE(PlayEnhMetaFile(converted.dc, *emf, {0, 0, 12, 12}).ok());
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            EXPECT_EQ(rgbAt(converted.surface, x, y), rgbAt(direct.surface, x, y)) << x << "," << y;
 }
