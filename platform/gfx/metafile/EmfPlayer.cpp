@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/image/ByteReader.h"
@@ -66,10 +67,12 @@ struct EmfPlayer::Impl {
     std::vector<SavedState> saves;
     int startDepth = 0;
     bool finished = false;
+    std::optional<Region> baseClip;
 
     Impl(DeviceContext& d, const Emf& emf, const Rect& r)
         : dc(d), header(emf.header()), dest(r), objects(emf.header().handles) {
         startDepth = dc.SaveDepth();
+        baseClip = dc.state().clip;
         dc.SaveDC();
         // Playback starts from the platform's default attributes.
         dc.SelectStockObject(BLACK_PEN);
@@ -787,20 +790,65 @@ struct EmfPlayer::Impl {
             return bltRecord(type, r, rec);
         case EMR_STRETCHDIBITS:
             return stretchDibRecord(r, rec);
-        case EMR_EXTSELECTCLIPRGN: {
-            uint32_t cb = r.u32();
-            uint32_t mode = r.u32();
-            if (r.failed())
-                return shortRecord();
-            // Only the reset (copy of no region) is played; other clip regions are passed over.
-            if (cb == 0 && mode == RGN_COPY)
-                dc.SelectClipRgn(nullptr);
-            return {};
-        }
+        case EMR_EXTSELECTCLIPRGN:
+            return clipRecord(r);
         default:
             // Records without an effect on our surfaces are passed over.
             return {};
         }
+    }
+
+    // A clip region in the metafile's device units, combined with the
+    // current clip; the caller's own clip always stays in force.
+    Status clipRecord(ByteReader& r) {
+        uint32_t cb = r.u32();
+        uint32_t mode = r.u32();
+        if (r.failed())
+            return shortRecord();
+        if (cb > r.remaining())
+            return Error::badFormat("enhanced metafile region outside its record");
+        if (mode < RGN_AND || mode > RGN_COPY)
+            return {};
+        if (cb == 0) {
+            // Only a copy of no region means anything: back to the caller's clip.
+            if (mode == RGN_COPY)
+                dc.SelectClipRgn(baseClip ? &*baseClip : nullptr);
+            return {};
+        }
+        // Region data: a 32-byte header (size, type, count, bytes, bounds), then rectangles.
+        ByteReader d(r.bytes(cb));
+        d.u32();
+        d.u32();
+        uint32_t count = d.u32();
+        d.u32();
+        d.skip(16);
+        if (d.failed() || count > d.remaining() / 16)
+            return Error::badFormat("enhanced metafile region count exceeds its record");
+        Region region;
+        for (uint32_t i = 0; i < count; ++i) {
+            Rect rc = readRectL(d);
+            // Device units of the metafile: through the frame only, then onto our device.
+            Point a = framePoint(rc.left, rc.top), b = framePoint(rc.right, rc.bottom);
+            Rect dev{a.x, a.y, b.x, b.y};
+            dc.LPtoDP(&dev);
+            region = Region::Combine(region, Region::FromRect(dev.Normalized()), RGN_OR);
+        }
+        const std::optional<Region>& current = dc.state().clip;
+        Region combined = region;
+        if (mode != RGN_COPY) {
+            // Without a clip the current region is the whole surface.
+            Size ds = dc.backend().deviceSize();
+            Region all = current ? *current : Region::FromRect({0, 0, ds.cx, ds.cy});
+            combined = Region::Combine(all, region, int(mode));
+        }
+        if (baseClip)
+            combined = Region::Combine(combined, *baseClip, RGN_AND);
+        dc.SelectClipRgn(&combined);
+        return {};
+    }
+
+    Point framePoint(double x, double y) const {
+        return {roundToInt(frameToDest.a * x + frameToDest.e), roundToInt(frameToDest.d * y + frameToDest.f)};
     }
 
     Status selectRecord(ByteReader& r) {

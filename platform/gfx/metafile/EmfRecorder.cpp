@@ -268,15 +268,39 @@ void EmfRecorder::stateChanged(const DcState& st, DcItem item) {
         break;
     }
     case DcItem::Clip: {
-        // Clip regions are not recorded beyond their removal.
-        if (!st.clip) {
-            Record r(EMR_EXTSELECTCLIPRGN);
-            putU32(r.body(), 0);
-            putU32(r.body(), RGN_COPY);
-            auto v = r.take();
-            records_.insert(records_.end(), v.begin(), v.end());
-            ++recordCount_;
+        // The clip is a device region: written as its rectangles, or as no
+        // region when clipping ends.
+        Record r(EMR_EXTSELECTCLIPRGN);
+        std::vector<Rect> rects;
+        Rect bound{};
+        if (st.clip) {
+            for (const Region::Band& band : st.clip->bands())
+                for (const Region::Span& sp : band.spans)
+                    rects.push_back({sp.x0, band.y0, sp.x1, band.y1});
+            if (rects.empty()) {
+                // An empty clip region still clips everything away.
+                rects.push_back({0, 0, 0, 0});
+            }
+            bound = rects.front();
+            for (const Rect& rc : rects)
+                bound = {std::min(bound.left, rc.left), std::min(bound.top, rc.top), std::max(bound.right, rc.right),
+                         std::max(bound.bottom, rc.bottom)};
         }
+        uint32_t cb = st.clip ? uint32_t(32 + rects.size() * 16) : 0;
+        putU32(r.body(), cb);
+        putU32(r.body(), RGN_COPY);
+        if (st.clip) {
+            putU32(r.body(), 32);
+            putU32(r.body(), 1);  // rectangles
+            putU32(r.body(), uint32_t(rects.size()));
+            putU32(r.body(), uint32_t(rects.size() * 16));
+            putRect(r.body(), bound);
+            for (const Rect& rc : rects)
+                putRect(r.body(), rc);
+        }
+        auto v = r.take();
+        records_.insert(records_.end(), v.begin(), v.end());
+        ++recordCount_;
         break;
     }
     }

@@ -113,6 +113,23 @@ TEST(EmfRecorder, MappingSavesAndPicturesPlayBackAsDrawn) {
         "mapping");
 }
 
+TEST(EmfRecorder, ClippingPlaysBackAsDrawn) {
+    expectSameAsRecorded(
+        [](DeviceContext& dc) {
+            dc.SelectObject(CreateSolidBrush(RGB(0, 200, 0)));
+            dc.SaveDC();
+            dc.IntersectClipRect(10, 10, 30, 30);
+            dc.IntersectClipRect(20, 0, 60, 40);
+            dc.Ellipse(0, 0, 64, 48);
+            dc.RestoreDC(-1);
+            dc.Rectangle(40, 30, 60, 46);
+            Region two = Region::Combine(Region::FromRect({0, 0, 8, 8}), Region::FromRect({4, 40, 12, 48}), RGN_OR);
+            dc.SelectClipRgn(&two);
+            dc.FillSolidRect({0, 0, 64, 48}, RGB(255, 0, 255));
+        },
+        "clipping");
+}
+
 TEST(EmfRecorder, TextPlaysBackAsDrawn) {
     expectSameAsRecorded(
         [](DeviceContext& dc) {
