@@ -143,10 +143,12 @@ public:
 
     int penWidth() const
     {
+        // Width 0 is one pixel at any scale; other widths are logical units
+        // and grow and shrink with the mapping, never below one pixel.
         const Pen& p = *st_.pen;
-        if (p.width() <= 1)
+        if (p.width() <= 0)
             return 1;
-        return std::max(1, st_.map.widthToDevice(p.width()));
+        return std::clamp(st_.map.widthToDevice(p.width()), 1, 1 << 20);
     }
     bool hasPen() const { return st_.pen && !st_.pen->isNull(); }
     bool hasBrush() const { return st_.brush && !st_.brush->isNull(); }

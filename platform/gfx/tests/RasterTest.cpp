@@ -136,6 +136,22 @@ TEST_F(RasterTest, PenWidthAndInsideFrame)
     EXPECT_EQ(inked(), (Rect{10, 10, 20, 20}));
 }
 
+TEST_F(RasterTest, PenWidthFollowsTheMappingExceptWidthZero)
+{
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(8, 8);
+    dc.SetViewportExt(32, 32);   // four pixels per unit
+    struct Case { int width; int rows; };
+    const Case cases[] = {{0, 1}, {1, 4}, {2, 8}};
+    for (const auto& c : cases) {
+        surface.fill(kWhite);
+        dc.SelectObject(CreatePen(PS_SOLID, c.width, kBlack));
+        dc.MoveTo(1, 4);
+        dc.LineTo(7, 4);
+        EXPECT_EQ(inked().Height(), c.rows) << c.width;
+    }
+}
+
 TEST_F(RasterTest, DashedPenLeavesGapsAndFillsThemOnlyWhenOpaque)
 {
     dc.SelectObject(CreatePen(PS_DOT, 1, kBlack));
