@@ -37,10 +37,20 @@ DialogRunner& DialogRunner::OnSheet(SheetScript script) { sheets_.push_back(std:
 DialogRunner& DialogRunner::OnFileDialog(FileScript script) { files_.push_back(std::move(script)); return *this; }
 DialogRunner& DialogRunner::OnColorDialog(ColorScript script) { colors_.push_back(std::move(script)); return *this; }
 DialogRunner& DialogRunner::OnFontDialog(FontScript script) { fonts_.push_back(std::move(script)); return *this; }
+DialogRunner& DialogRunner::OnPrintDialog(PrintScript script) { prints_.push_back(std::move(script)); return *this; }
+
+int DialogRunner::RunPrintDialog(CPrintInfo& info)
+{
+    if (prints_.empty()) {
+        problems_.push_back("print dialog came without a script");
+        return IDCANCEL;
+    }
+    return TakeFront(prints_)(info);
+}
 
 size_t DialogRunner::unusedScripts() const
 {
-    return dialogs_.size() + sheets_.size() + files_.size() + colors_.size() + fonts_.size();
+    return dialogs_.size() + sheets_.size() + files_.size() + colors_.size() + fonts_.size() + prints_.size();
 }
 
 int DialogRunner::RunDialog(CDialog& dlg)

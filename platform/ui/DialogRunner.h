@@ -21,6 +21,7 @@ class CFileDialog;
 class CColorDialog;
 class CFontDialog;
 class CPropertySheet;
+struct CPrintInfo;
 
 class DialogRunner {
 public:
@@ -31,6 +32,7 @@ public:
     using FileScript = std::function<int(CFileDialog&)>;
     using ColorScript = std::function<int(CColorDialog&)>;
     using FontScript = std::function<int(CFontDialog&)>;
+    using PrintScript = std::function<int(CPrintInfo&)>;
 
     DialogRunner();
     ~DialogRunner();
@@ -46,6 +48,7 @@ public:
     DialogRunner& OnFileDialog(FileScript script);
     DialogRunner& OnColorDialog(ColorScript script);
     DialogRunner& OnFontDialog(FontScript script);
+    DialogRunner& OnPrintDialog(PrintScript script);
 
     // Called by the dialogs.
     int RunDialog(CDialog& dlg);
@@ -53,6 +56,7 @@ public:
     int RunFileDialog(CFileDialog& dlg);
     int RunColorDialog(CColorDialog& dlg);
     int RunFontDialog(CFontDialog& dlg);
+    int RunPrintDialog(CPrintInfo& info);
 
     // What happened, for the test's checks.
     const std::vector<UINT>& ranTemplates() const { return ran_; }
@@ -71,6 +75,7 @@ private:
     std::deque<FileScript> files_;
     std::deque<ColorScript> colors_;
     std::deque<FontScript> fonts_;
+    std::deque<PrintScript> prints_;
     std::vector<UINT> ran_;
     std::vector<std::string> problems_;
     DialogRunner* previous_;

@@ -5,15 +5,22 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
+#include <filesystem>
 #include <QScrollBar>
 #include <QWidget>
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterSurface.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/DialogRunner.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/WidgetText.h"
+#include "platform/ui/WinApp.h"
 
 namespace vesk {
 
@@ -165,7 +172,71 @@ BOOL CView::CreateView(CFrameWnd* frame, CDocument* doc)
     return TRUE;
 }
 
-BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) { return pInfo != nullptr; }
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
+{
+    if (!pInfo)
+        return FALSE;
+    if (pInfo->m_strOutputPath.IsEmpty())
+        pInfo->m_strOutputPath = CString::FromUtf8((std::filesystem::temp_directory_path() / "vesk-afdruk.pdf").string());
+    if (pInfo->m_bDirect)
+        return TRUE;
+    ModalLoopScope modal;
+    if (DialogRunner* runner = DialogRunner::Active())
+        return runner->RunPrintDialog(*pInfo) == IDOK;
+    // On this system printing writes a PDF file; the dialog asks where.
+    CFileDialog dlg(FALSE, "pdf", pInfo->m_strOutputPath.c_str(), OFN_OVERWRITEPROMPT, "PDF-bestanden (*.pdf)|*.pdf||", this);
+    dlg.m_ofn.lpstrTitle = "Afdrukken";
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    pInfo->m_strOutputPath = dlg.GetPathName();
+    return TRUE;
+}
+
+BOOL CView::DoPrint(CPrintInfo& info)
+{
+    if (!OnPreparePrinting(&info))
+        return FALSE;
+    QPdfWriter writer(ToQt(info.m_strOutputPath));
+    constexpr int kDpi = 150;
+    writer.setResolution(kDpi);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return FALSE;
+    const int width = writer.width(), height = writer.height();
+    gfx::RasterSurface surface(width, height, gfx::RGB(255, 255, 255));
+    gfx::RasterBackend backend(surface, kDpi);
+    gfx::DeviceContext dc(backend);
+    dc.SetPrinting(true);
+    OnBeginPrinting(&dc, &info);
+    const UINT first = std::max(info.m_nFromPage, info.m_nMinPage);
+    const UINT last = std::min(info.m_nToPage, info.m_nMaxPage);
+    bool firstPage = true;
+    for (UINT copy = 0; copy < std::max(1u, info.m_nCopies); ++copy) {
+        for (UINT page = first; page <= last && info.m_bContinuePrinting; ++page) {
+            info.m_nCurPage = page;
+            surface.fill(gfx::RGB(255, 255, 255));
+            const int saved = dc.SaveDC();
+            OnPrepareDC(&dc, &info);
+            if (!info.m_bContinuePrinting) {
+                dc.RestoreDC(saved);
+                break;
+            }
+            info.m_rectDraw = {0, 0, width, height};
+            dc.DPtoLP(&info.m_rectDraw);
+            OnPrint(&dc, &info);
+            dc.RestoreDC(saved);
+            if (!firstPage)
+                writer.newPage();
+            firstPage = false;
+            painter.drawImage(0, 0, QImage(reinterpret_cast<const uchar*>(surface.pixels().data()), width, height, width * 4, QImage::Format_RGB32));
+        }
+        info.m_bContinuePrinting = true;
+    }
+    OnEndPrinting(&dc, &info);
+    return painter.end();
+}
 
 void CView::SetCapture()
 {

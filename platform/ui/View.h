@@ -72,8 +72,14 @@ public:
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {}
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo) { OnDraw(pDC); }
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {}
-    // The print dialog (scriptable); FALSE when cancelled.
+    // The print dialog (scriptable): pages, copies and the output file;
+    // FALSE when cancelled. A direct job asks nothing.
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    // A whole print job through the hooks: OnPreparePrinting, OnBeginPrinting,
+    // then per page OnPrepareDC and OnPrint, then OnEndPrinting. Pages are
+    // drawn at 150 pixels per inch onto A4 and written as a PDF file. FALSE
+    // when cancelled or when the file could not be written.
+    BOOL DoPrint(CPrintInfo& info);
 
     // Input, in client pixels.
     virtual void OnLButtonDown(UINT nFlags, gfx::Point point) {}

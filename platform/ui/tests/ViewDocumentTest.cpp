@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/base/Archive.h"
+#include "platform/base/MessageBox.h"
+#include "platform/gfx/DeviceContext.h"
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/View.h"
+#include "platform/ui/WinApp.h"
+#include "platform/ui/tests/UiTestSupport.h"
+
+namespace vesk {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> g_hooks;
+
+class NoteDoc : public CDocument {
+public:
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring()) {
+            ar << text;
+            if (failWhileSaving)
+                throw CArchiveException(CArchiveException::genericException);
+            ar << static_cast<std::int32_t>(42);
+        } else {
+            std::int32_t check = 0;
+            ar >> text >> check;
+        }
+    }
+    CString text;
+    bool failWhileSaving = false;
+};
+
+class PaintView : public CView {
+public:
+    void OnDraw(CDC* dc) override
+    {
+        dc->FillSolidRect({10, 10, 30, 20}, gfx::RGB(255, 0, 0));
+    }
+    void OnBeginPrinting(CDC*, CPrintInfo*) override { g_hooks.push_back("begin"); }
+    void OnPrepareDC(CDC* dc, CPrintInfo* info) override
+    {
+        if (info)
+            g_hooks.push_back("prepare " + std::to_string(info->m_nCurPage));
+    }
+    void OnPrint(CDC* dc, CPrintInfo* info) override
+    {
+        g_hooks.push_back("print " + std::to_string(info->m_nCurPage));
+        EXPECT_TRUE(dc->IsPrinting());
+        EXPECT_GT(info->m_rectDraw.Width(), 1000);
+        CView::OnPrint(dc, info);
+    }
+    void OnEndPrinting(CDC*, CPrintInfo*) override { g_hooks.push_back("end"); }
+};
+
+class ViewDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureUiApplication();
+        dir = fs::temp_directory_path() / ("vesk-ui-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        ::setenv("VESK_HOME", (dir / "home").c_str(), 1);
+        g_hooks.clear();
+        notes = CDocTemplate::Make<NoteDoc, CFrameWnd, PaintView>(7000);
+        app.AddDocTemplate(notes.get());
+    }
+    void TearDown() override
+    {
+        app.CloseAllDocuments(TRUE);
+        testing::PumpEvents();
+        fs::remove_all(dir);
+    }
+    std::string Path(const char* name) const { return (dir / name).string(); }
+
+    CWinApp app{"Proef"};
+    std::unique_ptr<CDocTemplate> notes;
+    fs::path dir;
+    ScriptedMessageBoxes boxes;
+};
+
+TEST_F(ViewDocumentTest, ViewDrawsThroughTheDeviceContextOntoItsWindow)
+{
+    auto* doc = notes->OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    QWidget* w = doc->GetFirstView()->GetWidget();
+    w->resize(64, 48);
+    const QImage shot = w->grab().toImage();
+    auto rgb = [&](int x, int y) { return shot.pixel(x, y) & 0xFFFFFFu; };
+    EXPECT_EQ(rgb(15, 15), 0xFF0000u);
+    EXPECT_EQ(rgb(30, 15), 0xFFFFFFu);  // right edge left out
+    EXPECT_EQ(rgb(5, 5), 0xFFFFFFu);
+}
+
+TEST_F(ViewDocumentTest, PrintJobRunsTheHooksPerPageIntoAPdfFile)
+{
+    auto* doc = notes->OpenDocumentFile(nullptr);
+    CView* view = doc->GetFirstView();
+    DialogRunner runner;
+    runner.OnPrintDialog([&](CPrintInfo& info) {
+        info.m_nFromPage = 2;
+        info.m_nToPage = 3;
+        info.m_strOutputPath = Path("afdruk.pdf").c_str();
+        return IDOK;
+    });
+    CPrintInfo info;
+    info.SetMaxPage(5);
+    ASSERT_TRUE(view->DoPrint(info));
+    EXPECT_EQ(g_hooks, (std::vector<std::string>{"begin", "prepare 2", "print 2", "prepare 3", "print 3", "end"}));
+    std::ifstream pdf(Path("afdruk.pdf"), std::ios::binary);
+    std::string head(4, '\0');
+    pdf.read(head.data(), 4);
+    EXPECT_EQ(head, "%PDF");
+    // Cancelled in the dialog: nothing runs.
+    g_hooks.clear();
+    runner.OnPrintDialog([](CPrintInfo&) { return IDCANCEL; });
+    CPrintInfo again;
+    EXPECT_FALSE(view->DoPrint(again));
+    EXPECT_TRUE(g_hooks.empty());
+}
+
+TEST_F(ViewDocumentTest, DocumentSavesAndOpensThroughItsArchive)
+{
+    auto* doc = static_cast<NoteDoc*>(notes->OpenDocumentFile(nullptr));
+    doc->text = CString::FromUtf8("één blad");
+    doc->SetModifiedFlag();
+    ASSERT_TRUE(doc->DoSave(Path("blad.zv1").c_str()));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetTitle(), "blad.zv1");
+    auto* again = static_cast<NoteDoc*>(notes->OpenDocumentFile(Path("blad.zv1").c_str()));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->text, CString::FromUtf8("één blad"));
+    EXPECT_EQ(again->GetPathName(), Path("blad.zv1").c_str());
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST_F(ViewDocumentTest, FailedSaveKeepsTheOldFileAndSaysSo)
+{
+    auto* doc = static_cast<NoteDoc*>(notes->OpenDocumentFile(nullptr));
+    doc->text = "oud";
+    ASSERT_TRUE(doc->DoSave(Path("blad.zv1").c_str()));
+    const auto before = fs::file_size(Path("blad.zv1"));
+    doc->text = "nieuw en langer";
+    doc->failWhileSaving = true;
+    EXPECT_FALSE(doc->DoSave(Path("blad.zv1").c_str()));
+    EXPECT_EQ(fs::file_size(Path("blad.zv1")), before);
+    EXPECT_EQ(boxes.lastText(), CString("Kan ") + Path("blad.zv1").c_str() + " niet opslaan.");
+    // No stray temporary file is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1 + fs::exists(dir / "home"));
+}
+
+TEST_F(ViewDocumentTest, BrokenOrMissingFileOpensNothing)
+{
+    {
+        std::ofstream(Path("kapot.zv1"), std::ios::binary) << "\x05" "ab";
+    }
+    EXPECT_EQ(notes->OpenDocumentFile(Path("kapot.zv1").c_str()), nullptr);
+    EXPECT_EQ(notes->OpenDocumentFile(Path("weg.zv1").c_str()), nullptr);
+    EXPECT_TRUE(notes->Documents().empty());
+    ASSERT_EQ(boxes.count(), 2u);
+    EXPECT_NE(boxes.shown()[0].text.Find("beschadigd"), -1);
+    EXPECT_NE(boxes.shown()[1].text.Find("niet vinden"), -1);
+}
+
+TEST_F(ViewDocumentTest, RecentFilesKeepFourNewestFirstInTheProfile)
+{
+    app.SetRegistryKey("Hollarin");
+    app.LoadStdProfileSettings(4);
+    for (const char* p : {"/a/een.zv1", "/a/twee.zv1", "/a/drie.zv1", "/a/vier.zv1", "/a/vijf.zv1", "/A/TWEE.ZV1"})
+        app.AddToRecentFileList(p);
+    const std::vector<CString> expected{"/A/TWEE.ZV1", "/a/vijf.zv1", "/a/vier.zv1", "/a/drie.zv1"};
+    EXPECT_EQ(app.RecentFiles(), expected);
+    CWinApp other("Proef");
+    other.SetRegistryKey("Hollarin");
+    other.LoadStdProfileSettings(4);
+    EXPECT_EQ(other.RecentFiles(), expected);
+}
+
+}  // namespace
+}  // namespace vesk
