@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "platform/gfx/image/ByteReader.h"
 
@@ -288,4 +289,31 @@ TEST(ImageDecoders, TruncatedAndBrokenFilesAreRefused) {
     std::vector<uint8_t> junk = {0xFF, 0xD8, 0xFF, 0x00, 0x01, 0x02};
     EXPECT_FALSE(DecodeJpeg(junk).ok());
     EXPECT_FALSE(DecodeImage(std::vector<uint8_t>{1, 2, 3}).ok());
+}
+
+TEST(ImageDecoders, DamagedFilesNeverReadOutside) {
+    // A run-length bitmap as well, whose runs and moves come from the file.
+    auto rle = Dib::create(8, 4, 8).value();
+    std::vector<uint8_t> rleFile = bmpFile(rle.toPacked());
+    rleFile[14 + 16] = 1;  // compression: runs of 8-bit indexes
+    rleFile.resize(14 + 40 + 256 * 4);
+    rleFile.insert(rleFile.end(), {3, 1, 0, 2, 2, 1, 0, 0, 0, 4, 1, 2, 3, 4, 0, 1});
+    ASSERT_TRUE(DecodeBmp(rleFile).ok());
+
+    const std::vector<std::vector<uint8_t>> bases = {
+        bmpFile(testDib24().toPacked()), rleFile, encodePng(true), encodeJpeg(), encodeGif(true, true)};
+    std::mt19937 rng(4242);
+    for (const auto& base : bases) {
+        for (int round = 0; round < 300; ++round) {
+            std::vector<uint8_t> v = base;
+            int changes = 1 + int(rng() % 3);
+            for (int i = 0; i < changes; ++i)
+                v[rng() % v.size()] = uint8_t(rng() % 2 ? rng() : 0xFF);
+            auto d = DecodeImage(v);
+            if (d.ok()) {
+                // Whatever was decoded is whole: every row is there.
+                EXPECT_EQ(d->bits().size(), d->stride() * size_t(d->height()));
+            }
+        }
+    }
 }
