@@ -710,6 +710,32 @@ bool DeviceContext::PatBlt(int x, int y, int width, int height, DWORD rop)
     return true;
 }
 
+void DeviceContext::DrawFocusRect(const Rect& r)
+{
+    // Every other pixel, in a pattern anchored to the device, inverted.
+    static const BrushPtr dots = Brush::Pattern(2, 2, {RGB(255, 255, 255), 0, 0, RGB(255, 255, 255)});
+    Rect d = r;
+    LPtoDP(&d);
+    d = d.Normalized();
+    if (d.IsRectEmpty())
+        return;
+    // The edges are one device pixel wide whatever the mapping.
+    Rect edges[] = {{d.left, d.top, d.right, d.top + 1},
+                    {d.left, d.bottom - 1, d.right, d.bottom},
+                    {d.left, d.top + 1, d.left + 1, d.bottom - 1},
+                    {d.right - 1, d.top + 1, d.right, d.bottom - 1}};
+    BrushPtr old = SelectObject(dots);
+    Point org = SetBrushOrg(0, 0);
+    for (Rect e : edges) {
+        if (e.IsRectEmpty())
+            continue;
+        DPtoLP(&e);
+        PatBlt(e.left, e.top, e.right - e.left, e.bottom - e.top, PATINVERT);
+    }
+    SetBrushOrg(org.x, org.y);
+    SelectObject(old);
+}
+
 bool DeviceContext::FillRgn(const Region& logicalRegion, BrushPtr brush)
 {
     if (!brush)

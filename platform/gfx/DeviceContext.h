@@ -138,6 +138,11 @@ public:
     void FrameRect(const Rect& r, BrushPtr brush);
     void InvertRect(const Rect& r);
     bool PatBlt(int x, int y, int width, int height, DWORD rop);
+    // A dotted frame one device pixel wide, drawn by inverting, so drawing it
+    // twice takes it away again.
+    void DrawFocusRect(const Rect& r);
+    // There are no palettes on our surfaces; realising one maps nothing.
+    int RealizePalette() { return 0; }
     bool FillRgn(const Region& logicalRegion, BrushPtr brush);
     COLORREF SetPixel(int x, int y, COLORREF color);   // the colour set
     COLORREF GetPixel(int x, int y) const;              // CLR_INVALID outside

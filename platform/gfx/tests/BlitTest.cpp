@@ -99,3 +99,19 @@ TEST(Blit, NothingForEmptyPicturesOrSizesAndSourceOutsideIsSkipped)
     dc.StretchDIBits(0, 0, 3, 2, 0, 0, 3, 2, pic, SRCINVERT);
     EXPECT_EQ(s.getPixel(0, 0), RGB(0, 0, 0));
 }
+
+#include "platform/gfx/SurfaceDib.h"
+
+TEST(Blit, SurfaceToBitmapAndBackKeepsPixels)
+{
+    RasterSurface s(5, 3, RGB(255, 255, 255));
+    s.setPixel(0, 0, RGB(1, 2, 3));
+    s.setPixel(4, 2, RGB(200, 100, 50));
+    for (int bits : {24, 32}) {
+        auto dib = SurfaceToDib(s, bits);
+        ASSERT_TRUE(dib.ok());
+        EXPECT_EQ(dib->pixel(0, 0), 0x010203u);   // y = 0 is the top row
+        EXPECT_EQ(DibToSurface(*dib).pixels(), s.pixels()) << bits;
+    }
+    EXPECT_FALSE(SurfaceToDib(s, 8).ok());
+}

@@ -330,3 +330,15 @@ TEST_F(RasterTest, WildCoordinatesDoNotHang)
     dc.Polygon(pts, 3);
     SUCCEED();
 }
+
+TEST_F(RasterTest, FocusRectangleIsDottedAndGoesAwayWhenDrawnTwice)
+{
+    dc.DrawFocusRect({2, 2, 12, 8});
+    EXPECT_EQ(surface.getPixel(2, 2), kBlack);
+    EXPECT_EQ(surface.getPixel(3, 2), kWhite);   // every other pixel
+    EXPECT_EQ(surface.getPixel(11, 7), kBlack);
+    EXPECT_EQ(surface.getPixel(5, 5), kWhite);   // only the frame
+    EXPECT_EQ(inked(), (Rect{2, 2, 12, 8}));
+    dc.DrawFocusRect({2, 2, 12, 8});
+    EXPECT_EQ(count(kWhite), 32 * 32);
+}
