@@ -561,6 +561,13 @@ struct EmfPlayer::Impl {
             dc.IntersectClipRect(d.left, d.top, d.right, d.bottom);
             return {};
         }
+        case EMR_EXCLUDECLIPRECT: {
+            Rect rc = readRectL(r);
+            if (r.failed())
+                return shortRecord();
+            ExcludeClip(dc, rect(rc));
+            return {};
+        }
         case EMR_SAVEDC:
             if (saves.size() >= kMaxSaveDepth)
                 return Error::badFormat("enhanced metafile saves too deep");

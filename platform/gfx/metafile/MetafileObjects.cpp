@@ -1,5 +1,6 @@
 #include "platform/gfx/metafile/MetafileObjects.h"
 
+#include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/image/Dib.h"
 
 namespace vesk::gfx {
@@ -41,6 +42,16 @@ BrushPtr BrushFromDib(const Dib& dib) {
         for (int x = 0; x < dib.width(); ++x)
             px.push_back(ColorRefFromRgb(dib.pixel(x, y)));
     return Brush::Pattern(dib.width(), dib.height(), std::move(px));
+}
+
+void ExcludeClip(DeviceContext& dc, const Rect& logical) {
+    Rect dev = logical;
+    dc.LPtoDP(&dev);
+    // Without a clip the current region is the whole surface.
+    Size ds = dc.backend().deviceSize();
+    Region current = dc.state().clip ? *dc.state().clip : Region::FromRect({0, 0, ds.cx, ds.cy});
+    Region left = Region::Combine(current, Region::FromRect(dev.Normalized()), RGN_DIFF);
+    dc.SelectClipRgn(&left);
 }
 
 CString Utf16ToCp1252(std::span<const uint8_t> u) {

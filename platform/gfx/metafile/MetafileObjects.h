@@ -11,10 +11,12 @@
 #include "platform/base/Result.h"
 #include "platform/gfx/Brush.h"
 #include "platform/gfx/Font.h"
+#include "platform/gfx/GdiTypes.h"
 #include "platform/gfx/Pen.h"
 
 namespace vesk::gfx {
 
+class DeviceContext;
 class Dib;
 
 // One slot of a metafile's object table. A pen, brush or font keeps its
@@ -50,6 +52,9 @@ BrushPtr BrushFromDib(const Dib& dib);
 
 // UTF-16LE code units to Windows-1252 bytes; characters outside it become '?'.
 CString Utf16ToCp1252(std::span<const uint8_t> utf16le);
+
+// Takes a rectangle (logical units) out of the context's clip.
+void ExcludeClip(DeviceContext& dc, const Rect& logical);
 
 // 0x00RRGGBB as files store colours (0x00BBGGRR).
 inline COLORREF ColorRefFromRgb(uint32_t rgb) {

@@ -41,6 +41,9 @@ enum : uint16_t {
     kCreateBrushIndirect = 0x02FC,
     kPolygon = 0x0324,
     kPolyline = 0x0325,
+    kScaleWindowExt = 0x0410,
+    kScaleViewportExt = 0x0412,
+    kExcludeClipRect = 0x0415,
     kIntersectClipRect = 0x0416,
     kEllipse = 0x0418,
     kFloodFill = 0x0419,
@@ -344,6 +347,29 @@ private:
             if (r.failed())
                 return shortRecord();
             dc_.IntersectClipRect(rc.left, rc.top, rc.right, rc.bottom);
+            break;
+        }
+        case kExcludeClipRect: {
+            Rect rc = rectBRTL(r);
+            if (r.failed())
+                return shortRecord();
+            ExcludeClip(dc_, rc);
+            break;
+        }
+        case kScaleWindowExt:
+        case kScaleViewportExt: {
+            // Stored as y denominator, y numerator, x denominator, x numerator.
+            int yDen = r.i16(), yNum = r.i16(), xDen = r.i16(), xNum = r.i16();
+            if (r.failed())
+                return shortRecord();
+            if (xDen == 0 || yDen == 0)
+                return {};
+            Size s = rec.function == kScaleWindowExt ? dc_.GetWindowExt() : dc_.GetViewportExt();
+            int cx = int(int64_t(s.cx) * xNum / xDen), cy = int(int64_t(s.cy) * yNum / yDen);
+            if (rec.function == kScaleWindowExt)
+                dc_.SetWindowExt(cx, cy);
+            else
+                dc_.SetViewportExt(cx, cy);
             break;
         }
         case kRoundRect: {

@@ -220,3 +220,26 @@ TEST(Wmf, ConvertsToAnEnhancedMetafileThatDrawsTheSame) {
         for (int x = 0; x < 12; ++x)
             EXPECT_EQ(rgbAt(converted.surface, x, y), rgbAt(direct.surface, x, y)) << x << "," << y;
 }
+
+TEST(Wmf, ExcludedClipAndScaledWindow) {
+    // Window 20 x 20 scaled by 1/2 to 10 x 10 on a 10-pixel viewport: units are pixels.
+    WmfWriter w(2);
+    w.rec(kSetMapMode, {MM_ANISOTROPIC})
+        .rec(kSetWindowExt, {20, 20})
+        .rec(0x020E, {10, 10})                 // viewport extent
+        .rec(0x0410, {2, 1, 2, 1})             // window extent × 1/2
+        .rec(0x0415, {6, 6, 2, 2})             // exclude (2, 2)-(6, 6)
+        .rec(kCreatePen, {5, 0, 0, 0, 0})
+        .rec(kCreateBrush, {0, 0x00FF, 0x00, 0})
+        .rec(kSelectObject, {0})
+        .rec(kSelectObject, {1})
+        .rec(kRectangle, {10, 10, 0, 0});
+    auto wmf = Wmf::fromBytes(w.bytes());
+    ASSERT_TRUE(wmf.ok());
+    Canvas c;
+    ASSERT_TRUE(PlayMetaFile(c.dc, *wmf).ok());
+    EXPECT_EQ(rgbAt(c.surface, 1, 1), 0xFF0000u);
+    EXPECT_EQ(rgbAt(c.surface, 3, 3), 0xFFFFFFu);
+    EXPECT_EQ(rgbAt(c.surface, 7, 4), 0xFF0000u);
+    EXPECT_EQ(rgbAt(c.surface, 11, 4), 0xFFFFFFu);
+}
