@@ -58,8 +58,8 @@ void CDrawFiguur::Draw(DeviceContext& dc)
         const int oldMode = dc.GetBkMode();
         const COLORREF oldText = dc.GetTextColor();
         Rect r = m_position;
-        const int w = r.right - r.left;
-        const int h = r.top - r.bottom;
+        const int w = Diff(r.right, r.left);
+        const int h = Diff(r.top, r.bottom);
         LOGFONT lf = m_logfont;
         if (host.Captions().scaled)
             lf.lfHeight = ScaledCaptionHeight(lf.lfHeight, w, h);
@@ -73,13 +73,13 @@ void CDrawFiguur::Draw(DeviceContext& dc)
                 (void)dc.DrawText(m_secondText, &measured, DT_CALCRECT | DT_CENTER);
                 const int textHeight = measured.top - measured.bottom;
                 if (place == TextPlaceBelow) {
-                    r.top = r.bottom + textHeight;
+                    r.top = Diff(r.bottom, -textHeight);
                     bottomReserve = textHeight;
                 } else {
                     topReserve = textHeight;
                 }
                 if (m_nFileVersion < FirstVersionWithTextColor)
-                    r.top += kOldCaptionLift;
+                    r.top = Diff(r.top, -kOldCaptionLift);
             }
             (void)dc.SetTextColor(m_textColor);
             (void)dc.SetBkMode(TRANSPARENT);
@@ -89,20 +89,20 @@ void CDrawFiguur::Draw(DeviceContext& dc)
         (void)dc.SetBkMode(oldMode);
         (void)dc.SetTextColor(oldText);
     }
-    m_figuur.Draw(dc, m_position.left, m_position.top - topReserve, m_position.right,
-                  m_position.bottom + bottomReserve);
+    m_figuur.Draw(dc, m_position.left, Diff(m_position.top, topReserve), m_position.right,
+                  Diff(m_position.bottom, -bottomReserve));
 }
 
 bool CDrawFiguur::Intersects(const Rect& rect)
 {
     Rect mine = m_position;
     if (mine.top == mine.bottom) {
-        mine.bottom -= 1;
-        mine.top += 1;
+        mine.bottom = Diff(mine.bottom, 1);
+        mine.top = Diff(mine.top, -1);
     }
     if (mine.left == mine.right) {
-        mine.left -= 1;
-        mine.right += 1;
+        mine.left = Diff(mine.left, 1);
+        mine.right = Diff(mine.right, -1);
     }
     return RectsMeet(mine, rect) && m_nKind == 0;
 }

@@ -89,8 +89,8 @@ int CDrawObj::GetHandleCount()
 CDrawObj::Point CDrawObj::GetHandle(int nHandle)
 {
     const Rect& r = m_position;
-    const int cx = r.left + (r.right - r.left) / 2;
-    const int cy = r.top + (r.bottom - r.top) / 2;
+    const int cx = Middle(r.left, r.right);
+    const int cy = Middle(r.top, r.bottom);
     switch (nHandle) {
     case 2: return {cx, r.top};
     case 3: return {r.right, r.top};
@@ -140,7 +140,7 @@ void CDrawObj::DrawTracker(DeviceContext& dc, TrackerState state)
     const int count = GetHandleCount();
     for (int n = 1; n <= count; ++n) {
         const Point p = GetHandle(n);
-        (void)dc.PatBlt(p.x - 3, p.y - 3, 7, 7, DSTINVERT);
+        (void)dc.PatBlt(Diff(p.x, 3), Diff(p.y, 3), 7, 7, DSTINVERT);
     }
 }
 
@@ -176,9 +176,9 @@ CDrawObj::Rect CDrawObj::GetHandleRect(int nHandle, DrawObjView* view)
 {
     Point p = GetHandle(nHandle);
     if (!view)
-        return Rect{p.x - 3, p.y + 3, p.x + 3, p.y - 3};
+        return Rect{Diff(p.x, 3), Diff(p.y, -3), Diff(p.x, -3), Diff(p.y, 3)};
     view->DocToClient(p);
-    Rect r{p.x - 3, p.y - 3, p.x + 3, p.y + 3};
+    Rect r{Diff(p.x, 3), Diff(p.y, 3), Diff(p.x, -3), Diff(p.y, -3)};
     view->ClientToDoc(r);
     return r;
 }

@@ -85,11 +85,11 @@ void CDrawPoly::MoveTo(const Rect& position, DrawObjView* view)
     if (position == m_position)
         return;
     InvalidateIn(view);
-    const int dx = position.left - m_position.left;
-    const int dy = position.top - m_position.top;
+    const std::int64_t dx = std::int64_t(position.left) - m_position.left;
+    const std::int64_t dy = std::int64_t(position.top) - m_position.top;
     for (int i = 0; i < m_nPoints; ++i) {
-        m_points[i].x += dx;
-        m_points[i].y += dy;
+        m_points[i].x = ClampToInt(m_points[i].x + dx);
+        m_points[i].y = ClampToInt(m_points[i].y + dy);
     }
     m_position = position;
     InvalidateIn(view);

@@ -60,7 +60,7 @@ CDrawObj::Point CDrawRect::GetHandle(int nHandle)
         nHandle = 5;
     if (m_nShape == roundRectangle && nHandle == 9) {
         const Rect r = m_position.Normalized();
-        return {r.right - m_roundness.x / 2, r.bottom - m_roundness.y / 2};
+        return {Diff(r.right, m_roundness.x / 2), Diff(r.bottom, m_roundness.y / 2)};
     }
     return CDrawObj::GetHandle(nHandle);
 }
@@ -97,12 +97,12 @@ bool CDrawRect::Intersects(const Rect& rect)
     // A line lying flat has no area of its own: give it one unit each way.
     Rect mine = m_position;
     if (mine.top == mine.bottom) {
-        mine.bottom -= 1;
-        mine.top += 1;
+        mine.bottom = Diff(mine.bottom, 1);
+        mine.top = Diff(mine.top, -1);
     }
     if (mine.left == mine.right) {
-        mine.left -= 1;
-        mine.right += 1;
+        mine.left = Diff(mine.left, 1);
+        mine.right = Diff(mine.right, -1);
     }
     return RectsMeet(mine, rect);
 }
@@ -114,16 +114,16 @@ void CDrawRect::MoveHandleTo(int nHandle, Point point, DrawObjView* view)
     if (m_nShape == roundRectangle && nHandle == 9) {
         const Rect r = m_position.Normalized();
         // The corner ellipse grows from the corner up to the whole shape.
-        if (point.x > r.right - 1)
-            point.x = r.right - 1;
-        else if (point.x < r.left + (r.right - r.left) / 2)
-            point.x = r.left + (r.right - r.left) / 2;
-        if (point.y > r.bottom - 1)
-            point.y = r.bottom - 1;
-        else if (point.y < r.top + (r.bottom - r.top) / 2)
-            point.y = r.top + (r.bottom - r.top) / 2;
-        m_roundness.x = (r.right - point.x) * 2;
-        m_roundness.y = (r.bottom - point.y) * 2;
+        if (point.x > Diff(r.right, 1))
+            point.x = Diff(r.right, 1);
+        else if (point.x < Middle(r.left, r.right))
+            point.x = Middle(r.left, r.right);
+        if (point.y > Diff(r.bottom, 1))
+            point.y = Diff(r.bottom, 1);
+        else if (point.y < Middle(r.top, r.bottom))
+            point.y = Middle(r.top, r.bottom);
+        m_roundness.x = ClampToInt((std::int64_t(r.right) - point.x) * 2);
+        m_roundness.y = ClampToInt((std::int64_t(r.bottom) - point.y) * 2);
         InvalidateIn(view);
         return;
     }

@@ -52,16 +52,16 @@ void CDrawText::Draw(DeviceContext& dc)
             ScopedSelect<FontPtr> selectFont(dc, font);
             Rect r = m_position;
             if (!m_captionText.IsEmpty()) {
-                const int h = r.bottom - r.top;
+                const int h = Diff(r.bottom, r.top);
                 Rect measured = m_position;
                 (void)dc.DrawText(m_captionText, &measured, DT_CALCRECT);
-                const int textHeight = measured.top - measured.bottom;
+                const int textHeight = Diff(measured.top, measured.bottom);
                 // Top and bottom change places, so that in the y-up cell the
                 // text runs from the upper edge down.
-                r.top += h;
-                r.bottom -= h;
+                r.top = Diff(r.top, -h);
+                r.bottom = Diff(r.bottom, h);
                 if (place == TextPlaceBelow)
-                    r.top = r.bottom + textHeight;
+                    r.top = Diff(r.bottom, -textHeight);
             }
             (void)dc.SetTextColor(m_textColor);
             (void)dc.SetBkMode(TRANSPARENT);

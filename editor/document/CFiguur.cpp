@@ -269,7 +269,7 @@ void CFiguur::CopyFrom(const CFiguur& other)
 void FitPicture(int& x, int& y, int& w, int& h, int sw, int sh, int verticalRule)
 {
     const int sign = h < 0 ? -1 : 1;
-    h = std::abs(h);
+    h = h == INT32_MIN ? INT32_MAX : std::abs(h);
     const int w0 = w;
     const int h0 = h;
     // A whole-number reduction; never an enlargement.
@@ -286,11 +286,13 @@ void FitPicture(int& x, int& y, int& w, int& h, int sw, int sh, int verticalRule
         w = nw;
     if (nh < h)
         h = nh;
-    x += (w0 - w) / 2;
+    // w0 - w and h0 - h are not negative: the picture only ever shrinks.
+    x = ClampToInt(std::int64_t(x) + (std::int64_t(w0) - w) / 2);
+    const std::int64_t dy = (std::int64_t(h0) - h) / 2;
     if (verticalRule == 0)
-        y = y < 1 ? y + (h0 - h) / 2 : y - (h0 - h) / 2;
+        y = ClampToInt(y < 1 ? y + dy : y - dy);
     else
-        y = sign == -1 ? y - (h0 - h) / 2 : y + (h0 - h) / 2;
+        y = ClampToInt(sign == -1 ? y - dy : y + dy);
     h *= sign;
 }
 
@@ -305,8 +307,8 @@ void CFiguur::Draw(DeviceContext& dc, int left, int top, int right, int bottom)
         Point b{right, bottom};
         dc.LPtoDP(&a);
         dc.LPtoDP(&b);
-        int w = b.x - a.x;
-        int ht = b.y - a.y;
+        int w = Diff(b.x, a.x);
+        int ht = Diff(b.y, a.y);
         if (w == 0)
             w = 1;
         if (ht == 0)
@@ -316,7 +318,7 @@ void CFiguur::Draw(DeviceContext& dc, int left, int top, int right, int bottom)
         // A placeable metafile keeps its proportions; a plain one has no size
         // of its own and fills the rectangle.
         if (m_kind == "AMF")
-            FitPicture(x, y, w, ht, m_bounds.right - m_bounds.left, m_bounds.bottom - m_bounds.top, 1);
+            FitPicture(x, y, w, ht, Diff(m_bounds.right, m_bounds.left), Diff(m_bounds.bottom, m_bounds.top), 1);
         playWmfInto(dc, *h.metafile, x, y, w, ht);
         return;
     }
@@ -334,8 +336,8 @@ void CFiguur::DrawPicture(DeviceContext& dc, int left, int top, int right, int b
     Held& held = *m_held;
     if (!held.image && !held.imageMetafile && !held.imageEnhanced)
         return;
-    int w = right - left;
-    int h = bottom - top;
+    int w = Diff(right, left);
+    int h = Diff(bottom, top);
     if (w == 0)
         w = 1;
     if (h == 0)
@@ -365,7 +367,7 @@ void CFiguur::DrawPicture(DeviceContext& dc, int left, int top, int right, int b
         (void)dc.StretchDIBits(x, y, w, -h, 0, rowAtY, dib.width(), rowAtTop - rowAtY, dib);
         return;
     }
-    const Rect dest{x, y - h, x + w, y};
+    const Rect dest{x, Diff(y, h), Diff(x, -w), y};
     if (held.imageEnhanced) {
         (void)PlayEnhMetaFile(dc, *held.imageEnhanced, dest);
         return;

@@ -2,6 +2,7 @@
 // Pieces of the drawn objects' records shared by the kinds.
 
 #include <cstdint>
+#include <climits>
 
 #include "platform/gfx/GdiTypes.h"
 
@@ -15,6 +16,22 @@ void WriteFlag(vesk::CArchive& ar, bool on);
 bool ReadFlag(vesk::CArchive& ar);
 void WriteWord(vesk::CArchive& ar, std::int32_t value);
 std::int32_t ReadWord(vesk::CArchive& ar);
+// Coordinates come from files and may be anywhere in 32 bits: sums and
+// differences of them are taken in 64 bits and brought back into range.
+inline int ClampToInt(std::int64_t v)
+{
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int>(v);
+}
+inline int Diff(int a, int b)
+{
+    return ClampToInt(std::int64_t(a) - b);
+}
+// a + (b - a) / 2, truncated toward a as 32-bit arithmetic would.
+inline int Middle(int a, int b)
+{
+    return ClampToInt(std::int64_t(a) + (std::int64_t(b) - a) / 2);
+}
+
 // Left, top, right, bottom as four 32-bit values.
 void WriteRect(vesk::CArchive& ar, const vesk::gfx::Rect& r);
 vesk::gfx::Rect ReadRect(vesk::CArchive& ar);

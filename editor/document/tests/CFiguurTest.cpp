@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -134,6 +136,8 @@ TEST(FitPicture, NeverEnlargesAndReducesByAWholeFactor)
         {0, -50, 100, -100, 50, 40, 0, 25, -20, 50, -40},
         {0, 10, 100, -100, 50, 40, 1, 25, -20, 50, -40},
         {0, 10, 100, 100, 50, 40, 1, 25, 40, 50, 40},
+        // The largest source a file can give.
+        {0, 0, 100, 100, INT32_MAX, INT32_MAX, 1, 0, 0, 100, 100},
         // A rectangle one unit wide: the larger factor shrinks both sides.
         {5, 0, 1, 100, 250, 250, 0, 5, 49, 1, 1},
     };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "editor/document/CDrawFiguur.h"
 #include "editor/document/CDrawPoly.h"
 #include "editor/document/CDrawRect.h"
@@ -295,4 +297,36 @@ TEST_F(DrawObjRecords, PictureThatCannotBeRebuiltKeepsItsBytes)
     auto* f = dynamic_cast<CDrawFiguur*>(obj->get());
     EXPECT_FALSE(f->m_figuur.IsLoaded());
     EXPECT_EQ(StoreObject(*f), bytes);
+}
+
+TEST_F(DrawObjRecords, ExtremeCoordinatesFromAFileAreHandledWithoutOverflow)
+{
+    // Edges at both ends of 32 bits, as a damaged file may hold them.
+    const std::int64_t lo = INT32_MIN;
+    const std::int64_t hi = INT32_MAX;
+    auto record = [&](const char* cls) {
+        Bytes b;
+        b.newClass(cls).w32(lo).w32(hi).w32(hi).w32(lo);
+        b.raw(baseRecord(7, "x").str().substr(16));
+        return b;
+    };
+    const std::string bytes[] = {
+        record("CDrawRect").w16(CDrawRect::roundRectangle).w32(lo).w32(hi).str(),
+        record("CDrawText").w16(4).w16(TextPlaceBelow).str("a").str("a").str(),
+        record("CDrawPoly").w16(2).w16(2).w32(lo).w32(hi).w32(hi).w32(lo).str(),
+        record("CDrawFiguur").w16(0).str("").str("a").w16(TextPlaceAbove)
+            .str("AMF").w32(lo).w32(lo).w32(hi).w32(hi).w32(0).str(),
+    };
+    TestView view;
+    for (const auto& b : bytes) {
+        auto obj = LoadObject(b, 7);
+        ASSERT_TRUE(obj.ok()) << obj.error().describe();
+        CDrawObj& o = **obj;
+        for (int n = 0; n <= o.GetHandleCount() + 1; ++n)
+            (void)o.GetHandle(n);
+        (void)o.HitTest(Point{0, 0}, &view, true);
+        (void)o.Intersects(Rect{0, 0, 1, 1});
+        o.MoveHandleTo(9, Point{0, 0}, &view);
+        o.MoveTo(Rect{0, 0, 10, 10}, nullptr);
+    }
 }

@@ -3,6 +3,9 @@
 // cell drawing onto 640 × 480 client pixels, a host with captured calls, and
 // archive round trips.
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,23 +17,27 @@
 #include "platform/base/MemFile.h"
 #include "platform/base/Result.h"
 
-// Client (0, 0) is the cell's top-left corner (-320, 240).
+// Client (0, 0) is the cell's top-left corner (-320, 240). Sums are clamped
+// as a real view's mapping clamps, so that wild positions stay defined.
 class TestView : public DrawObjView {
 public:
     void DocToClient(vesk::gfx::Point& p) const override
     {
-        p.x += 320;
-        p.y = 240 - p.y;
+        p.x = clamp(std::int64_t(p.x) + 320);
+        p.y = clamp(240 - std::int64_t(p.y));
     }
     void ClientToDoc(vesk::gfx::Rect& r) const override
     {
-        r.left -= 320;
-        r.right -= 320;
-        r.top = 240 - r.top;
-        r.bottom = 240 - r.bottom;
+        r.left = clamp(std::int64_t(r.left) - 320);
+        r.right = clamp(std::int64_t(r.right) - 320);
+        r.top = clamp(240 - std::int64_t(r.top));
+        r.bottom = clamp(240 - std::int64_t(r.bottom));
     }
     void InvalObj(CDrawObj* obj) override { invalidated.push_back(obj); }
     std::vector<CDrawObj*> invalidated;
+
+private:
+    static int clamp(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
 };
 
 class TestHost : public BasicDrawObjHost {
