@@ -214,3 +214,24 @@ TEST(Text, UpdateCurrentPositionMovesAlong)
     c.dc.TextOut(0, 0, "ab");
     EXPECT_EQ(c.dc.GetCurrentPosition().x, 5 + c.dc.GetTextExtent("ab").cx);
 }
+
+TEST(Text, GlyphsStayUprightInAYUpMapping)
+{
+    // The same 'T' drawn with y down and with y up: identical pixels, the
+    // bar at the top.
+    Canvas down, up;
+    down.dc.TextOut(10, 10, "T");
+    up.dc.SetMapMode(MM_ANISOTROPIC);
+    up.dc.SetWindowExt(120, -60);
+    up.dc.SetViewportExt(120, 60);
+    up.dc.SetWindowOrg(0, 60);
+    up.dc.TextOut(10, 50, "T");   // logical y 50 is device row 10
+    EXPECT_EQ(up.surface.pixels(), down.surface.pixels());
+    Rect ink = down.inked();
+    int topRow = 0, bottomRow = 0;
+    for (int x = ink.left; x < ink.right; ++x) {
+        topRow += down.surface.getPixel(x, ink.top) != kWhite;
+        bottomRow += down.surface.getPixel(x, ink.bottom - 1) != kWhite;
+    }
+    EXPECT_GT(topRow, bottomRow);
+}
