@@ -1,9 +1,10 @@
 #include "LinkorHost.h"
 
 #include <atomic>
-#include <cstdio>
 
 #include "devicelink/CLinkorApp.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/StringTable.h"
 
 
 namespace linkor {
@@ -15,20 +16,16 @@ std::atomic<LinkorHost*> g_host{&g_default};
 
 }  // namespace
 
-void LinkorHost::messageBox(const std::string& text, const std::string& caption, bool)
+void LinkorHost::messageBox(const std::string& text, const std::string& caption, bool infoIcon)
 {
-    std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
+    (void)vesk::messageBoxService().Show(vesk::CString(text), vesk::CString(caption),
+                                         vesk::MB_OK | (infoIcon ? vesk::MB_ICONINFORMATION : 0u));
 }
 
 std::string LinkorHost::loadString(unsigned id)
 {
-    switch (id) {
-    case 2005: return " vrij";
-    case 2006: return " niet aanwezig";
-    case 2007: return " bezet";
-    case 2008: return "Overzicht";
-    default: return {};
-    }
+    // The texts belong to the calling program's table.
+    return vesk::LoadString(id, "").str();
 }
 
 int LinkorHost::getProfileInt(const std::string& section, const std::string& entry, int defaultValue)

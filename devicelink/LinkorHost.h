@@ -2,7 +2,7 @@
 // What the link library asks of the program that loads it: the wait cursor,
 // message boxes, the program's string resources and the program profile.
 // A program (or a test) installs its own; the default uses the library's
-// registry profile, shows messages on stderr and knows the suite's texts.
+// registry profile, the message-box service and the program's string table.
 
 #include <string>
 

@@ -5,6 +5,8 @@
 
 #include "UsbFixture.h"  // RecordingHost
 #include "devicelink/CCom.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/StringTable.h"
 #include "platform/comm/SerialPortList.h"
 #include "platform/settings/Profile.h"
 #include "platform/settings/RegKey.h"
@@ -138,17 +140,29 @@ TEST_F(CComPortTest, ComboBox)
     EXPECT_EQ(ports.GetComPort(box), 0u);
 }
 
+// Through the library's own host: the program's texts and message boxes.
 TEST_F(CComPortTest, Survey)
 {
+    static const vesk::StringTableEntry texts[] = {
+        {2005, " vrij"}, {2006, " niet aanwezig"}, {2007, " bezet"}, {2008, "Overzicht"}};
+    vesk::RegisterStringTable(texts);
+    linkor::setHost(nullptr);
+    vesk::ScriptedMessageBoxes boxes;
     CComPort ports;
     ports.Survey();
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.captions[0], "Overzicht");
-    EXPECT_TRUE(host.infoIcons[0]);
-    const std::string& t = host.messages[0];
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.shown()[0].caption, "Overzicht");
+    EXPECT_EQ(boxes.shown()[0].type, unsigned{vesk::MB_ICONINFORMATION});
+    const std::string t = boxes.shown()[0].text.str();
     EXPECT_EQ(t.rfind("\\Device\\Serial2\tCOM3\t vrij\n\n", 0), 0u) << t;
     EXPECT_NE(t.find("\\Device\\BthModem0\tCOM5\t bezet\n\n"), std::string::npos) << t;
     EXPECT_NE(t.find("\\Device\\Serial11\tCOM12\t vrij\n\n"), std::string::npos) << t;
+
+    // A program without the texts shows empty ones.
+    vesk::ClearStringTable();
+    ports.Survey();
+    EXPECT_EQ(boxes.shown()[1].caption, "");
+    EXPECT_NE(boxes.shown()[1].text.str().find("COM3\t\n\n"), std::string::npos);
 }
 
 }  // namespace
