@@ -1,14 +1,13 @@
 # vesk_add_tests(<name> SOURCES ... LIBS ...)
-# One GoogleTest program per folder; tests run with a private settings home
-# so that they never touch the user's own settings.
+# One GoogleTest program per folder. Its main (testing/main) gives every test
+# process a private settings home and the offscreen Qt platform.
 function(vesk_add_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} vesk_test_main)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;VESK_HOME=${CMAKE_BINARY_DIR}/test-home"
-               TIMEOUT 120)
+    PROPERTIES TIMEOUT 120)
 endfunction()
 
 # vesk_folder(<target> [SHARED|STATIC|OBJECT|EXECUTABLE] [OUTPUT_NAME n]
