@@ -104,6 +104,9 @@ TEST(EmfRecorder, MappingSavesAndPicturesPlayBackAsDrawn) {
             dc.Rectangle(-300, 220, -100, 20);
             dc.RestoreDC(-1);
             dc.Ellipse(-80, 200, 100, 40);
+            dc.Arc(-300, 0, -60, -220, -60, -110, -300, -110);
+            dc.SetArcDirection(AD_CLOCKWISE);
+            dc.Pie(-40, 0, 200, -220, 200, -110, -40, -110);
             dc.StretchDIBits(120, 200, 160, -120, 0, 0, 4, 3, dib, SRCCOPY);
             dc.SetROP2(R2_XORPEN);
             dc.SelectObject(CreatePen(PS_SOLID, 1, RGB(255, 255, 255)));

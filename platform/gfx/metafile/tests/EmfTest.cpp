@@ -213,3 +213,21 @@ TEST(Emf, CallbackRewritesRecordsBeforeTheyPlay) {
     });
     EXPECT_FALSE(s.ok());
 }
+
+TEST(Emf, UprightInAYUpSpaceWhenTopIsGivenAsTop) {
+    // Logical y grows upward; the rectangle's top is the larger y, as the sheet gives it.
+    auto emf = Emf::fromBytes(blueBox().bytes());
+    ASSERT_TRUE(emf.ok());
+    RasterSurface surface(20, 20);
+    RasterBackend backend(surface);
+    DeviceContext dc(backend);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowOrg(0, 200);
+    dc.SetWindowExt(200, -200);
+    dc.SetViewportExt(20, 20);
+    ASSERT_TRUE(PlayEnhMetaFile(dc, *emf, {0, 200, 200, 0}).ok());
+    // The box sits in the upper left of the picture: device rows 4 to 11.
+    EXPECT_EQ(rgbAt(surface, 6, 6), 0x0000FFu);
+    EXPECT_EQ(rgbAt(surface, 6, 15), 0xFFFFFFu);
+    EXPECT_EQ(dc.GetMapMode(), MM_ANISOTROPIC);
+}
