@@ -8,9 +8,11 @@
 #include "platform/base/File.h"
 #include "platform/gfx/DeviceContext.h"
 
+using vesk::BOOL;
+using vesk::UINT;
 using vesk::CArchive;
 
-IMPLEMENT_DYNCREATE(CVeskDlib, vesk::CObject)
+IMPLEMENT_DYNCREATE(CVeskDlib, vesk::CObject)  // the framework document keeps no class record
 
 namespace {
 
@@ -61,31 +63,17 @@ void CVeskDlib::DeleteContents()
         m_vak[i].Clear();
         m_kleur[i].m_crColour = CVakInstellingen::NoOwnColour;
     }
+    m_nColumns = m_nRows = 8;
 }
 
-bool CVeskDlib::OnOpenDocument(const vesk::CString& path)
+BOOL CVeskDlib::OnOpenDocument(const char* path)
 {
-    DeleteContents();
-    vesk::CFile file;
-    vesk::CFileException fe;
-    if (!file.Open(path, vesk::CFile::modeRead | vesk::CFile::shareDenyWrite, &fe)) {
-        CVeskDoc reporter;
-        reporter.ReportSaveLoadException(path, &fe, false);
-        return false;
-    }
     LibrarySwitch librarySwitch;
-    try {
-        CArchive ar(&file, CArchive::load);
-        Serialize(ar);
-    } catch (const vesk::CException& e) {
-        DeleteContents();
+    if (!vesk::CDocument::OnOpenDocument(path)) {
         m_nColumns = m_nRows = 8;
-        CVeskDoc reporter;
-        reporter.ReportSaveLoadException(path, &e, false);
-        return false;
+        return FALSE;
     }
-    m_strPathName = path;
-    return true;
+    return TRUE;
 }
 
 void CVeskDlib::Serialize(CArchive& ar)

@@ -9,7 +9,7 @@
 
 #include "editor/document/CVeskDoc.h"
 
-class CVeskDlib : public vesk::CObject {
+class CVeskDlib : public vesk::CDocument {
     DECLARE_DYNCREATE(CVeskDlib)
 public:
     CVeskDlib();
@@ -17,15 +17,16 @@ public:
     CVeskDlib(const CVeskDlib&) = delete;
     CVeskDlib& operator=(const CVeskDlib&) = delete;
 
-    // Reads the file; false (after the message) for a file that cannot be read,
-    // which the opener then closes.
-    bool OnOpenDocument(const vesk::CString& path);
+    // Reads the file with the library switch set; false (after the message)
+    // for a file that cannot be read, which the opener then closes.
+    vesk::BOOL OnOpenDocument(const char* path) override;
+    bool OnOpenDocument(const vesk::CString& path) { return OnOpenDocument(path.c_str()) != FALSE; }
     // Loads only; storing writes nothing.
     void Serialize(vesk::CArchive& ar) override;
     // Nothing marks a library sheet modified, so nothing is ever written.
-    bool SaveModified() { return true; }
+    vesk::BOOL SaveModified() override { return TRUE; }
     void Draw(vesk::gfx::DeviceContext& dc, ISheetView& view);
-    void DeleteContents();
+    void DeleteContents() override;
 
     std::int32_t m_nColumns = 8;
     std::int32_t m_nRows = 8;
@@ -38,7 +39,6 @@ public:
     vesk::gfx::Size m_cellExt;
     std::int32_t m_nViewField = 0;
     vesk::CString m_strViewText;
-    vesk::CString m_strPathName;
 
 private:
     void convertOldSymbols();

@@ -18,10 +18,12 @@
 #include "platform/base/StringTable.h"
 #include "platform/gfx/DeviceContext.h"
 
+using vesk::BOOL;
+using vesk::UINT;
 using vesk::CArchive;
 using vesk::CString;
 
-IMPLEMENT_DYNCREATE(CVeskDoc, vesk::CObject)
+IMPLEMENT_DYNCREATE(CVeskDoc, vesk::CObject)  // the framework document keeps no class record
 
 namespace {
 
@@ -84,20 +86,22 @@ void CVeskDoc::DeleteContents()
         m_vak[i].Clear();
         m_kleur[i].m_crColour = CVakInstellingen::NoOwnColour;
     }
+    m_blad = BladInstellingen{};
 }
 
 // --- views ---------------------------------------------------------------------
 
-void CVeskDoc::AddView(ISheetView* view)
+void CVeskDoc::AddSheetView(ISheetView* view)
 {
     if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
         m_views.push_back(view);
 }
 
-void CVeskDoc::RemoveView(ISheetView* view) { std::erase(m_views, view); }
+void CVeskDoc::RemoveSheetView(ISheetView* view) { std::erase(m_views, view); }
 
-void CVeskDoc::UpdateAllViews(int hint, const vesk::CObject* obj)
+void CVeskDoc::NotifyViews(int hint, const vesk::CObject* obj)
 {
+    UpdateAllViews(nullptr, hint, const_cast<vesk::CObject*>(obj));
     for (ISheetView* v : m_views)
         v->OnUpdate(hint, obj);
 }
@@ -114,12 +118,13 @@ void CVeskDoc::removeFromViews(const vesk::CObject* obj)
 
 // --- new sheet -------------------------------------------------------------------
 
-bool CVeskDoc::OnNewDocument()
+BOOL CVeskDoc::OnNewDocument()
 {
     SheetApp& app = sheetApp();
     if (app.m_nAantalBladen >= SheetApp::kMaxBladen)
-        return false;
-    DeleteContents();
+        return FALSE;
+    if (!vesk::CDocument::OnNewDocument())
+        return FALSE;
     const bool firstSheet = app.m_nAantalBladen == 0;
     if (firstSheet)
         app.m_strBaseName = vesk::LoadString(IDS_NIEUW);
@@ -134,8 +139,8 @@ bool CVeskDoc::OnNewDocument()
     m_blad.sheetNumber = app.m_nAantalBladen;
     ++app.m_nAantalBladen;
     SetBladPath(app.m_strBaseName);
-    SetModifiedFlag(false);
-    return true;
+    SetModifiedFlag(FALSE);
+    return TRUE;
 }
 
 void CVeskDoc::AddLinkText(int cell)
@@ -143,7 +148,7 @@ void CVeskDoc::AddLinkText(int cell)
     if (!IsCell(cell))
         return;
     m_objects[cell].AddTail(MakeText(vesk::LoadString(IDS_NAAR_BLAD_1), TextPlaceBelow).release());
-    UpdateAllViews();
+    NotifyViews();
 }
 
 std::unique_ptr<CDrawObj> CVeskDoc::MakeText(const CString& text, int textPlace) const
@@ -157,12 +162,13 @@ std::unique_ptr<CDrawObj> CVeskDoc::MakeText(const CString& text, int textPlace)
     obj->m_nTextPlace = textPlace;
     obj->m_logfont = app.m_lfFont;
     obj->m_textColor = app.m_crFontColour;
+    obj->m_pDocument = const_cast<CVeskDoc*>(this);
     return obj;
 }
 
 void CVeskDoc::SetBladPath(const CString& base)
 {
-    m_strPathName = BladFileName(base, m_blad.sheetNumber + 1);
+    SetPathName(BladFileName(base, m_blad.sheetNumber + 1));
     Changed();
 }
 
@@ -237,8 +243,11 @@ void CVeskDoc::SwapVak(int srcCol, int srcRow, int dstCol, int dstRow)
     m_objects[d].MoveAllFrom(m_spareList);
     std::swap(src->m_vak[s], m_vak[d]);
     std::swap(src->m_kleur[s], m_kleur[d]);
-    // Moved objects redraw through the sheet that holds them now. (The
-    // document pointer is set once the documents are framework documents.)
+    // Moved objects redraw through the sheet that holds them now.
+    for (CDrawObj* obj : m_objects[d])
+        obj->m_pDocument = this;
+    for (CDrawObj* obj : src->m_objects[s])
+        obj->m_pDocument = src;
     src->Changed();
     if (src != this)
         Changed();
@@ -434,7 +443,7 @@ void CVeskDoc::clampGrid()
     m_blad.displayRows = (m_blad.displayRows & ~0xFF) | displayRows;
     if (before.columns != m_blad.columns || before.rows != m_blad.rows || before.displayRows != m_blad.displayRows)
         logNote(CString::Format("Blad %s: vakindeling %d x %d (display %d) aangepast naar %d x %d (display %d)",
-                                m_strPathName.c_str(), before.columns, before.rows, before.displayRows & 0xFF,
+                                GetPathName().c_str(), before.columns, before.rows, before.displayRows & 0xFF,
                                 m_blad.columns, m_blad.rows, displayRows));
 }
 
@@ -590,54 +599,30 @@ void CVeskDoc::load(CArchive& ar)
     ConvertGlarvinZav(true);
 }
 
-bool CVeskDoc::OnOpenDocument(const CString& path)
-{
-    DeleteContents();
-    m_blad = BladInstellingen{};
-    vesk::CFile file;
-    vesk::CFileException fe;
-    if (!file.Open(path, vesk::CFile::modeRead | vesk::CFile::shareDenyWrite, &fe)) {
-        ReportSaveLoadException(path, &fe, false);
-        return false;
-    }
-    try {
-        CArchive ar(&file, CArchive::load);
-        Serialize(ar);
-    } catch (const vesk::CException& e) {
-        // A sheet that cannot be read is not half opened.
-        DeleteContents();
-        m_blad = BladInstellingen{};
-        ReportSaveLoadException(path, &e, false);
-        return false;
-    }
-    m_strPathName = path;
-    SetModifiedFlag(false);
-    return true;
-}
-
-bool CVeskDoc::OnSaveDocument(const CString& path)
+BOOL CVeskDoc::OnSaveDocument(const char* path)
 {
     vesk::CFileException fe;
     std::unique_ptr<vesk::CFile> file = saveMedium().OpenForSave(path, &fe);
     if (!file) {
-        ReportSaveLoadException(path, &fe, true);
-        return false;
+        ReportSaveLoadException(path, &fe, TRUE, 0);
+        return FALSE;
     }
     try {
         CArchive ar(file.get(), CArchive::store | CArchive::bNoFlushOnDelete);
+        ar.m_pDocument = this;
         Serialize(ar);
         ar.Close();
         file->Close();
     } catch (const vesk::CException& e) {
         file->Abort();
-        ReportSaveLoadException(path, &e, true);
-        return false;
+        ReportSaveLoadException(path, &e, TRUE, 0);
+        return FALSE;
     }
-    SetModifiedFlag(false);
-    return true;
+    SetModifiedFlag(FALSE);
+    return TRUE;
 }
 
-void CVeskDoc::ReportSaveLoadException(const CString& path, const vesk::CException* e, bool saving)
+void CVeskDoc::ReportSaveLoadException(const char* path, const vesk::CException* e, BOOL saving, UINT idDefault)
 {
     SheetApp& app = sheetApp();
     const auto* fe = dynamic_cast<const vesk::CFileException*>(e);
@@ -647,10 +632,9 @@ void CVeskDoc::ReportSaveLoadException(const CString& path, const vesk::CExcepti
         app.m_nDiskState = 2;
         return;
     }
-    CString text;
-    vesk::AfxFormatString1(text, saving ? IDS_OPSLAAN_MISLUKT : IDS_OPENEN_MISLUKT, path);
-    logNote(text + " (" + (e ? e->GetErrorMessage() : CString()) + ")");
-    vesk::AfxMessageBox(text, vesk::MB_OK | vesk::MB_ICONEXCLAMATION);
+    logNote(CString(saving ? "Opslaan mislukt: " : "Openen mislukt: ") + path + " (" +
+            (e ? e->GetErrorMessage() : CString()) + ")");
+    vesk::CDocument::ReportSaveLoadException(path, e, saving, idDefault);
 }
 
 vesk::Result<CString> CVeskDoc::SaveAsLibrary(const CString& chosen)
@@ -659,11 +643,9 @@ vesk::Result<CString> CVeskDoc::SaveAsLibrary(const CString& chosen)
         return vesk::Error::badArgument("no name chosen");
     const CString path = StripExtension(chosen) + ".ZVL";
     // The sheet keeps its own path and modified state: only a copy is written.
-    const CString ownPath = m_strPathName;
-    const bool wasModified = m_bModified;
+    const bool wasModified = IsModified();
     const bool ok = OnSaveDocument(path);
-    m_strPathName = ownPath;
-    m_bModified = wasModified;
+    SetModifiedFlag(wasModified);
     if (!ok)
         return vesk::Error::os("save library sheet", 0);
     return path;

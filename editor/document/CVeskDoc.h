@@ -18,6 +18,7 @@
 #include "platform/base/ObList.h"
 #include "platform/base/Result.h"
 #include "platform/gfx/GdiTypes.h"
+#include "platform/ui/Document.h"
 
 namespace vesk {
 class CArchive;
@@ -30,7 +31,7 @@ class ISheetView;
 
 using CDrawObjList = vesk::CTypedObList<CDrawObj>;
 
-class CVeskDoc : public vesk::CObject {
+class CVeskDoc : public vesk::CDocument {
     DECLARE_DYNCREATE(CVeskDoc)
 public:
     static constexpr int kCells = 256;
@@ -50,33 +51,37 @@ public:
 
     // --- document ----------------------------------------------------------
     // A new sheet of the open set; false beyond the set's maximum.
-    bool OnNewDocument();
-    // Reads the sheet file; a broken file is reported and leaves the sheet empty.
-    bool OnOpenDocument(const vesk::CString& path);
+    vesk::BOOL OnNewDocument() override;
+    // Reads the sheet file (the framework's open); a broken file is reported
+    // and leaves the sheet empty.
+    using vesk::CDocument::OnOpenDocument;
+    bool OnOpenDocument(const vesk::CString& path) { return OnOpenDocument(path.c_str()) != FALSE; }
     // Writes the sheet to path through the save medium; a failure is reported
     // (ReportSaveLoadException) and the old file stays as it was.
-    bool OnSaveDocument(const vesk::CString& path);
+    vesk::BOOL OnSaveDocument(const char* path) override;
+    bool OnSaveDocument(const vesk::CString& path) { return OnSaveDocument(path.c_str()) != FALSE; }
     // Never asks: saves the sheet, spanning floppy disks on the removable drive.
-    bool SaveModified();
+    vesk::BOOL SaveModified() override;
     // A full disk inside a floppy sequence becomes disk state 2 without a
-    // message; anything else is shown.
-    void ReportSaveLoadException(const vesk::CString& path, const vesk::CException* e, bool saving);
+    // message; anything else is shown as the framework shows it.
+    void ReportSaveLoadException(const char* path, const vesk::CException* e, vesk::BOOL saving, vesk::UINT idDefault) override;
     // Empties a disk of the set's old files; false (after the message) when a
     // file cannot be deleted.
     bool ClearFloppy(const vesk::CString& base);
 
     void Serialize(vesk::CArchive& ar) override;
-    // Deletes every object and clears every cell.
-    void DeleteContents();
+    // Deletes every object, clears every cell and takes the default settings.
+    void DeleteContents() override;
 
-    bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
-    const vesk::CString& GetPathName() const { return m_strPathName; }
-    void SetPathName(const vesk::CString& path) { m_strPathName = path; }
+    // Sheet paths are not recent files: the set is.
+    using vesk::CDocument::SetPathName;
+    void SetPathName(const vesk::CString& path) { SetPathName(path.c_str(), FALSE); }
 
-    void AddView(ISheetView* view);
-    void RemoveView(ISheetView* view);
-    void UpdateAllViews(int hint = 0, const vesk::CObject* obj = nullptr);
+    // The views' sheet-specific services (drawing per cell, selections).
+    void AddSheetView(ISheetView* view);
+    void RemoveSheetView(ISheetView* view);
+    // Tells the framework views and the sheet views about a change.
+    void NotifyViews(int hint = 0, const vesk::CObject* obj = nullptr);
 
     // --- cells ---------------------------------------------------------------
     int CurrentCell() const { return m_nCurCol + m_nCurRow * kMaxGrid; }
@@ -166,8 +171,6 @@ private:
     // replaced (when replaceOld) and the new one appended.
     bool runTekst(int cell, const vesk::CString& proposed, bool replaceOld);
 
-    vesk::CString m_strPathName;
-    bool m_bModified = false;
     std::vector<ISheetView*> m_views;
     // Spares of the cell swap.
     CDrawObjList m_spareList;

@@ -177,7 +177,7 @@ bool CVeskDoc::runTekst(int cell, const CString& proposed, bool replaceOld)
     if (!out.text.IsEmpty())
         m_objects[static_cast<std::size_t>(cell)].AddTail(MakeText(out.text, app.m_nTextPlace).release());
     Changed();
-    UpdateAllViews();
+    NotifyViews();
     return true;
 }
 
@@ -192,7 +192,7 @@ bool CVeskDoc::KleurVakAt(int cell)
     m_kleur[static_cast<std::size_t>(cell)].m_crColour = colour;
     app.m_nLastCellCommand = cmdKleur;
     Changed();
-    UpdateAllViews();
+    NotifyViews();
     return true;
 }
 
@@ -216,7 +216,7 @@ bool CVeskDoc::KleurBlissVakAt(int cell)
         app.m_nLastCellCommand = cmdBlissKleur;
     }
     Changed();
-    UpdateAllViews();
+    NotifyViews();
     return ok;
 }
 
@@ -233,7 +233,7 @@ void CVeskDoc::ResetKleurVakAt(int cell)
         return;
     m_kleur[static_cast<std::size_t>(cell)].m_crColour = CVakInstellingen::NoOwnColour;
     Changed();
-    UpdateAllViews();
+    NotifyViews();
 }
 
 void CVeskDoc::OnResetKleurVak() { ResetKleurVakAt(CurrentCell()); }
@@ -345,7 +345,7 @@ void CVeskDoc::OnInsertBliss()
                 app.m_setTextPlace(*obj, app.m_nTextPlace);
             m_objects[static_cast<std::size_t>(cell)].AddTail(obj.release());
             Changed();
-            UpdateAllViews();
+            NotifyViews();
             ++app.m_nBlissCount;
             app.m_nHighestBliss = std::max(app.m_nHighestBliss, choice.number);
         }
@@ -376,7 +376,7 @@ void CVeskDoc::OnInsertGlarvin()
             app.m_setTextPlace(*obj, app.m_nTextPlace);
         m_objects[static_cast<std::size_t>(cell)].AddTail(obj.release());
         Changed();
-        UpdateAllViews();
+        NotifyViews();
         ++app.m_nSymbolCount;
     } else {
         noSymbolChosen();
@@ -423,7 +423,7 @@ void CVeskDoc::OnInsertFiguur()
     const bool embedded = holds(cell, DrawKind::Embedded);
     m_objects[static_cast<std::size_t>(cell)].AddTail(obj.release());
     Changed();
-    UpdateAllViews();
+    NotifyViews();
     if (!embedded)
         ++app.m_nPictureCount;
     app.m_nLastCellCommand = cmdFiguur;

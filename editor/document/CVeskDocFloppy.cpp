@@ -10,6 +10,8 @@
 #include "platform/base/Paths.h"
 #include "platform/base/StringTable.h"
 
+using vesk::BOOL;
+using vesk::UINT;
 using vesk::CString;
 
 namespace {
@@ -91,10 +93,10 @@ bool CVeskDoc::ClearFloppy(const CString& base)
     return true;
 }
 
-bool CVeskDoc::SaveModified()
+BOOL CVeskDoc::SaveModified()
 {
     SheetApp& app = sheetApp();
-    const CString path = m_strPathName;
+    const CString path = GetPathName();
     const CString base = StripExtension(path);
     const CString id = IdFileName(base);
     app.m_strStatusText = CString::Format(vesk::LoadString(IDS_BEWAAR_BLAD).c_str(), m_blad.sheetNumber + 1);

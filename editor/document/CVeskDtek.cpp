@@ -6,7 +6,7 @@
 #include "editor/document/SheetViewHooks.h"
 #include "platform/gfx/DeviceContext.h"
 
-IMPLEMENT_DYNCREATE(CVeskDtek, vesk::CObject)
+IMPLEMENT_DYNCREATE(CVeskDtek, vesk::CObject)  // the framework document keeps no class record
 
 CVeskDtek::CVeskDtek() { SetPageSize(kPageSize); }
 
@@ -53,7 +53,7 @@ void CVeskDtek::Add(CDrawObj* obj)
     if (!obj || !m_pObjects)
         return;
     m_pObjects->AddTail(obj);
-    // Drawn objects name their document once documents are framework documents.
+    obj->m_pDocument = this;
 }
 
 std::unique_ptr<CDrawObj> CVeskDtek::Remove(CDrawObj* obj)
@@ -103,16 +103,16 @@ void CVeskDtek::SetPageSize(vesk::gfx::Size size)
     if (size == m_pageSize)
         return;
     m_pageSize = size;
-    UpdateAllViews();
+    NotifyViews();
 }
 
-void CVeskDtek::AddView(ISheetView* view)
+void CVeskDtek::AddSheetView(ISheetView* view)
 {
     if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
         m_views.push_back(view);
 }
 
-void CVeskDtek::RemoveView(ISheetView* view) { std::erase(m_views, view); }
+void CVeskDtek::RemoveSheetView(ISheetView* view) { std::erase(m_views, view); }
 
 void CVeskDtek::RemoveFromViews(const vesk::CObject* obj)
 {
@@ -120,8 +120,9 @@ void CVeskDtek::RemoveFromViews(const vesk::CObject* obj)
         v->RemoveFromSelection(obj);
 }
 
-void CVeskDtek::UpdateAllViews(int hint, const vesk::CObject* obj)
+void CVeskDtek::NotifyViews(int hint, const vesk::CObject* obj)
 {
+    UpdateAllViews(nullptr, hint, const_cast<vesk::CObject*>(obj));
     for (ISheetView* v : m_views)
         v->OnUpdate(hint, obj);
 }
@@ -146,7 +147,7 @@ void CVeskDtek::OnResetKleurVak()
         return;
     m_pOwner->ResetKleurVakAt(m_nCell);
     m_crCell = m_crSheet;
-    UpdateAllViews();
+    NotifyViews();
 }
 
 void CVeskDtek::OnSoortVak()

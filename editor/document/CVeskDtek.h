@@ -8,7 +8,7 @@
 
 #include "editor/document/CVeskDoc.h"
 
-class CVeskDtek : public vesk::CObject {
+class CVeskDtek : public vesk::CDocument {
     DECLARE_DYNCREATE(CVeskDtek)
 public:
     static constexpr vesk::gfx::Size kPageSize{640, 480};
@@ -17,10 +17,11 @@ public:
     CVeskDtek();
     ~CVeskDtek() override;
 
-    bool OnNewDocument() { return true; }
+    // Nothing to clear: the objects belong to the sheet.
+    vesk::BOOL OnNewDocument() override { return TRUE; }
     // The drawing is stored with its sheet.
     void Serialize(vesk::CArchive&) override {}
-    bool SaveModified() { return true; }
+    vesk::BOOL SaveModified() override { return TRUE; }
 
     // Points the document at the owner's current cell (no copy of the objects).
     void SetCell(CVeskDoc* owner, int cell);
@@ -40,10 +41,10 @@ public:
     vesk::gfx::Size GetPageSize() const { return m_pageSize; }
     void SetPageSize(vesk::gfx::Size size);
 
-    void AddView(ISheetView* view);
-    void RemoveView(ISheetView* view);
+    void AddSheetView(ISheetView* view);
+    void RemoveSheetView(ISheetView* view);
     void RemoveFromViews(const vesk::CObject* obj);
-    void UpdateAllViews(int hint = 0, const vesk::CObject* obj = nullptr);
+    void NotifyViews(int hint = 0, const vesk::CObject* obj = nullptr);
 
     // Commands on the edited cell; each is refused without a cell.
     void OnKleurVak();

@@ -28,8 +28,6 @@ constexpr vesk::StringTableEntry kStrings[] = {
     {IDS_FLOPPY_BEVEILIGD, "De floppy is beveiligd tegen schrijven."},
     {IDS_FLOPPY_VOL, "Er is onvoldoende ruimte op deze floppy om de blad(en) op te slaan, gebruik lege floppies."},
     {IDS_NAAR_BLAD_1, "Naar Blad 1"},
-    {IDS_OPSLAAN_MISLUKT, "Het bestand %1 kon niet worden opgeslagen."},
-    {IDS_OPENEN_MISLUKT, "Het bestand %1 kon niet worden geopend."},
     {IDS_AFBEELDING_NIET_GELADEN, "De afbeelding %1 kon niet worden geladen."},
 };
 

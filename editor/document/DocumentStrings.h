@@ -19,9 +19,6 @@ enum : unsigned {
     IDS_FLOPPY_BEVEILIGD = 61322,
     IDS_FLOPPY_VOL = 61323,
     IDS_NAAR_BLAD_1 = 61329,
-    // The framework's reports of a failed save or open (%1: the file).
-    IDS_OPSLAAN_MISLUKT = 0xF120,
-    IDS_OPENEN_MISLUKT = 0xF121,
     // A chosen picture file that cannot be read (%1: the file).
     IDS_AFBEELDING_NIET_GELADEN = 0xF122,
 };

@@ -266,7 +266,7 @@ TEST_F(CVeskDocFloppyTest, AFullHardDiskIsReported)
     app->m_nDiskState = 0;
     EXPECT_FALSE(sheets[0].SaveModified());
     ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.lastText(), vesk::FormatString(vesk::LoadString(IDS_OPSLAAN_MISLUKT), stored(dir / "set.K01")));
+    EXPECT_NE(boxes.lastText().Find(stored(dir / "set.K01").view()), -1);
     EXPECT_EQ(app->m_nDiskState, 0);
 }
 

@@ -121,6 +121,8 @@ protected:
         EXPECT_EQ(rect->m_text, "vierkant");
         EXPECT_EQ(rect->m_textColor, 0x0000FFu);
         EXPECT_EQ(rect->m_nShape, 1);
+        // Objects read belong to the sheet that read them.
+        EXPECT_EQ(rect->m_pDocument, static_cast<const vesk::CDocument*>(&doc));
         EXPECT_EQ(doc.m_vak[0].m_nValue, 0x41);
         EXPECT_EQ(doc.m_vak[0].m_strText, "A");
         EXPECT_EQ(doc.m_kleur[0].m_crColour, 0x00FF00u);
@@ -313,6 +315,9 @@ TEST_F(CVeskDocSerializeTest, BlissScaleAndGridAreBroughtIntoRange)
     }
 }
 
+// The open path's own report, as opposed to a message of the sheet.
+constexpr unsigned kOpenFailed = ~0u;
+
 // Each broken file gives its report; a sheet opened before keeps its
 // content, and the set's table of used places and infrared count stay as
 // they were.
@@ -346,15 +351,15 @@ TEST_F(CVeskDocSerializeTest, BrokenFilesFailCleanly)
     const Case cases[] = {
         {"wrong magic", Bytes{}.u16(0x0A78).u16(7).zeros(100), true, 0},
         {"version 8", Bytes{}.u16(0x0A79).u16(8).zeros(100), true, IDS_NIEUWERE_VERSIE},
-        {"truncated", truncated, false, IDS_OPENEN_MISLUKT},
+        {"truncated", truncated, false, kOpenFailed},
         {"huge string", brokenAfter([](Bytes& f) { f.u16(0).u32(0x20).u32(0).u8(0xFF).u16(0xFFFF).u32(0x7FFFFFFF); }), false,
-         IDS_OPENEN_MISLUKT},
-        {"huge list", brokenAfter([](Bytes& f) { f.u16(0xFFFF).u32(0x40000000); }), false, IDS_OPENEN_MISLUKT},
-        {"bad class index", brokenAfter([](Bytes& f) { f.u16(1).u16(0x8005); }), false, IDS_OPENEN_MISLUKT},
+         kOpenFailed},
+        {"huge list", brokenAfter([](Bytes& f) { f.u16(0xFFFF).u32(0x40000000); }), false, kOpenFailed},
+        {"bad class index", brokenAfter([](Bytes& f) { f.u16(1).u16(0x8005); }), false, kOpenFailed},
         {"unknown class", brokenAfter([](Bytes& f) { f.u16(1); newClass(f, "CDrawOnbekend"); f.zeros(200); }), false,
-         IDS_OPENEN_MISLUKT},
+         kOpenFailed},
         {"wide string", brokenAfter([](Bytes& f) { f.u16(0).u32(0x20).u32(0).u8(0xFF).u16(0xFFFE).u8(1).u16('a'); }),
-         false, IDS_OPENEN_MISLUKT},
+         false, kOpenFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -362,12 +367,13 @@ TEST_F(CVeskDocSerializeTest, BrokenFilesFailCleanly)
         const std::size_t before = boxes.count();
         auto doc = open(c.file, "kapot.K02");
         EXPECT_EQ(opened, c.opens);
-        if (c.message) {
+        if (c.message == kOpenFailed) {
+            // The framework's report, naming the file.
             ASSERT_EQ(boxes.count(), before + 1);
-            const CString expected = c.message == IDS_OPENEN_MISLUKT
-                                         ? vesk::FormatString(vesk::LoadString(c.message), stored(dir / "kapot.K02"))
-                                         : vesk::LoadString(c.message);
-            EXPECT_EQ(boxes.lastText(), expected);
+            EXPECT_NE(boxes.lastText().Find(stored(dir / "kapot.K02").view()), -1);
+        } else if (c.message) {
+            ASSERT_EQ(boxes.count(), before + 1);
+            EXPECT_EQ(boxes.lastText(), vesk::LoadString(c.message));
         } else {
             EXPECT_EQ(boxes.count(), before);
         }
@@ -432,7 +438,7 @@ TEST_F(CVeskDocSerializeTest, AFailedSaveLeavesTheOldFileWholeAndSaysSo)
     EXPECT_TRUE(SameBytes(readFile(path), f.b));
     EXPECT_TRUE(doc.IsModified());
     ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.lastText(), vesk::FormatString(vesk::LoadString(IDS_OPSLAAN_MISLUKT), stored(path)));
+    EXPECT_NE(boxes.lastText().Find(stored(path).view()), -1);
     // Nothing of the failed attempt is left beside the sheet.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }

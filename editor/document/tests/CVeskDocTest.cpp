@@ -196,7 +196,7 @@ TEST_F(CVeskDocTest, ClearUnusedEmptiesEverythingOutsideTheGrid)
     doc.m_blad.displayRows = 1;
     doc.m_blad.displayOnTop = 1;
     RecordingView view;
-    doc.AddView(&view);
+    doc.AddSheetView(&view);
     for (int cell : {2, 3, 16}) {
         auto* obj = new CDrawRect(Rect{-10, 10, 10, -10});
         doc.m_objects[cell].AddTail(obj);
@@ -302,6 +302,8 @@ TEST_F(CVeskDocTest, SwapVakExchangesCellsKeepingObjectOrder)
     ASSERT_EQ(target.m_objects[18].GetCount(), 2);
     EXPECT_EQ(target.m_objects[18].GetHead(), a);
     EXPECT_EQ(target.m_objects[18].GetTail(), b);
+    EXPECT_EQ(a->m_pDocument, &target);  // moved objects redraw through their new sheet
+    EXPECT_EQ(c->m_pDocument, &source);
     EXPECT_EQ(source.m_objects[1].GetHead(), c);
     EXPECT_EQ(target.m_vak[18].m_strText, "A");
     EXPECT_EQ(target.m_kleur[18].m_crColour, 0x111111u);

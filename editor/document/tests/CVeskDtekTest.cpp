@@ -23,7 +23,7 @@ protected:
         sheet.OpenTekening();
         ASSERT_NE(app->m_pDrawingDoc, nullptr);
         drawing = app->m_pDrawingDoc;
-        drawing->AddView(&view);
+        drawing->AddSheetView(&view);
     }
     CVeskDoc sheet;
     CVeskDtek* drawing = nullptr;
@@ -40,6 +40,7 @@ TEST_F(CVeskDtekTest, ChangesInTheDrawingAreChangesOfTheSheet)
     drawing->Add(low);
     drawing->Add(high);
     EXPECT_EQ(sheet.m_objects[kCell].GetCount(), 2);
+    EXPECT_EQ(high->m_pDocument, drawing);
     // The one drawn last wins where they overlap; 4 units of slack around a point.
     EXPECT_EQ(drawing->ObjectAt({0, 0}), high);
     EXPECT_EQ(drawing->ObjectAt({50, 50}), low);
