@@ -9,7 +9,9 @@
 #include "editor/document/DocumentStrings.h"
 #include "editor/document/SaveMedium.h"
 #include "editor/document/tests/SheetFixture.h"
+#include "platform/base/Archive.h"
 #include "platform/base/AtomicSaveFile.h"
+#include "platform/base/MemFile.h"
 #include "platform/base/StringTable.h"
 
 using namespace sheetfixture;
@@ -441,6 +443,36 @@ TEST_F(CVeskDocSerializeTest, AFailedSaveLeavesTheOldFileWholeAndSaysSo)
     EXPECT_NE(boxes.lastText().Find(stored(path).view()), -1);
     // Nothing of the failed attempt is left beside the sheet.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+// A copy of a cell through memory (as the clipboard makes one) reads what it
+// wrote, whatever version the open set was read in.
+TEST_F(CVeskDocSerializeTest, InMemoryCopiesReadTheVersionTheyWrote)
+{
+    auto doc = open(richSheet(5));
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(app->m_nFileVersion, 5);
+    vesk::CMemFile mem;
+    {
+        vesk::CArchive ar(&mem, vesk::CArchive::store);
+        ar.SetFileVersion(7);
+        doc->m_objects[1].Serialize(ar);
+        ar.Close();
+    }
+    vesk::CMemFile back(mem.Detach());
+    CDrawObjList copy;
+    {
+        vesk::CArchive ar(&back, vesk::CArchive::load);
+        ar.SetFileVersion(7);
+        copy.Serialize(ar);
+        EXPECT_EQ(ar.BytesLeft(), 0u);
+    }
+    ASSERT_EQ(copy.GetCount(), 2);
+    auto* text = dynamic_cast<CDrawText*>(copy.GetHead());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_captionText, "hallo");
+    EXPECT_EQ(text->m_textColor, 0u);
+    EXPECT_EQ(copy.GetTail()->m_text, "rond");
 }
 
 TEST_F(CVeskDocSerializeTest, LibrarySheetNameIsCutInTheFileNamePartOnly)

@@ -3,6 +3,8 @@
 
 #include "editor/document/CDrawRect.h"
 #include "editor/document/CVeskDtek.h"
+#include "editor/document/DocumentStrings.h"
+#include "platform/base/StringTable.h"
 #include "editor/document/tests/RecordingView.h"
 #include "editor/document/tests/SheetFixture.h"
 #include "platform/gfx/RasterSurface.h"
@@ -88,6 +90,45 @@ TEST_F(CVeskDtekTest, DrawShowsTheTrackerOfSelectedObjectsInTheActiveView)
     EXPECT_EQ(view.filledCells(), (std::vector<int>{kCell}));
     EXPECT_EQ(view.cornerMarks, (std::vector<int>{kCell}));
     EXPECT_TRUE(view.contents.empty());
+}
+
+TEST_F(CVeskDtekTest, CellCommandsActOnTheEditedCellOfTheSheet)
+{
+    struct Dialogs : ICellDialogs {
+        bool RunTekstDlg(const vesk::CString&, std::uint32_t, TekstResult&) override { return false; }
+        bool RunColorDlg(std::uint32_t, std::uint32_t& out) override
+        {
+            out = 0x336699;
+            return true;
+        }
+        bool RunBlissKleurDlg(int, int& out) override
+        {
+            out = 3;  // Bliss yellow
+            return true;
+        }
+        bool RunPictureDlg(const vesk::CString&, const vesk::CString&, vesk::CString&) override { return false; }
+        bool RunBlissNrDlg(BlissNr&) override { return false; }
+        bool RunSoortVakDlg(const SoortVak&, SoortVak& out) override
+        {
+            out = {10, 9, "plek"};
+            return true;
+        }
+    } dialogs;
+    app->m_pDialogs = &dialogs;
+    drawing->LoadVakGegevens();
+    // The sheet's selection moves on; the drawing keeps its cell.
+    sheet.m_nCurCol = 0;
+    drawing->OnKleurVak();
+    EXPECT_EQ(sheet.m_kleur[kCell].m_crColour, 0x336699u);
+    EXPECT_EQ(drawing->m_crCell, 0x336699u);
+    drawing->OnKleurBlissVak();
+    EXPECT_EQ(sheet.m_kleur[kCell].m_crColour, 0x2BFFFFu);
+    EXPECT_EQ(app->m_nLastCellCommand, 7);
+    drawing->OnSoortVak();
+    EXPECT_EQ(sheet.m_vak[kCell].m_nType, 10);
+    EXPECT_EQ(drawing->m_nValue, 9);
+    EXPECT_EQ(app->m_strPlaceState[9], vesk::LoadString(IDS_IN_GEBRUIK));
+    EXPECT_EQ(sheet.m_kleur[0].m_crColour, 0xFF000000u);
 }
 
 // Objects deleted from the sheet side leave the drawing view's selection too,
