@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/WidgetText.h"
 
 namespace vesk {
@@ -39,6 +40,17 @@ DialogRunner& DialogRunner::OnColorDialog(ColorScript script) { colors_.push_bac
 DialogRunner& DialogRunner::OnFontDialog(FontScript script) { fonts_.push_back(std::move(script)); return *this; }
 DialogRunner& DialogRunner::OnPrintDialog(PrintScript script) { prints_.push_back(std::move(script)); return *this; }
 
+DialogRunner& DialogRunner::OnPopupMenu(PopupScript script) { popups_.push_back(std::move(script)); return *this; }
+
+UINT DialogRunner::RunPopupMenu(const std::vector<PopupItemState>& items)
+{
+    if (popups_.empty()) {
+        problems_.push_back("context menu came without a script");
+        return 0;
+    }
+    return TakeFront(popups_)(items);
+}
+
 int DialogRunner::RunPrintDialog(CPrintInfo& info)
 {
     if (prints_.empty()) {
@@ -50,7 +62,7 @@ int DialogRunner::RunPrintDialog(CPrintInfo& info)
 
 size_t DialogRunner::unusedScripts() const
 {
-    return dialogs_.size() + sheets_.size() + files_.size() + colors_.size() + fonts_.size() + prints_.size();
+    return dialogs_.size() + sheets_.size() + files_.size() + colors_.size() + fonts_.size() + prints_.size() + popups_.size();
 }
 
 int DialogRunner::RunDialog(CDialog& dlg)

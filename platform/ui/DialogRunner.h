@@ -22,6 +22,7 @@ class CColorDialog;
 class CFontDialog;
 class CPropertySheet;
 struct CPrintInfo;
+struct PopupItemState;
 
 class DialogRunner {
 public:
@@ -33,6 +34,9 @@ public:
     using ColorScript = std::function<int(CColorDialog&)>;
     using FontScript = std::function<int(CFontDialog&)>;
     using PrintScript = std::function<int(CPrintInfo&)>;
+    // Context menus: the script sees the items as shown and returns the id
+    // chosen (0: none).
+    using PopupScript = std::function<UINT(const std::vector<PopupItemState>&)>;
 
     DialogRunner();
     ~DialogRunner();
@@ -49,6 +53,7 @@ public:
     DialogRunner& OnColorDialog(ColorScript script);
     DialogRunner& OnFontDialog(FontScript script);
     DialogRunner& OnPrintDialog(PrintScript script);
+    DialogRunner& OnPopupMenu(PopupScript script);
 
     // Called by the dialogs.
     int RunDialog(CDialog& dlg);
@@ -57,6 +62,7 @@ public:
     int RunColorDialog(CColorDialog& dlg);
     int RunFontDialog(CFontDialog& dlg);
     int RunPrintDialog(CPrintInfo& info);
+    UINT RunPopupMenu(const std::vector<PopupItemState>& items);
 
     // What happened, for the test's checks.
     const std::vector<UINT>& ranTemplates() const { return ran_; }
@@ -76,6 +82,7 @@ private:
     std::deque<ColorScript> colors_;
     std::deque<FontScript> fonts_;
     std::deque<PrintScript> prints_;
+    std::deque<PopupScript> popups_;
     std::vector<UINT> ran_;
     std::vector<std::string> problems_;
     DialogRunner* previous_;

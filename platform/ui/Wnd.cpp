@@ -5,7 +5,13 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
 #include <QMoveEvent>
+#include <QPainter>
+#include <QUrl>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QResizeEvent>
@@ -16,7 +22,9 @@
 #include <set>
 
 #include "platform/base/Clock.h"
+#include "platform/ui/Cursors.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/PaintDC.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WidgetText.h"
@@ -59,6 +67,32 @@ public:
             wnd_->OnMove(e->pos().x(), e->pos().y());
             break;
         }
+        case QEvent::Paint:
+            if (wnd_->ownerDraw_)
+                return PaintOwnerDrawn();
+            break;
+        case QEvent::DragEnter: {
+            auto* e = static_cast<QDragEnterEvent*>(event);
+            if (e->mimeData() && e->mimeData()->hasUrls()) {
+                e->acceptProposedAction();
+                return true;
+            }
+            break;
+        }
+        case QEvent::Drop: {
+            auto* e = static_cast<QDropEvent*>(event);
+            std::vector<CString> paths;
+            if (e->mimeData())
+                for (const QUrl& url : e->mimeData()->urls())
+                    if (url.isLocalFile())
+                        paths.push_back(FromQt(url.toLocalFile()));
+            if (!paths.empty()) {
+                e->acceptProposedAction();
+                wnd_->OnDropFiles(paths);
+                return true;
+            }
+            break;
+        }
         case QEvent::FocusIn:
             wnd_->OnSetFocus();
             break;
@@ -72,6 +106,20 @@ public:
     }
 
 private:
+    // Runs the window's OnPaint; what its CPaintDC drew is shown instead of
+    // the widget's own painting.
+    bool PaintOwnerDrawn()
+    {
+        wnd_->painted_.reset();
+        wnd_->OnPaint();
+        if (!wnd_->painted_ || !wnd_->widget_)
+            return false;
+        const PaintResult& r = *wnd_->painted_;
+        QPainter painter(wnd_->widget_);
+        painter.drawImage(0, 0, QImage(reinterpret_cast<const uchar*>(r.pixels.data()), r.width, r.height, r.width * 4, QImage::Format_RGB32));
+        return true;
+    }
+
     CWnd* wnd_;
 };
 
@@ -445,6 +493,48 @@ BOOL CWnd::OnControlNotify(int id, int code)
     auto handler = it->second;  // it may remap itself
     handler();
     return TRUE;
+}
+
+void CWnd::SetControlColors(COLORREF text, COLORREF background)
+{
+    if (!widget_)
+        return;
+    auto toQ = [](COLORREF c) { return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)); };
+    QPalette pal = widget_->palette();
+    pal.setColor(QPalette::WindowText, toQ(text));
+    pal.setColor(QPalette::Text, toQ(text));
+    pal.setColor(QPalette::ButtonText, toQ(text));
+    pal.setColor(QPalette::Window, toQ(background));
+    pal.setColor(QPalette::Base, toQ(background));
+    pal.setColor(QPalette::Button, toQ(background));
+    widget_->setPalette(pal);
+    widget_->setAutoFillBackground(true);
+    widget_->update();
+}
+
+void CWnd::SetToolTipText(const CString& text)
+{
+    if (widget_)
+        widget_->setToolTip(ToQt(text));
+}
+
+void CWnd::SetOwnerDraw(bool ownerDraw)
+{
+    ownerDraw_ = ownerDraw;
+    if (widget_)
+        widget_->update();
+}
+
+void CWnd::DragAcceptFiles(BOOL accept)
+{
+    if (widget_)
+        widget_->setAcceptDrops(accept != 0);
+}
+
+void CWnd::SetWindowCursor(UINT cursorId)
+{
+    if (widget_)
+        widget_->setCursor(CursorShapeOf(cursorId));
 }
 
 void CWnd::SetFont(const gfx::LOGFONT& lf)

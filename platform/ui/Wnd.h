@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/base/CString.h"
 #include "platform/gfx/LogFont.h"
@@ -106,6 +107,25 @@ public:
 
     // The font of the window (and of the controls it later creates).
     void SetFont(const gfx::LOGFONT& font);
+    // Text and background colours of a control (0x00BBGGRR), as a parent
+    // sets them for its child's painting.
+    void SetControlColors(COLORREF text, COLORREF background);
+    void SetToolTipText(const CString& text);
+
+    // Painting by the window object itself: OnPaint runs for every paint of
+    // the window; what it draws through a CPaintDC replaces the widget's own
+    // painting. Without a CPaintDC the widget paints as usual.
+    void SetOwnerDraw(bool ownerDraw = true);
+    virtual void OnPaint() {}
+
+    // Files dropped on the window arrive at OnDropFiles (paths as stored
+    // strings, Windows-1252).
+    void DragAcceptFiles(BOOL accept = TRUE);
+    virtual void OnDropFiles(const std::vector<CString>& paths) {}
+
+    // The pointer's shape over this window, by the platform's cursor id
+    // (IDC_ARROW 32512, IDC_CROSS 32515, IDC_SIZEALL 32646, 32640-32645 ...).
+    void SetWindowCursor(UINT cursorId);
     // Sees keyboard and mouse messages for this window and its children first.
     virtual BOOL PreTranslateMessage(MSG* pMsg) { return FALSE; }
     // The framework's idle pass: bars and panes ask their update handlers.
@@ -120,8 +140,11 @@ private:
     struct TimerSlot;
     void DeliverTimer(UINT_PTR id);
 
+    friend class CPaintDC;
     QWidget* widget_ = nullptr;
     bool owned_ = false;
+    bool ownerDraw_ = false;
+    std::unique_ptr<struct PaintResult> painted_;
     QObject* bridge_ = nullptr;
     std::map<UINT_PTR, std::unique_ptr<TimerSlot>> timers_;
     std::map<std::pair<int, int>, std::function<void()>> notifies_;

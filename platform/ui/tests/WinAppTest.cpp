@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
+
+#include "platform/base/MessageBox.h"
 
 #include "platform/ui/WinApp.h"
 #include "platform/ui/Wnd.h"
@@ -115,6 +118,61 @@ TEST(WinApp, WaitCursorNestsAndAnUnbalancedEndIsHarmless)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     app.EndWaitCursor();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+class TracedApp : public CWinApp {
+public:
+    explicit TracedApp(bool startOk) : CWinApp("Proef"), startOk_(startOk) {}
+    BOOL InitInstance() override
+    {
+        trace.push_back("init");
+        if (startOk_)
+            QTimer::singleShot(0, [this] { Quit(5); });
+        return startOk_;
+    }
+    BOOL OnIdle(LONG count) override
+    {
+        if (trace.back() != "idle")
+            trace.push_back("idle");
+        return CWinApp::OnIdle(count);
+    }
+    int ExitInstance() override
+    {
+        trace.push_back("exit");
+        return CWinApp::ExitInstance();
+    }
+    std::vector<std::string> trace;
+
+private:
+    bool startOk_;
+};
+
+TEST(WinMain, StartUpLoopAndExitInOrder)
+{
+    char arg0[] = "proef";
+    char arg1[] = "blad.zv1";
+    char* argv[] = {arg0, arg1, nullptr};
+    TracedApp app(true);
+    EXPECT_EQ(AfxWinMain(app, 2, argv), 5);
+    EXPECT_EQ(app.trace, (std::vector<std::string>{"init", "idle", "exit"}));
+    EXPECT_EQ(app.Arguments(), (std::vector<std::string>{"blad.zv1"}));
+    setMessageBoxService(nullptr);
+}
+
+TEST(WinMain, FailedStartUpRunsNoLoopButStillExits)
+{
+    char arg0[] = "proef";
+    char* argv[] = {arg0, nullptr};
+    TracedApp app(false);
+    AfxWinMain(app, 1, argv);
+    EXPECT_EQ(app.trace, (std::vector<std::string>{"init", "exit"}));
+    setMessageBoxService(nullptr);
 }
 
 }  // namespace

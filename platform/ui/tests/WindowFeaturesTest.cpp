@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QImage>
+#include <QLabel>
+#include <QMimeData>
+#include <QUrl>
+
+#include "platform/ui/Cursors.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/PaintDC.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/WinApp.h"
+
+namespace vesk {
+namespace {
+
+constexpr UINT kSwatchDialog = 9201;
+constexpr int kSwatch = 300;
+
+// A control taken over and painted by its window object, like a colour swatch.
+class Swatch : public CWnd {
+public:
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        dc.FillSolidRect(dc.m_rcPaint, color);
+        ++paints;
+    }
+    COLORREF color = gfx::RGB(0, 128, 255);
+    int paints = 0;
+};
+
+TEST(OwnerDraw, ATakenOverControlShowsWhatItsOnPaintDraws)
+{
+    EnsureUiApplication();
+    DialogTemplate t;
+    t.cx = 80;
+    t.cy = 40;
+    t.controls = {{kSwatch, ControlKind::Frame, "", 4, 4, 30, 20, 0}};
+    AppResources().AddDialog(kSwatchDialog, t);
+    CDialog dlg(kSwatchDialog);
+    ASSERT_TRUE(dlg.Create(kSwatchDialog));
+    Swatch swatch;
+    ASSERT_TRUE(CDialog::SubclassDlgItem(swatch, kSwatch, &dlg));
+    EXPECT_EQ(dlg.GetDlgItem(kSwatch), &swatch);
+    swatch.SetOwnerDraw();
+    const QImage shot = swatch.GetWidget()->grab().toImage();
+    EXPECT_GT(swatch.paints, 0);
+    EXPECT_EQ(shot.pixel(2, 2) & 0xFFFFFFu, 0x0080FFu);
+    dlg.DestroyWindow();
+}
+
+TEST(OwnerDraw, ControlColoursReachThePalette)
+{
+    EnsureUiApplication();
+    QLabel label("Rood");
+    CWnd* w = CWnd::FromHandle(&label);
+    w->SetControlColors(gfx::RGB(255, 0, 0), gfx::RGB(0, 0, 0));
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(label.palette().color(QPalette::Window), QColor(0, 0, 0));
+    EXPECT_TRUE(label.autoFillBackground());
+}
+
+TEST(DroppedFiles, ArriveAsPathsWhenAccepted)
+{
+    EnsureUiApplication();
+    struct Target : CWnd {
+        void OnDropFiles(const std::vector<CString>& p) override { paths = p; }
+        std::vector<CString> paths;
+    } target;
+    QWidget widget;
+    target.Attach(&widget);
+    target.DragAcceptFiles(TRUE);
+    EXPECT_TRUE(widget.acceptDrops());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/bladen/set.zv1"), QUrl("http://example.invalid/x")});
+    QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &drop);
+    EXPECT_EQ(target.paths, (std::vector<CString>{"/tmp/bladen/set.zv1"}));
+    target.Detach();
+}
+
+TEST(Cursors, PlatformIdsMapToShapes)
+{
+    EXPECT_EQ(CursorShapeOf(IDC_ARROW), Qt::ArrowCursor);
+    EXPECT_EQ(CursorShapeOf(IDC_CROSS), Qt::CrossCursor);
+    EXPECT_EQ(CursorShapeOf(32640), Qt::SizeAllCursor);
+    EXPECT_EQ(CursorShapeOf(32642), Qt::SizeFDiagCursor);
+    EXPECT_EQ(CursorShapeOf(32643), Qt::SizeBDiagCursor);
+    EXPECT_EQ(CursorShapeOf(32644), Qt::SizeHorCursor);
+    EXPECT_EQ(CursorShapeOf(32645), Qt::SizeVerCursor);
+    EXPECT_EQ(CursorShapeOf(12345), Qt::ArrowCursor);
+}
+
+TEST(PopupMenu, ItemsFollowUpdateHandlersAndOnlyEnabledOnesRun)
+{
+    constexpr UINT kMenu = 20, kCut = 57635, kPaste = 57637, kGrid = 41000;
+    AppResources().AddMenu(kMenu, {{MenuItem::Popup("", {MenuItem::Command(kCut, "&Knippen"), MenuItem::Separator(),
+                                                          MenuItem::Command(kPaste, "&Plakken"), MenuItem::Command(kGrid, "Raster")})}});
+    CCmdTarget target;
+    int cuts = 0, pastes = 0;
+    target.MapCommand(kCut, [&] { ++cuts; });
+    target.MapCommand(kPaste, [&] { ++pastes; });
+    target.MapUpdate(kPaste, [](CCmdUI* ui) { ui->Enable(FALSE); });
+    DialogRunner runner;
+    runner.OnPopupMenu([](const std::vector<PopupItemState>& items) {
+        EXPECT_EQ(items.size(), 4u);
+        EXPECT_TRUE(items[0].enabled);
+        EXPECT_TRUE(items[1].separator);
+        EXPECT_FALSE(items[2].enabled);
+        EXPECT_FALSE(items[3].enabled);  // no handler: grey
+        return kCut;
+    });
+    runner.OnPopupMenu([](const std::vector<PopupItemState>&) { return kPaste; });
+    EXPECT_EQ(TrackPopupMenu(kMenu, 0, {10, 10}, &target), kCut);
+    EXPECT_EQ(TrackPopupMenu(kMenu, 0, {10, 10}, &target), 0u);
+    EXPECT_EQ(cuts, 1);
+    EXPECT_EQ(pastes, 0);
+    EXPECT_EQ(TrackPopupMenu(kMenu, 5, {10, 10}, &target), 0u);
+}
+
+}  // namespace
+}  // namespace vesk
