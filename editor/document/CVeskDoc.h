@@ -140,6 +140,8 @@ public:
     // Writes the sheet as a library sheet: the chosen name cut at its first '.'
     // (of the file-name part) with ".ZVL". Returns the path written.
     vesk::Result<vesk::CString> SaveAsLibrary(const vesk::CString& chosen);
+    // The command: the save dialog in the library folder, then SaveAsLibrary.
+    void OnSaveAsLibrary();
 
     void Changed();
 

@@ -428,3 +428,16 @@ void CVeskDoc::OnInsertFiguur()
         ++app.m_nPictureCount;
     app.m_nLastCellCommand = cmdFiguur;
 }
+
+void CVeskDoc::OnSaveAsLibrary()
+{
+    SheetApp& app = sheetApp();
+    CString chosen;
+    if (!app.m_pDialogs ||
+        !app.m_pDialogs->RunSaveLibraryDlg(app.m_strLibraryFolder, vesk::LoadString(IDS_FILTER_BIBLIOTHEEK), chosen))
+        return;
+    // A failed write has been reported by the save itself.
+    vesk::Result<CString> written = SaveAsLibrary(chosen);
+    if (written.ok() && app.m_libraryListChanged)
+        app.m_libraryListChanged(*written);
+}

@@ -55,6 +55,12 @@ public:
         int position = 0;
     };
     virtual bool RunBlissNrDlg(BlissNr& inout) = 0;
+    // The save dialog of a library sheet (default extension, filter, folder).
+    virtual bool RunSaveLibraryDlg(const vesk::CString& folder, const vesk::CString& filter, vesk::CString& path)
+    {
+        (void)folder, (void)filter, (void)path;
+        return false;
+    }
     struct SoortVak {
         std::int32_t type = 0;
         std::int32_t value = 0;
@@ -149,6 +155,8 @@ struct SheetApp {
     // Writes a profile value (section, entry, value).
     std::function<void(const char*, const char*, const char*)> m_writeProfile;
     std::function<vesk::CString(const char*, const char*, const vesk::CString&)> m_readProfile;
+    // The main frame fills its library list again after a library sheet is saved.
+    std::function<void(const vesk::CString&)> m_libraryListChanged;
     // Creates or activates the drawing window's frame ("Tekening Bewerken").
     std::function<void(CVeskDtek&)> m_showDrawingWindow;
     // The drawing document, made on the first opening and kept.

@@ -487,6 +487,32 @@ TEST_F(CVeskDocSerializeTest, LibrarySheetNameIsCutInTheFileNamePartOnly)
     EXPECT_EQ(*written, stored(folder / "dieren.ZVL"));
     EXPECT_TRUE(std::filesystem::exists(folder / "dieren.ZVL"));
     EXPECT_EQ(doc.GetPathName(), own);
+
+    // The command asks for the name in the library folder and tells the main frame.
+    struct SaveDialog : ICellDialogs {
+        CString answer, folder;
+        bool RunTekstDlg(const CString&, std::uint32_t, TekstResult&) override { return false; }
+        bool RunColorDlg(std::uint32_t, std::uint32_t&) override { return false; }
+        bool RunBlissKleurDlg(int, int&) override { return false; }
+        bool RunPictureDlg(const CString&, const CString&, CString&) override { return false; }
+        bool RunBlissNrDlg(BlissNr&) override { return false; }
+        bool RunSoortVakDlg(const SoortVak&, SoortVak&) override { return false; }
+        bool RunSaveLibraryDlg(const CString& f, const CString& filter, CString& path) override
+        {
+            EXPECT_EQ(filter, "Bibliotheek(*.zvl) | *.zvl ||");
+            folder = f;
+            path = answer;
+            return true;
+        }
+    } dialog;
+    dialog.answer = stored(folder / "planten.zvl");
+    app->m_pDialogs = &dialog;
+    app->m_strLibraryFolder = stored(folder);
+    CString told;
+    app->m_libraryListChanged = [&](const CString& path) { told = path; };
+    doc.OnSaveAsLibrary();
+    EXPECT_EQ(dialog.folder, stored(folder));
+    EXPECT_EQ(told, stored(folder / "planten.ZVL"));
 }
 
 }  // namespace
