@@ -455,6 +455,43 @@ struct EmfPlayer::Impl {
         return {};
     }
 
+    // Bits set unstretched: the record may carry only some scan lines of its
+    // bitmap (counted from the bottom), and the header is told so.
+    Status setDibitsRecord(ByteReader& r, std::span<const uint8_t> rec) {
+        readRectL(r);  // bounds
+        int x = r.i32(), y = r.i32();
+        int xSrc = r.i32(), ySrc = r.i32(), w = r.i32(), h = r.i32();
+        uint32_t offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
+        uint32_t usage = r.u32();
+        uint32_t startScan = r.u32(), scans = r.u32();
+        if (r.failed())
+            return shortRecord();
+        if (uint64_t(offBmi) + cbBmi > rec.size() || uint64_t(offBits) + cbBits > rec.size() || cbBmi < 16)
+            return Error::badFormat("enhanced metafile bitmap outside its record");
+        std::vector<uint8_t> info(rec.begin() + offBmi, rec.begin() + offBmi + cbBmi);
+        ByteReader hr(info);
+        uint32_t headerSize = hr.u32();
+        hr.i32();
+        int32_t height = headerSize >= 40 ? hr.i32() : 0;
+        if (headerSize >= 40 && scans > 0 && scans <= uint32_t(std::abs(int64_t(height)))) {
+            // Only the scan lines present make up the bitmap we read.
+            int32_t part = height < 0 ? -int32_t(scans) : int32_t(scans);
+            std::memcpy(info.data() + 8, &part, 4);
+        } else {
+            startScan = 0;
+        }
+        auto dib = Dib::fromInfoAndBits(info, rec.subspan(offBits, cbBits),
+                                        usage == 1 ? DibColorUse::PaletteIndexes : DibColorUse::RgbColors);
+        if (!dib.ok())
+            return std::move(dib).takeError();
+        int bottomY = ySrc - int(startScan);
+        int top = dib->topDown() ? ySrc : dib->height() - (bottomY + h);
+        Point a = pt(x, y);
+        Point b = pt(double(x) + w, double(y) + h);
+        dc.StretchDIBits(a.x, a.y, b.x - a.x, b.y - a.y, xSrc, top, w, h, *dib, SRCCOPY);
+        return {};
+    }
+
     Status dispatch(uint32_t type, ByteReader& r, std::span<const uint8_t> rec) {
         switch (type) {
         case EMR_HEADER:
@@ -797,6 +834,8 @@ struct EmfPlayer::Impl {
             return bltRecord(type, r, rec);
         case EMR_STRETCHDIBITS:
             return stretchDibRecord(r, rec);
+        case EMR_SETDIBITSTODEVICE:
+            return setDibitsRecord(r, rec);
         case EMR_EXTSELECTCLIPRGN:
             return clipRecord(r);
         default:

@@ -105,6 +105,32 @@ TEST(Emf, OwnMappingAndBitmapRecords) {
     EXPECT_EQ(rgbAt(c.surface, 4, 0), 0xFFFFFFu);
 }
 
+TEST(Emf, BitsSetWithOnlySomeScanLines) {
+    // A 2 x 4 bitmap of which the record carries scan lines 1 and 2 (from the
+    // bottom): red on line 1, blue on line 2; drawn from source rows 1..2 at (3, 3).
+    auto part = Dib::create(2, 2, 24).value();
+    part.setPixel(0, 1, 0xFF0000);
+    part.setPixel(1, 1, 0xFF0000);
+    part.setPixel(0, 0, 0x0000FF);
+    part.setPixel(1, 0, 0x0000FF);
+    auto packed = part.toPacked();
+    packed[8] = 4;  // the header speaks of the whole bitmap, four lines high
+    Bytes p;
+    p.longs({0, 0, 9, 9, 3, 3, 0, 1, 2, 2});  // bounds, dest x y, src x y w h
+    uint32_t offBmi = 76, cbBmi = 40, offBits = offBmi + cbBmi, cbBits = uint32_t(packed.size() - 40);
+    p.u32(offBmi).u32(cbBmi).u32(offBits).u32(cbBits).u32(0).u32(1).u32(2);
+    p.raw(packed);
+    EmfWriter w(10, 10, 1);
+    w.rec(EMR_SETDIBITSTODEVICE, p.v);
+    auto emf = Emf::fromBytes(w.bytes());
+    ASSERT_TRUE(emf.ok());
+    Canvas c;
+    ASSERT_TRUE(PlayEnhMetaFile(c.dc, *emf, {0, 0, 10, 10}).ok());
+    EXPECT_EQ(rgbAt(c.surface, 3, 3), 0x0000FFu);
+    EXPECT_EQ(rgbAt(c.surface, 4, 4), 0xFF0000u);
+    EXPECT_EQ(rgbAt(c.surface, 3, 5), 0xFFFFFFu);
+}
+
 TEST(Emf, BrokenFilesAreRefusedBeforePlaying) {
     auto good = blueBox().bytes();
     auto put32 = [](std::vector<uint8_t> v, size_t at, uint32_t x) {
