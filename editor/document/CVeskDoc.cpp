@@ -1,7 +1,6 @@
 #include "editor/document/CVeskDoc.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "editor/document/CDrawFiguur.h"
 #include "editor/document/CDrawText.h"
@@ -27,8 +26,6 @@ IMPLEMENT_DYNCREATE(CVeskDoc, vesk::CObject)  // the framework document keeps no
 
 namespace {
 
-// Old database symbols of this database are shown by another one now.
-constexpr std::uint32_t kOldZavDatabase = 0x0BE8B525;
 // The grey of the link cell of a new sheet.
 constexpr std::uint32_t kLinkCellColour = 0xC0C0C0;
 
@@ -57,7 +54,7 @@ void logNote(const CString& text)
 
 }  // namespace
 
-CVeskDoc::CVeskDoc() = default;
+CVeskDoc::CVeskDoc() { m_blad.sheetNumber = sheetApp().m_nAantalBladen; }
 
 CVeskDoc::~CVeskDoc()
 {
@@ -86,7 +83,10 @@ void CVeskDoc::DeleteContents()
         m_vak[i].Clear();
         m_kleur[i].m_crColour = CVakInstellingen::NoOwnColour;
     }
+    // The sheet keeps its place in the set; the file does not hold it.
+    const int sheetNumber = m_blad.sheetNumber;
     m_blad = BladInstellingen{};
+    m_blad.sheetNumber = sheetNumber;
 }
 
 // --- views ---------------------------------------------------------------------

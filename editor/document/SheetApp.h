@@ -23,8 +23,9 @@ class IGlarvinHolder;
 class IWordFormLibrary;
 class IIrTable;
 
-// Makes the new database symbol that stands for an old one (the symbol
-// objects supply it); null when obj is not an old symbol to convert.
+// Makes the new database symbol (database 0x7718A115) that stands for an old
+// one of the retired database 0x0BE8B525 (the symbol objects supply it); null
+// when obj is not such an old symbol.
 class IOldSymbolConverter {
 public:
     virtual ~IOldSymbolConverter() = default;
@@ -168,8 +169,6 @@ struct SheetApp {
     void MarkPlace(std::int32_t value, bool used);
     // Counts go down only to 0: a count that drifted must not block a command.
     static void Decrement(int& count) { count = count > 0 ? count - 1 : 0; }
-    // The version that drawn objects of the file being read use.
-    int ReadingVersion() const { return m_bLibrarySwitch ? m_nLibraryFileVersion : m_nFileVersion; }
 };
 
 // The installed application state (a default one until something is installed).

@@ -167,6 +167,15 @@ TEST_F(CVeskDocSerializeTest, VersionsFourToSevenReadTheSameModel)
     EXPECT_EQ(boxes.count(), 0u);
 }
 
+TEST_F(CVeskDocSerializeTest, AnOpenedSheetKeepsItsPlaceInTheSet)
+{
+    app->m_nAantalBladen = 4;
+    CVeskDoc doc;
+    EXPECT_EQ(doc.m_blad.sheetNumber, 4);
+    ASSERT_TRUE(doc.OnOpenDocument(stored(writeFile(dir, "blad.K05", richSheet(7)))));
+    EXPECT_EQ(doc.m_blad.sheetNumber, 4);
+}
+
 TEST_F(CVeskDocSerializeTest, VersionFiveKeepsOnlySixteenBitsOfTheValue)
 {
     Bytes f;
