@@ -22,7 +22,8 @@ CWnd* ItemOf(CDataExchange* pDX, int id)
 
 [[noreturn]] void Refuse(CDataExchange* pDX, const CString& text)
 {
-    ShowMessageBox(pDX->m_pDlgWnd, text, CString(), MB_OK | MB_ICONEXCLAMATION);
+    if (!pDX->m_bQuiet)
+        ShowMessageBox(pDX->m_pDlgWnd, text, CString(), MB_OK | MB_ICONEXCLAMATION);
     pDX->Fail();
 }
 

@@ -18,6 +18,8 @@ public:
     CDialog* m_pDlgWnd;
     BOOL m_bSaveAndValidate;
     int m_idLastControl = 0;
+    // Refusals end the exchange without a message or a focus change.
+    bool m_bQuiet = false;
 
     // Remembers the control the next checks refer to.
     void PrepareCtrl(int id) { m_idLastControl = id; }

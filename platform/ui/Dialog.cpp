@@ -24,12 +24,22 @@ namespace {
 // default button, and the dialog object decides when it ends.
 class DialogWidget : public QDialog {
 public:
-    DialogWidget(QWidget* parent, CDialog* owner) : QDialog(parent), owner_(owner) {}
-    void reject() override { owner_->OnCancel(); }
-    void accept() override { owner_->OnOK(); }
+    DialogWidget(QWidget* parent, CDialog* owner) : QDialog(parent), owner_(owner), alive_(owner->LifetimeContext()) {}
+    void reject() override
+    {
+        if (alive_)
+            owner_->OnCancel();
+    }
+    void accept() override
+    {
+        if (alive_)
+            owner_->OnOK();
+    }
 
 private:
     CDialog* owner_;
+    // A destroyed dialog's window may linger until the loop deletes it.
+    QPointer<QObject> alive_;
 };
 
 struct DataExchangeFailure {};
@@ -37,7 +47,7 @@ struct DataExchangeFailure {};
 
 void CDataExchange::Fail()
 {
-    if (CWnd* w = m_pDlgWnd ? m_pDlgWnd->GetDlgItem(m_idLastControl) : nullptr) {
+    if (CWnd* w = m_pDlgWnd && !m_bQuiet ? m_pDlgWnd->GetDlgItem(m_idLastControl) : nullptr) {
         w->SetFocus();
         if (auto* e = qobject_cast<QLineEdit*>(w->GetWidget()))
             e->selectAll();
@@ -124,11 +134,16 @@ BOOL CDialog::OnInitDialog()
     return TRUE;
 }
 
-BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate) { return Exchange(bSaveAndValidate, false); }
+
+BOOL CDialog::ReadDataQuietly() { return Exchange(TRUE, true); }
+
+BOOL CDialog::Exchange(BOOL bSaveAndValidate, bool quiet)
 {
     if (!IsWindow())
         return FALSE;
     CDataExchange dx(this, bSaveAndValidate);
+    dx.m_bQuiet = quiet;
     try {
         DoDataExchange(&dx);
     } catch (const DataExchangeFailure&) {

@@ -35,6 +35,10 @@ public:
     // TRUE reads the controls into the members (validating); FALSE writes the
     // members into the controls. FALSE when a field was refused.
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    // Reads and checks the fields like UpdateData(TRUE) but shows no message
+    // and moves no focus: for change notifications while the user types,
+    // where a half-typed number must not raise a box.
+    BOOL ReadDataQuietly();
     virtual void OnOK();
     virtual void OnCancel();
     void EndDialog(int nResult);
@@ -71,6 +75,7 @@ protected:
     bool BuildWindow(QWidget* parentWidget, bool asPage);
 
 private:
+    BOOL Exchange(BOOL bSaveAndValidate, bool quiet);
     enum class Kind { Button, Edit, Combo, List, Progress };
     CWnd* ItemOfKind(int id, Kind kind) const;
 

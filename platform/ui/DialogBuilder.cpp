@@ -30,6 +30,14 @@ protected:
     void nextCheckState() override {}
 };
 
+class ManualPushButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void nextCheckState() override {}
+};
+
 class ManualRadioButton : public QRadioButton {
 public:
     using QRadioButton::QRadioButton;
@@ -128,10 +136,18 @@ QWidget* CreateControlWidget(const DialogControl& c, QWidget* parent, int radioG
         break;
     }
     case ControlKind::CheckBox:
-        w = new ManualCheckBox(text, parent);
-        break;
     case ControlKind::AutoCheckBox:
-        w = new QCheckBox(text, parent);
+        if (c.style & BS_PUSHLIKE) {
+            // A check box that looks like a button: pushed in while checked.
+            auto* b = c.kind == ControlKind::AutoCheckBox ? new QPushButton(text, parent) : new ManualPushButton(text, parent);
+            b->setCheckable(true);
+            b->setAutoDefault(false);
+            w = b;
+        } else if (c.kind == ControlKind::AutoCheckBox) {
+            w = new QCheckBox(text, parent);
+        } else {
+            w = new ManualCheckBox(text, parent);
+        }
         break;
     case ControlKind::RadioButton: {
         auto* r = new ManualRadioButton(text, parent);

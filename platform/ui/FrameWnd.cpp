@@ -234,8 +234,14 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI)
     }
     // A child frame's commands end in its main frame; the main frame's in the application.
     CWinApp* app = AfxGetApp();
-    if (app && this == app->m_pMainWnd)
-        return app->OnCmdMsg(nID, nCode, pCmdUI);
+    if (app && this == app->m_pMainWnd && app->OnCmdMsg(nID, nCode, pCmdUI))
+        return TRUE;
+    // The lock-key panes stay empty: this system does not tell the lock states.
+    if (nCode == CN_UPDATE_COMMAND_UI && pCmdUI
+        && (nID == ID_INDICATOR_CAPS || nID == ID_INDICATOR_NUM || nID == ID_INDICATOR_SCRL)) {
+        pCmdUI->Enable(FALSE);
+        return TRUE;
+    }
     return FALSE;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -16,12 +17,21 @@ namespace vesk {
 namespace {
 class SheetWidget : public QDialog {
 public:
-    SheetWidget(QWidget* parent, CPropertySheet* sheet) : QDialog(parent), sheet_(sheet) {}
-    void reject() override { sheet_->PressButton(PSBTN_CANCEL); }
-    void accept() override { sheet_->PressButton(PSBTN_OK); }
+    SheetWidget(QWidget* parent, CPropertySheet* sheet) : QDialog(parent), sheet_(sheet), alive_(sheet->LifetimeContext()) {}
+    void reject() override
+    {
+        if (alive_)
+            sheet_->PressButton(PSBTN_CANCEL);
+    }
+    void accept() override
+    {
+        if (alive_)
+            sheet_->PressButton(PSBTN_OK);
+    }
 
 private:
     CPropertySheet* sheet_;
+    QPointer<QObject> alive_;
 };
 }  // namespace
 

@@ -182,6 +182,26 @@ TEST_F(DialogTest, RefusedNumberShowsItsMessageAndKeepsTheDialogOpen)
     }
 }
 
+TEST_F(DialogTest, QuietReadWhileTypingShowsNoMessage)
+{
+    TestDlg dlg;
+    ScriptedMessageBoxes boxes;
+    DialogRunner runner;
+    std::vector<BOOL> reads;
+    dlg.MapNotify(kNumber, EN_CHANGE, [&] { reads.push_back(dlg.ReadDataQuietly()); });
+    runner.OnDialog(kDialogId, [&](CDialog& d) {
+        reads.clear();
+        UserTypes(d, kNumber, "");
+        UserTypes(d, kNumber, "300");
+        UserTypes(d, kNumber, "30");
+        EXPECT_EQ(boxes.count(), 0u);
+        d.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+    EXPECT_EQ(reads, (std::vector<BOOL>{FALSE, FALSE, TRUE}));
+    EXPECT_EQ(dlg.number, 30);
+}
+
 TEST_F(DialogTest, CancelKeepsTheMembersAndUnscriptedDialogsAreCancelled)
 {
     TestDlg dlg;
