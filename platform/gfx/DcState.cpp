@@ -26,16 +26,26 @@ int Scale(std::int64_t v, std::int64_t num, std::int64_t den)
 
 }  // namespace
 
+namespace {
+
+int Clamp(std::int64_t v)
+{
+    constexpr std::int64_t kLimit = 1 << 29;
+    return static_cast<int>(v > kLimit ? kLimit : (v < -kLimit ? -kLimit : v));
+}
+
+}  // namespace
+
 Point Mapping::toDevice(Point l) const
 {
-    return {Scale(static_cast<std::int64_t>(l.x) - windowOrg.x, viewportExt.cx, windowExt.cx) + viewportOrg.x,
-            Scale(static_cast<std::int64_t>(l.y) - windowOrg.y, viewportExt.cy, windowExt.cy) + viewportOrg.y};
+    return {Clamp(static_cast<std::int64_t>(Scale(static_cast<std::int64_t>(l.x) - windowOrg.x, viewportExt.cx, windowExt.cx)) + viewportOrg.x),
+            Clamp(static_cast<std::int64_t>(Scale(static_cast<std::int64_t>(l.y) - windowOrg.y, viewportExt.cy, windowExt.cy)) + viewportOrg.y)};
 }
 
 Point Mapping::toLogical(Point d) const
 {
-    return {Scale(static_cast<std::int64_t>(d.x) - viewportOrg.x, windowExt.cx, viewportExt.cx) + windowOrg.x,
-            Scale(static_cast<std::int64_t>(d.y) - viewportOrg.y, windowExt.cy, viewportExt.cy) + windowOrg.y};
+    return {Clamp(static_cast<std::int64_t>(Scale(static_cast<std::int64_t>(d.x) - viewportOrg.x, windowExt.cx, viewportExt.cx)) + windowOrg.x),
+            Clamp(static_cast<std::int64_t>(Scale(static_cast<std::int64_t>(d.y) - viewportOrg.y, windowExt.cy, viewportExt.cy)) + windowOrg.y)};
 }
 
 int Mapping::widthToDevice(int logical) const { return std::abs(Scale(logical, viewportExt.cx, windowExt.cx)); }

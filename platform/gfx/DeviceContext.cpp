@@ -10,6 +10,16 @@ namespace vesk::gfx {
 
 namespace {
 
+// Sums of caller coordinates, which may come from files, saturate instead
+// of overflowing.
+int Sat(long long v)
+{
+    constexpr long long kMax = 0x3FFFFFFF;
+    return static_cast<int>(v > kMax ? kMax : (v < -kMax ? -kMax : v));
+}
+
+long long Span(int a, int b) { return std::llabs(static_cast<long long>(b) - a); }
+
 LOGFONT StockLogFont(int index)
 {
     LOGFONT lf;
@@ -163,7 +173,7 @@ Point DeviceContext::SetWindowOrg(int x, int y)
 Point DeviceContext::OffsetWindowOrg(int dx, int dy)
 {
     Point o = state_.map.windowOrg;
-    return SetWindowOrg(o.x + dx, o.y + dy);
+    return SetWindowOrg(Sat(static_cast<long long>(o.x) + dx), Sat(static_cast<long long>(o.y) + dy));
 }
 
 Size DeviceContext::SetWindowExt(int cx, int cy)
@@ -190,7 +200,7 @@ Point DeviceContext::SetViewportOrg(int x, int y)
 Point DeviceContext::OffsetViewportOrg(int dx, int dy)
 {
     Point o = state_.map.viewportOrg;
-    return SetViewportOrg(o.x + dx, o.y + dy);
+    return SetViewportOrg(Sat(static_cast<long long>(o.x) + dx), Sat(static_cast<long long>(o.y) + dy));
 }
 
 Size DeviceContext::SetViewportExt(int cx, int cy)
@@ -704,7 +714,7 @@ bool DeviceContext::PatBlt(int x, int y, int width, int height, DWORD rop)
 {
     DrawCall c;
     c.op = DrawOp::PatBlt;
-    c.rect = {x, y, x + width, y + height};
+    c.rect = {x, y, Sat(static_cast<long long>(x) + width), Sat(static_cast<long long>(y) + height)};
     c.rop = rop;
     send(c);
     return true;
@@ -873,7 +883,7 @@ int DeviceContext::DrawText(const CString& text, Rect* rect, unsigned format)
 
     const int lineHeightDev = font->metrics().height();
     const int lineHeight = map.heightToLogical(lineHeightDev);
-    const int maxWidthDev = map.widthToDevice(std::abs(rect->right - rect->left));
+    const int maxWidthDev = map.widthToDevice(Sat(Span(rect->left, rect->right)));
 
     // Split into lines of [begin, end) byte ranges of the shown text.
     struct Line {
@@ -937,17 +947,17 @@ int DeviceContext::DrawText(const CString& text, Rect* rect, unsigned format)
     int maxWidthLineDev = 0;
     for (const Line& l : lines)
         maxWidthLineDev = std::max(maxWidthLineDev, l.widthDev);
-    const int totalHeight = lineHeight * static_cast<int>(lines.size());
+    const int totalHeight = Sat(static_cast<long long>(lineHeight) * static_cast<long long>(lines.size()));
 
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + xdir * map.widthToLogical(maxWidthLineDev);
-        rect->bottom = rect->top + ydir * totalHeight;
+        rect->right = Sat(rect->left + static_cast<long long>(xdir) * map.widthToLogical(maxWidthLineDev));
+        rect->bottom = Sat(rect->top + static_cast<long long>(ydir) * totalHeight);
         return totalHeight;
     }
 
     // Vertical start for single lines; multi-line text starts at the top.
     int top = rect->top;
-    int boxHeight = std::abs(rect->bottom - rect->top);
+    int boxHeight = Sat(Span(rect->top, rect->bottom));
     int offset = 0;
     if (single) {
         if (format & DT_VCENTER)
@@ -955,7 +965,7 @@ int DeviceContext::DrawText(const CString& text, Rect* rect, unsigned format)
         else if (format & DT_BOTTOM)
             offset = boxHeight - lineHeight;
     }
-    top += ydir * offset;
+    top = Sat(top + static_cast<long long>(ydir) * offset);
 
     // Text is laid out from the left, at the top of each line, whatever the
     // caller's alignment was; clipped to the rectangle unless DT_NOCLIP.
@@ -966,13 +976,13 @@ int DeviceContext::DrawText(const CString& text, Rect* rect, unsigned format)
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
         int widthLog = map.widthToLogical(l.widthDev);
-        int boxWidth = std::abs(rect->right - rect->left);
+        int boxWidth = Sat(Span(rect->left, rect->right));
         int x = rect->left;
         if (format & DT_CENTER)
-            x += xdir * ((boxWidth - widthLog) / 2);
+            x = Sat(x + static_cast<long long>(xdir) * ((boxWidth - widthLog) / 2));
         else if (format & DT_RIGHT)
-            x += xdir * (boxWidth - widthLog);
-        int y = top + ydir * lineHeight * static_cast<int>(i);
+            x = Sat(x + static_cast<long long>(xdir) * (boxWidth - widthLog));
+        int y = Sat(top + static_cast<long long>(ydir) * lineHeight * static_cast<long long>(i));
         // Runs of plain and underlined characters; an underlined one is drawn
         // with the same font underlined, so every backend sees plain text.
         std::size_t k = l.begin;
@@ -982,7 +992,7 @@ int DeviceContext::DrawText(const CString& text, Rect* rect, unsigned format)
             std::size_t e = k;
             while (e < l.end && shown.underlined[e] == u)
                 ++e;
-            int xk = x + xdir * map.widthToLogical(penDev);
+            int xk = Sat(x + static_cast<long long>(xdir) * map.widthToLogical(penDev));
             CString run(s.data() + k, static_cast<int>(e - k));
             if (u) {
                 LOGFONT lf = state_.font->logFont();
@@ -999,7 +1009,7 @@ int DeviceContext::DrawText(const CString& text, Rect* rect, unsigned format)
     }
     if (oldAlign != (TA_LEFT | TA_TOP))
         SetTextAlign(oldAlign);
-    return offset + totalHeight;
+    return Sat(static_cast<long long>(offset) + totalHeight);
 }
 
 // --- pictures ------------------------------------------------------------------------
@@ -1011,8 +1021,8 @@ int DeviceContext::StretchDIBits(int xDest, int yDest, int wDest, int hDest, int
         return 0;
     DrawCall c;
     c.op = DrawOp::StretchDib;
-    c.rect = {xDest, yDest, xDest + wDest, yDest + hDest};
-    c.source = {xSrc, ySrc, xSrc + wSrc, ySrc + hSrc};
+    c.rect = {xDest, yDest, Sat(static_cast<long long>(xDest) + wDest), Sat(static_cast<long long>(yDest) + hDest)};
+    c.source = {xSrc, ySrc, Sat(static_cast<long long>(xSrc) + wSrc), Sat(static_cast<long long>(ySrc) + hSrc)};
     c.dib = &dib;
     c.rop = rop;
     send(c);

@@ -218,8 +218,14 @@ public:
         }
         // A round nib of the pen's width centred on the pixel.
         double r = penWidth() / 2.0;
-        Figure disc = scan::EllipseFigure(cx + 0.5 - r, cy + 0.5 - r, cx + 0.5 + r, cy + 0.5 + r);
-        markPen({disc});
+        if (!nearMask(cx + 0.5 - r, cy + 0.5 - r, cx + 0.5 + r, cy + 0.5 + r))
+            return;
+        markPen({scan::DiscFigure(cx + 0.5, cy + 0.5, r)});
+    }
+
+    bool nearMask(double l, double t, double r, double b) const
+    {
+        return !mask_.empty() && r >= mx0_ - 1 && l <= mx1_ + 1 && b >= my0_ - 1 && t <= my1_ + 1;
     }
 
     void markPen(const std::vector<Figure>& figures)
@@ -239,6 +245,9 @@ public:
     {
         double ax = a.x + 0.5, ay = a.y + 0.5, bx = b.x + 0.5, by = b.y + 0.5;
         double r = penWidth() / 2.0;
+        // Segments that cannot touch the mask cost nothing.
+        if (!nearMask(std::min(ax, bx) - r, std::min(ay, by) - r, std::max(ax, bx) + r, std::max(ay, by) + r))
+            return;
         double len = std::hypot(bx - ax, by - ay);
         stamp(a.x, a.y);
         if (len <= 0)

@@ -125,6 +125,18 @@ Figure EllipseFigure(double left, double top, double right, double bottom)
     return f;
 }
 
+Figure DiscFigure(double cx, double cy, double r)
+{
+    int n = std::clamp(static_cast<int>(std::ceil(2 * kPi * r / 1.5)), 8, 256);
+    Figure f;
+    f.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        double t = 2 * kPi * i / n;
+        f.push_back({cx + r * std::cos(t), cy - r * std::sin(t)});
+    }
+    return f;
+}
+
 Figure ArcFigure(double left, double top, double right, double bottom, FPoint start, FPoint end, bool clockwise)
 {
     double cx = (left + right) / 2, cy = (top + bottom) / 2;

@@ -25,6 +25,9 @@ void Fill(std::span<const Figure> figures, int fillMode, int xMin, int yMin, int
 
 // An ellipse in the box, as a closed figure (first point not repeated).
 Figure EllipseFigure(double left, double top, double right, double bottom);
+// A disc for round pen ends; fewer points than an ellipse of its size, as
+// many are drawn per stroke.
+Figure DiscFigure(double cx, double cy, double r);
 // The arc of the ellipse in the box from the ray through the start point to
 // the ray through the end point; counter-clockwise as seen on the device
 // unless clockwise is set. Equal rays give the whole ellipse.
