@@ -3,6 +3,8 @@
 // cleanly without touching the rest of the set.
 #include <gtest/gtest.h>
 
+#include "editor/document/CDrawFiguur.h"
+#include "editor/document/CDrawPoly.h"
 #include "editor/document/CDrawRect.h"
 #include "editor/document/CDrawText.h"
 #include "editor/document/CVeskDoc.h"
@@ -47,9 +49,20 @@ Header richHeader(unsigned version)
 // A rectangle object's own fields after its base record: shape, rounding.
 void rectFields(Bytes& f) { f.u16(1).u32(20).u32(30); }
 
+// A 1 x 1 bitmap of 24 bits per pixel: a red dot.
+std::string redDot()
+{
+    Bytes bmp;
+    bmp.raw("BM").u32(58).u32(0).u32(54);
+    bmp.u32(40).u32(1).u32(1).u16(1).u16(24).u32(0).u32(4).u32(2835).u32(2835).u32(0).u32(0);
+    bmp.u8(0).u8(0).u8(255).u8(0);
+    return bmp.b;
+}
+
 // Versions 4 to 7: a rectangle, a text and a second rectangle (class by
-// index), a type-10 cell, an infrared cell and a synthesizer cell, without
-// text (to be repaired) unless asked for one that needs no repair.
+// index), a type-10 cell, an infrared cell and a synthesizer cell (without
+// text, to be repaired, unless asked for one that needs no repair), a
+// polygon and a picture.
 Bytes richSheet(unsigned version, bool repairable = true)
 {
     Bytes f;
@@ -78,7 +91,26 @@ Bytes richSheet(unsigned version, bool repairable = true)
     f.u16(0);
     vak(f, version, 0x20, 14, repairable ? "" : "ja\xFE");
     f.u32(0xFF000000);
-    emptyCells(f, version, 252);
+    // cell 4: a triangle (class 6, object 7) with room for five points
+    f.u16(1);
+    newClass(f, "CDrawPoly");
+    drawObjBase(f, version, -100, 100, 100, -100, "drie");
+    f.u16(3).u16(5);
+    for (int xy : {-100, -100, 0, 100, 100, -100})
+        f.u32(static_cast<std::uint32_t>(xy));
+    vak(f, version, 0x20, 0, "");
+    f.u32(0xFF000000);
+    // cell 5: a picture (class 8, object 9): kind code, two texts, place, then
+    // the picture's own record: kind word, bounds, size, the file's bytes
+    f.u16(1);
+    newClass(f, "CDrawFiguur");
+    drawObjBase(f, version, -310, 230, 310, -230, "rood.bmp");
+    f.u16(0).str("rood.bmp").str("rood").u16(0x80);
+    const std::string dot = redDot();
+    f.str("BMP").u32(0).u32(0).u32(0).u32(0).u32(static_cast<std::uint32_t>(dot.size())).raw(dot);
+    vak(f, version, 0x20, 0, "");
+    f.u32(0xFF000000);
+    emptyCells(f, version, 250);
     if (version >= 7)
         for (std::uint32_t i = 0; i < 16; ++i)
             f.u32(i * 0x010101);
@@ -142,6 +174,16 @@ protected:
         EXPECT_EQ(app->m_nIrCellCount, 1);
         // The text of the object read last repairs the synthesizer cell.
         EXPECT_EQ(doc.m_vak[3].m_strText, CString("rond") + TextSeparator);
+        auto* poly = dynamic_cast<CDrawPoly*>(doc.m_objects[4].GetHead());
+        ASSERT_NE(poly, nullptr);
+        EXPECT_EQ(poly->PointCount(), 3);
+        EXPECT_EQ(poly->Points()[1], (CDrawObj::Point{0, 100}));
+        auto* picture = dynamic_cast<CDrawFiguur*>(doc.m_objects[5].GetHead());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->m_secondText, "rood");
+        EXPECT_EQ(picture->m_nTextPlace, 0x80);
+        EXPECT_EQ(picture->m_figuur.Kind(), "BMP");
+        EXPECT_EQ(picture->m_figuur.Data().size(), 58u);
         EXPECT_EQ(doc.m_vak[100].m_nValue, 0x20);
         EXPECT_EQ(doc.m_kleur[100].m_crColour, 0xFF000000u);
     }
