@@ -5,6 +5,7 @@
 #include "devicelink/CLinkorApp.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/StringTable.h"
+#include "platform/ui/WinApp.h"
 
 
 namespace linkor {
@@ -15,6 +16,18 @@ LinkorHost g_default;
 std::atomic<LinkorHost*> g_host{&g_default};
 
 }  // namespace
+
+void LinkorHost::setWaitCursor(bool on)
+{
+    // The application's wait cursor; a program without an application object
+    // (a test, a command-line tool) has none to show.
+    if (vesk::CWinApp* app = vesk::AfxGetApp()) {
+        if (on)
+            app->BeginWaitCursor();
+        else
+            app->EndWaitCursor();
+    }
+}
 
 void LinkorHost::messageBox(const std::string& text, const std::string& caption, bool infoIcon)
 {

@@ -11,7 +11,7 @@ namespace linkor {
 class LinkorHost {
 public:
     virtual ~LinkorHost() = default;
-    virtual void setWaitCursor(bool on) {}
+    virtual void setWaitCursor(bool on);
     // A message box; caption may be empty. infoIcon: the information icon.
     virtual void messageBox(const std::string& text, const std::string& caption, bool infoIcon);
     // A string resource of the program (Windows-1252); empty when missing.

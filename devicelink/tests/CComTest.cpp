@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "SerialFixture.h"
+#include "UsbFixture.h"  // RecordingHost
 
 namespace {
 
@@ -79,6 +80,16 @@ TEST_F(CComTest, VerbindingGivesUpAfterFiveAttemptsWithTheLastCode)
     model.serialType = 'X';
     EXPECT_EQ(com.Verbinding('1'), LINK_RECEIVE);
     EXPECT_EQ(com.type, 'X');
+}
+
+TEST_F(CComTest, VerbindingShowsTheWaitCursorMeanwhile)
+{
+    RecordingHost host;
+    linkor::LinkorHost* previous = linkor::setHost(&host);
+    model.faults.noAnswer = true;
+    EXPECT_EQ(com.Verbinding('1'), LINK_NO_DATA);
+    linkor::setHost(previous);
+    EXPECT_EQ(host.cursor, (std::vector<bool>{true, false}));
 }
 
 TEST_F(CComTest, SilentDeviceCostsFiveOneByteTimeOuts)

@@ -21,7 +21,9 @@ public:
         captions.push_back(caption);
         infoIcons.push_back(infoIcon);
     }
+    void setWaitCursor(bool on) override { cursor.push_back(on); }
     std::vector<std::string> messages;
+    std::vector<bool> cursor;
     std::vector<std::string> captions;
     std::vector<bool> infoIcons;
 };
