@@ -779,11 +779,30 @@ void RasterBackend::draw(const DcState& st, const DrawCall& c)
             addFigure(scan::EllipseFigure(l, t, r, b), true);
             return;
         }
+        case DrawOp::RoundRect: {
+            double l, t, r, b;
+            p.frameBox(c.rect, &l, &t, &r, &b);
+            addFigure(scan::RoundRectFigure(l, t, r, b, st.map.widthToDevice(c.corner.cx),
+                                            st.map.heightToDevice(c.corner.cy)),
+                      true);
+            return;
+        }
         case DrawOp::Arc:
             addFigure(ArcOf(p, c, clockwise), false);
             return;
+        case DrawOp::Chord:
+            addFigure(ArcOf(p, c, clockwise), true);
+            return;
+        case DrawOp::Pie: {
+            Figure f = ArcOf(p, c, clockwise);
+            double l, t, r, b;
+            p.frameBox(c.rect, &l, &t, &r, &b);
+            f.push_back({(l + r) / 2, (t + b) / 2});
+            addFigure(std::move(f), true);
+            return;
+        }
         default:
-            break;  // the rest draws directly
+            break;  // fills, blits, pixels and text draw directly
         }
     }
 

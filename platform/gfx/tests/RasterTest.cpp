@@ -275,6 +275,22 @@ TEST_F(RasterTest, PathsStrokeAndFillClosedFigures)
     EXPECT_EQ(surface.getPixel(6, 6), kRed);
     EXPECT_EQ(surface.getPixel(15, 15), kWhite);
     EXPECT_FALSE(dc.FillPath());   // the path was used up
+
+    // Closed shapes inside a path become figures; nothing shows before the fill.
+    surface.fill(kWhite);
+    dc.SelectStockObject(NULL_PEN);
+    dc.BeginPath();
+    dc.RoundRect(2, 2, 14, 14, 4, 4);
+    dc.Pie(16, 2, 30, 16, 30, 9, 23, 2);
+    dc.Chord(2, 16, 14, 30, 14, 23, 2, 23);
+    dc.EndPath();
+    EXPECT_EQ(count(kRed), 0);
+    dc.FillPath();
+    EXPECT_EQ(surface.getPixel(8, 8), kRed);
+    EXPECT_EQ(surface.getPixel(26, 6), kRed);    // the pie's upper-right quarter
+    EXPECT_EQ(surface.getPixel(19, 13), kWhite);  // not its lower-left
+    EXPECT_EQ(surface.getPixel(8, 20), kRed);     // the chord's upper half
+    EXPECT_EQ(surface.getPixel(8, 27), kWhite);
 }
 
 TEST_F(RasterTest, BezierPassesThroughItsEnds)
