@@ -37,14 +37,7 @@ LOGFONT StockLogFont(int index)
 }
 
 // The realised font of the state at its device size.
-std::shared_ptr<fonts::RealFont> RealFontOf(const DcState& s)
-{
-    const LOGFONT& lf = s.font->logFont();
-    int h = s.map.heightToDevice(std::abs(lf.lfHeight));
-    if (lf.lfHeight != 0 && h == 0)
-        h = 1;
-    return fonts::Realize(lf, lf.lfHeight < 0 ? -h : h);
-}
+std::shared_ptr<fonts::RealFont> RealFontOf(const DcState& s) { return fonts::RealizeFor(s.font->logFont(), s.map); }
 
 // Text with '&' prefixes resolved: the shown bytes and, per byte, whether it
 // is underlined.

@@ -134,8 +134,7 @@ RealFont::RealFont(const LOGFONT& lf, int deviceHeight) : lf_(lf)
     // size; 0 asks for the default, a 16-pixel cell.
     int h = deviceHeight == 0 ? 16 : deviceHeight;
     double em = h > 0 ? h * upem / static_cast<double>(winA + winD) : -h;
-    if (em < 1)
-        em = 1;
+    em = std::clamp(em, 1.0, static_cast<double>(kMaxDeviceHeight));
     FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
     double scale = em / upem;
     m_.ascent = Scaled(winA, scale);
@@ -220,6 +219,16 @@ std::shared_ptr<RealFont> Realize(const LOGFONT& lf, int deviceHeight)
     auto f = std::make_shared<RealFont>(lf, deviceHeight);
     cache[key] = f;
     return f;
+}
+
+std::shared_ptr<RealFont> RealizeFor(const LOGFONT& lf, const Mapping& map)
+{
+    long long magnitude = lf.lfHeight < 0 ? -static_cast<long long>(lf.lfHeight) : lf.lfHeight;
+    int logical = static_cast<int>(std::min<long long>(magnitude, 1 << 28));
+    int h = std::min(map.heightToDevice(logical), kMaxDeviceHeight);
+    if (lf.lfHeight != 0 && h == 0)
+        h = 1;
+    return Realize(lf, lf.lfHeight < 0 ? -h : h);
 }
 
 }  // namespace vesk::gfx::fonts

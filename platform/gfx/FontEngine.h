@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/DcState.h"
 #include "platform/gfx/LogFont.h"
 
 namespace vesk::gfx::fonts {
@@ -70,5 +71,12 @@ std::string ResolveFile(const LOGFONT& lf, int* faceIndex);
 // deviceHeight: the logical font's height scaled to device pixels, keeping
 // the sign meaning of lfHeight. Realised fonts are cached.
 std::shared_ptr<RealFont> Realize(const LOGFONT& lf, int deviceHeight);
+
+// The most device pixels a font may be high. A height read from a file can
+// be anything; beyond this the glyphs alone would take gigabytes.
+constexpr int kMaxDeviceHeight = 2048;
+
+// The logical font at the size the mapping gives it on the device.
+std::shared_ptr<RealFont> RealizeFor(const LOGFONT& lf, const Mapping& map);
 
 }  // namespace vesk::gfx::fonts

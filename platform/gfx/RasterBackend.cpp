@@ -496,10 +496,7 @@ Figure ArcOf(Painter& p, const DrawCall& c, bool clockwise)
 void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawCall& c)
 {
     const LOGFONT& lf = st.font->logFont();
-    int h = st.map.heightToDevice(std::abs(lf.lfHeight));
-    if (lf.lfHeight != 0 && h == 0)
-        h = 1;
-    auto font = fonts::Realize(lf, lf.lfHeight < 0 ? -h : h);
+    auto font = fonts::RealizeFor(lf, st.map);
     const fonts::Metrics& m = font->metrics();
     const std::string& text = c.text;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "platform/gfx/DeviceContext.h"
@@ -234,4 +235,18 @@ TEST(Text, GlyphsStayUprightInAYUpMapping)
         bottomRow += down.surface.getPixel(x, ink.bottom - 1) != kWhite;
     }
     EXPECT_GT(topRow, bottomRow);
+}
+
+TEST(Fonts, HeightsFromBrokenRecordsAreBounded)
+{
+    for (int height : {INT_MIN, -1000000, 1000000, INT_MAX}) {
+        Canvas c;
+        LOGFONT lf = Face("Arial", height);
+        c.dc.SelectObject(CreateFontIndirect(lf));
+        TEXTMETRIC tm{};
+        ASSERT_TRUE(c.dc.GetTextMetrics(&tm)) << height;
+        EXPECT_GT(tm.tmHeight, 0) << height;
+        EXPECT_LE(tm.tmHeight, 3000) << height;
+        c.dc.TextOut(0, 0, "Wj");
+    }
 }
