@@ -10,6 +10,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+// Libraries beneath us keep a few allocations for the life of the process
+// (font configuration once text has been measured, Qt's platform plugin); they
+// are not ours to free and must not fail the tests. Weak, so that a test
+// program can still name suppressions of its own.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n"
+           "leak:libfreetype.so\n"
+           "leak:libQt6Gui.so\n"
+           "leak:libQt6Core.so\n"
+           "leak:libQt6Widgets.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libglib-2.0.so\n";
+}
+
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
