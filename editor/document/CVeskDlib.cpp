@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/document/SheetApp.h"
+#include "editor/document/SymbolObjects.h"
 #include "editor/document/SheetViewHooks.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"

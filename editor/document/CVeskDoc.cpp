@@ -8,6 +8,7 @@
 #include "editor/document/DocumentStrings.h"
 #include "editor/document/SaveMedium.h"
 #include "editor/document/SheetApp.h"
+#include "editor/document/SymbolObjects.h"
 #include "editor/document/SheetPaths.h"
 #include "editor/document/SheetViewHooks.h"
 #include "platform/base/Archive.h"

@@ -7,6 +7,8 @@
 #include "editor/document/CDrawFiguur.h"
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/CVeskDtek.h"
+#include "editor/document/CellDialogs.h"
+#include "editor/document/SymbolObjects.h"
 #include "editor/document/DocumentStrings.h"
 #include "editor/document/SheetApp.h"
 #include "editor/document/NeighbourServices.h"

@@ -23,62 +23,9 @@ class IGlarvinHolder;
 class IWordFormLibrary;
 class IIrTable;
 
-// Makes the new database symbol (database 0x7718A115) that stands for an old
-// one of the retired database 0x0BE8B525 (the symbol objects supply it); null
-// when obj is not such an old symbol.
-class IOldSymbolConverter {
-public:
-    virtual ~IOldSymbolConverter() = default;
-    virtual std::unique_ptr<CDrawObj> Convert(const CDrawObj& old, CVeskDoc& owner) = 0;
-};
-
-// The dialogs the cell commands open. The real ones come with the editor's
-// dialogs; each answer is false for Cancel.
-class ICellDialogs {
-public:
-    virtual ~ICellDialogs() = default;
-    struct TekstResult {
-        vesk::CString text;
-        bool top = false;
-        bool bottom = false;
-        bool scale = false;
-    };
-    virtual bool RunTekstDlg(const vesk::CString& proposed, std::uint32_t background, TekstResult& out) = 0;
-    virtual bool RunColorDlg(std::uint32_t start, std::uint32_t& out) = 0;
-    // Index 0..4 of the Bliss colours, 5 for none of them.
-    virtual bool RunBlissKleurDlg(int start, int& out) = 0;
-    // The picture file dialog: starts in folder, answers the chosen path.
-    virtual bool RunPictureDlg(const vesk::CString& folder, const vesk::CString& filter, vesk::CString& path) = 0;
-    struct BlissNr {
-        vesk::CString word;
-        int sizePercent = 100;
-        int number = -1;  // -1: none chosen
-        int position = 0;
-    };
-    virtual bool RunBlissNrDlg(BlissNr& inout) = 0;
-    // The save dialog of a library sheet (default extension, filter, folder).
-    virtual bool RunSaveLibraryDlg(const vesk::CString& folder, const vesk::CString& filter, vesk::CString& path)
-    {
-        (void)folder, (void)filter, (void)path;
-        return false;
-    }
-    struct SoortVak {
-        std::int32_t type = 0;
-        std::int32_t value = 0;
-        vesk::CString text;
-    };
-    virtual bool RunSoortVakDlg(const SoortVak& start, SoortVak& out) = 0;
-};
-
-// Makes the symbol objects, which arrive with their own kinds.
-class ISymbolObjects {
-public:
-    virtual ~ISymbolObjects() = default;
-    virtual std::unique_ptr<CDrawObj> MakeBliss(const vesk::gfx::Rect& position, int number, int sizePercent,
-                                                int placePosition, const vesk::CString& word) = 0;
-    virtual std::unique_ptr<CDrawObj> MakeGlarvin(const vesk::gfx::Rect& position, int databaseId, int conceptCode,
-                                                  int synonym, const vesk::CString& text) = 0;
-};
+class IOldSymbolConverter;
+class ICellDialogs;
+class ISymbolObjects;
 
 struct SheetApp {
     static constexpr int kMaxBladen = 120;

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/document/CellDialogs.h"
 #include "editor/document/SheetApp.h"
+#include "editor/document/SymbolObjects.h"
 #include "editor/document/SheetDrawObjHost.h"
 #include "platform/base/MessageBox.h"
 
