@@ -24,6 +24,16 @@
 
 namespace vesk {
 
+// The caret lies over the picture, in grey.
+struct ViewPainter {
+    static void DrawCaret(CView* view, QPainter& painter)
+    {
+        if (!view->IsCaretShown())
+            return;
+        painter.fillRect(view->caretPos_.x, view->caretPos_.y, view->caretSize_.cx, view->caretSize_.cy, QColor(128, 128, 128));
+    }
+};
+
 namespace {
 CView* g_capture = nullptr;
 
@@ -53,6 +63,7 @@ void PaintView(CView* view, QPainter& painter, QSize size)
     QImage image(reinterpret_cast<const uchar*>(surface.pixels().data()), size.width(), size.height(),
                  size.width() * 4, QImage::Format_RGB32);
     painter.drawImage(0, 0, image);
+    ViewPainter::DrawCaret(view, painter);
 }
 
 // Forwards input to the view; `paintTarget` is where it paints.
@@ -107,6 +118,9 @@ protected:
                 view_->OnChar(static_cast<UINT>(b), repeat, 0);
         }
     }
+    // Tab is a key for the view, not a move to the next window.
+    bool focusNextPrevChild(bool) override { return false; }
+
     void keyReleaseEvent(QKeyEvent* e) override
     {
         if (const WORD vk = VirtualKeyOf(e->key()))
@@ -236,6 +250,38 @@ BOOL CView::DoPrint(CPrintInfo& info)
     }
     OnEndPrinting(&dc, &info);
     return painter.end();
+}
+
+void CView::CreateSolidCaret(int width, int height)
+{
+    caretSize_ = {std::max(0, width), std::max(0, height)};
+    caretShown_ = false;
+}
+
+void CView::SetCaretPos(gfx::Point point)
+{
+    caretPos_ = point;
+    if (caretShown_)
+        Invalidate(FALSE);
+}
+
+void CView::ShowCaret()
+{
+    caretShown_ = true;
+    Invalidate(FALSE);
+}
+
+void CView::HideCaret()
+{
+    caretShown_ = false;
+    Invalidate(FALSE);
+}
+
+void CView::DestroyCaret()
+{
+    caretSize_ = {};
+    caretShown_ = false;
+    Invalidate(FALSE);
 }
 
 void CView::SetCapture()

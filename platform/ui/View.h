@@ -93,6 +93,16 @@ public:
     virtual void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {}
     virtual void OnContextMenu(gfx::Point screenPoint) {}
 
+    // A solid caret drawn over the view (a drag marker): created with its
+    // size, moved in client pixels, shown and hidden.
+    void CreateSolidCaret(int width, int height);
+    void SetCaretPos(gfx::Point point);
+    void ShowCaret();
+    void HideCaret();
+    void DestroyCaret();
+    bool IsCaretShown() const { return caretShown_ && caretSize_.cx > 0; }
+    gfx::Point GetCaretPos() const { return caretPos_; }
+
     // Mouse capture: moves and releases come here while captured.
     void SetCapture();
     static void ReleaseCapture();
@@ -117,6 +127,10 @@ protected:
 private:
     friend class ViewWidget;
     friend class CDocument;
+    friend struct ViewPainter;
+    gfx::Size caretSize_;
+    gfx::Point caretPos_;
+    bool caretShown_ = false;
 };
 
 // A view larger than its window, scrolled in device units.

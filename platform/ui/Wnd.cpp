@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QMimeData>
 #include <QMoveEvent>
 #include <QPainter>
@@ -282,6 +284,26 @@ void CWnd::SetWindowText(const CString& text)
 CString CWnd::GetWindowText() const { return widget_ ? WidgetText(widget_) : CString(); }
 
 void CWnd::Invalidate(BOOL) { if (widget_) widget_->update(); }
+
+void CWnd::InvalidateRect(const gfx::Rect* rect, BOOL)
+{
+    if (!widget_)
+        return;
+    if (!rect) {
+        widget_->update();
+        return;
+    }
+    const gfx::Rect r = rect->Normalized();
+    widget_->update(r.left, r.top, r.Width(), r.Height());
+}
+
+void CWnd::SetIcon(const std::vector<std::uint32_t>& pixels, int width, int height)
+{
+    if (!widget_ || width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
+        return;
+    QImage image(reinterpret_cast<const uchar*>(pixels.data()), width, height, width * 4, QImage::Format_ARGB32);
+    widget_->setWindowIcon(QIcon(QPixmap::fromImage(image.copy())));
+}
 
 void CWnd::UpdateWindow()
 {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/CString.h"
+#include "platform/gfx/GdiTypes.h"
 #include "platform/gfx/LogFont.h"
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/UiTypes.h"
@@ -55,6 +56,10 @@ public:
     virtual CString GetWindowText() const;
     int GetWindowTextLength() const { return GetWindowText().GetLength(); }
     void Invalidate(BOOL erase = TRUE);
+    // A part of the client area, in client pixels (null: all of it).
+    void InvalidateRect(const gfx::Rect* rect, BOOL erase = TRUE);
+    // The window's icon, drawn by the program (0xAARRGGBB pixels).
+    void SetIcon(const std::vector<std::uint32_t>& pixels, int width, int height);
     // Paints now rather than at the next turn of the message loop.
     void UpdateWindow();
     void RedrawWindow() { Invalidate(); UpdateWindow(); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
@@ -101,6 +102,29 @@ TEST_F(ViewDocumentTest, ViewDrawsThroughTheDeviceContextOntoItsWindow)
     EXPECT_EQ(rgb(15, 15), 0xFF0000u);
     EXPECT_EQ(rgb(30, 15), 0xFFFFFFu);  // right edge left out
     EXPECT_EQ(rgb(5, 5), 0xFFFFFFu);
+}
+
+TEST_F(ViewDocumentTest, CaretLiesOverThePictureAndTabReachesTheView)
+{
+    struct KeyView : PaintView {
+        void OnKeyDown(UINT key, UINT, UINT) override { keys.push_back(key); }
+        std::vector<UINT> keys;
+    };
+    auto keyTemplate = CDocTemplate::Make<NoteDoc, CFrameWnd, KeyView>(7001);
+    auto* doc = keyTemplate->OpenDocumentFile(nullptr);
+    auto* view = static_cast<KeyView*>(doc->GetFirstView());
+    view->GetWidget()->resize(64, 48);
+    view->CreateSolidCaret(4, 4);
+    view->SetCaretPos({40, 30});
+    EXPECT_EQ(view->GetWidget()->grab().toImage().pixel(41, 31) & 0xFFFFFFu, 0xFFFFFFu);
+    view->ShowCaret();
+    EXPECT_EQ(view->GetWidget()->grab().toImage().pixel(41, 31) & 0xFFFFFFu, 0x808080u);
+    view->HideCaret();
+    EXPECT_EQ(view->GetWidget()->grab().toImage().pixel(41, 31) & 0xFFFFFFu, 0xFFFFFFu);
+    QTest::keyClick(view->GetWidget(), Qt::Key_Tab);
+    QTest::keyClick(view->GetWidget(), Qt::Key_Left);
+    EXPECT_EQ(view->keys, (std::vector<UINT>{VK_TAB, VK_LEFT}));
+    doc->OnCloseDocument();
 }
 
 TEST_F(ViewDocumentTest, PrintJobRunsTheHooksPerPageIntoAPdfFile)
