@@ -593,7 +593,8 @@ void DrawDib(RasterSurface& surface, Painter& p, const DcState& st, const DrawCa
     bool flipY = (b.y < a.y) != (c.source.bottom < c.source.top);
     int sx0 = std::min(c.source.left, c.source.right), sy0 = std::min(c.source.top, c.source.bottom);
     int dx0 = std::min(a.x, b.x), dy0 = std::min(a.y, b.y);
-    std::vector<std::uint32_t> argb = dib.toArgb32();
+    // Only the source pixels that land somewhere are read, so a huge
+    // picture drawn small costs no more than its destination.
     bool alpha = dib.hasAlpha();
     std::uint32_t pat = 0;
     if (st.brush && st.brush->style() == BS_SOLID)
@@ -611,10 +612,10 @@ void DrawDib(RasterSurface& surface, Painter& p, const DcState& st, const DrawCa
             long long sx = sx0 + (vx * sw) / dw;
             if (sx < 0 || sx >= dib.width() || p.clipped(x, y))
                 continue;
-            std::uint32_t sp = argb[static_cast<std::size_t>(sy) * static_cast<std::size_t>(dib.width()) + static_cast<std::size_t>(sx)];
             // Aliased transparency: a pixel is drawn or it is not.
-            if (alpha && (sp >> 24) < 128)
+            if (alpha && dib.alpha(static_cast<int>(sx), static_cast<int>(sy)) < 128)
                 continue;
+            std::uint32_t sp = dib.pixel(static_cast<int>(sx), static_cast<int>(sy));
             row[x] = Rop3(c.rop, pat, sp & 0x00FFFFFF, row[x]);
         }
     }
