@@ -99,6 +99,42 @@ public:
     std::vector<std::string> asked;
 };
 
+class FakeWoordVvLijst : public IWoordVvLijst {
+public:
+    bool CheckBestanden() override { return filesFound; }
+    bool VulLijst(bool) override
+    {
+        filled = words;
+        return !filled.empty();
+    }
+    void LeegLijst() override { filled.clear(); }
+    void Bewerken(bool) override { ++edits; }
+    std::vector<vesk::CString> Entries() const override
+    {
+        std::vector<vesk::CString> out;
+        for (const auto& [word, type] : filled)
+            out.push_back(vesk::CString(word) + " (" + type + ")");
+        return out;
+    }
+    // A word with "(x" takes letter x; otherwise the scripted answer.
+    void GetType(int, const vesk::CString& word, vesk::CString* type, vesk::CString* suffix, bool) override
+    {
+        const int open = word.Find('(');
+        if (open >= 0) {
+            *type = open + 1 < word.GetLength() ? vesk::CString(word.GetAt(open + 1), 1) + "!" : vesk::CString();
+            return;
+        }
+        auto it = words.find(word.str());
+        *type = it == words.end() ? vesk::CString() : it->second + "!";
+        if (suffix)
+            *suffix = it == words.end() ? vesk::CString() : vesk::CString(" (") + it->second + ")";
+    }
+    bool filesFound = true;
+    std::map<std::string, vesk::CString> words;
+    std::map<std::string, vesk::CString> filled;
+    int edits = 0;
+};
+
 // 128 slots; ids above 24 bits are refused before the search, so no id can
 // match the free-slot marker.
 class FakeIrTable : public IIrTable {

@@ -5,6 +5,7 @@
 // tests, the doubles of NeighbourDoubles.h stand in.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/base/CString.h"
 
@@ -44,6 +45,24 @@ public:
     virtual bool AutovvOpenDatabase(int flag) = 0;
     virtual vesk::CString AutovvGetString(char typeLetter, const vesk::CString& word) = 0;
     virtual bool AutovvCloseDatabase() = 0;
+};
+
+// The editor's word-form list: the sorted words of the word-form library with
+// their type texts.
+class IWoordVvLijst {
+public:
+    virtual ~IWoordVvLijst() = default;
+    virtual bool CheckBestanden() = 0;
+    // Builds the list (with the user's words when withUser); true when not empty.
+    virtual bool VulLijst(bool withUser) = 0;
+    virtual void LeegLijst() = 0;
+    virtual void Bewerken(bool withUser) = 0;
+    // Every entry as a combo box shows it: the word with its type suffix.
+    virtual std::vector<vesk::CString> Entries() const = 0;
+    // The type prefix of a word (letter and '!'), and the suffix the list
+    // shows it with; the type stays empty when it cannot be known.
+    virtual void GetType(int database, const vesk::CString& word, vesk::CString* type, vesk::CString* suffix,
+                         bool open) = 0;
 };
 
 // The infrared table a transfer collects.

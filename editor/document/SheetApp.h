@@ -21,6 +21,7 @@ class CDrawObj;
 class IBlissHolder;
 class IGlarvinHolder;
 class IWordFormLibrary;
+class IWoordVvLijst;
 class IIrTable;
 
 class IOldSymbolConverter;
@@ -92,6 +93,7 @@ struct SheetApp {
     IBlissHolder* m_pBliss = nullptr;
     IGlarvinHolder* m_pGlarvin = nullptr;
     IWordFormLibrary* m_pWordForms = nullptr;
+    IWoordVvLijst* m_pWordList = nullptr;
     IIrTable* m_pIrTable = nullptr;
     IOldSymbolConverter* m_pOldSymbols = nullptr;
     ICellDialogs* m_pDialogs = nullptr;
