@@ -108,14 +108,14 @@ public:
     // Pixels per inch, which the metric mapping modes scale by.
     virtual int pixelsPerInch() const { return 96; }
 
-    virtual void stateChanged(const DcState& state, DcItem item) {}
-    virtual void saved(const DcState& state, int newDepth) {}
-    virtual void restored(const DcState& state, int levelsDropped) {}
+    virtual void stateChanged(const DcState& /*state*/, DcItem /*item*/) {}
+    virtual void saved(const DcState& /*state*/, int /*newDepth*/) {}
+    virtual void restored(const DcState& /*state*/, int /*levelsDropped*/) {}
 
     virtual void draw(const DcState& state, const DrawCall& call) = 0;
 
     // Device pixel read-back; CLR_INVALID when the backend has no pixels.
-    virtual COLORREF pixel(Point device) const { return CLR_INVALID; }
+    virtual COLORREF pixel(Point /*device*/) const { return CLR_INVALID; }
 };
 
 }  // namespace vesk::gfx
