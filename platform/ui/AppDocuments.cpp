@@ -6,6 +6,10 @@
 
 namespace vesk {
 
+namespace {
+const char* const kRecentSection = "Recent File List";
+}
+
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
 {
     if (pTemplate && std::find(templates_.begin(), templates_.end(), pTemplate) == templates_.end())
@@ -88,9 +92,6 @@ BOOL CWinApp::WriteProfileInt(const char* section, const char* entry, int value)
     return GetProfile()->WriteProfileInt(section, entry, value).ok();
 }
 
-namespace {
-const char* const kRecentSection = "Recent File List";
-}
 
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
 {
@@ -101,6 +102,26 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
         if (!path.IsEmpty())
             recent_.push_back(path);
     }
+}
+
+BOOL CWinApp::OnOpenRecentFile(UINT nID)
+{
+    const size_t index = nID - ID_FILE_MRU_FILE1;
+    if (nID < ID_FILE_MRU_FILE1 || index >= recent_.size())
+        return FALSE;
+    const CString path = recent_[index];
+    if (OpenDocumentFile(path.c_str()))
+        return TRUE;
+    // A file that cannot be opened leaves the list.
+    recent_.erase(recent_.begin() + static_cast<std::ptrdiff_t>(index));
+    for (UINT i = 1; i <= maxRecent_; ++i) {
+        const CString entry = CString::Format("File%u", i);
+        if (i <= recent_.size())
+            WriteProfileString(kRecentSection, entry.c_str(), recent_[i - 1].c_str());
+        else
+            (void)GetProfile()->DeleteProfileEntry(kRecentSection, entry);
+    }
+    return FALSE;
 }
 
 void CWinApp::AddToRecentFileList(const CString& path)

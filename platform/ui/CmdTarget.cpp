@@ -42,9 +42,10 @@ BOOL CCmdTarget::DispatchOwn(UINT nID, int nCode, CCmdUI* pCmdUI)
         if (auto it = updates_.find(nID); it != updates_.end())
             fn = it->second;
         else
-            for (const Range& r : ranges_)
-                if (r.update && nID >= r.first && nID <= r.last) {
-                    fn = r.update;
+            // The latest mapping of a range wins, as for single ids.
+            for (auto r = ranges_.rbegin(); r != ranges_.rend(); ++r)
+                if (r->update && nID >= r->first && nID <= r->last) {
+                    fn = r->update;
                     break;
                 }
         if (!fn)
@@ -62,10 +63,10 @@ BOOL CCmdTarget::DispatchOwn(UINT nID, int nCode, CCmdUI* pCmdUI)
         }
         return TRUE;
     }
-    for (const Range& r : ranges_) {
-        if (r.command && nID >= r.first && nID <= r.last) {
+    for (auto r = ranges_.rbegin(); r != ranges_.rend(); ++r) {
+        if (r->command && nID >= r->first && nID <= r->last) {
             if (nCode == CN_COMMAND) {
-                CommandRangeFn fn = r.command;
+                CommandRangeFn fn = r->command;
                 fn(nID);
             }
             return TRUE;

@@ -303,6 +303,8 @@ void CFrameWnd::RebuildMenuBar()
             case MenuItem::Kind::Command: {
                 QAction* a = menu->addAction(QString::fromStdString(item.text));
                 a->setProperty(kCommandProperty, item.id);
+                if (item.id == ID_FILE_MRU_FILE1)
+                    a->setProperty("veskMruPlaceholder", true);
                 if (item.flags & MF_CHECKED) {
                     a->setCheckable(true);
                     a->setChecked(true);
@@ -315,6 +317,7 @@ void CFrameWnd::RebuildMenuBar()
         }
         // Items take their state from their update handlers as the menu opens.
         QObject::connect(menu, &QMenu::aboutToShow, LifetimeContext(), [this, menu] {
+            ExpandRecentFiles(menu);
             for (QAction* a : menu->actions()) {
                 QVariant id = a->property(kCommandProperty);
                 if (!id.isValid())
@@ -334,6 +337,40 @@ void CFrameWnd::RebuildMenuBar()
             a->setProperty(kCommandProperty, id);
             QObject::connect(a, &QAction::triggered, LifetimeContext(), [this, id] { ExecuteCommand(id); });
         }
+    }
+}
+
+void CFrameWnd::ExpandRecentFiles(QMenu* menu)
+{
+    // The first recent-file item stands for the whole list: one item per
+    // file (ids 57616 on), or the greyed placeholder when the list is empty.
+    QAction* placeholder = nullptr;
+    for (QAction* a : menu->actions()) {
+        if (a->property("veskMruEntry").toBool()) {
+            menu->removeAction(a);
+            a->deleteLater();
+        } else if (a->property("veskMruPlaceholder").toBool() || a->property(kCommandProperty).toUInt() == ID_FILE_MRU_FILE1) {
+            placeholder = a;
+        }
+    }
+    if (!placeholder)
+        return;
+    CWinApp* app = AfxGetApp();
+    const std::vector<CString> files = app ? app->RecentFiles() : std::vector<CString>{};
+    placeholder->setVisible(files.empty());
+    if (files.empty()) {
+        placeholder->setProperty(kCommandProperty, QVariant());
+        placeholder->setProperty("veskMruPlaceholder", true);
+        placeholder->setEnabled(false);
+        return;
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        const UINT id = ID_FILE_MRU_FILE1 + static_cast<UINT>(i);
+        auto* a = new QAction(QStringLiteral("&%1 ").arg(i + 1) + ToQt(files[i]), menu);
+        a->setProperty(kCommandProperty, id);
+        a->setProperty("veskMruEntry", true);
+        QObject::connect(a, &QAction::triggered, LifetimeContext(), [this, id] { ExecuteCommand(id); });
+        menu->insertAction(placeholder, a);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Wnd.h"
 
 class QMainWindow;
+class QMenu;
 class QMenuBar;
 
 namespace vesk {
@@ -125,6 +126,7 @@ protected:
 
 private:
     void RebuildMenuBar();
+    void ExpandRecentFiles(QMenu* menu);
 
     CView* activeView_ = nullptr;
     std::vector<CView*> views_;

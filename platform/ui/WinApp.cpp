@@ -96,6 +96,15 @@ void CCommandLineInfo::ParseParam(const char* pszParam, BOOL bFlag, BOOL)
 CWinApp::CWinApp(const char* appName) : m_pszAppName(appName ? appName : "")
 {
     g_app = this;
+    // Leaving the program is closing its main frame, with all the frame's checks.
+    MapCommand(ID_APP_EXIT, [this] {
+        if (m_pMainWnd && m_pMainWnd->GetWidget())
+            m_pMainWnd->GetWidget()->close();
+    });
+    MapCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 15, [this](UINT id) { OnOpenRecentFile(id); });
+    MapUpdateRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 15, [this](CCmdUI* ui) {
+        ui->Enable(ui->m_nID - ID_FILE_MRU_FILE1 < recent_.size());
+    });
 }
 
 CWinApp::~CWinApp()
@@ -131,7 +140,7 @@ BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
     }
     // Windows outside the main frame (tool windows) still get its accelerators,
     // except while a modal dialog has the input.
-    if (!mainSeen && m_pMainWnd && !InModalLoop())
+    if (!mainSeen && m_pMainWnd && !InModalLoop() && !QApplication::activePopupWidget())
         return m_pMainWnd->PreTranslateMessage(pMsg);
     return FALSE;
 }

@@ -92,6 +92,9 @@ public:
     // The recent-file list (kept in the profile), up to nMaxMRU entries.
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
     virtual void AddToRecentFileList(const CString& path);
+    // The recent-file commands (57616 on): opens that entry. Mapped by the
+    // application object; a program maps its own handler over it.
+    virtual BOOL OnOpenRecentFile(UINT nID);
     const std::vector<CString>& RecentFiles() const { return recent_; }
 
     // Ends the message loop with this exit code.

@@ -112,6 +112,12 @@ public:
             ui->SetText(paneText);
         });
     }
+    BOOL OnOpenRecentFile(UINT id) override
+    {
+        opened.push_back(id);
+        return TRUE;
+    }
+    std::vector<UINT> opened;
     int switches = 0;
     bool switchEnabled = true;
     bool bliss = false;
@@ -120,7 +126,8 @@ public:
 
 void RegisterResources()
 {
-    MenuResource mainMenu{{MenuItem::Popup("&Bestand", {MenuItem::Command(ID_APP_EXIT, "&Afsluiten")})}};
+    MenuResource mainMenu{{MenuItem::Popup("&Bestand", {MenuItem::Command(ID_FILE_MRU_FILE1, "Recent bestand"), MenuItem::Separator(),
+                                                         MenuItem::Command(ID_APP_EXIT, "&Afsluiten")})}};
     AppResources().AddMenu(kMainId, mainMenu);
     MenuResource sheetMenu{{
         MenuItem::Popup("&Bestand", {MenuItem::Command(kSwitchVersion, "Versie"), MenuItem::Separator(),
@@ -249,6 +256,33 @@ TEST_F(FrameTest, CheckMarkFollowsItsUpdateHandlerInMenuAndToolbar)
     // Choosing the menu item runs the command.
     blissItem->trigger();
     EXPECT_TRUE(app.bliss);
+}
+
+TEST_F(FrameTest, RecentFilesFillTheirMenuItemsAndOpenByNumber)
+{
+    QMenu* file = static_cast<QMainWindow*>(main->GetWidget())->menuBar()->actions().front()->menu();
+    ASSERT_NE(file, nullptr);
+    auto visibleTexts = [&] {
+        emit file->aboutToShow();
+        std::vector<std::string> texts;
+        for (QAction* a : file->actions())
+            if (a->isVisible() && !a->isSeparator())
+                texts.push_back(a->text().toStdString() + (a->isEnabled() ? "" : " (grijs)"));
+        return texts;
+    };
+    EXPECT_EQ(visibleTexts(), (std::vector<std::string>{"Recent bestand (grijs)", "&Afsluiten"}));
+    app.SetRegistryKey("Hollarin");
+    app.LoadStdProfileSettings(4);
+    app.AddToRecentFileList("/a/een.zv1");
+    app.AddToRecentFileList("/a/twee.zv1");
+    EXPECT_EQ(visibleTexts(), (std::vector<std::string>{"&1 /a/twee.zv1", "&2 /a/een.zv1", "&Afsluiten"}));
+    for (QAction* a : file->actions())
+        if (a->text() == "&2 /a/een.zv1")
+            a->trigger();
+    EXPECT_EQ(app.opened, (std::vector<UINT>{ID_FILE_MRU_FILE1 + 1}));
+    // A program's own rule for the range replaces the default one.
+    app.MapUpdateRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 3, [](CCmdUI* ui) { ui->Enable(FALSE); });
+    EXPECT_EQ(visibleTexts(), (std::vector<std::string>{"&1 /a/twee.zv1 (grijs)", "&2 /a/een.zv1 (grijs)", "&Afsluiten"}));
 }
 
 TEST_F(FrameTest, StatusPanesTakeTheirTextsFromUpdateHandlersInTheIdlePass)
