@@ -220,7 +220,24 @@ public:
         double r = penWidth() / 2.0;
         if (!nearMask(cx + 0.5 - r, cy + 0.5 - r, cx + 0.5 + r, cy + 0.5 + r))
             return;
-        markPen({scan::DiscFigure(cx + 0.5, cy + 0.5, r)});
+        // The nib's runs are worked out once per width and reused at every
+        // pixel; they are those of the disc scanned around pixel (0, 0).
+        if (nibWidth_ != penWidth()) {
+            nibWidth_ = penWidth();
+            nib_.clear();
+            scan::Figure disc = scan::DiscFigure(0.5, 0.5, r);
+            int reach = nibWidth_ + 2;
+            scan::Fill(std::span<const Figure>(&disc, 1), WINDING, -reach, -reach, reach, reach,
+                       [&](int y, int x0, int x1) { nib_.push_back({y, x0, x1}); });
+        }
+        for (const NibRun& run : nib_) {
+            int y = cy + run.dy;
+            if (y < my0_ || y >= my1_)
+                continue;
+            int x0 = std::max(cx + run.x0, mx0_), x1 = std::min(cx + run.x1, mx1_);
+            for (int x = x0; x < x1; ++x)
+                *maskAt(x, y) = kPenOn;
+        }
     }
 
     bool nearMask(double l, double t, double r, double b) const
@@ -418,6 +435,15 @@ public:
     {
         int l = std::max(r.left, clipL_), t = std::max(r.top, clipT_);
         int rr = std::min(r.right, clipR_), b = std::min(r.bottom, clipB_);
+        if (l >= rr || t >= b)
+            return;
+        // The common case, a solid fill without a clip region, by rows.
+        if (brush && brush->style() == BS_SOLID && rop == PATCOPY && !st_.clip) {
+            std::uint32_t c = RasterSurface::toNative(brush->color());
+            for (int y = t; y < b; ++y)
+                std::fill(s_.row(y) + l, s_.row(y) + rr, c);
+            return;
+        }
         for (int y = t; y < b; ++y) {
             std::uint32_t* row = s_.row(y);
             for (int x = l; x < rr; ++x) {
@@ -467,6 +493,11 @@ public:
     std::vector<std::uint8_t> mask_;
     std::size_t dashIndex_ = 0;
     int dashLeft_ = -1;
+    struct NibRun {
+        int dy, x0, x1;
+    };
+    int nibWidth_ = 0;
+    std::vector<NibRun> nib_;
 };
 
 }  // namespace
