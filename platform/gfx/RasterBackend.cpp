@@ -348,8 +348,8 @@ public:
             segment(pts[i], pts[i + 1]);
         if (closed && pts.size() > 1)
             segment(pts.back(), pts.front());
-        else if (includeLast || pts.size() == 1)
-            stamp(pts.back().x, pts.back().y);
+        else if (includeLast || pts.size() == 1 || penWidth() > 1)
+            stamp(pts.back().x, pts.back().y);   // wide pens end in a round cap
     }
 
     void strokeFigure(const Figure& f, bool closed, bool includeLast)

@@ -150,6 +150,12 @@ TEST_F(RasterTest, PenWidthFollowsTheMappingExceptWidthZero)
         dc.LineTo(7, 4);
         EXPECT_EQ(inked().Height(), c.rows) << c.width;
     }
+    // One-pixel lines leave out their last pixel; wide ones end in a round cap.
+    surface.fill(kWhite);
+    dc.SelectObject(CreatePen(PS_SOLID, 2, kBlack));
+    dc.MoveTo(1, 4);
+    dc.LineTo(5, 4);
+    EXPECT_GE(inked().right, 5 * 4 + 4);
 }
 
 TEST_F(RasterTest, DashedPenLeavesGapsAndFillsThemOnlyWhenOpaque)
