@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/base/Helpers.h"
+
 namespace vesk::gfx {
 
 // A colour as files store it: 0x00BBGGRR, red in the low byte.
@@ -210,8 +212,8 @@ enum : int {
     LOGPIXELSY = 90,
 };
 
-// Multiply then divide with a 64-bit intermediate, rounding halves away from
-// zero; -1 on a zero divisor or an overflowing result.
-int MulDiv(int number, int numerator, int denominator);
+// The platform's multiply-then-divide (halves away from zero), shared with
+// the rest of the suite.
+using ::vesk::MulDiv;
 
 }  // namespace vesk::gfx
