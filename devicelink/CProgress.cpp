@@ -4,11 +4,18 @@
 
 #include "platform/base/CString.h"
 #include "platform/gfx/Pen.h"
+#include "platform/ui/PaintDC.h"
 
 using namespace vesk::gfx;
 
 void CProgress::Init()
 {
+    if (IsWindow()) {
+        int w = 0, h = 0;
+        GetClientSize(w, h);
+        client_ = {0, 0, w, h};
+        SetOwnerDraw(true);
+    }
     bar_ = {client_.left + 2, client_.top + 2, client_.left + 2, client_.bottom - 2};
     text_ = client_;
     text_.right += 40;
@@ -45,11 +52,21 @@ void CProgress::Reset()
 void CProgress::repaint()
 {
     ++repaints_;
-    if (repaint_)
+    if (repaint_) {
         repaint_();
+    } else if (IsWindow()) {
+        Invalidate(TRUE);
+        UpdateWindow();
+    }
 }
 
-void CProgress::OnPaint(DeviceContext& dc)
+void CProgress::OnPaint()
+{
+    vesk::CPaintDC dc(this);
+    Paint(dc);
+}
+
+void CProgress::Paint(DeviceContext& dc)
 {
     ShowControl(&dc);
     ShowText(&dc);

@@ -1,41 +1,43 @@
 #pragma once
 // An owner-painted progress bar: a bar in a colour of the caller's choice
 // with a sunken frame and the percentage as text. It repaints only when the
-// percentage changes. Drawing goes through the suite's device context; the
-// window that hosts the control hands it its client rectangle, its font and
-// a way to repaint.
+// percentage changes. A dialog puts it on one of its controls
+// (CDialog::SubclassDlgItem) and calls Init; the drawing itself goes through
+// the suite's device context, so it can also be driven without a window.
 
 #include <functional>
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/GdiTypes.h"
+#include "platform/ui/Wnd.h"
 
-class CProgress {
+class CProgress : public vesk::CWnd {
 public:
     // The dialog face colour the bar is reset to.
     static constexpr vesk::gfx::COLORREF kButtonFace = vesk::gfx::RGB(240, 240, 240);
     static constexpr vesk::gfx::COLORREF kDefaultColour = 0x800000;  // dark blue
 
     CProgress() = default;
-    virtual ~CProgress() = default;
+    ~CProgress() override = default;
 
-    // Takes the client rectangle and starts empty, then repaints all.
+    // Takes the client rectangle (of the window, when there is one) and
+    // starts empty, then repaints all.
     void Init();
     void Control(int position, int range, unsigned long colour);
     void Reset();
 
     // Painting: the bar, then the text.
-    void OnPaint(vesk::gfx::DeviceContext& dc);
+    void OnPaint() override;
+    void Paint(vesk::gfx::DeviceContext& dc);
     bool OnEraseBkgnd() { return true; }  // the paint covers everything
     void ShowControl(vesk::gfx::DeviceContext* dc);
     void ShowText(vesk::gfx::DeviceContext* dc);
 
-    // What the hosting window supplies (client coordinates).
+    // Without a window: the client rectangle, the font of the text, and how to
+    // repaint (with a window the control invalidates and updates itself).
     void SetClientRect(const vesk::gfx::Rect& r) { client_ = r; }
-    void SetFont(vesk::gfx::FontPtr font) { font_ = std::move(font); }
-    // Invalidates with erase and paints at once; without one the control only
-    // counts its repaints.
+    void SetTextFont(vesk::gfx::FontPtr font) { font_ = std::move(font); }
     void SetRepaint(std::function<void()> repaint) { repaint_ = std::move(repaint); }
 
     int percentage() const { return percentage_; }

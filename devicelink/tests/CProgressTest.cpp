@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
 #include "platform/gfx/RasterSurface.h"
+#include "platform/ui/WinApp.h"
 
 namespace {
 
@@ -14,7 +19,7 @@ protected:
     CProgressTest()
     {
         bar.SetClientRect({0, 0, 200, 20});
-        bar.SetRepaint([this] { bar.OnPaint(dc); });
+        bar.SetRepaint([this] { bar.Paint(dc); });
         bar.Init();
     }
     RasterSurface surface{200, 20, RGB(1, 2, 3)};
@@ -78,6 +83,25 @@ TEST_F(CProgressTest, ResetFillsTheFaceColourAndLeavesZero)
     EXPECT_EQ(surface.getPixel(150, 10), CProgress::kButtonFace);
     bar.Control(0, 100, RGB(0, 0, 255));
     EXPECT_EQ(bar.repaints(), before + 1);  // 0 again: no repaint
+}
+
+// As a real control on a widget: it takes the widget's size and paints it.
+TEST(CProgressWindowTest, PaintsItsWidget)
+{
+    vesk::EnsureUiApplication();
+    QWidget widget;
+    widget.resize(120, 16);
+    CProgress bar;
+    bar.Attach(&widget);
+    bar.Init();
+    EXPECT_EQ(bar.barRect().bottom, 14);
+    bar.Control(75, 100, RGB(0, 128, 0));
+    EXPECT_EQ(bar.barRect().right, 2 + 116 * 3 / 4);
+    QImage image = widget.grab().toImage();
+    EXPECT_EQ(image.pixelColor(40, 8), QColor(0, 128, 0));
+    EXPECT_EQ(image.pixelColor(0, 8), QColor(128, 128, 128));
+    EXPECT_EQ(image.pixelColor(119, 8), QColor(255, 255, 255));
+    bar.Detach();
 }
 
 }  // namespace
