@@ -139,18 +139,24 @@ int DeviceContext::SetMapMode(int mode)
 void DeviceContext::applyIsotropic()
 {
     // Equal units on both axes: the axis with the larger scale is shrunk to
-    // the other's, keeping the sign of each viewport extent.
+    // the other's, keeping the sign of each viewport extent. Worked in 64
+    // bits, as extents from files can be anything.
     Mapping& m = state_.map;
-    std::int64_t wx = std::abs(m.windowExt.cx), wy = std::abs(m.windowExt.cy);
-    std::int64_t vx = std::abs(m.viewportExt.cx), vy = std::abs(m.viewportExt.cy);
+    auto mag = [](int v) { return std::llabs(static_cast<long long>(v)); };
+    long long wx = mag(m.windowExt.cx), wy = mag(m.windowExt.cy);
+    long long vx = mag(m.viewportExt.cx), vy = mag(m.viewportExt.cy);
     if (wx == 0 || wy == 0)
         return;
-    // Compare vx / wx with vy / wy.
+    auto scaled = [](long long a, long long b, long long c) {
+        long long q = (a * b + c / 2) / c;   // all positive: halves round up
+        return static_cast<int>(std::clamp<long long>(q, 1, 0x3FFFFFFF));
+    };
+    // Compare vx / wx with vy / wy (products fit: each factor is below 2^31).
     if (vx * wy > vy * wx) {
-        int nx = MulDiv(static_cast<int>(wx), static_cast<int>(vy), static_cast<int>(wy));
+        int nx = scaled(wx, vy, wy);
         m.viewportExt.cx = m.viewportExt.cx < 0 ? -nx : nx;
     } else if (vx * wy < vy * wx) {
-        int ny = MulDiv(static_cast<int>(wy), static_cast<int>(vx), static_cast<int>(wx));
+        int ny = scaled(wy, vx, wx);
         m.viewportExt.cy = m.viewportExt.cy < 0 ? -ny : ny;
     }
 }
@@ -1019,7 +1025,7 @@ int DeviceContext::StretchDIBits(int xDest, int yDest, int wDest, int hDest, int
     c.dib = &dib;
     c.rop = rop;
     send(c);
-    return std::abs(hSrc);
+    return Sat(std::llabs(static_cast<long long>(hSrc)));
 }
 
 int DeviceContext::SetDIBitsToDevice(int xDest, int yDest, int width, int height, int xSrc, int ySrc, const Dib& dib)

@@ -617,7 +617,8 @@ void DrawDib(RasterSurface& surface, Painter& p, const DcState& st, const DrawCa
     IPoint a = p.dev({c.rect.left, c.rect.top});
     IPoint b = p.dev({c.rect.right, c.rect.bottom});
     int dw = std::abs(b.x - a.x), dh = std::abs(b.y - a.y);
-    int sw = std::abs(c.source.right - c.source.left), sh = std::abs(c.source.bottom - c.source.top);
+    long long sw = std::llabs(static_cast<long long>(c.source.right) - c.source.left);
+    long long sh = std::llabs(static_cast<long long>(c.source.bottom) - c.source.top);
     if (dw == 0 || dh == 0 || sw == 0 || sh == 0)
         return;
     bool flipX = (b.x < a.x) != (c.source.right < c.source.left);
