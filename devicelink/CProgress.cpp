@@ -5,8 +5,11 @@
 #include "platform/base/CString.h"
 #include "platform/gfx/Pen.h"
 #include "platform/ui/PaintDC.h"
+#include "platform/ui/SystemInfo.h"
 
 using namespace vesk::gfx;
+
+COLORREF CProgress::ButtonFace() { return vesk::GetSysColor(vesk::COLOR_BTNFACE); }
 
 void CProgress::Init()
 {
@@ -44,7 +47,7 @@ void CProgress::Reset()
 {
     percentage_ = 0;
     resetMode_ = true;
-    Control(100, 100, kButtonFace);
+    Control(100, 100, ButtonFace());
     percentage_ = 0;
     resetMode_ = false;
 }
@@ -100,7 +103,7 @@ void CProgress::ShowText(DeviceContext* dc)
     if (font_)
         previous = dc->SelectObject(font_);
     dc->SetTextColor(RGB(0, 0, 0));
-    dc->SetBkColor(kButtonFace);
+    dc->SetBkColor(ButtonFace());
     dc->SetTextAlign(TA_RIGHT | TA_BOTTOM);
     vesk::CString text = resetMode_ ? vesk::CString::Format("     %i %%", 0)
                                     : vesk::CString::Format("%i %%", percentage_);

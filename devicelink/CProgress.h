@@ -14,8 +14,8 @@
 
 class CProgress : public vesk::CWnd {
 public:
-    // The dialog face colour the bar is reset to.
-    static constexpr vesk::gfx::COLORREF kButtonFace = vesk::gfx::RGB(240, 240, 240);
+    // The dialog face colour (the bar is reset to it; the text stands on it).
+    static vesk::gfx::COLORREF ButtonFace();
     static constexpr vesk::gfx::COLORREF kDefaultColour = 0x800000;  // dark blue
 
     CProgress() = default;

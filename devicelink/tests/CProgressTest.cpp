@@ -80,7 +80,7 @@ TEST_F(CProgressTest, ResetFillsTheFaceColourAndLeavesZero)
     bar.Reset();
     EXPECT_EQ(bar.repaints(), before + 1);
     EXPECT_EQ(bar.percentage(), 0);
-    EXPECT_EQ(surface.getPixel(150, 10), CProgress::kButtonFace);
+    EXPECT_EQ(surface.getPixel(150, 10), CProgress::ButtonFace());
     bar.Control(0, 100, RGB(0, 0, 255));
     EXPECT_EQ(bar.repaints(), before + 1);  // 0 again: no repaint
 }
