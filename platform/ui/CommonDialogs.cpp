@@ -4,8 +4,13 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QGridLayout>
+#include <QImage>
+#include <QPainter>
 
 #include "platform/base/Helpers.h"
+#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/RasterSurface.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/WidgetText.h"
@@ -62,6 +67,28 @@ bool Match(const unsigned char* n, const unsigned char* p)
 }
 
 int PixelHeightOfPoints(int points) { return MulDiv(points, 96, 72); }
+
+// The program paints the preview through a device context.
+class PreviewArea : public QWidget {
+public:
+    using Painter = std::function<void(gfx::DeviceContext&, const gfx::Rect&)>;
+    PreviewArea(QWidget* parent, Painter painter) : QWidget(parent), painter_(std::move(painter)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        gfx::RasterSurface surface(std::max(1, width()), std::max(1, height()), gfx::RGB(255, 255, 255));
+        gfx::RasterBackend backend(surface);
+        gfx::DeviceContext dc(backend);
+        painter_(dc, gfx::Rect{0, 0, surface.width(), surface.height()});
+        QPainter p(this);
+        p.drawImage(0, 0, QImage(reinterpret_cast<const uchar*>(surface.pixels().data()), surface.width(), surface.height(),
+                                 surface.width() * 4, QImage::Format_RGB32));
+    }
+
+private:
+    Painter painter_;
+};
 }  // namespace
 
 std::vector<FileFilter> ParseFileFilter(const CString& filter)
@@ -163,8 +190,21 @@ int CFileDialog::DoModal()
         dlg.setDefaultSuffix(ToQt(defExt_.GetAt(0) == '.' ? defExt_.Mid(1) : defExt_));
     if (!fileName_.IsEmpty())
         dlg.selectFile(ToQt(fileName_));
-    if (m_onSelectionChanged)
-        QObject::connect(&dlg, &QFileDialog::currentChanged, &dlg, [this](const QString& p) { m_onSelectionChanged(FromQt(p)); });
+    PreviewArea* preview = nullptr;
+    if (m_onPaintPreview)
+        if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout())) {
+            preview = new PreviewArea(&dlg, m_onPaintPreview);
+            preview->setObjectName(QStringLiteral("veskPreview"));
+            preview->setFixedSize(m_previewSize.cx, m_previewSize.cy);
+            grid->addWidget(preview, 1, grid->columnCount(), 1, 1);
+        }
+    if (m_onSelectionChanged || preview)
+        QObject::connect(&dlg, &QFileDialog::currentChanged, &dlg, [this, preview](const QString& p) {
+            if (m_onSelectionChanged)
+                m_onSelectionChanged(FromQt(p));
+            if (preview)
+                preview->update();
+        });
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return IDCANCEL;
     SetChosenPath(FromQt(dlg.selectedFiles().front()));

@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "platform/base/CString.h"
+#include "platform/gfx/GdiTypes.h"
 #include "platform/gfx/LogFont.h"
 #include "platform/ui/UiTypes.h"
 
 namespace vesk {
+
+namespace gfx {
+class DeviceContext;
+}
 
 class CWnd;
 
@@ -66,6 +71,10 @@ public:
 
     // Called with the highlighted file while an open dialog is up (previews).
     std::function<void(const CString& path)> m_onSelectionChanged;
+    // A preview area beside the file list, painted by the program after each
+    // selection change: the context covers the area (m_previewSize pixels).
+    std::function<void(gfx::DeviceContext& dc, const gfx::Rect& area)> m_onPaintPreview;
+    gfx::Size m_previewSize{160, 160};
 
     OPENFILENAME m_ofn;
 

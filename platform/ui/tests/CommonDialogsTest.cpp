@@ -141,3 +141,39 @@ TEST(QtMessageBox, ButtonSetsDefaultsAndEscape)
 
 }  // namespace
 }  // namespace vesk
+
+#include <QFileDialog>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/gfx/DeviceContext.h"
+
+namespace vesk {
+namespace {
+
+TEST(FileDialog, OpenDialogShowsTheProgramsPreviewArea)
+{
+    EnsureUiApplication();
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("vesk-preview-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "PLAATJE.BMP") << "x";
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, "Plaatjes|*.bmp||");
+    dlg.m_ofn.lpstrInitialDir = dir.c_str();
+    dlg.m_onPaintPreview = [](gfx::DeviceContext& dc, const gfx::Rect& area) { dc.FillSolidRect(area, gfx::RGB(255, 0, 0)); };
+    QRgb previewPixel = 0;
+    QTimer::singleShot(0, [&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!fd)
+            return;
+        if (auto* preview = fd->findChild<QWidget*>("veskPreview"))
+            previewPixel = preview->grab().toImage().pixel(5, 5);
+        fd->reject();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(previewPixel & 0xFFFFFFu, 0xFF0000u);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vesk
