@@ -145,6 +145,15 @@ TEST_F(UsbTest, OpenFailureValues)
     EXPECT_TRUE(dev.requests.empty());
 }
 
+TEST_F(UsbTest, UnpluggedDeviceFailsUntilTheNextSearch)
+{
+    SimUsbBus::detach(&dev);
+    EXPECT_EQ(usb.StopUsbLoop(0), -100);
+    EXPECT_EQ(usb.FindUsb(), 0);
+    char out[64];
+    EXPECT_EQ(usb.VerbindingUsb(out, 0), 0);
+}
+
 TEST_F(UsbTest, EveryOperationClosesWhatItOpened)
 {
     char b[4096] = {};

@@ -35,6 +35,9 @@ std::uint32_t byteSum(const Bytes& b)
 
 SimUsbDevice::SimUsbDevice(DeviceModel& model, int k) : kind(k), model_(model)
 {
+    // The same firmware as the serial side of the model.
+    idVersion1 = model.version1;
+    idVersion2 = model.version2;
     battery[1] = 0xF001;
 }
 

@@ -31,8 +31,8 @@ public:
 
     // Identity (set before the host's search).
     int kind;                        // identify byte 4: 99 or 100
-    std::uint8_t idVersion1 = 13;    // identify byte 6
-    std::uint8_t idVersion2 = 2;     // identify byte 8
+    std::uint8_t idVersion1 = 0;     // identify byte 6; the model's first version
+    std::uint8_t idVersion2 = 0;     // identify byte 8; the model's second version
     std::uint8_t idVersion3 = 0;     // identify byte 10
     std::uint8_t chars[8] = {'V', 'E', 'S', 'K', 0xFF, 0xFF, 0xFF, 0xFF};  // 5-8: sync value
     std::uint16_t vendor = 0x1122;
