@@ -1,0 +1,49 @@
+#include "editor/document/CDrawGlarvinZav.h"
+
+#include "editor/document/CDrawGlarvin.h"
+#include "editor/document/DrawObjRecord.h"
+#include "platform/base/Archive.h"
+
+using vesk::CArchive;
+
+IMPLEMENT_SERIAL(CDrawGlarvinZav, CDrawObj, 0)
+
+CDrawGlarvinZav::CDrawGlarvinZav(const Rect& position) : CDrawObj(position)
+{
+}
+
+void CDrawGlarvinZav::Serialize(CArchive& ar)
+{
+    CDrawObj::Serialize(ar);
+    if (ar.IsStoring()) {
+        // The kind is only read: what it held lives on in the converted symbol.
+        WriteWord(ar, 0);
+        ar << std::int32_t{0};
+        WriteWord(ar, 0);
+        WriteWord(ar, 0);
+        ar << vesk::CString() << vesk::CString();
+        WriteWord(ar, 0);
+        return;
+    }
+    (void)ReadWord(ar);  // kind code
+    ar >> m_nDatabaseId;
+    m_nConceptCode = ReadWord(ar);
+    m_nSynonym = ReadWord(ar);
+    ar >> m_strFirstText >> m_strSecondText;
+    m_nTextPlace = ReadWord(ar);
+}
+
+std::unique_ptr<CDrawGlarvin> CDrawGlarvinZav::Convert(vesk::CDocument* doc) const
+{
+    if (m_nDatabaseId != kOldDatabaseId)
+        return nullptr;
+    auto symbol = std::make_unique<CDrawGlarvin>(m_position);
+    symbol->m_nDatabaseId = kNewDatabaseId;
+    symbol->m_nConceptCode = m_nConceptCode;
+    symbol->m_nSynonym = m_nSynonym;
+    symbol->m_strFirstText = m_strFirstText;
+    symbol->m_strSecondText = m_strSecondText;
+    symbol->m_nTextPlace = m_nTextPlace;
+    symbol->m_pDocument = doc;
+    return symbol;
+}
