@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -62,6 +63,11 @@ public:
     void setNextBlock(BlockMode mode, Bytes dataOrEmpty, std::size_t size);
     std::size_t defaultBlockSize = 16;
 
+    // Commands of later device features: a handler answers its command byte
+    // (it runs with the model's lock held, so it uses the ...Locked calls).
+    using CommandHandler = std::function<Bytes(DeviceModel&, std::uint8_t)>;
+    std::map<std::uint8_t, CommandHandler> commands;
+
     // The 8-byte clock record last written.
     std::array<std::uint8_t, 8> clock{};
 
@@ -79,6 +85,10 @@ public:
         std::size_t size = 16;
     };
     NextBlock takeNextBlockLocked();
+    void setNextBlockLocked(BlockMode mode, Bytes dataOrEmpty, std::size_t size)
+    {
+        next_ = NextBlock{mode, std::move(dataOrEmpty), size};
+    }
     void recordByteLocked(std::uint8_t b) { received_.push_back(b); }
     void recordBlockLocked(Bytes b) { blocks_.push_back(std::move(b)); }
     std::uint32_t areaSumLocked(int area) const;

@@ -65,6 +65,11 @@ Bytes SerialProtocol::feed(std::uint8_t b)
 
 Bytes SerialProtocol::command(std::uint8_t b)
 {
+    if (auto it = model_.commands.find(b); it != model_.commands.end()) {
+        if (model_.faults.noAnswer)
+            return {};
+        return it->second(model_, b);
+    }
     switch (b) {
     case '1':
         linkEnded_ = false;

@@ -8,7 +8,8 @@
 // order of the type, 'c' area '1' '2' '3' '2' 'E' -> the sum by position,
 // 'K' -> 'K' then a block read by 'n' echoes, 'k' -> 'k' then a block in,
 // 'B' -> a block as the model says, 'x' ends link mode without an answer.
-// Any other byte is answered with itself.
+// A handler in the model's command table takes its byte first; any other
+// byte is answered with itself.
 
 #include <cstdint>
 #include <optional>

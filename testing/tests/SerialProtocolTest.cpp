@@ -75,4 +75,17 @@ TEST(SerialProtocolTest, BlocksAndTheClockAfterLinkMode)
     EXPECT_EQ(m.blocksReceived().size(), 3u);
 }
 
+TEST(SerialProtocolTest, AddedCommandsComeFirst)
+{
+    DeviceModel m;
+    m.commands['I'] = [](DeviceModel& model, std::uint8_t c) {
+        model.setNextBlockLocked(BlockMode::ByEcho, {7, 7}, 2);
+        return vesk::sim::Bytes{c};
+    };
+    SerialProtocol p(m);
+    EXPECT_EQ(talk(p, "IBnn"), std::string("I\x07\x07"));
+    m.faults.noAnswer = true;
+    EXPECT_EQ(talk(p, "I"), "");
+}
+
 }  // namespace
