@@ -52,8 +52,9 @@ TEST_F(CComFunctieTest, CheckType)
         std::int64_t before = clock.monotonicMs();
         EXPECT_EQ(f.CheckType(c.wanted, &com), c.result);
         EXPECT_GE(clock.monotonicMs() - before, c.minMs);
-        if (c.result == LINK_OK)
+        if (c.result == LINK_OK) {
             EXPECT_EQ(f.GetFirmwareVersion(), com.GetVersie() + 100 * com.GetVersie2());
+        }
     }
 }
 
