@@ -151,6 +151,12 @@ TEST_F(CDrawBlissTest, DamagedRecordsGiveTheArchiveError)
         auto obj = LoadObject(bytes, 7);
         EXPECT_FALSE(obj.ok());
     }
+    // A record cut anywhere fails, in either layout.
+    const std::string v1 = recordV1("zon", 7, 100, 0x10C2);
+    for (std::size_t n = 0; n < good.size(); ++n)
+        EXPECT_FALSE(LoadObject(good.substr(0, n), 7).ok()) << n;
+    for (std::size_t n = 0; n < v1.size(); ++n)
+        EXPECT_FALSE(LoadObject(v1.substr(0, n), 1).ok()) << n;
 }
 
 TEST_F(CDrawBlissTest, DrawsThroughTheLibraryInDeviceUnits)

@@ -143,6 +143,33 @@ TEST_F(CDrawGlarvinTest, OldRecordReadsAndWritesAnEmptyOne)
     EXPECT_TRUE(recorder.calls().empty());
 }
 
+TEST_F(CDrawGlarvinTest, DamagedRecordsGiveTheArchiveError)
+{
+    const std::string v7 = record(7, true, kDb, 1, 2, "huis", "Huis", 0);
+    const std::string v6 = record(6, false, kDb, 1, 2, "huis", "Huis", 0);
+    Bytes zav;
+    zav.newClass("CDrawGlarvinZav");
+    BaseRecord(zav, kSymbolRect, "x", 5);
+    zav.w16(0).w32(1).w16(2).w16(3).str("a").str("b").w16(0);
+    const struct {
+        const std::string& bytes;
+        int version;
+    } records[] = {{v7, 7}, {v6, 6}, {zav.str(), 5}};
+    for (const auto& r : records) {
+        ASSERT_TRUE(LoadObject(r.bytes, r.version).ok());
+        for (std::size_t n = 0; n < r.bytes.size(); ++n)
+            EXPECT_FALSE(LoadObject(r.bytes.substr(0, n), r.version).ok()) << n;
+    }
+    // A text whose length runs past the record.
+    std::string huge = v7;
+    const std::size_t at = huge.find("\x04huis\x04Huis");
+    ASSERT_NE(at, std::string::npos);
+    huge.replace(at, 1, std::string("\xFF\xFF\xFF\x00\x00\x00\x10", 7));
+    auto obj = LoadObject(huge, 7);
+    ASSERT_FALSE(obj.ok());
+    EXPECT_EQ(obj.error().kind, vesk::ErrorKind::EndOfData);
+}
+
 TEST_F(CDrawGlarvinTest, OldSymbolsOfTheMovedDatabaseAreConverted)
 {
     CVeskDoc doc;

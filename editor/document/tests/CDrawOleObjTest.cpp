@@ -115,6 +115,8 @@ TEST_F(CDrawOleObjTest, DamagedRecordsGiveTheArchiveError)
         ASSERT_FALSE(obj.ok()) << c.what;
         EXPECT_EQ(obj.error().kind, c.kind) << c.what << ": " << obj.error().describe();
     }
+    for (std::size_t n = 0; n < good.size(); ++n)
+        EXPECT_FALSE(LoadObject(good.substr(0, n), 7).ok()) << n;
 }
 
 TEST_F(CDrawOleObjTest, ExtentChangesPlaceAndScaleTheObject)
