@@ -25,11 +25,11 @@
 
 #include "platform/base/Clock.h"
 #include "platform/ui/Cursors.h"
+#include "platform/ui/WidgetText.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WinApp.h"
-#include "platform/ui/WidgetText.h"
 
 namespace vesk {
 
@@ -183,6 +183,34 @@ QWidget* CWnd::Detach()
     widget_ = nullptr;
     owned_ = false;
     return w;
+}
+
+BOOL CWnd::CreateEx(DWORD, const CString& title, DWORD style, int x, int y, int cx, int cy, CWnd* parent, UINT id)
+{
+    constexpr DWORD kChild = 0x40000000, kPopup = 0x80000000, kVisible = 0x10000000;
+    if (widget_)
+        return FALSE;
+    EnsureUiApplication();
+    QWidget* parentWidget = parent ? parent->GetWidget() : nullptr;
+    QWidget* w = nullptr;
+    if (style & kChild) {
+        if (!parentWidget)
+            return FALSE;
+        w = new QWidget(parentWidget);
+    } else {
+        Qt::WindowFlags flags = Qt::Window;
+        if (style & kPopup)
+            flags = Qt::Tool | Qt::FramelessWindowHint;
+        w = new QWidget(parentWidget, flags);
+    }
+    w->setWindowTitle(ToQt(title));
+    w->setGeometry(x, y, std::max(0, cx), std::max(0, cy));
+    w->setProperty(kIdProperty, static_cast<int>(id));
+    Attach(w, true);
+    ownerDraw_ = true;
+    if (style & kVisible)
+        w->show();
+    return TRUE;
 }
 
 BOOL CWnd::DestroyWindow()

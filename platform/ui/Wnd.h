@@ -42,6 +42,12 @@ public:
     // connections made with it as context end when the object goes.
     QObject* LifetimeContext();
 
+    // A window of its own: a child of `parent` (WS_CHILD) or a top window
+    // (WS_POPUP: without a frame, over its owner). It paints through OnPaint
+    // and starts hidden unless WS_VISIBLE. Geometry in pixels; a top window
+    // is placed in screen coordinates.
+    BOOL CreateEx(DWORD exStyle, const CString& title, DWORD style, int x, int y, int cx, int cy, CWnd* parent, UINT id = 0);
+
     virtual BOOL DestroyWindow();
 
     BOOL ShowWindow(int nCmdShow);

@@ -127,3 +127,41 @@ TEST(PopupMenu, ItemsFollowUpdateHandlersAndOnlyEnabledOnesRun)
 
 }  // namespace
 }  // namespace vesk
+
+#include "platform/base/Clock.h"
+
+namespace vesk {
+namespace {
+
+// A window like a splash screen: a frameless top window that paints itself
+// and goes away on its timer.
+class Splash : public CWnd {
+public:
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        dc.FillSolidRect(dc.m_rcPaint, gfx::RGB(0, 0, 128));
+    }
+    void OnTimer(UINT_PTR) override { DestroyWindow(); }
+};
+
+TEST(OwnWindow, PopupPaintsItselfAndClosesOnItsTimer)
+{
+    EnsureUiApplication();
+    FakeClock clock;
+    ScopedClock scoped(clock);
+    Splash splash;
+    ASSERT_TRUE(splash.CreateEx(0, "Vesk", WS_VISIBLE | 0x80000000u, 10, 10, 40, 30, nullptr));
+    EXPECT_TRUE(splash.IsWindowVisible());
+    EXPECT_EQ(splash.GetWidget()->grab().toImage().pixel(20, 15) & 0xFFFFFFu, 0x000080u);
+    splash.SetTimer(1, 5000);
+    clock.advanceMs(5000);
+    EXPECT_EQ(CWnd::FireDueTimers(), 1);
+    EXPECT_FALSE(splash.IsWindow());
+    // A child needs a parent.
+    CWnd orphan;
+    EXPECT_FALSE(orphan.CreateEx(0, "", WS_CHILD, 0, 0, 5, 5, nullptr));
+}
+
+}  // namespace
+}  // namespace vesk
