@@ -70,7 +70,10 @@ void CVeskDlib::DeleteContents()
 BOOL CVeskDlib::OnOpenDocument(const char* path)
 {
     LibrarySwitch librarySwitch;
+    SheetApp& app = sheetApp();
+    const SheetApp::Counts before = app.SaveCounts();
     if (!vesk::CDocument::OnOpenDocument(path)) {
+        app.RestoreCounts(before);
         m_nColumns = m_nRows = 8;
         return FALSE;
     }

@@ -600,6 +600,17 @@ void CVeskDoc::load(CArchive& ar)
     ConvertGlarvinZav(true);
 }
 
+BOOL CVeskDoc::OnOpenDocument(const char* path)
+{
+    SheetApp& app = sheetApp();
+    const SheetApp::Counts before = app.SaveCounts();
+    if (vesk::CDocument::OnOpenDocument(path))
+        return TRUE;
+    // The objects read before the file broke have been deleted again.
+    app.RestoreCounts(before);
+    return FALSE;
+}
+
 BOOL CVeskDoc::OnSaveDocument(const char* path)
 {
     vesk::CFileException fe;

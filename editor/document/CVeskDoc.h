@@ -54,7 +54,7 @@ public:
     vesk::BOOL OnNewDocument() override;
     // Reads the sheet file (the framework's open); a broken file is reported
     // and leaves the sheet empty.
-    using vesk::CDocument::OnOpenDocument;
+    vesk::BOOL OnOpenDocument(const char* path) override;
     bool OnOpenDocument(const vesk::CString& path) { return OnOpenDocument(path.c_str()) != FALSE; }
     // Writes the sheet to path through the save medium; a failure is reported
     // (ReportSaveLoadException) and the old file stays as it was.

@@ -114,6 +114,20 @@ struct SheetApp {
 
     SheetApp();
     ~SheetApp();
+    // The running counts that reading objects raises, kept aside so that a
+    // file that fails half-way leaves them as they were.
+    struct Counts {
+        int bliss, symbols, pictures, irCells, highestBliss;
+    };
+    Counts SaveCounts() const { return {m_nBlissCount, m_nSymbolCount, m_nPictureCount, m_nIrCellCount, m_nHighestBliss}; }
+    void RestoreCounts(const Counts& c)
+    {
+        m_nBlissCount = c.bliss;
+        m_nSymbolCount = c.symbols;
+        m_nPictureCount = c.pictures;
+        m_nIrCellCount = c.irCells;
+        m_nHighestBliss = c.highestBliss;
+    }
     // Marks a type-10 value used or free; values outside 0..122 mark nothing.
     void MarkPlace(std::int32_t value, bool used);
     // Counts go down only to 0: a count that drifted must not block a command.

@@ -3,13 +3,17 @@
 // cleanly without touching the rest of the set.
 #include <gtest/gtest.h>
 
+#include "editor/document/CDrawBliss.h"
 #include "editor/document/CDrawFiguur.h"
+#include "editor/document/CDrawGlarvin.h"
+#include "editor/document/CDrawGlarvinZav.h"
 #include "editor/document/CDrawPoly.h"
 #include "editor/document/CDrawRect.h"
 #include "editor/document/CDrawText.h"
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/DocumentStrings.h"
 #include "editor/document/SaveMedium.h"
+#include "editor/document/SymbolObjectFactory.h"
 #include "editor/document/tests/SheetFixture.h"
 #include "platform/base/Archive.h"
 #include "platform/base/AtomicSaveFile.h"
@@ -380,11 +384,19 @@ TEST_F(CVeskDocSerializeTest, BrokenFilesFailCleanly)
     ASSERT_TRUE(opened);
     const int irCells = app->m_nIrCellCount;
 
-    // A sheet whose first cells mark place 7 and an infrared cell, then break.
+    SymbolObjectFactory factory;
+    InstallSymbolObjects(*app, factory);
+    const int symbols = app->m_nSymbolCount;
+
+    // A sheet whose first cells hold a database symbol, mark place 7 and an
+    // infrared cell, then break.
     auto brokenAfter = [](auto&& tail) {
         Bytes f;
         header(f, Header{});
-        f.u16(0);
+        f.u16(1);
+        newClass(f, "CDrawGlarvin");
+        drawObjBase(f, 7, -310, 230, 310, -230, "");
+        f.u16(0).u32(0x7718A115).u32(5).u32(1).str("a").str("a").u16(0);
         vak(f, 7, 7, 10, "");
         f.u32(0xFF000000);
         f.u16(0);
@@ -409,6 +421,7 @@ TEST_F(CVeskDocSerializeTest, BrokenFilesFailCleanly)
          kOpenFailed},
         {"huge list", brokenAfter([](Bytes& f) { f.u16(0xFFFF).u32(0x40000000); }), false, kOpenFailed},
         {"bad class index", brokenAfter([](Bytes& f) { f.u16(1).u16(0x8005); }), false, kOpenFailed},
+        {"object where a class belongs", brokenAfter([](Bytes& f) { f.u16(1).u16(0x0002); }), false, kOpenFailed},
         {"unknown class", brokenAfter([](Bytes& f) { f.u16(1); newClass(f, "CDrawOnbekend"); f.zeros(200); }), false,
          kOpenFailed},
         {"wide string", brokenAfter([](Bytes& f) { f.u16(0).u32(0x20).u32(0).u8(0xFF).u16(0xFFFE).u8(1).u16('a'); }),
@@ -439,9 +452,72 @@ TEST_F(CVeskDocSerializeTest, BrokenFilesFailCleanly)
         EXPECT_EQ(doc->m_vak[0].m_nType, 0);
         EXPECT_EQ(app->m_strPlaceState[7], vesk::LoadString(IDS_IS_VRIJ));
         EXPECT_EQ(app->m_nIrCellCount, irCells);
+        EXPECT_EQ(app->m_nSymbolCount, symbols);
     }
     EXPECT_EQ(good->m_objects[1].GetCount(), 2);
     EXPECT_EQ(app->m_strPlaceState[5], vesk::LoadString(IDS_IN_GEBRUIK));
+}
+
+// Old database symbols of the database that moved become new database
+// symbols once the sheet is read; others stay as they are.
+TEST_F(CVeskDocSerializeTest, OldDatabaseSymbolsAreConvertedAfterLoading)
+{
+    SymbolObjectFactory factory;
+    InstallSymbolObjects(*app, factory);
+    auto zav = [](Bytes& f, unsigned version, std::uint32_t database) {
+        drawObjBase(f, version, -310, 230, 310, -230, "");
+        f.u16(0).u32(database).u16(0x1234).u16(2).str("boom").str("de boom").u16(0x40);
+    };
+    Bytes f;
+    header(f, richHeader(5));
+    f.u16(2);
+    newClass(f, "CDrawGlarvinZav");
+    zav(f, 5, 0x0BE8B525);
+    f.u16(0x8001);
+    zav(f, 5, 0x01020304);
+    vak(f, 5, 0x20, 0, "");
+    f.u32(0xFF000000);
+    emptyCells(f, 5, 255);
+    auto doc = open(f);
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(doc->m_objects[0].GetCount(), 2);
+    EXPECT_NE(dynamic_cast<CDrawGlarvinZav*>(doc->m_objects[0].GetHead()), nullptr);
+    auto* symbol = dynamic_cast<CDrawGlarvin*>(doc->m_objects[0].GetTail());
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->m_nDatabaseId, 0x7718A115);
+    EXPECT_EQ(symbol->m_nConceptCode, 0x1234);
+    EXPECT_EQ(symbol->m_strSecondText, "de boom");
+    EXPECT_EQ(symbol->m_position, (CDrawObj::Rect{-310, 230, 310, -230}));
+    EXPECT_EQ(app->m_nSymbolCount, 1);
+    EXPECT_EQ(boxes.lastText(), vesk::LoadString(IDS_GLARVINZAV_OMGEZET));
+}
+
+// Version 6 keeps 16 bits of a database symbol's concept code and synonym.
+TEST_F(CVeskDocSerializeTest, VersionSixCutsDatabaseSymbolCodesToSixteenBits)
+{
+    SymbolObjectFactory factory;
+    InstallSymbolObjects(*app, factory);
+    CVeskDoc doc;
+    doc.m_objects[7].AddTail(factory.MakeGlarvin(CDrawObj::Rect{-310, 230, 310, -230}, 0x7718A115, 0x12345, 0x10002,
+                                                 "boom").release());
+    doc.m_objects[7].AddTail(factory.MakeBliss(CDrawObj::Rect{-310, -230, 310, 230}, 1234, 100, 0, "huis").release());
+    for (int version : {7, 6}) {
+        SCOPED_TRACE(version);
+        app->m_nWriteVersion = version;
+        const auto path = dir / ("v" + std::to_string(version) + ".K01");
+        ASSERT_TRUE(doc.OnSaveDocument(stored(path)));
+        CVeskDoc back;
+        ASSERT_TRUE(back.OnOpenDocument(stored(path)));
+        ASSERT_EQ(back.m_objects[7].GetCount(), 2);
+        auto* symbol = dynamic_cast<CDrawGlarvin*>(back.m_objects[7].GetHead());
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_EQ(symbol->m_nConceptCode, version == 7 ? 0x12345 : 0x2345);
+        EXPECT_EQ(symbol->m_nSynonym, version == 7 ? 0x10002 : 2);
+        EXPECT_EQ(symbol->m_strFirstText, "boom");
+        auto* bliss = dynamic_cast<CDrawBliss*>(back.m_objects[7].GetTail());
+        ASSERT_NE(bliss, nullptr);
+        EXPECT_EQ(bliss->m_nBlissNr, 1234);
+    }
 }
 
 // A medium whose saves run out of room after a number of bytes.
