@@ -197,6 +197,25 @@ const Glyph& RealFont::glyph(unsigned char c)
     return *slot;
 }
 
+int RealFont::advance(unsigned char c)
+{
+    std::lock_guard lock(mutex_);
+    if (haveAdvance_[c])
+        return advances_[c];
+    int a = 0;
+    if (glyphs_[c]) {
+        a = glyphs_[c]->advance;
+    } else if (face_) {
+        auto face = static_cast<FT_Face>(face_);
+        // The same hinting as the rendered glyph, so measured and drawn text agree.
+        if (FT_Load_Char(face, CodePointOf1252(c), FT_LOAD_TARGET_MONO) == 0)
+            a = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+    }
+    advances_[c] = a;
+    haveAdvance_[c] = true;
+    return a;
+}
+
 int RealFont::textWidth(const char* s, std::size_t n)
 {
     int w = 0;

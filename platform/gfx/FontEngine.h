@@ -52,7 +52,8 @@ public:
     const std::string& file() const { return file_; }
     // A Windows-1252 byte's glyph; an empty glyph when the face has none.
     const Glyph& glyph(unsigned char c);
-    int advance(unsigned char c) { return glyph(c).advance; }
+    // The advance alone, without rendering the glyph.
+    int advance(unsigned char c);
     int textWidth(const char* s, std::size_t n);
 
 private:
@@ -62,6 +63,8 @@ private:
     void* face_ = nullptr;  // FT_Face
     std::mutex mutex_;
     std::array<std::unique_ptr<Glyph>, 256> glyphs_;
+    std::array<int, 256> advances_;
+    std::array<bool, 256> haveAdvance_{};
 };
 
 // The installed font file for a logical font (face name mapped to the

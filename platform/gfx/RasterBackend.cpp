@@ -220,6 +220,12 @@ public:
         double r = penWidth() / 2.0;
         if (!nearMask(cx + 0.5 - r, cy + 0.5 - r, cx + 0.5 + r, cy + 0.5 + r))
             return;
+        // Very wide pens (from odd mappings or files) are scanned where they
+        // meet the mask only.
+        if (penWidth() > kMaxNibWidth) {
+            markPen({scan::DiscFigure(cx + 0.5, cy + 0.5, r)});
+            return;
+        }
         // The nib's runs are worked out once per width and reused at every
         // pixel; they are those of the disc scanned around pixel (0, 0).
         if (nibWidth_ != penWidth()) {
@@ -496,6 +502,7 @@ public:
     struct NibRun {
         int dy, x0, x1;
     };
+    static constexpr int kMaxNibWidth = 256;
     int nibWidth_ = 0;
     std::vector<NibRun> nib_;
 };
@@ -587,7 +594,12 @@ void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawC
                 put(xx, y, bk);
     }
     std::uint32_t fg = RasterSurface::toNative(st.textColor);
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    // Glyphs wholly outside the clip are not rendered at all.
+    int reach = m.maxCharWidth + m.height();
+    bool rowsVisible = top + m.height() + reach > clip.top && top - reach < clip.bottom;
+    for (std::size_t i = 0; i < text.size() && rowsVisible; ++i) {
+        if (x + pos[i] - reach >= clip.right || x + pos[i + 1] + reach <= clip.left)
+            continue;
         const fonts::Glyph& g = font->glyph(static_cast<unsigned char>(text[i]));
         int gx = x + pos[i] + g.left;
         int gy = baseline - g.top;

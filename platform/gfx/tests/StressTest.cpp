@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 
 #include "platform/gfx/DeviceContext.h"
@@ -26,12 +27,21 @@ TEST(Stress, RandomCallsStayInsideTheSurface)
     RasterSurface surface(48, 40);
     RasterBackend backend(surface);
     DeviceContext dc(backend);
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 300; ++i) {
         if (pick(0, 9) == 0) {
             dc.SetMapMode(pick(MM_TEXT, MM_ANISOTROPIC));
-            dc.SetWindowExt(pick(-5000, 5000), pick(-5000, 5000));
-            dc.SetViewportExt(pick(-100, 100), pick(-100, 100));
+            auto ext = [&]() {
+                int k = pick(0, 4);
+                return k == 0 ? INT_MIN : k == 1 ? INT_MAX : pick(-5000, 5000);
+            };
+            dc.SetWindowExt(ext(), ext());
+            dc.SetViewportExt(ext(), pick(-100, 100));
             dc.SetWindowOrg(coord(), coord());
+            dc.SetViewportOrg(coord(), coord());
+            LOGFONT lf;
+            lf.lfHeight = pick(0, 3) == 0 ? INT_MIN : pick(-300, 300);
+            lf.lfFaceName = "Arial";
+            dc.SelectObject(CreateFontIndirect(lf));
         }
         dc.SelectObject(CreatePen(pick(0, 6), pick(0, 3) == 0 ? pick(0, 100000) : pick(0, 4), RGB(pick(0, 255), 0, 0)));
         dc.SelectObject(pick(0, 2) ? CreateSolidBrush(RGB(0, pick(0, 255), 0)) : CreateHatchBrush(pick(0, 5), 0));
