@@ -151,7 +151,7 @@ TEST(OwnWindow, PopupPaintsItselfAndClosesOnItsTimer)
     FakeClock clock;
     ScopedClock scoped(clock);
     Splash splash;
-    ASSERT_TRUE(splash.CreateEx(0, "Vesk", WS_VISIBLE | 0x80000000u, 10, 10, 40, 30, nullptr));
+    ASSERT_TRUE(splash.CreateEx(0, "Vesk", WS_VISIBLE | WS_POPUP, 10, 10, 40, 30, nullptr));
     EXPECT_TRUE(splash.IsWindowVisible());
     EXPECT_EQ(splash.GetWidget()->grab().toImage().pixel(20, 15) & 0xFFFFFFu, 0x000080u);
     splash.SetTimer(1, 5000);
