@@ -1039,4 +1039,38 @@ int DeviceContext::SetDIBitsToDevice(int xDest, int yDest, int width, int height
     return StretchDIBits(xDest, yDest, s.cx, s.cy, xSrc, ySrc, width, height, dib, SRCCOPY);
 }
 
+bool DeviceContext::BitBlt(int x, int y, int width, int height, const DeviceContext& src, int xSrc, int ySrc, DWORD rop)
+{
+    return StretchBlt(x, y, width, height, src, xSrc, ySrc, width, height, rop);
+}
+
+bool DeviceContext::StretchBlt(int x, int y, int width, int height, const DeviceContext& src, int xSrc, int ySrc,
+                               int wSrc, int hSrc, DWORD rop)
+{
+    // The source's device rectangle, read pixel by pixel into a picture
+    // that is then drawn like any other.
+    Rect s{xSrc, ySrc, Sat(static_cast<long long>(xSrc) + wSrc), Sat(static_cast<long long>(ySrc) + hSrc)};
+    src.LPtoDP(&s);
+    Size ds = src.backend_->deviceSize();
+    Rect n = s.Normalized();
+    n.left = std::max(n.left, 0);
+    n.top = std::max(n.top, 0);
+    n.right = std::min(n.right, ds.cx);
+    n.bottom = std::min(n.bottom, ds.cy);
+    if (n.IsRectEmpty() || src.backend_->pixel({n.left, n.top}) == CLR_INVALID)
+        return false;
+    auto dib = Dib::create(n.Width(), n.Height(), 32, RowOrder::TopDown);
+    if (!dib)
+        return false;
+    for (int yy = 0; yy < n.Height(); ++yy)
+        for (int xx = 0; xx < n.Width(); ++xx) {
+            COLORREF c = src.backend_->pixel({n.left + xx, n.top + yy});
+            dib->setPixel(xx, yy, static_cast<std::uint32_t>((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c)));
+        }
+    // A source given right to left or bottom to top mirrors, as it does for pictures.
+    int sx = s.left <= s.right ? 0 : n.Width(), sw = s.left <= s.right ? n.Width() : -n.Width();
+    int sy = s.top <= s.bottom ? 0 : n.Height(), sh = s.top <= s.bottom ? n.Height() : -n.Height();
+    return StretchDIBits(x, y, width, height, sx, sy, sw, sh, *dib, rop) != 0;
+}
+
 }  // namespace vesk::gfx

@@ -167,6 +167,12 @@ public:
     int StretchDIBits(int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc, int hSrc,
                       const Dib& dib, DWORD rop = SRCCOPY);
     int SetDIBitsToDevice(int xDest, int yDest, int width, int height, int xSrc, int ySrc, const Dib& dib);
+    // Copies a rectangle of another context's pixels (a memory context on a
+    // raster surface) into this one; sizes in logical units of each.
+    // False when the source has no pixels.
+    bool BitBlt(int x, int y, int width, int height, const DeviceContext& src, int xSrc, int ySrc, DWORD rop = SRCCOPY);
+    bool StretchBlt(int x, int y, int width, int height, const DeviceContext& src, int xSrc, int ySrc, int wSrc,
+                    int hSrc, DWORD rop = SRCCOPY);
 
 private:
     void changed(DcItem item);

@@ -115,3 +115,21 @@ TEST(Blit, SurfaceToBitmapAndBackKeepsPixels)
     }
     EXPECT_FALSE(SurfaceToDib(s, 8).ok());
 }
+
+TEST(Blit, MemoryContextCopiedIntoAnother)
+{
+    RasterSurface memory(4, 4, RGB(0, 0, 255));
+    RasterBackend mb(memory);
+    DeviceContext mem(mb);
+    mem.SetPixel(1, 1, RGB(255, 0, 0));
+    RasterSurface screen(10, 10, RGB(255, 255, 255));
+    RasterBackend sb(screen);
+    DeviceContext dc(sb);
+    EXPECT_TRUE(dc.BitBlt(5, 5, 4, 4, mem, 0, 0));
+    EXPECT_EQ(screen.getPixel(6, 6), RGB(255, 0, 0));
+    EXPECT_EQ(screen.getPixel(5, 5), RGB(0, 0, 255));
+    EXPECT_EQ(screen.getPixel(9, 9), RGB(255, 255, 255));
+    EXPECT_TRUE(dc.StretchBlt(0, 0, 2, 2, mem, 1, 1, 1, 1));   // one pixel doubled
+    EXPECT_EQ(screen.getPixel(1, 1), RGB(255, 0, 0));
+    EXPECT_FALSE(dc.BitBlt(0, 0, 4, 4, mem, 10, 10));   // nothing of the source there
+}
