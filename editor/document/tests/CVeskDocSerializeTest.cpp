@@ -284,6 +284,8 @@ TEST_F(CVeskDocSerializeTest, WritingVersionSixLosesOnlyTheCustomColours)
 // objects whose record is only the kind code.
 TEST_F(CVeskDocSerializeTest, OldVersionsAreConverted)
 {
+    SymbolObjectFactory factory;
+    InstallSymbolObjects(*app, factory);
     struct Case {
         unsigned version, displayType, displayRows;
         int type, alongFrame, onTop, fontSize, rows;
@@ -313,7 +315,17 @@ TEST_F(CVeskDocSerializeTest, OldVersionsAreConverted)
         drawObjBase(f, c.version, 300, 200, -300, -200, "oud!");
         f.u16(4);
         vak(f, c.version, 0x41, 0, "");
-        emptyCells(f, c.version, 255);
+        // A Bliss symbol: version 1 keeps its text place in the flags.
+        f.u16(1);
+        newClass(f, "CDrawBliss");
+        drawObjBase(f, c.version, -310, -230, 310, 230, "zon");
+        f.u16(0).u16(12).u16(200);
+        if (c.version >= 2)
+            f.str("zon").str("zon").u16(0x0003).u16(0x80);
+        else
+            f.u16(0x0083);
+        vak(f, c.version, 0x20, 0, "");
+        emptyCells(f, c.version, 254);
         auto doc = open(f);
         ASSERT_TRUE(opened);
         const BladInstellingen& b = doc->m_blad;
@@ -335,6 +347,12 @@ TEST_F(CVeskDocSerializeTest, OldVersionsAreConverted)
         EXPECT_EQ(text->m_captionText, "oud");
         EXPECT_EQ(text->m_position.left, -300);
         EXPECT_EQ(text->m_nTextPlace, 0x80);
+        auto* bliss = dynamic_cast<CDrawBliss*>(doc->m_objects[1].GetHead());
+        ASSERT_NE(bliss, nullptr);
+        EXPECT_EQ(bliss->m_nBlissNr, 12);
+        EXPECT_EQ(bliss->m_nSize, 140);
+        EXPECT_EQ(bliss->m_nTextPlace, 0x80);
+        EXPECT_EQ(bliss->m_nFlags, 0x0003);
     }
 }
 
