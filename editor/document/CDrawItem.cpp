@@ -1,5 +1,7 @@
 #include "editor/document/CDrawItem.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 #include "editor/document/CDrawOleObj.h"
@@ -19,6 +21,11 @@ IMPLEMENT_SERIAL(CDrawItem, vesk::CObject, 0)
 
 namespace {
 
+// The first bytes of every compound document.
+constexpr std::array<std::uint8_t, 8> kSignature = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+// The most bytes looked at between the aspect and the count.
+constexpr std::size_t kMaxExtra = 16;
+
 CDrawItem::VerbHandler& Handler()
 {
     static CDrawItem::VerbHandler handler;
@@ -35,20 +42,68 @@ void CDrawItem::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << m_dwObjectType << m_dwItemNumber << m_dwDrawAspect;
+        if (!m_extra.empty())
+            ar.Write(m_extra.data(), m_extra.size());
         ar << static_cast<std::uint32_t>(m_storage.size());
         if (!m_storage.empty())
             ar.Write(m_storage.data(), m_storage.size());
         return;
     }
     ar >> m_dwObjectType >> m_dwItemNumber >> m_dwDrawAspect;
-    std::uint32_t count = 0;
-    ar >> count;
-    if (count > ar.BytesLeft())
-        throw vesk::CArchiveException(vesk::CArchiveException::endOfFile, "embedded object longer than its file");
-    m_storage.resize(count);
-    if (count)
-        ar.Read(m_storage.data(), count);
+    readStorage(ar);
     m_nItemState = loadedState;
+}
+
+void CDrawItem::readStorage(CArchive& ar)
+{
+    auto le32 = [](const std::uint8_t* p) {
+        return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    };
+    auto readMore = [&ar](std::vector<std::uint8_t>& into, std::uint64_t count) {
+        if (count > ar.BytesLeft())
+            throw vesk::CArchiveException(vesk::CArchiveException::endOfFile, "embedded object longer than its file");
+        const std::size_t at = into.size();
+        into.resize(at + static_cast<std::size_t>(count));
+        if (count)
+            ar.Read(into.data() + at, static_cast<std::size_t>(count));
+    };
+
+    // Byte by byte, never past what the count read first allows, so that a
+    // storage without the signature is read exactly as counted. (A count of 0
+    // right after the aspect is taken as an empty storage.)
+    std::vector<std::uint8_t> head;
+    readMore(head, 4);
+    const std::uint64_t countRightAway = le32(head.data());
+    for (;;) {
+        const std::size_t after = head.size() - 4;
+        if (after == countRightAway) {
+            m_extra.clear();
+            m_storage.assign(head.begin() + 4, head.end());
+            return;
+        }
+        if (head.size() >= 4 + kSignature.size()) {
+            const std::size_t sig = head.size() - kSignature.size();
+            if (std::equal(kSignature.begin(), kSignature.end(), head.begin() + static_cast<std::ptrdiff_t>(sig))) {
+                const std::uint64_t count = le32(head.data() + sig - 4);
+                if (count >= kSignature.size() && count - kSignature.size() <= ar.BytesLeft()) {
+                    m_extra.assign(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(sig - 4));
+                    m_storage.assign(head.begin() + static_cast<std::ptrdiff_t>(sig), head.end());
+                    readMore(m_storage, count - kSignature.size());
+                    return;
+                }
+            }
+        }
+        if (head.size() >= 4 + kMaxExtra + kSignature.size() || ar.BytesLeft() == 0) {
+            // No signature: the count came first after all.
+            m_extra.clear();
+            m_storage.assign(head.begin() + 4, head.end());
+            if (countRightAway < after)
+                throw vesk::CArchiveException(vesk::CArchiveException::badFormat, "embedded object record");
+            readMore(m_storage, countRightAway - after);
+            return;
+        }
+        readMore(head, 1);
+    }
 }
 
 CDrawItem::VerbHandler CDrawItem::SetVerbHandler(VerbHandler handler)
@@ -169,6 +224,7 @@ std::unique_ptr<CDrawItem> CDrawItem::CloneFor(vesk::CDocument* container, CDraw
     copy->m_dwObjectType = m_dwObjectType;
     copy->m_dwItemNumber = m_dwItemNumber;
     copy->m_dwDrawAspect = m_dwDrawAspect;
+    copy->m_extra = m_extra;
     copy->m_storage = m_storage;
     copy->m_bLink = m_bLink;
     return copy;

@@ -6,6 +6,9 @@
 // message. Its record, after the archive's class tag:
 //   W32 object type, W32 item number, W32 draw aspect,
 //   W32 byte count, then the object's storage (opaque bytes).
+// The storage is a compound document, which begins with a fixed signature;
+// the reader finds the count by it, so that fields a writer put between the
+// aspect and the count are kept as read instead of breaking the sheet.
 
 #include <cstdint>
 #include <functional>
@@ -75,6 +78,8 @@ public:
     std::uint32_t m_dwObjectType = 0;
     std::uint32_t m_dwItemNumber = 0;
     std::uint32_t m_dwDrawAspect = kContentAspect;
+    // Bytes between the aspect and the count, written back unchanged.
+    std::vector<std::uint8_t> m_extra;
     std::vector<std::uint8_t> m_storage;
 
     CDrawOleObj* m_pDrawObj = nullptr;  // not owned
@@ -87,4 +92,7 @@ public:
 
 protected:
     CDrawItem() = default;
+
+private:
+    void readStorage(vesk::CArchive& ar);
 };

@@ -78,6 +78,40 @@ TEST_F(CDrawOleObjTest, RecordAssembledByHandRoundTripsByteForByte)
     EXPECT_EQ(StoreObject(*ole), bytes);
 }
 
+TEST_F(CDrawOleObjTest, ItemFieldsBeforeTheCountAreKept)
+{
+    // A flag word between the aspect and the count, and a storage that is no
+    // compound document at all: both read, and both are written back as they were.
+    const std::string signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    const struct {
+        const char* what;
+        std::string extra;
+        std::string storage;
+    } cases[] = {
+        {"flag word", std::string("\x01\x00", 2), signature + "rest of it"},
+        {"six bytes", std::string("\x01\x00\x02\x00\x00\x00", 6), signature},
+        {"plain bytes", "", "abcde"},
+        {"plain and long", "", std::string(40, 'x')},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes b;
+        b.newClass("CDrawOleObj");
+        BaseRecord(b, kRect, "obj", 7);
+        b.w32(10).w32(20);
+        b.newClass("CDrawItem");
+        b.w32(2).w32(7).w32(1).raw(c.extra).w32(static_cast<std::int64_t>(c.storage.size())).raw(c.storage);
+        b.str("").str("onder").w16(TextPlaceBelow);
+        auto ole = load(b.str(), 7);
+        ASSERT_TRUE(ole);
+        EXPECT_EQ(ole->Item()->m_extra, std::vector<std::uint8_t>(c.extra.begin(), c.extra.end()));
+        EXPECT_EQ(ole->Item()->m_storage, std::vector<std::uint8_t>(c.storage.begin(), c.storage.end()));
+        EXPECT_EQ(ole->m_strSecondText, "onder");
+        EXPECT_EQ(StoreObject(*ole), b.str());
+    }
+}
+
 TEST_F(CDrawOleObjTest, VersionTwoHoldsOnlyExtentAndItem)
 {
     auto ole = load(Record(2), 2);
