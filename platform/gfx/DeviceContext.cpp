@@ -127,11 +127,12 @@ int DeviceContext::SetMapMode(int mode)
         return 0;
     int previous = state_.map.mode;
     state_.map.mode = mode;
-    // Switching to a free mode keeps the extents the previous mode had.
+    // The isotropic mode starts from the extents of tenths of millimetres;
+    // the anisotropic one keeps the extents the previous mode had.
     if (mode != MM_ISOTROPIC && mode != MM_ANISOTROPIC)
         setFixedMapping(mode);
     else if (mode == MM_ISOTROPIC)
-        applyIsotropic();
+        setFixedMapping(MM_LOMETRIC);
     changed(DcItem::Mapping);
     return previous;
 }

@@ -64,7 +64,12 @@ TEST_F(MappingTest, ExtentsOnlyInFreeModesAndIsotropicKeepsUnitsSquare)
 {
     EXPECT_EQ(dc.SetWindowExt(10, 10), (Size{0, 0}));  // MM_TEXT ignores it
     EXPECT_EQ(dc.GetWindowExt(), (Size{1, 1}));
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(7, 9);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    EXPECT_EQ(dc.GetWindowExt(), (Size{7, 9}));   // kept by the free mode
     dc.SetMapMode(MM_ISOTROPIC);
+    EXPECT_EQ(dc.GetViewportExt(), (Size{96, -96}));   // starts as tenths of millimetres
     dc.SetWindowExt(100, -100);
     dc.SetViewportExt(400, 200);
     // y allows 2 px per unit only, so x is shrunk to the same scale.
