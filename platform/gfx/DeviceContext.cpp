@@ -84,6 +84,8 @@ DeviceContext::~DeviceContext() = default;
 int DeviceContext::GetDeviceCaps(int index) const
 {
     switch (index) {
+    case HORZSIZE: return MulDiv(backend_->deviceSize().cx, 254, backend_->pixelsPerInch() * 10);
+    case VERTSIZE: return MulDiv(backend_->deviceSize().cy, 254, backend_->pixelsPerInch() * 10);
     case HORZRES: return backend_->deviceSize().cx;
     case VERTRES: return backend_->deviceSize().cy;
     case BITSPIXEL: return backend_->bitsPerPixel();

@@ -205,6 +205,8 @@ enum : int {
 
 // GetDeviceCaps indexes the suite asks for.
 enum : int {
+    HORZSIZE = 4,   // millimetres
+    VERTSIZE = 6,
     HORZRES = 8,
     VERTRES = 10,
     BITSPIXEL = 12,

@@ -140,3 +140,12 @@ TEST_F(MappingTest, GuardsRestoreOnScopeExit)
     EXPECT_EQ(dc.SelectObject(PenPtr{}), nullptr);   // null objects are refused
     EXPECT_NE(dc.GetCurrentPen(), nullptr);
 }
+
+TEST_F(MappingTest, DeviceCapabilities)
+{
+    struct Case { int index; int want; };
+    const Case cases[] = {{HORZRES, 640}, {VERTRES, 480}, {BITSPIXEL, 32}, {LOGPIXELSX, 96},
+                          {LOGPIXELSY, 96}, {HORZSIZE, 169}, {VERTSIZE, 127}, {999, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(dc.GetDeviceCaps(c.index), c.want) << c.index;
+}
