@@ -21,11 +21,12 @@ IMPLEMENT_SERIAL(CDrawGlarvin, CDrawObj, 0)
 
 namespace {
 
-// The objects that hold data of an open database (one UI thread).
+// The objects that hold data of an open database (one UI thread). Never
+// destroyed, so that objects outliving static destruction still find it.
 std::set<CDrawGlarvin*>& Holders()
 {
-    static std::set<CDrawGlarvin*> holders;
-    return holders;
+    static auto* holders = new std::set<CDrawGlarvin*>;
+    return *holders;
 }
 
 IGlarvinHolder* GlarvinInUse()
