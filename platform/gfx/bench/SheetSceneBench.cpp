@@ -111,4 +111,3 @@ BENCHMARK(BM_SheetSceneToRgb565)->Unit(benchmark::kMillisecond)->Repetitions(5)-
 
 }  // namespace
 
-BENCHMARK_MAIN();
