@@ -94,9 +94,9 @@ void DDX_Text(CDataExchange* pDX, int id, BYTE& value)
 
 void DDX_Check(CDataExchange* pDX, int id, int& value)
 {
-    CWnd* w = ItemOf(pDX, id);
-    auto* b = static_cast<CButton*>(w);
-    if (!w || !qobject_cast<QAbstractButton*>(w->GetWidget()))
+    ItemOf(pDX, id);
+    CButton* b = pDX->m_pDlgWnd->GetButton(id);
+    if (!b)
         return;
     if (pDX->m_bSaveAndValidate)
         value = b->GetCheck();

@@ -195,23 +195,6 @@ std::vector<int> CDialog::RadioGroup(int firstId) const
     return template_ ? RadioGroupOf(*template_, firstId) : std::vector<int>{};
 }
 
-CWnd* CDialog::ItemOfKind(int id, Kind kind) const
-{
-    CWnd* w = GetDlgItem(id);
-    if (!w)
-        return nullptr;
-    QWidget* q = w->GetWidget();
-    bool fits = false;
-    switch (kind) {
-    case Kind::Button: fits = qobject_cast<QAbstractButton*>(q) != nullptr; break;
-    case Kind::Edit: fits = qobject_cast<QLineEdit*>(q) || qobject_cast<QPlainTextEdit*>(q); break;
-    case Kind::Combo: fits = qobject_cast<QComboBox*>(q) != nullptr; break;
-    case Kind::List: fits = qobject_cast<QListWidget*>(q) != nullptr; break;
-    case Kind::Progress: fits = qobject_cast<QProgressBar*>(q) != nullptr; break;
-    }
-    return fits ? w : nullptr;
-}
-
 BOOL CDialog::SubclassDlgItem(CWnd& wnd, UINT id, CWnd* parent)
 {
     CWnd* item = parent ? parent->GetDlgItem(static_cast<int>(id)) : nullptr;

@@ -51,12 +51,13 @@ public:
     int GetResult() const { return result_; }
     CWnd* GetParentWnd() const { return parent_; }
 
-    // Typed access to a control.
-    CButton* GetButton(int id) const { return static_cast<CButton*>(ItemOfKind(id, Kind::Button)); }
-    CEdit* GetEdit(int id) const { return static_cast<CEdit*>(ItemOfKind(id, Kind::Edit)); }
-    CComboBox* GetComboBox(int id) const { return static_cast<CComboBox*>(ItemOfKind(id, Kind::Combo)); }
-    CListBox* GetListBox(int id) const { return static_cast<CListBox*>(ItemOfKind(id, Kind::List)); }
-    CProgressCtrl* GetProgress(int id) const { return static_cast<CProgressCtrl*>(ItemOfKind(id, Kind::Progress)); }
+    // Typed access to a control; null when the id names no control of that
+    // kind (or one taken over by a window object of another class).
+    CButton* GetButton(int id) const { return dynamic_cast<CButton*>(GetDlgItem(id)); }
+    CEdit* GetEdit(int id) const { return dynamic_cast<CEdit*>(GetDlgItem(id)); }
+    CComboBox* GetComboBox(int id) const { return dynamic_cast<CComboBox*>(GetDlgItem(id)); }
+    CListBox* GetListBox(int id) const { return dynamic_cast<CListBox*>(GetDlgItem(id)); }
+    CProgressCtrl* GetProgress(int id) const { return dynamic_cast<CProgressCtrl*>(GetDlgItem(id)); }
 
     // Button clicks without a mapped handler run OnOK for IDOK, OnCancel for
     // IDCANCEL and the command handler of the id otherwise.
@@ -76,8 +77,6 @@ protected:
 
 private:
     BOOL Exchange(BOOL bSaveAndValidate, bool quiet);
-    enum class Kind { Button, Edit, Combo, List, Progress };
-    CWnd* ItemOfKind(int id, Kind kind) const;
 
     UINT templateId_ = 0;
     const DialogTemplate* template_ = nullptr;

@@ -216,7 +216,7 @@ CButton* CPropertySheet::AddButton(UINT id, const CString& text)
     b->setProperty("veskCtrlId", id);
     row->insertWidget(0, b);
     ConnectControlNotifications(b, this);
-    return static_cast<CButton*>(CWnd::FromHandle(b));
+    return dynamic_cast<CButton*>(CWnd::FromHandle(b));
 }
 
 BOOL CPropertySheet::OnControlNotify(int id, int code)
