@@ -171,7 +171,8 @@ void CWinApp::IdleTick()
 {
     // A dialog's or message box's own loop: the application's idle work waits
     // until it has ended (it may not run inside a transfer step, for one).
-    if (InModalLoop()) {
+    // An open menu is a modal state too; the input that closes it restarts idle.
+    if (InModalLoop() || QApplication::activePopupWidget()) {
         idleTimer_->stop();
         return;
     }
