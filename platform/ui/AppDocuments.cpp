@@ -16,6 +16,8 @@ void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
         templates_.push_back(pTemplate);
 }
 
+void CWinApp::RemoveDocTemplate(CDocTemplate* pTemplate) { std::erase(templates_, pTemplate); }
+
 void CWinApp::CloseAllDocuments(BOOL bEndSession)
 {
     for (CDocTemplate* t : templates_)

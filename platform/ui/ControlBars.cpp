@@ -155,6 +155,8 @@ void CToolBar::Rebuild()
                 layout->setContentsMargins(0, 0, 0, 0);
                 s.control->setParent(holder);
                 layout->addWidget(s.control);
+                if (s.width > 0)
+                    holder->setFixedWidth(s.width);
                 s.control->show();
                 s.action = bar->addWidget(holder);
             } else {

@@ -17,6 +17,8 @@ CDocTemplate::CDocTemplate(UINT nIDResource, std::function<CDocument*()> makeDoc
 
 CDocTemplate::~CDocTemplate()
 {
+    if (CWinApp* app = AfxGetApp())
+        app->RemoveDocTemplate(this);
     for (CDocument* d : docs_)
         d->m_pDocTemplate = nullptr;
 }

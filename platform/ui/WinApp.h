@@ -73,6 +73,8 @@ public:
 
     // Documents: templates in registration order.
     void AddDocTemplate(CDocTemplate* pTemplate);
+    // A template that goes away leaves the list (its destructor does this).
+    void RemoveDocTemplate(CDocTemplate* pTemplate);
     const std::vector<CDocTemplate*>& DocTemplates() const { return templates_; }
     void CloseAllDocuments(BOOL bEndSession);
     BOOL SaveAllModified();

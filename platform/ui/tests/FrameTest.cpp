@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -367,6 +369,82 @@ TEST_F(FrameTest, ClosingTheLastFrameOfADocumentAsksAndCloses)
     doc->saveAnswer = TRUE;
     child->GetWidget()->close();
     EXPECT_TRUE(sheets->Documents().empty());
+}
+
+TEST_F(FrameTest, ControlsInToolbarSlotsTalkToTheFrameAndFollowUpdates)
+{
+    CToolBar& bar = main->toolbar;
+    constexpr UINT kCombo = 170, kShowAll = 129;
+    // Only separator slots take controls.
+    EXPECT_EQ(bar.CreateSlotControl(0, ControlKind::ComboBox, kCombo, ""), nullptr);
+    bar.SetButtonInfo(1, kCombo, TBBS_SEPARATOR, 200);
+    auto* combo = dynamic_cast<CComboBox*>(bar.CreateSlotControl(1, ControlKind::ComboBox, kCombo, "", CBS_DROPDOWNLIST | CBS_SORT));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(bar.GetItemID(1), kCombo);
+    for (const char* name : {"dieren", "Eten", "= Bibliotheek ="})
+        combo->AddString(name);
+    EXPECT_EQ(combo->GetLBText(0), "= Bibliotheek =");
+    EXPECT_EQ(combo->FindStringExact(-1, "ETEN"), 2);
+    int picked = -1;
+    main->MapNotify(kCombo, CBN_SELCHANGE, [&] { picked = combo->GetCurSel(); });
+    combo->GetWidget()->setFocus();
+    static_cast<QComboBox*>(combo->GetWidget())->setCurrentIndex(1);  // as the user picks
+    EXPECT_EQ(picked, 1);
+    EXPECT_EQ(main->GetDlgItem(kCombo), combo);
+
+    // A check box in a slot: its click is a command, its check mark an update.
+    bar.SetButtons(std::vector<UINT>{ID_SEPARATOR, kUseBliss}.data(), 2);
+    bar.SetButtonInfo(0, kShowAll, TBBS_SEPARATOR, 80);
+    auto* box = dynamic_cast<CButton*>(bar.CreateSlotControl(0, ControlKind::CheckBox, kShowAll, "Toon alles"));
+    ASSERT_NE(box, nullptr);
+    bool showAll = false;
+    app.MapCommand(kShowAll, [&] { showAll = !showAll; });
+    app.MapUpdate(kShowAll, [&](CCmdUI* ui) { ui->SetCheck(showAll); });
+    static_cast<QAbstractButton*>(box->GetWidget())->click();
+    EXPECT_TRUE(showAll);
+    EXPECT_EQ(box->GetCheck(), BST_UNCHECKED);  // only its program checks it
+    main->OnIdleUpdateCmdUI();
+    EXPECT_EQ(box->GetCheck(), BST_CHECKED);
+    gfx::Rect slot;
+    bar.GetItemRect(0, &slot);
+    EXPECT_EQ(slot.Width(), 80);
+}
+
+TEST_F(FrameTest, ChildCreationHookPlacesTheFrameAndMovesAreReported)
+{
+    struct PlacedChild : CMDIChildWnd {
+        BOOL PreCreateWindow(CREATESTRUCT& cs) override
+        {
+            cs.style &= ~FWS_ADDTOTITLE;
+            cs.x = 20;
+            cs.y = 30;
+            cs.cx = 300;
+            cs.cy = 200;
+            return TRUE;
+        }
+        void OnMove(int x, int y) override { moves.emplace_back(x, y); }
+        void OnSize(UINT, int cx, int cy) override { sizes.emplace_back(cx, cy); }
+        std::vector<std::pair<int, int>> moves, sizes;
+    };
+    auto placed = std::make_unique<CDocTemplate>(
+        kSheetId, [] { return static_cast<CDocument*>(new TestDoc); }, [] { return static_cast<CFrameWnd*>(new PlacedChild); },
+        [] { return static_cast<CView*>(new TestView); });
+    app.AddDocTemplate(placed.get());
+    CDocument* doc = placed->OpenDocumentFile(nullptr);
+    auto* child = static_cast<PlacedChild*>(doc->GetFirstView()->GetParentFrame());
+    int x, y, cx, cy;
+    child->GetWindowPlacement(x, y, cx, cy);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(20, 30));
+    EXPECT_EQ(std::make_pair(cx, cy), std::make_pair(300, 200));
+    EXPECT_EQ(child->m_dwStyle & FWS_ADDTOTITLE, 0u);
+    child->moves.clear();
+    child->sizes.clear();
+    child->MoveWindow(40, 50, 320, 210);
+    ASSERT_FALSE(child->moves.empty());
+    EXPECT_EQ(child->moves.back(), std::make_pair(40, 50));
+    ASSERT_FALSE(child->sizes.empty());
+    EXPECT_EQ(child->sizes.back(), std::make_pair(320, 210));
+    placed->CloseAllDocuments(TRUE);
 }
 
 TEST_F(FrameTest, HiddenChildrenLeaveTheTileAndTheActiveSlot)
