@@ -26,6 +26,8 @@ public:
     // Nothing marks a library sheet modified, so nothing is ever written.
     vesk::BOOL SaveModified() override { return TRUE; }
     void Draw(vesk::gfx::DeviceContext& dc, ISheetView& view);
+    // File New, Open and Save are off while a library sheet is active.
+    static bool IsFileCommandEnabled(unsigned id) { return id != 57600 && id != 57601 && id != 57603; }
     void DeleteContents() override;
 
     std::int32_t m_nColumns = 8;

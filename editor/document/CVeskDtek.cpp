@@ -166,3 +166,22 @@ void CVeskDtek::EditVakTekst()
     if (HasCell())
         m_pOwner->EditVakTekstAt(m_nCell);
 }
+
+bool CVeskDtek::IsCommandEnabled(unsigned id) const
+{
+    switch (id) {
+    case 57600:  // File New, Open, Save and Save As: the drawing is saved with its sheet
+    case 57601:
+    case 57603:
+    case 57604:
+        return false;
+    case 32941:  // cell colour, Bliss cell colour, cell type
+    case 32942:
+    case 32805:
+        return HasCell();
+    case 32940:  // reset cell colour
+        return CanResetKleurVak();
+    default:
+        return false;
+    }
+}

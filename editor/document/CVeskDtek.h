@@ -46,6 +46,8 @@ public:
     void RemoveFromViews(const vesk::CObject* obj);
     void NotifyViews(int hint = 0, const vesk::CObject* obj = nullptr);
 
+    // The enabling rule of a command of the drawing window; false for any other id.
+    bool IsCommandEnabled(unsigned id) const;
     // Commands on the edited cell; each is refused without a cell.
     void OnKleurVak();
     void OnKleurBlissVak();

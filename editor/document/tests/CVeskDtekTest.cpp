@@ -131,6 +131,20 @@ TEST_F(CVeskDtekTest, CellCommandsActOnTheEditedCellOfTheSheet)
     EXPECT_EQ(sheet.m_kleur[0].m_crColour, 0xFF000000u);
 }
 
+TEST_F(CVeskDtekTest, CommandEnabling)
+{
+    drawing->LoadVakGegevens();
+    for (unsigned id : {57600u, 57601u, 57603u, 57604u, 32940u})
+        EXPECT_FALSE(drawing->IsCommandEnabled(id)) << id;
+    for (unsigned id : {32941u, 32942u, 32805u})
+        EXPECT_TRUE(drawing->IsCommandEnabled(id)) << id;
+    sheet.m_kleur[kCell].m_crColour = 0x0000FF;
+    drawing->LoadVakGegevens();
+    EXPECT_TRUE(drawing->IsCommandEnabled(32940));
+    drawing->Detach();
+    EXPECT_FALSE(drawing->IsCommandEnabled(32941));
+}
+
 // Objects deleted from the sheet side leave the drawing view's selection too,
 // and a sheet that goes away leaves the drawing document pointing nowhere.
 TEST_F(CVeskDtekTest, SheetSideDeletionsReachTheDrawingView)
