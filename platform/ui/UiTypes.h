@@ -28,6 +28,11 @@ using LPARAM = std::intptr_t;  // a hint or message parameter
 
 // Dialog answers (IDOK ...) and message-box types come from the base service.
 
+// Window messages that can be sent to a window object.
+inline constexpr UINT WM_CLOSE = 0x0010;
+inline constexpr UINT WM_COMMAND = 0x0111;
+inline constexpr UINT WM_TIMER = 0x0113;
+
 // Show commands.
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;

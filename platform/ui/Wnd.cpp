@@ -603,6 +603,35 @@ void CWnd::SetFont(const gfx::LOGFONT& lf)
     widget_->setFont(font);
 }
 
+LPARAM CWnd::SendMessage(UINT message, UINT_PTR wParam, LPARAM)
+{
+    switch (message) {
+    case WM_COMMAND:
+        return OnCmdMsg(static_cast<UINT>(wParam & 0xFFFF), CN_COMMAND, nullptr);
+    case WM_CLOSE:
+        if (widget_)
+            HandleCloseRequest();
+        return 0;
+    case WM_TIMER:
+        OnTimer(wParam);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+BOOL CWnd::PostMessage(UINT message, UINT_PTR wParam, LPARAM lParam)
+{
+    if (!widget_)
+        return FALSE;
+    // The window may be gone by the time the message comes round.
+    QTimer::singleShot(0, LifetimeContext(), [this, message, wParam, lParam] {
+        if (widget_)
+            SendMessage(message, wParam, lParam);
+    });
+    return TRUE;
+}
+
 int CWnd::MessageBox(const CString& text, const CString& caption, UINT type)
 {
     return ShowMessageBox(this, text, caption, type);

@@ -98,6 +98,14 @@ public:
 
     int MessageBox(const CString& text, const CString& caption = CString(), UINT type = 0);
 
+    // The few window messages the suite sends itself: WM_COMMAND (the command
+    // id in the low word of wParam, routed like a program's own send),
+    // WM_CLOSE (as if the user closed the window) and WM_TIMER (OnTimer with
+    // wParam). Posting delivers at the next turn of the message loop, when
+    // the window still exists. Other messages answer 0 and do nothing.
+    LPARAM SendMessage(UINT message, UINT_PTR wParam = 0, LPARAM lParam = 0);
+    BOOL PostMessage(UINT message, UINT_PTR wParam = 0, LPARAM lParam = 0);
+
     // Handlers, called from the widget's events.
     virtual void OnTimer(UINT_PTR nIDEvent) {}
     virtual void OnClose() { DestroyWindow(); }

@@ -198,6 +198,22 @@ TEST_F(FrameTest, CommandsRouteFromViewThroughDocumentAndFramesToTheApplication)
     EXPECT_FALSE(main->ExecuteCommand(40099));
 }
 
+TEST_F(FrameTest, PostedCommandsArriveLaterAndNotAfterTheWindowWent)
+{
+    EXPECT_TRUE(main->PostMessage(WM_COMMAND, kAppCmd));
+    EXPECT_TRUE(g_trace.empty());
+    testing::PumpEvents();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"app"}));
+    TestDoc* doc = OpenSheet();
+    CFrameWnd* child = ViewOf(doc)->GetParentFrame();
+    child->PostMessage(WM_COMMAND, kChildCmd);
+    doc->OnCloseDocument();
+    testing::PumpEvents();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"app"}));
+    EXPECT_EQ(main->SendMessage(WM_COMMAND, kMainCmd), TRUE);
+    EXPECT_EQ(g_trace.back(), "main");
+}
+
 TEST_F(FrameTest, WithoutAnActiveDocumentOnlyFrameAndApplicationHandle)
 {
     EXPECT_FALSE(main->QueryCommandState(kViewCmd).m_bEnabled);
