@@ -1,0 +1,105 @@
+#pragma once
+// CVeskView: the window of one sheet. It draws the sheet as the device will
+// show it (cells over a 640 by 480 area, the display band, grid, cell colours,
+// drawn objects and, on request, cell information), scaled to its window; it
+// keeps the selected cell, moves it with keys and mouse, opens a cell's
+// drawing window and carries the sheet's view switches.
+
+#include <vector>
+
+#include "editor/document/CVakInstellingen.h"
+#include "editor/document/CVakSpecial.h"
+#include "editor/document/SheetViewHooks.h"
+#include "editor/views/SheetGeometry.h"
+#include "platform/ui/View.h"
+
+class CVeskDoc;
+class CDrawObj;
+
+class CVeskView : public vesk::CView, public ISheetView {
+public:
+    // Commands the view handles or enables.
+    enum : vesk::UINT {
+        kCmdAllData = 249,
+        kCmdEditDrawing = 32822,
+        kCmdCellInfo = 32880,
+        kCmdTextWithSymbol = 32904,
+        kCmdTextSettings = 32917,
+        kCmdSymbolColour = 32910,
+        kCmdSymbolInfo = 32898,
+        kCmdBlissInfo = 32911,
+    };
+
+    CVeskView();
+    ~CVeskView() override;
+
+    CVeskDoc* GetDocument() const;
+    // The view that was activated last and is still active, if any.
+    static CVeskView* GetActiveSheetView();
+
+    vesk::BOOL CreateView(vesk::CFrameWnd* frame, vesk::CDocument* doc) override;
+    void OnInitialUpdate() override;
+    void OnUpdate(vesk::CView* sender, vesk::LPARAM hint, vesk::CObject* obj) override;
+    using ISheetView::OnUpdate;
+    void OnActivateView(vesk::BOOL activate, vesk::CView* activated, vesk::CView* deactivated) override;
+    void OnPrepareDC(vesk::CDC* dc, vesk::CPrintInfo* info = nullptr) override;
+    void OnDraw(vesk::CDC* dc) override;
+    // Hint 0: the whole window; hints 2 and 3: that cell.
+    virtual void InvalidateCell(vesk::CView* sender, int hint, int column, int row);
+
+    void OnSize(vesk::UINT type, int cx, int cy) override;
+    void OnSetFocus() override;
+    void OnKillFocus() override;
+    void OnDestroy() override;
+    void OnLButtonDown(vesk::UINT flags, vesk::gfx::Point point) override;
+    void OnLButtonDblClk(vesk::UINT flags, vesk::gfx::Point point) override;
+    void OnKeyDown(vesk::UINT key, vesk::UINT repeat, vesk::UINT flags) override;
+
+    // Selection.
+    void SetActive(bool active);
+    void LoadSelectedCell();
+    int UpdateContentFlag();
+    const std::vector<CDrawObj*>& Selection() const { return selection_; }
+    // Shows the next sheet of the selection fields; whether it moved.
+    void ShowNextSheet();
+    void SyncSelectionFields();
+    bool GoToSheet(bool forward);
+
+    // Geometry in view units and in the window's pixels.
+    SheetGrid Grid() const;
+    CellPos HitTestCell(vesk::gfx::Point client) const;
+    vesk::gfx::Rect CellDeviceRect(int column, int row) const;
+    vesk::gfx::Point ClientToDoc(vesk::gfx::Point p) const;
+    vesk::gfx::Rect ClientToDoc(const vesk::gfx::Rect& r) const;
+    vesk::gfx::Point DocToClient(vesk::gfx::Point p) const;
+    vesk::gfx::Rect DocToClient(const vesk::gfx::Rect& r) const;
+
+    // Drawing (screen, and the device image through the render hook).
+    void DrawSheet(vesk::CDC& dc);
+    void DrawSheetAreas(vesk::CDC& dc, bool fillCells, bool fillBand);
+    void DrawGrid(vesk::CDC& dc);
+    void DrawSelectionFrame(vesk::CDC& dc);
+
+    // The document's per-cell calls.
+    void FillCellBackground(vesk::gfx::DeviceContext& dc, int cell, std::uint32_t colour) override;
+    void DrawCellCornerMarks(vesk::gfx::DeviceContext& dc, int cell) override;
+    void DrawCellContent(vesk::gfx::DeviceContext& dc, int cell) override;
+    void RemoveFromSelection(const vesk::CObject* obj) override;
+
+    SheetLayout m_layout;
+    bool m_bActive = false;
+    bool m_bDragMarker = false;
+    // Copies of the selected cell's function and colour (for the clipboard).
+    CVakSpecial m_heldVak;
+    CVakInstellingen m_heldKleur;
+
+private:
+    void mapCommands();
+    void selectCell(CellPos pos);
+    bool afterMove(CellPos pos);
+    void openDrawing();
+    void toggleProfile(bool& flag, const char* section, const char* entry, const char* on, const char* off);
+    void invalidateSelected();
+
+    std::vector<CDrawObj*> selection_;
+};

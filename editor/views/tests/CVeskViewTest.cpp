@@ -1,0 +1,399 @@
+// The sheet view: the sheet drawn off screen and probed at pixels, the
+// selection by mouse and keys, moving between sheets through the selection
+// fields, and the switches with what they write to the profile.
+#include <map>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "editor/document/CDrawRect.h"
+#include "editor/document/CVeskDoc.h"
+#include "editor/document/DrawObjHost.h"
+#include "editor/document/SheetApp.h"
+#include "editor/document/SheetDrawObjHost.h"
+#include "editor/views/CVeskView.h"
+#include "editor/views/SheetViewState.h"
+#include "platform/base/MessageBox.h"
+#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/RasterSurface.h"
+#include "platform/gfx/RecordingBackend.h"
+#include "platform/ui/CmdTarget.h"
+#include "platform/ui/WinApp.h"
+
+using vesk::gfx::COLORREF;
+using vesk::gfx::Point;
+
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF, kGrey = 0xC0C0C0, kGreen = 0x00FF00, kRed = 0x0000FF, kBlack = 0;
+
+class SheetViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vesk::EnsureUiApplication();
+        app->m_nAantalBladen = 5;
+        app->m_writeProfile = [this](const char* s, const char* e, const char* v) {
+            profile[std::string(s) + "/" + e] = v;
+        };
+        // The test owns the sheet: closing the view must not delete it.
+        doc.m_bAutoDelete = FALSE;
+        view = new CVeskView;
+        view->CreateView(nullptr, &doc);
+        // One view unit per pixel, as when the device image is drawn.
+        doc.m_windowExt = {640, 480};
+        doc.m_viewportExt = {640, 480};
+    }
+    void TearDown() override { view->DestroyWindow(); }
+
+    // Draws the view onto a 640 by 480 surface.
+    vesk::gfx::RasterSurface render()
+    {
+        vesk::gfx::RasterSurface surface(640, 480, 0x123456);
+        vesk::gfx::RasterBackend backend(surface);
+        vesk::gfx::DeviceContext dc(backend);
+        view->OnPrepareDC(&dc);
+        view->OnDraw(&dc);
+        return surface;
+    }
+    void click(int x, int y) { view->OnLButtonDown(vesk::MK_LBUTTON, Point{x, y}); }
+    void key(unsigned k) { view->OnKeyDown(k, 1, 0); }
+    CellPos selected() const { return {doc.m_nCurCol, doc.m_nCurRow}; }
+    bool run(unsigned id) { return vesk::ExecuteCommandChecked(view, id) != FALSE; }
+    vesk::CCmdUI update(unsigned id)
+    {
+        vesk::CCmdUI ui(id);
+        ui.DoUpdate(view, TRUE);
+        return ui;
+    }
+
+    ScopedSheetApp app;
+    ScopedSheetViewState state;
+    SheetDrawObjHost host;
+    ScopedDrawObjHost installHost{host};
+    vesk::ScriptedMessageBoxes boxes;
+    std::map<std::string, std::string> profile;
+    CVeskDoc doc;
+    CVeskView* view = nullptr;
+};
+
+// 3 columns of 213 units (one unit left over on the right), 4 rows of 120
+// with the last one the display band; cell 1 red and a sheet link.
+TEST_F(SheetViewTest, RendersGridBandCellColoursAndCornerMarks)
+{
+    doc.m_blad.columns = 3;
+    doc.m_blad.rows = 4;
+    doc.m_blad.displayRows = 1;
+    doc.m_blad.sheetColour = kGrey;
+    doc.m_blad.displayColour = kGreen;
+    doc.m_blad.gridColour = kBlack;
+    doc.m_blad.gridWidth = 1;
+    doc.m_kleur[1].m_crColour = kRed;
+    doc.m_vak[1].m_nType = ToRaw(CellType::SheetReference);
+    doc.m_vak[1].m_nValue = 2;
+    app->m_bCornerMarks = true;
+
+    const vesk::gfx::RasterSurface s = render();
+    const struct {
+        int x, y;
+        COLORREF want;
+        const char* what;
+    } probes[] = {
+        {100, 60, kGrey, "cell without a colour of its own"},
+        {320, 60, kRed, "cell with its own colour"},
+        {300, 300, kGrey, "cell of the last cell row"},
+        {100, 420, kGreen, "display band"},
+        {638, 420, kGreen, "display band up to the last column"},
+        {0, 60, kBlack, "grid: left edge"},
+        {213, 60, kBlack, "grid: between columns 0 and 1"},
+        {426, 200, kBlack, "grid: between columns 1 and 2"},
+        {639, 60, kBlack, "grid: right edge, on the unit the cells leave over"},
+        {100, 0, kBlack, "grid: top edge"},
+        {100, 120, kBlack, "grid: between rows"},
+        {100, 360, kBlack, "grid: between the cells and the band"},
+        {100, 479, kGreen, "no line at the band's outer edge"},
+        {419, 5, kGrey, "corner mark: the sheet colour in the top-right corner"},
+        {386, 27, kRed, "corner mark: the cell colour below the diagonal"},
+        {100, 5, kGrey, "no corner mark on other cells"},
+    };
+    for (const auto& p : probes)
+        EXPECT_EQ(s.getPixel(p.x, p.y), p.want) << p.what << " at " << p.x << "," << p.y;
+}
+
+TEST_F(SheetViewTest, RendersABandOnTopAndTheSelectionFrame)
+{
+    doc.m_blad.columns = 3;
+    doc.m_blad.rows = 4;
+    doc.m_blad.displayRows = 1;
+    doc.m_blad.displayOnTop = 1;
+    doc.m_blad.sheetColour = kGrey;
+    doc.m_blad.displayColour = kGreen;
+    doc.m_blad.gridColour = kRed;
+    doc.m_blad.gridWidth = 0;
+    view->OnActivateView(TRUE, view, nullptr);
+    ASSERT_EQ(selected(), (CellPos{0, 0}));
+    key(vesk::VK_RIGHT);
+
+    // Cell (1, 0) lies at x 213..426, y 120..240; without a grid its frame is 4 units wide.
+    const vesk::gfx::RasterSurface s = render();
+    const struct {
+        int x, y;
+        COLORREF want;
+        const char* what;
+    } probes[] = {
+        {100, 60, kGreen, "band above the cells"},
+        {100, 200, kGrey, "cell"},
+        {426 + 20, 200, kGrey, "no grid line"},
+        {639, 300, kWhite, "background on the unit the cells leave over"},
+        {214, 200, kRed, "frame: left"},
+        {300, 121, kRed, "frame: top"},
+        {425, 200, kRed, "frame: right"},
+        {300, 239, kRed, "frame: bottom"},
+        {219, 200, kGrey, "inside the frame"},
+        {300, 126, kGrey, "inside the frame"},
+        {100, 150, kGrey, "the frame is on the selected cell only"},
+    };
+    for (const auto& p : probes)
+        EXPECT_EQ(s.getPixel(p.x, p.y), p.want) << p.what << " at " << p.x << "," << p.y;
+}
+
+TEST_F(SheetViewTest, CellInformationCaptionAndIndex)
+{
+    vesk::gfx::RecordingBackend rec;
+    rec.recordState = true;
+    vesk::gfx::DeviceContext dc(rec);
+    doc.m_vak[5].m_nType = 0;
+    doc.m_kleur[5].m_crColour = kRed;
+    doc.m_vak[6].m_nType = ToRaw(CellType::Speak);
+    doc.m_kleur[6].m_crColour = 0x800000;
+    view->DrawCellContent(dc, 5);
+    const std::string red = rec.text();
+    rec.clear();
+    view->DrawCellContent(dc, 6);
+    const std::string blue = rec.text();
+    // A type-0 cell has no caption but still its index, in cyan on red.
+    EXPECT_NE(red.find("ffff00"), std::string::npos) << red;
+    EXPECT_NE(red.find("\"5\""), std::string::npos) << red;
+    // A dark-blue cell gets a yellow caption.
+    EXPECT_NE(blue.find("00ffff"), std::string::npos) << blue;
+    EXPECT_NE(blue.find("\"6\""), std::string::npos) << blue;
+    EXPECT_EQ(dc.GetBkMode(), vesk::gfx::OPAQUE) << "the context is left as it was";
+}
+
+TEST_F(SheetViewTest, ScalesToItsWindowAndHitsThroughTheScale)
+{
+    view->OnInitialUpdate();
+    view->OnSize(0, 640, 480);
+    EXPECT_EQ(doc.m_windowExt, (vesk::gfx::Size{680, 510}));
+    EXPECT_EQ(doc.m_viewportExt, (vesk::gfx::Size{640, 480}));
+    // 8 x 8 cells of 80 x 60 units: 75.3 x 56.5 pixels each.
+    const struct {
+        int x, y;
+        CellPos want;
+    } cases[] = {
+        {0, 0, {0, 0}}, {74, 55, {0, 0}}, {76, 57, {1, 1}}, {601, 450, {7, 7}},
+        {603, 10, {-1, -1}}, {10, 452, {-1, -1}}, {-2, 10, {-1, -1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(view->HitTestCell(Point{c.x, c.y}), c.want) << c.x << "," << c.y;
+    const vesk::gfx::Rect r = view->CellDeviceRect(0, 0);
+    EXPECT_EQ(r, (vesk::gfx::Rect{0, 0, 80, 61}));
+}
+
+TEST_F(SheetViewTest, MouseSelection)
+{
+    app->m_bDrawingOpen = true;
+    click(90, 70);  // cell (1, 1)
+    EXPECT_EQ(selected(), (CellPos{1, 1}));
+    EXPECT_EQ(doc.m_nSelectionState, 1);
+    EXPECT_FALSE(app->m_bDrawingOpen) << "an open drawing window stops following this sheet";
+    EXPECT_EQ(app->m_pDragSource, &doc);
+    click(90, 70);  // the same cell again deselects it
+    EXPECT_EQ(doc.m_nSelectionState, 0);
+    click(85, 10);
+    EXPECT_EQ(selected(), (CellPos{1, 0}));
+    EXPECT_EQ(doc.m_nSelectionState, 1);
+    click(100, 200);  // another cell moves the selection
+    EXPECT_EQ(selected(), (CellPos{1, 3}));
+    click(650, 10);  // outside every cell: nothing changes
+    EXPECT_EQ(selected(), (CellPos{1, 3}));
+    EXPECT_EQ(doc.m_nSelectionState, 1);
+    doc.m_nSelectionState = 2;  // open in the drawing window: a click selects afresh
+    click(10, 10);
+    EXPECT_EQ(selected(), (CellPos{0, 0}));
+    EXPECT_EQ(doc.m_nSelectionState, 1);
+}
+
+TEST_F(SheetViewTest, SelectedCellIsHeldWithItsObjects)
+{
+    doc.m_blad.columns = 10;
+    doc.m_objects[9].AddTail(new CDrawRect(CDrawObj::Rect{-10, 10, 10, -10}));
+    doc.m_vak[9].m_nType = ToRaw(CellType::Speak);
+    doc.m_kleur[9].m_crColour = kRed;
+    click(9 * 64 + 5, 5);
+    EXPECT_EQ(selected(), (CellPos{9, 0}));
+    ASSERT_EQ(view->Selection().size(), 1u);
+    EXPECT_EQ(view->m_heldVak.m_nType, ToRaw(CellType::Speak));
+    EXPECT_EQ(view->m_heldKleur.m_crColour, kRed);
+    EXPECT_EQ(view->UpdateContentFlag(), 1);
+    // An object leaving the document leaves the selection.
+    view->RemoveFromSelection(view->Selection().front());
+    EXPECT_TRUE(view->Selection().empty());
+    // A colour or type alone counts only with "all data" on.
+    EXPECT_EQ(view->UpdateContentFlag(), 0);
+    state->m_bAllData = true;
+    EXPECT_EQ(view->UpdateContentFlag(), 1);
+}
+
+TEST_F(SheetViewTest, KeysMoveTheSelectionWithWrapAround)
+{
+    doc.m_blad.rows = 8;
+    doc.m_blad.displayRows = 1;
+    key(vesk::VK_DOWN);  // nothing selected: any key selects the first cell
+    EXPECT_EQ(selected(), (CellPos{0, 0}));
+    EXPECT_EQ(doc.m_nSelectionState, 1);
+    key(vesk::VK_UP);
+    EXPECT_EQ(selected(), (CellPos{0, 6}));
+    key(vesk::VK_LEFT);
+    EXPECT_EQ(selected(), (CellPos{7, 6}));
+    key(vesk::VK_DOWN);
+    EXPECT_EQ(selected(), (CellPos{7, 0}));
+    // A sheet shrunk under the selection brings it back inside.
+    doc.m_blad.columns = 4;
+    key(vesk::VK_RIGHT);
+    EXPECT_EQ(selected(), (CellPos{0, 0}));
+}
+
+TEST_F(SheetViewTest, DirectModeFollowsSheetLinks)
+{
+    int shown = 0;
+    state->m_applyViewMode = [&] { ++shown; };
+    state->m_bDirect = true;
+    state->m_fields = {1, 0, 0, 0};
+    doc.m_vak[1].m_nType = ToRaw(CellType::SheetReference);
+    doc.m_vak[1].m_nValue = 4;
+    doc.m_vak[2].m_nType = ToRaw(CellType::GoBack);
+    doc.m_vak[3].m_nType = ToRaw(CellType::SheetReference);
+    doc.m_vak[3].m_nValue = 9;  // beyond the set of 5
+    click(85, 10);
+    EXPECT_EQ(state->m_fields[0], 4);
+    EXPECT_EQ(state->m_nPreviousSheet, 1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(app->m_pDragSource, nullptr) << "a click that moved to another sheet starts no drag";
+    key(vesk::VK_RIGHT);  // onto the "back" cell
+    EXPECT_EQ(state->m_fields[0], 1);
+    EXPECT_EQ(shown, 2);
+    key(vesk::VK_RIGHT);
+    EXPECT_EQ(state->m_fields[0], 1) << "a link outside the set moves nowhere";
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(state->m_bSelectionFollowsActivation) << "restored after showing the sheets";
+}
+
+TEST_F(SheetViewTest, TabShowsTheNextSheetOfTheFields)
+{
+    // fields before, show all, fields after
+    const struct {
+        std::array<int, 4> before;
+        bool showAll;
+        std::array<int, 4> after;
+    } cases[] = {
+        {{2, 0, 0, 0}, true, {3, 0, 0, 0}},
+        {{5, 0, 0, 0}, true, {1, 0, 0, 0}},
+        {{2, 5, 3, 0}, false, {3, 5, 2, 0}},  // the next number above 2 in the fields
+        {{4, 3, 1, 2}, false, {1, 3, 4, 2}},  // none above: the smallest of fields 2 to 4
+        {{4, 0, 1, 2}, false, {4, 0, 1, 2}},  // field 2 empty: nothing taken
+    };
+    for (const auto& c : cases) {
+        app->m_bShowAll = c.showAll;
+        state->m_fields = c.before;
+        bool jumpSeen = false;
+        state->m_applyViewMode = [&] { jumpSeen = state->m_bSheetJump; };
+        doc.m_nSelectionState = 1;
+        key(vesk::VK_TAB);
+        EXPECT_EQ(state->m_fields, c.after) << c.before[0] << c.before[1] << c.before[2] << c.before[3];
+        EXPECT_TRUE(jumpSeen);
+        EXPECT_FALSE(state->m_bSheetJump);
+    }
+}
+
+TEST_F(SheetViewTest, ActivationPutsTheSheetIntoTheFields)
+{
+    doc.m_blad.sheetNumber = 2;  // sheet 3
+    state->m_fields = {1, 3, 0, 0};
+    view->OnActivateView(TRUE, view, nullptr);
+    EXPECT_EQ(state->m_fields, (std::array<int, 4>{3, 1, 0, 0}));
+    EXPECT_TRUE(view->m_bActive);
+    EXPECT_EQ(CVeskView::GetActiveSheetView(), view);
+    EXPECT_EQ(selected(), (CellPos{0, 0}));
+    view->OnActivateView(FALSE, nullptr, view);
+    EXPECT_EQ(CVeskView::GetActiveSheetView(), nullptr);
+    // In direct mode the fields stay.
+    state->m_bDirect = true;
+    state->m_fields = {1, 3, 0, 0};
+    view->OnActivateView(TRUE, view, nullptr);
+    EXPECT_EQ(state->m_fields, (std::array<int, 4>{1, 3, 0, 0}));
+}
+
+TEST_F(SheetViewTest, SwitchesWriteTheProfile)
+{
+    int redraws = 0, textDialogs = 0;
+    state->m_updateAllDocuments = [&] { ++redraws; };
+    state->m_textSettings = [&] { ++textDialogs; };
+    EXPECT_TRUE(run(CVeskView::kCmdAllData));
+    EXPECT_EQ(profile["flags/allegegevens"], "Y");
+    EXPECT_EQ(update(CVeskView::kCmdAllData).m_nCheck, 1);
+    EXPECT_TRUE(run(CVeskView::kCmdAllData));
+    EXPECT_EQ(profile["flags/allegegevens"], "N");
+
+    EXPECT_TRUE(run(CVeskView::kCmdCellInfo));
+    EXPECT_EQ(profile["flags/info"], "Y");
+    EXPECT_TRUE(app->m_bCellInfo);
+    EXPECT_EQ(redraws, 1);
+
+    app->m_nTextPlace = 0;
+    EXPECT_TRUE(run(CVeskView::kCmdTextWithSymbol));
+    EXPECT_EQ(profile["tekst/active"], "YES");
+    EXPECT_EQ(profile["tekst/plaatsen"], "TOP");
+    EXPECT_EQ(app->m_nTextPlace, 0x80);
+    EXPECT_EQ(textDialogs, 1);
+    EXPECT_TRUE(run(CVeskView::kCmdTextWithSymbol));
+    EXPECT_EQ(profile["tekst/active"], "NO");
+    EXPECT_EQ(textDialogs, 1) << "switching off asks nothing";
+
+    // The symbol colour is offered only while the symbol database is in use.
+    EXPECT_FALSE(run(CVeskView::kCmdSymbolColour));
+    EXPECT_EQ(profile.count("glarvin/kleurCW"), 0u);
+    app->m_bGlarvinInUse = true;
+    EXPECT_TRUE(run(CVeskView::kCmdSymbolColour));
+    EXPECT_EQ(profile["glarvin/kleurCW"], "YES");
+    EXPECT_TRUE(update(CVeskView::kCmdSymbolInfo).m_bEnabled);
+    EXPECT_FALSE(update(CVeskView::kCmdBlissInfo).m_bEnabled);
+}
+
+TEST_F(SheetViewTest, OpeningTheDrawingWindow)
+{
+    // Without a drawing window the user is told so and the cell stays selected.
+    view->OnLButtonDblClk(0, Point{10, 10});
+    EXPECT_EQ(boxes.count(), 1u);
+    EXPECT_NE(boxes.lastText().Find("nog niet beschikbaar"), -1);
+    EXPECT_EQ(doc.m_nSelectionState, 1);
+    EXPECT_TRUE(update(CVeskView::kCmdEditDrawing).m_bEnabled);
+
+    int opened = 0;
+    app->m_showDrawingWindow = [&](CVeskDtek&) { ++opened; };
+    EXPECT_TRUE(run(CVeskView::kCmdEditDrawing));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(doc.m_nSelectionState, 2);
+    EXPECT_EQ(app->m_pDrawingOwner, &doc);
+    EXPECT_FALSE(update(CVeskView::kCmdEditDrawing).m_bEnabled);
+    view->OnLButtonDblClk(0, Point{90, 10});  // already open: nothing
+    EXPECT_EQ(opened, 1);
+    view->OnSetFocus();
+    EXPECT_EQ(doc.m_nSelectionState, 1);
+    view->OnLButtonDblClk(0, Point{90, 10});
+    EXPECT_EQ(selected(), (CellPos{1, 0}));
+    EXPECT_EQ(opened, 2);
+}
+
+}  // namespace
