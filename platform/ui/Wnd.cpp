@@ -351,6 +351,40 @@ void CWnd::GetClientSize(int& width, int& height) const
     height = widget_ ? widget_->height() : 0;
 }
 
+void CWnd::GetClientRect(gfx::Rect* rect) const
+{
+    if (rect)
+        *rect = {0, 0, widget_ ? widget_->width() : 0, widget_ ? widget_->height() : 0};
+}
+
+void CWnd::GetWindowRect(gfx::Rect* rect) const
+{
+    if (!rect)
+        return;
+    if (!widget_) {
+        *rect = {};
+        return;
+    }
+    const QPoint topLeft = widget_->mapToGlobal(QPoint(0, 0));
+    *rect = {topLeft.x(), topLeft.y(), topLeft.x() + widget_->width(), topLeft.y() + widget_->height()};
+}
+
+void CWnd::ClientToScreen(gfx::Point* point) const
+{
+    if (!point || !widget_)
+        return;
+    const QPoint p = widget_->mapToGlobal(QPoint(point->x, point->y));
+    *point = {p.x(), p.y()};
+}
+
+void CWnd::ScreenToClient(gfx::Point* point) const
+{
+    if (!point || !widget_)
+        return;
+    const QPoint p = widget_->mapFromGlobal(QPoint(point->x, point->y));
+    *point = {p.x(), p.y()};
+}
+
 void CWnd::GetWindowPlacement(int& x, int& y, int& width, int& height) const
 {
     QRect r = widget_ ? widget_->geometry() : QRect();

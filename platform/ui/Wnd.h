@@ -71,6 +71,11 @@ public:
     void RedrawWindow() { Invalidate(); UpdateWindow(); }
     void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
     void GetClientSize(int& width, int& height) const;
+    // The client area (0, 0, width, height) and the window in screen pixels.
+    void GetClientRect(gfx::Rect* rect) const;
+    void GetWindowRect(gfx::Rect* rect) const;
+    void ClientToScreen(gfx::Point* point) const;
+    void ScreenToClient(gfx::Point* point) const;
     // Position and size of the window in its parent's client space.
     void GetWindowPlacement(int& x, int& y, int& width, int& height) const;
     void CenterWindow(CWnd* alternateOwner = nullptr);

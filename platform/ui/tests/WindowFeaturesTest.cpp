@@ -154,6 +154,16 @@ TEST(OwnWindow, PopupPaintsItselfAndClosesOnItsTimer)
     ASSERT_TRUE(splash.CreateEx(0, "Vesk", WS_VISIBLE | WS_POPUP, 10, 10, 40, 30, nullptr));
     EXPECT_TRUE(splash.IsWindowVisible());
     EXPECT_EQ(splash.GetWidget()->grab().toImage().pixel(20, 15) & 0xFFFFFFu, 0x000080u);
+    gfx::Rect client;
+    splash.GetClientRect(&client);
+    EXPECT_EQ(client, (gfx::Rect{0, 0, 40, 30}));
+    gfx::Point p{3, 4};
+    splash.ClientToScreen(&p);
+    gfx::Rect window;
+    splash.GetWindowRect(&window);
+    EXPECT_EQ(p, (gfx::Point{window.left + 3, window.top + 4}));
+    splash.ScreenToClient(&p);
+    EXPECT_EQ(p, (gfx::Point{3, 4}));
     splash.SetTimer(1, 5000);
     clock.advanceMs(5000);
     EXPECT_EQ(CWnd::FireDueTimers(), 1);
