@@ -4,6 +4,7 @@
 
 #include "editor/document/CDrawObj.h"
 #include "editor/document/CVeskDoc.h"
+#include "editor/document/DocumentStrings.h"
 #include "editor/document/SheetApp.h"
 #include "editor/views/CellCaption.h"
 #include "editor/views/SheetViewState.h"
@@ -15,6 +16,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Pen.h"
 #include "platform/gfx/RecordingBackend.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/FrameWnd.h"
 
 using vesk::CString;
@@ -693,6 +695,182 @@ void CVeskView::mapCommands()
         ui->SetCheck(sheetViewState().m_bSymbolColour ? 1 : 0);
     });
 
+    MapCommand(kCmdLibraryFolder, [this] { onLibraryFolder(); });
+    MapCommand(kCmdDefaultFont, [this] { onDefaultFont(); });
+    MapCommand(kCmdSheetProperties, [this] { onSheetProperties(); });
+
     MapUpdate(kCmdSymbolInfo, [](vesk::CCmdUI* ui) { ui->Enable(sheetApp().m_bGlarvinInUse); });
     MapUpdate(kCmdBlissInfo, [](vesk::CCmdUI* ui) { ui->Enable(sheetApp().m_bBlissInUse); });
+}
+
+void CVeskView::onLibraryFolder()
+{
+    vesk::CFileDialog dlg(TRUE, nullptr, nullptr, vesk::OFN_HIDEREADONLY | vesk::OFN_FILEMUSTEXIST,
+                          vesk::LoadString(IDS_FILTER_BIBLIOTHEEK).c_str(), this);
+    dlg.m_ofn.lpstrTitle = vesk::LoadString(IDS_MAP_BIBLIOTHEEK);
+    dlg.m_ofn.lpstrInitialDir = sheetApp().m_strLibraryFolder;
+    if (dlg.DoModal() != vesk::IDOK)
+        return;
+    // The folder is what matters; sets made on Windows may name it with backslashes.
+    const CString path = dlg.GetPathName();
+    int cut = -1;
+    for (int i = 0; i < path.GetLength(); ++i)
+        if (path[i] == '/' || path[i] == '\\')
+            cut = i;
+    if (cut < 0)
+        return;
+    const CString folder = path.Left(cut + 1);
+    sheetApp().m_strLibraryFolder = folder;
+    WriteProfile("Default", "libpathCW", folder.c_str());
+    if (sheetApp().m_libraryListChanged)
+        sheetApp().m_libraryListChanged(folder);
+}
+
+void CVeskView::onDefaultFont()
+{
+    SheetApp& app = sheetApp();
+    vesk::gfx::LOGFONT start = app.m_lfFont;
+    if (start.lfHeight == 0)
+        start = DeviceContext::GetStockFont(vesk::gfx::SYSTEM_FONT)->logFont();
+    vesk::CFontDialog dlg(&start, vesk::CF_EFFECTS | vesk::CF_SCREENFONTS | vesk::CF_INITTOLOGFONTSTRUCT, nullptr, this);
+    dlg.m_cf.rgbColors = app.m_crFontColour;
+    if (dlg.DoModal() != vesk::IDOK)
+        return;
+    app.m_crFontColour = dlg.GetColor();
+    dlg.GetCurrentFont(&app.m_lfFont);
+    if (CVeskDoc* doc = GetDocument())
+        doc->UpdateAllViews(nullptr);
+    Call(sheetViewState().m_writeFontProfile);
+}
+
+SheetPages CVeskView::FillSheetPages() const
+{
+    SheetPages p;
+    const CVeskDoc* doc = GetDocument();
+    if (!doc)
+        return p;
+    const BladInstellingen& b = doc->m_blad;
+    p.layout.columns = b.columns;
+    p.layout.rows = b.rows;
+    p.layout.displayRows = b.displayRows;
+    p.layout.displayType = b.displayType;
+    p.layout.displayFontSize = b.displayFontSize;
+    p.layout.displayOnTop = b.displayOnTop;
+    p.layout.symbolsAlongFrame = b.symbolsAlongFrame;
+    p.colour.sheetColour = b.sheetColour;
+    p.colour.gridColour = b.gridColour;
+    p.colour.gridWidth = b.gridWidth;
+    p.colour.displayColour = b.displayColour;
+    p.colour.textColour = b.textColour;
+    p.colour.customColours = b.customColours;
+    p.selection.thickness = b.selectionThickness;
+    p.selection.kind = b.selectionKind;
+    for (int i = 0; i < 4; ++i)
+        p.selection.places[static_cast<std::size_t>(i)] = b.selectionPlace[static_cast<std::size_t>(i)];
+    p.selection.colour = b.selectionColour;
+    p.selection.customColours = b.customColours;
+    return p;
+}
+
+void CVeskView::onSheetProperties()
+{
+    CVeskDoc* doc = GetDocument();
+    SheetViewState& state = sheetViewState();
+    if (!doc || !state.m_runSheetProperties)
+        return;
+    SheetPages pages = FillSheetPages();
+    doc->m_nSelectionState = 0;
+    state.m_runSheetProperties(*this, CString::Format("Blad %d", doc->m_blad.sheetNumber + 1), pages);
+}
+
+void CVeskView::ApplySheetPages(SheetPages& pages)
+{
+    CVeskDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    SheetViewState& state = sheetViewState();
+    BladInstellingen& b = doc->m_blad;
+    BladInstellingen& shared = state.m_sharedBlad;
+    auto toAll = [&state, &shared](int page, bool reset) {
+        if (state.m_applyToAllSheets)
+            state.m_applyToAllSheets(page, shared, reset);
+    };
+
+    if (LayoutPageData& l = pages.layout; l.opened) {
+        auto copy = [&l](BladInstellingen& to) {
+            to.columns = l.columns;
+            to.rows = l.rows;
+            to.displayRows = l.displayRows;
+            to.displayType = l.displayType;
+            to.displayFontSize = l.displayFontSize;
+            to.displayOnTop = l.displayOnTop;
+            to.symbolsAlongFrame = l.symbolsAlongFrame;
+        };
+        copy(b);
+        if (l.applyToAll) {
+            copy(shared);
+            toAll(0, false);
+            if (l.clearInvisibleCells) {
+                Call(state.m_clearUnusedAllSheets);
+                l.clearInvisibleCells = false;
+            }
+            l.applyToAll = false;
+        } else if (l.clearInvisibleCells) {
+            doc->ClearUnusedVakken();
+            l.clearInvisibleCells = false;
+        }
+    }
+
+    if (ColourPageData& c = pages.colour; c.opened) {
+        const int gridWidth = c.gridRadio == 0 ? 0 : c.gridRadio == 2 ? 3 : 1;
+        auto copy = [&c, gridWidth](BladInstellingen& to) {
+            to.sheetColour = c.sheetColour;
+            to.gridColour = c.gridColour;
+            to.displayColour = c.displayColour;
+            to.textColour = c.textColour;
+            to.gridWidth = gridWidth;
+        };
+        copy(b);
+        if (c.resetCellColours)
+            for (CVakInstellingen& k : doc->m_kleur)
+                k.m_crColour = CVakInstellingen::NoOwnColour;
+        if (c.applyToAll) {
+            copy(shared);
+            toAll(1, c.resetCellColours);
+            c.applyToAll = false;
+        }
+    }
+
+    if (SelectionPageData& s = pages.selection; s.opened) {
+        std::array<std::int32_t, 4> places{};
+        if (s.kind == 1) {
+            // A point selection sits on one side: the corner index names it.
+            static constexpr int kPlaceOfCorner[4] = {2, 3, 1, 0};
+            if (s.corner >= 0 && s.corner < 4)
+                places[static_cast<std::size_t>(kPlaceOfCorner[s.corner])] = 1;
+        } else {
+            for (std::size_t i = 0; i < 4; ++i)
+                places[i] = s.places[i];
+        }
+        if (places == std::array<std::int32_t, 4>{})
+            places[0] = 1;
+        static constexpr int kThickness[5] = {2, 4, 8, 16, 32};
+        const int thickness = s.thicknessIndex >= 0 && s.thicknessIndex < 5 ? kThickness[s.thicknessIndex] : 4;
+        auto copy = [&s, &places, thickness](BladInstellingen& to) {
+            to.selectionKind = s.kind;
+            to.selectionPlace = places;
+            to.selectionColour = s.colour;
+            to.selectionThickness = thickness;
+        };
+        copy(b);
+        if (s.applyToAll) {
+            copy(shared);
+            toAll(2, false);
+            s.applyToAll = false;
+        }
+    }
+
+    ++b.changeCounter;
+    doc->SetModifiedFlag();
+    Invalidate(FALSE);
 }

@@ -11,6 +11,7 @@
 #include "editor/document/CVakSpecial.h"
 #include "editor/document/SheetViewHooks.h"
 #include "editor/views/SheetGeometry.h"
+#include "editor/views/SheetPages.h"
 #include "platform/ui/View.h"
 
 class CVeskDoc;
@@ -28,6 +29,9 @@ public:
         kCmdSymbolColour = 32910,
         kCmdSymbolInfo = 32898,
         kCmdBlissInfo = 32911,
+        kCmdLibraryFolder = 32810,
+        kCmdDefaultFont = 32804,
+        kCmdSheetProperties = 32921,
     };
 
     CVeskView();
@@ -65,6 +69,10 @@ public:
     void SyncSelectionFields();
     bool GoToSheet(bool forward);
 
+    // The property pages filled from the sheet, and their results written back.
+    SheetPages FillSheetPages() const;
+    void ApplySheetPages(SheetPages& pages);
+
     // Geometry in view units and in the window's pixels.
     SheetGrid Grid() const;
     CellPos HitTestCell(vesk::gfx::Point client) const;
@@ -100,6 +108,9 @@ private:
     void openDrawing();
     void toggleProfile(bool& flag, const char* section, const char* entry, const char* on, const char* off);
     void invalidateSelected();
+    void onLibraryFolder();
+    void onDefaultFont();
+    void onSheetProperties();
 
     std::vector<CDrawObj*> selection_;
 };

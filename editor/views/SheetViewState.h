@@ -7,10 +7,14 @@
 #include <array>
 #include <functional>
 
+#include "editor/document/BladInstellingen.h"
+#include "platform/base/CString.h"
+
 namespace vesk::gfx {
 class DeviceContext;
 }
 class CVeskView;
+struct SheetPages;
 
 struct SheetViewState {
     // Switches (each written to the profile by the command that changes it).
@@ -27,6 +31,9 @@ struct SheetViewState {
     // The selection fields of the display bar: sheet numbers from 1, 0 empty.
     std::array<int, 4> m_fields{};
 
+    // The program-wide sheet settings that "apply to all sheets" fills.
+    BladInstellingen m_sharedBlad;
+
     // Shows the sheets anew after the fields changed.
     std::function<void()> m_applyViewMode;
     // Redraws every view of every open document.
@@ -35,6 +42,16 @@ struct SheetViewState {
     std::function<void()> m_clearDragInfo;
     // The text settings dialog (its results are the application's to store).
     std::function<void()> m_textSettings;
+    // Every open sheet takes a page of the shared settings (0 layout,
+    // 1 colours, 2 selection); with resetCellColours their cells lose their colours.
+    std::function<void(int page, const BladInstellingen& shared, bool resetCellColours)> m_applyToAllSheets;
+    // Every open sheet empties its cells outside its layout.
+    std::function<void()> m_clearUnusedAllSheets;
+    // Runs the property sheet titled `title` with the pages; its OK and Apply
+    // call CVeskView::ApplySheetPages.
+    std::function<void(CVeskView&, const vesk::CString& title, SheetPages&)> m_runSheetProperties;
+    // Writes the default font to the profile (section "Font").
+    std::function<void()> m_writeFontProfile;
     // Draws the device image while a send renders a sheet; without it the
     // sheet is drawn as on screen.
     std::function<void(CVeskView&, vesk::gfx::DeviceContext&)> m_renderSheetImage;

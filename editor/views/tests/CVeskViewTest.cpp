@@ -19,8 +19,11 @@
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/RecordingBackend.h"
 #include "platform/ui/CmdTarget.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/DialogRunner.h"
 #include "platform/ui/WinApp.h"
 
+using vesk::CString;
 using vesk::gfx::COLORREF;
 using vesk::gfx::Point;
 
@@ -394,6 +397,177 @@ TEST_F(SheetViewTest, OpeningTheDrawingWindow)
     view->OnLButtonDblClk(0, Point{90, 10});
     EXPECT_EQ(selected(), (CellPos{1, 0}));
     EXPECT_EQ(opened, 2);
+}
+
+TEST_F(SheetViewTest, LibraryFolderIsTheChosenFilesFolder)
+{
+    CString listedFolder;
+    app->m_libraryListChanged = [&](const CString& folder) { listedFolder = folder; };
+    const struct {
+        const char* chosen;
+        const char* folder;  // nullptr: nothing written
+    } cases[] = {
+        {"/home/an/bladen/dieren.ZVL", "/home/an/bladen/"},
+        {"D:\\Vesk\\Bib\\eten.zvl", "D:\\Vesk\\Bib\\"},
+        {"los.zvl", nullptr},
+    };
+    for (const auto& c : cases) {
+        profile.clear();
+        listedFolder.Empty();
+        vesk::DialogRunner runner;
+        CString title;
+        runner.OnFileDialog([&](vesk::CFileDialog& dlg) {
+            title = dlg.m_ofn.lpstrTitle;
+            dlg.SetChosenPath(c.chosen);
+            return vesk::IDOK;
+        });
+        EXPECT_TRUE(run(CVeskView::kCmdLibraryFolder));
+        EXPECT_EQ(title, "Map bibliotheek bestanden");
+        if (!c.folder) {
+            EXPECT_EQ(profile.count("Default/libpathCW"), 0u) << c.chosen;
+            continue;
+        }
+        EXPECT_EQ(profile["Default/libpathCW"], c.folder);
+        EXPECT_EQ(listedFolder, c.folder);
+        EXPECT_EQ(app->m_strLibraryFolder, c.folder);
+    }
+    // Cancel changes nothing.
+    profile.clear();
+    vesk::DialogRunner runner;
+    runner.OnFileDialog([](vesk::CFileDialog&) { return vesk::IDCANCEL; });
+    run(CVeskView::kCmdLibraryFolder);
+    EXPECT_TRUE(profile.empty());
+}
+
+TEST_F(SheetViewTest, DefaultFontIsTakenFromTheFontDialog)
+{
+    int written = 0;
+    state->m_writeFontProfile = [&] { ++written; };
+    app->m_lfFont.lfHeight = 0;
+    vesk::DialogRunner runner;
+    std::int32_t offeredHeight = 0;
+    runner.OnFontDialog([&](vesk::CFontDialog& dlg) {
+        offeredHeight = dlg.m_lf.lfHeight;
+        vesk::gfx::LOGFONT lf;
+        lf.lfHeight = -30;
+        lf.lfFaceName = "Liberation Sans";
+        dlg.SetChosenFont(lf);
+        dlg.m_cf.rgbColors = 0x00AA00;
+        return vesk::IDOK;
+    });
+    EXPECT_TRUE(run(CVeskView::kCmdDefaultFont));
+    EXPECT_NE(offeredHeight, 0) << "an unset font starts from the system font";
+    EXPECT_EQ(app->m_lfFont.lfHeight, -30);
+    EXPECT_EQ(app->m_lfFont.lfFaceName, "Liberation Sans");
+    EXPECT_EQ(app->m_crFontColour, 0x00AA00u);
+    EXPECT_EQ(written, 1);
+}
+
+TEST_F(SheetViewTest, SheetPropertiesRoundTripThroughThePages)
+{
+    doc.m_blad.sheetNumber = 3;
+    doc.m_blad.gridWidth = 3;
+    doc.m_nSelectionState = 1;
+    CString title;
+    SheetPages shown;
+    state->m_runSheetProperties = [&](CVeskView&, const CString& t, SheetPages& p) {
+        title = t;
+        shown = p;
+    };
+    EXPECT_TRUE(run(CVeskView::kCmdSheetProperties));
+    EXPECT_EQ(title, "Blad 4");
+    EXPECT_EQ(shown.colour.gridWidth, 3);
+    EXPECT_EQ(doc.m_nSelectionState, 0);
+
+    // Pages that were never opened leave the sheet alone, but the change still counts.
+    SheetPages untouched = view->FillSheetPages();
+    untouched.layout.columns = 2;
+    view->ApplySheetPages(untouched);
+    EXPECT_EQ(doc.m_blad.columns, 8);
+    EXPECT_EQ(doc.m_blad.changeCounter, 1);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(SheetViewTest, ColourAndSelectionPagesMapTheirChoices)
+{
+    // grid radio -> grid width
+    for (auto [radio, width] : {std::pair{0, 0}, {1, 1}, {2, 3}, {7, 1}}) {
+        SheetPages p = view->FillSheetPages();
+        p.colour.opened = true;
+        p.colour.gridRadio = radio;
+        view->ApplySheetPages(p);
+        EXPECT_EQ(doc.m_blad.gridWidth, width) << radio;
+    }
+    // thickness index -> thickness
+    for (auto [index, thickness] : {std::pair{0, 2}, {1, 4}, {2, 8}, {3, 16}, {4, 32}, {5, 4}, {-1, 4}}) {
+        SheetPages p = view->FillSheetPages();
+        p.selection.opened = true;
+        p.selection.thicknessIndex = index;
+        view->ApplySheetPages(p);
+        EXPECT_EQ(doc.m_blad.selectionThickness, thickness) << index;
+    }
+    // kind, corner, sides -> places (bottom, top, left, right)
+    using Places = std::array<std::int32_t, 4>;
+    const struct {
+        int kind, corner;
+        std::array<int, 4> sides;
+        Places want;
+    } cases[] = {
+        {1, 0, {1, 1, 1, 1}, {0, 0, 1, 0}},
+        {1, 1, {0, 0, 0, 0}, {0, 0, 0, 1}},
+        {1, 2, {0, 0, 0, 0}, {0, 1, 0, 0}},
+        {1, 3, {0, 0, 0, 0}, {1, 0, 0, 0}},
+        {1, 9, {0, 0, 0, 0}, {1, 0, 0, 0}},  // no corner: at least the bottom
+        {0, 0, {0, 1, 1, 0}, {0, 1, 1, 0}},
+        {0, 0, {0, 0, 0, 0}, {1, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SheetPages p = view->FillSheetPages();
+        p.selection.opened = true;
+        p.selection.kind = c.kind;
+        p.selection.corner = c.corner;
+        p.selection.places = c.sides;
+        view->ApplySheetPages(p);
+        EXPECT_EQ(doc.m_blad.selectionPlace, c.want) << c.kind << " corner " << c.corner;
+        EXPECT_EQ(doc.m_blad.selectionKind, c.kind);
+    }
+}
+
+TEST_F(SheetViewTest, PagesAppliedToAllSheets)
+{
+    std::vector<std::pair<int, bool>> applied;
+    int cleared = 0;
+    state->m_applyToAllSheets = [&](int page, const BladInstellingen&, bool reset) { applied.push_back({page, reset}); };
+    state->m_clearUnusedAllSheets = [&] { ++cleared; };
+    doc.m_kleur[7].m_crColour = kRed;
+    doc.m_vak[15].m_nType = ToRaw(CellType::Speak);
+
+    SheetPages p = view->FillSheetPages();
+    p.layout.opened = p.colour.opened = p.selection.opened = true;
+    p.layout.columns = 4;
+    p.layout.applyToAll = p.layout.clearInvisibleCells = true;
+    p.colour.sheetColour = kGreen;
+    p.colour.resetCellColours = p.colour.applyToAll = true;
+    p.selection.colour = kGreen;
+    p.selection.applyToAll = true;
+    view->ApplySheetPages(p);
+    EXPECT_EQ(applied, (std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {2, false}}));
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(state->m_sharedBlad.columns, 4);
+    EXPECT_EQ(state->m_sharedBlad.sheetColour, kGreen);
+    EXPECT_EQ(state->m_sharedBlad.selectionColour, kGreen);
+    EXPECT_FALSE(p.layout.applyToAll || p.layout.clearInvisibleCells || p.colour.applyToAll || p.selection.applyToAll);
+    EXPECT_FALSE(doc.m_kleur[7].HasOwnColour());
+
+    // This sheet alone: its cells outside the layout are emptied here.
+    SheetPages one = view->FillSheetPages();
+    one.layout.opened = true;
+    one.layout.columns = 4;
+    one.layout.clearInvisibleCells = true;
+    view->ApplySheetPages(one);
+    EXPECT_EQ(doc.m_vak[15].m_nType, 0);
+    EXPECT_EQ(cleared, 1);
+    EXPECT_FALSE(one.layout.clearInvisibleCells);
 }
 
 }  // namespace
