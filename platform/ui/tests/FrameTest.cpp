@@ -267,9 +267,11 @@ TEST_F(FrameTest, CheckMarkFollowsItsUpdateHandlerInMenuAndToolbar)
         emit options->aboutToShow();
         EXPECT_EQ(blissItem->isChecked(), on);
         main->OnIdleUpdateCmdUI();
-        for (QAction* a : static_cast<QToolBar*>(main->toolbar.GetWidget())->actions())
-            if (a->property("veskCmd").toUInt() == kUseBliss)
+        for (QAction* a : static_cast<QToolBar*>(main->toolbar.GetWidget())->actions()) {
+            if (a->property("veskCmd").toUInt() == kUseBliss) {
                 EXPECT_EQ(a->isChecked(), on);
+            }
+        }
     }
     // Choosing the menu item runs the command.
     blissItem->trigger();
