@@ -161,6 +161,48 @@ TEST_F(SheetViewTest, RendersABandOnTopAndTheSelectionFrame)
         EXPECT_EQ(s.getPixel(p.x, p.y), p.want) << p.what << " at " << p.x << "," << p.y;
 }
 
+// While a send renders the device image the band spans the full width and
+// the grid keeps only the lines between cells and the one above the band.
+TEST_F(SheetViewTest, DeviceImageAreasAndInnerGrid)
+{
+    doc.m_blad.columns = 3;
+    doc.m_blad.rows = 4;
+    doc.m_blad.displayRows = 1;
+    doc.m_blad.displayColour = kGreen;
+    doc.m_blad.gridColour = kRed;
+    app->m_nTransferState = 3;
+    app->m_bCellInfo = true;
+    vesk::gfx::RasterSurface s(640, 480, kBlack);
+    vesk::gfx::RasterBackend backend(s);
+    vesk::gfx::DeviceContext dc(backend);
+    view->OnPrepareDC(&dc);
+    view->DrawSheetAreas(dc, true, true);
+    doc.Draw(dc, *view);
+    view->DrawGrid(dc);
+    const struct {
+        int x, y;
+        COLORREF want;
+        const char* what;
+    } probes[] = {
+        {0, 60, kWhite, "no line on the left edge"},
+        {100, 0, kWhite, "no line on the top edge"},
+        {213, 60, kRed, "line between columns"},
+        {100, 120, kRed, "line between rows"},
+        {100, 360, kRed, "line above the band"},
+        {100, 361, kGreen, "band"},
+        {639, 420, kGreen, "band over the full width"},
+        {639, 60, kBlack, "nothing beside the cells"},
+    };
+    for (const auto& p : probes)
+        EXPECT_EQ(s.getPixel(p.x, p.y), p.want) << p.what << " at " << p.x << "," << p.y;
+
+    // The render step belongs to the send when it is installed.
+    int rendered = 0;
+    state->m_renderSheetImage = [&](CVeskView& v, vesk::gfx::DeviceContext&) { rendered += &v == view; };
+    render();
+    EXPECT_EQ(rendered, 1);
+}
+
 TEST_F(SheetViewTest, CellInformationCaptionAndIndex)
 {
     vesk::gfx::RecordingBackend rec;

@@ -1,0 +1,24 @@
+#include "editor/shell/CCommandline.h"
+
+void CCommandline::ParseParam(const char* pszParam, vesk::BOOL bFlag, vesk::BOOL)
+{
+    if (!bFlag && pszParam)
+        m_strFileName = pszParam;
+}
+
+bool CCommandline::IsFlag(const std::string& arg)
+{
+    if (arg.size() < 2)
+        return false;
+    if (arg[0] == '-')
+        return true;
+    return arg[0] == '/' && arg.find('/', 1) == std::string::npos;
+}
+
+void CCommandline::ParseArguments(const std::vector<std::string>& args)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        const bool flag = IsFlag(args[i]);
+        ParseParam(flag ? args[i].c_str() + 1 : args[i].c_str(), flag ? TRUE : FALSE, i + 1 == args.size() ? TRUE : FALSE);
+    }
+}

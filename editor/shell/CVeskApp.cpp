@@ -1,0 +1,450 @@
+#include "editor/shell/CVeskApp.h"
+
+#include <new>
+
+#include "devicelink/CComPort.h"
+#include "devicelink/CUsbFunctie.h"
+#include "editor/document/CVeskDlib.h"
+#include "editor/document/CVeskDoc.h"
+#include "editor/document/CVeskDtek.h"
+#include "editor/document/DrawObjHost.h"
+#include "editor/document/SheetDrawObjHost.h"
+#include "editor/shell/CCommandline.h"
+#include "editor/shell/CInfoDlg.h"
+#include "editor/shell/CMainFrame.h"
+#include "editor/shell/CSplashWnd.h"
+#include "editor/shell/CVeskFWnd.h"
+#include "editor/shell/CVeskLWnd.h"
+#include "editor/shell/EditorArt.h"
+#include "editor/shell/EditorIds.h"
+#include "editor/shell/EditorResources.h"
+#include "editor/shell/FileInfo.h"
+#include "editor/shell/PlaceholderView.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/Paths.h"
+#include "platform/base/StringTable.h"
+#include "platform/settings/Profile.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/SystemInfo.h"
+#include "platform/ui/View.h"
+
+using namespace vesk;
+using namespace editor_ids;
+
+CVeskApp* VeskApp() { return dynamic_cast<CVeskApp*>(AfxGetApp()); }
+
+CVeskApp::CVeskApp()
+    : CWinApp(nullptr), comPort_(std::make_unique<CComPort>()), usb_(std::make_unique<CUsbFunctie>())
+{
+    // The documents read the application's state through SheetApp; objects
+    // drawn anywhere take this program's text font and caption settings.
+    previousSheet_ = SetSheetApp(&sheet_);
+    drawHost_ = std::make_unique<SheetDrawObjHost>();
+    SetDrawObjHost(drawHost_.get());
+    sheet_.m_readProfile = [this](const char* section, const char* entry, const CString& def) {
+        return Profile().GetProfileString(section, entry, def);
+    };
+    sheet_.m_writeProfile = [this](const char* section, const char* entry, const char* value) {
+        (void)Profile().WriteProfileString(section, entry, value);
+    };
+    sheet_.m_log = [this](const CString& text) { log_.WriteEntry(CLogFile::kInformation, 0, text, __FILE__, __func__, __LINE__); };
+    InitFreeTexts();
+    MapCommands();
+}
+
+CVeskApp::~CVeskApp()
+{
+    FreeTransferBuffers();
+    SetDrawObjHost(nullptr);
+    SetSheetApp(previousSheet_);
+}
+
+const vesk::Profile& CVeskApp::Profile()
+{
+    return *GetProfile();
+}
+
+// --- start-up
+
+BOOL CVeskApp::InitInstance()
+{
+    steps_.clear();
+    RegisterEditorResources();
+    // Common controls and the framework's base start-up: nothing to do here.
+    Trace("common controls");
+    Trace("ole");
+    if (!InitOle()) {
+        AfxMessageBox(IDS_OLE_INIT_FAILED);
+        return FALSE;
+    }
+    Trace("control container");
+    m_pszProfileName = LoadString(IDS_PROFILE_NAME);
+    SetRegistryKey(Profile::kRegistryKey);
+    Trace("registry key");
+    LoadStdProfileSettings(4);
+    Trace("recent files");
+    CSplashWnd::Enable(true);
+    Trace("splash enabled");
+    m_nFileDialogSize = m_winVersie.GetMajorVersion() < 5 ? 76 : 88;
+    sheet_.m_strLibraryFolder = settings::ReadLibraryFolder(Profile());
+    Trace("library folder");
+    RegisterTemplates();
+    Trace("templates");
+
+    auto* frame = new CMainFrame;
+    m_pMainWnd = frame;
+    m_pMainFrame = frame;
+    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+        m_pMainWnd = nullptr;
+        m_pMainFrame = nullptr;
+        return FALSE;
+    }
+    {
+        const RasterImage icon = editor_art::ProgramIcon();
+        frame->SetIcon(icon.pixels, icon.width, icon.height);
+    }
+    Trace("main frame");
+    frame->DragAcceptFiles();
+    Trace("dropped files");
+
+    CCommandline cmdInfo;
+    cmdInfo.ParseArguments(Arguments());
+    m_strCommandLineFile = cmdInfo.m_strFileName;
+    Trace("command line");
+    // Shell registration and its open command have no counterpart here.
+    OnIdle(0);
+    Trace("idle pass");
+    frame->ShowWindow(m_nCmdShow);
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    frame->UpdateWindow();
+    Trace("main frame shown");
+
+    SetDefaultFontProfile();
+    ReadFontProfile();
+    Trace("font");
+
+    sheet_.m_nAantalBladen = 0;
+    m_nShownSheets = 0;
+    m_nMaxBladen = SheetApp::kMaxBladen;
+    sheet_.m_nTransferState = 0;
+    sheet_.m_nFileVersion = sheet_.m_nWriteVersion = sheet_.m_nLibraryFileVersion = SheetApp::kCurrentFileVersion;
+    m_bNoLibraryRect = true;
+    m_libraryRect.right = m_libraryRect.bottom = 0;
+    m_nSheetShowCmd = SW_SHOW;
+    m_bSelectFollowsActivation = true;
+    m_nSelected = {};
+    m_bSheetJump = false;
+    Trace("start values");
+
+    LoadSettings();
+    Trace("settings");
+
+    if (ScreenBitsPerPixel() == 8)
+        AfxMessageBox(IDS_SCREEN_8_BITS, MB_ICONINFORMATION);
+    Trace("screen depth");
+
+    m_nLinkKind = ProbeUsb() > 0 ? 1 : 0;
+    Trace("usb");
+    AllocTransferBuffers();
+    Trace("transfer buffers");
+
+    if (!m_strCommandLineFile.IsEmpty()) {
+        sheet_.m_strBaseName = m_strCommandLineFile;
+        OpenBladen(m_strCommandLineFile);
+        Trace("command-line set");
+    }
+    m_nTransferField = 0;
+    return TRUE;
+}
+
+void CVeskApp::RegisterTemplates()
+{
+    auto orPlaceholder = [](const std::function<CView*()>& maker) {
+        return maker ? maker : std::function<CView*()>([] { return static_cast<CView*>(new PlaceholderView); });
+    };
+    sheetTemplate_ = std::make_unique<CDocTemplate>(
+        IDR_SHEETTYPE, [] { return static_cast<CDocument*>(new CVeskDoc); },
+        [] { return static_cast<CFrameWnd*>(new CVeskFWnd); }, orPlaceholder(viewMakers_.sheet));
+    drawingTemplate_ = std::make_unique<CDocTemplate>(
+        IDR_DRAWINGTYPE, [] { return static_cast<CDocument*>(new CVeskDtek); },
+        [] { return static_cast<CFrameWnd*>(new CVeskFWnd); }, orPlaceholder(viewMakers_.drawing));
+    libraryTemplate_ = std::make_unique<CDocTemplate>(
+        IDR_LIBRARYTYPE, [] { return static_cast<CDocument*>(new CVeskDlib); },
+        [] { return static_cast<CFrameWnd*>(new CVeskLWnd); }, orPlaceholder(viewMakers_.library));
+    AddDocTemplate(sheetTemplate_.get());
+    AddDocTemplate(drawingTemplate_.get());
+    AddDocTemplate(libraryTemplate_.get());
+}
+
+int CVeskApp::ExitInstance()
+{
+    FreeTransferBuffers();
+    UnloadBliss();
+    UnloadGlarvin();
+    // Nothing is written to the profile here: each setting was written by
+    // the command that changed it.
+    return CWinApp::ExitInstance();
+}
+
+// --- transfer buffers
+
+void CVeskApp::AllocTransferBuffers()
+{
+    FreeTransferBuffers();
+    // In the order 1, 2, 4, 5, 3; a buffer that cannot be had stays null and
+    // its users refuse their work.
+    static const std::pair<int, std::size_t> kOrder[] = {
+        {1, kImageBufferSize}, {2, kDataBufferSize}, {4, kBuffer4Size}, {5, kBuffer5Size}, {3, kBuffer3Size}};
+    for (const auto& [index, size] : kOrder) {
+        std::uint8_t* p = AllocateBuffer(size);
+        buffers_[static_cast<size_t>(index - 1)].reset(p);
+        if (!p)
+            AfxMessageBox(IDS_BUFFER_FAILED, MB_ICONHAND);
+    }
+}
+
+void CVeskApp::FreeTransferBuffers()
+{
+    for (auto& b : buffers_)
+        b.reset();
+}
+
+std::uint8_t* CVeskApp::TransferBuffer(int index) const
+{
+    return index >= 1 && index <= kBufferCount ? buffers_[static_cast<size_t>(index - 1)].get() : nullptr;
+}
+
+std::uint8_t* CVeskApp::AllocateBuffer(std::size_t size) { return new (std::nothrow) std::uint8_t[size]; }
+
+// --- settings and font
+
+void CVeskApp::SetDefaultFontProfile() { settings::SetDefaultFontProfile(Profile(), "Font"); }
+
+void CVeskApp::ReadFontProfile() { settings::ReadFontProfile(Profile(), "Font", sheet_.m_lfFont, sheet_.m_crFontColour); }
+
+void CVeskApp::WriteFontProfile() { settings::WriteFontProfile(Profile(), "Font", sheet_.m_lfFont, sheet_.m_crFontColour); }
+
+void CVeskApp::LoadSettings()
+{
+    m_settings = settings::LoadSettings(Profile(), *this);
+    const EditorSettings& s = m_settings;
+    m_strDialogFolder = s.dialogFolder;
+    sheet_.m_bCellInfo = s.cellInfo;
+    sheet_.m_bCornerMarks = s.cornerMarks;
+    m_bShowAll = s.showAll;
+    sheet_.m_bShowAll = s.showAll;
+    m_bDirect = s.direct;
+    m_bSideBySide = s.sideBySide;
+    sheet_.m_bBlissInUse = s.blissActive;
+    m_bThickPen = s.thickPen;
+    sheet_.m_bGlarvinInUse = s.glarvinActive;
+    sheet_.m_nTextPlace = s.textPlace;
+    sheet_.m_bScaleText = s.textScaled;
+    m_nConnectAttempts = s.connectAttempts;
+    sheet_.m_bWordFormsInUse = s.wordFormsOn;
+    sheet_.m_bWordFormText = s.wordFormText;
+    if (auto* host = drawHost_.get()) {
+        host->captions.active = s.textActive;
+        host->captions.place = s.textPlace;
+        host->captions.scaled = s.textScaled;
+    }
+}
+
+void CVeskApp::SetDisplayCheck(UINT id, bool on)
+{
+    if (m_pMainFrame)
+        m_pMainFrame->m_wndDisplayBar.SetCheck(id, on);
+}
+
+void CVeskApp::ResetBlissState()
+{
+    sheet_.m_nBlissScale = 100;
+    m_strBlissVersion = "0.0.0.0";
+    m_strBlissWanted = "1.0.2.0";
+    sheet_.m_nHighestBliss = 0;
+    sheet_.m_bBlissInUse = false;
+}
+
+void CVeskApp::ResetGlarvinState()
+{
+    m_strGlarvinVersion = "0.0.0.0";
+    m_strGlarvinDate = "00/00/0000  00:00:00";
+    sheet_.m_pGlarvin = nullptr;
+    sheet_.m_bGlarvinInUse = false;
+}
+
+// --- idle, messages and status
+
+BOOL CVeskApp::OnIdle(LONG lCount)
+{
+    BOOL more = CWinApp::OnIdle(lCount);
+    // A library sheet picked in the main frame's combo box opens here.
+    if (m_pLibraryBar && m_pLibraryBar->Combo()) {
+        CComboBox* combo = m_pLibraryBar->Combo();
+        const int sel = combo->GetCurSel();
+        if (sel > 0) {
+            const CString name = combo->GetLBText(sel);
+            SetLibraryComboTitle();
+            sheet_.m_bLibrarySwitch = true;
+            OpenLibrarySheet(settings::JoinFolder(sheet_.m_strLibraryFolder, name + ".zvl"));
+            sheet_.m_bLibrarySwitch = false;
+            sheet_.m_nFileVersion = sheet_.m_nLibraryFileVersion = SheetApp::kCurrentFileVersion;
+        }
+    }
+    if (lCount >= 0 && sheet_.m_nTransferState != 0) {
+        TransferStep();
+        more = TRUE;
+    }
+    return more;
+}
+
+BOOL CVeskApp::PreTranslateMessage(MSG* pMsg)
+{
+    CSplashWnd::FilterInput(pMsg);
+    return CWinApp::PreTranslateMessage(pMsg);
+}
+
+void CVeskApp::ShowStatusText(const CString& text)
+{
+    if (!m_pMainFrame)
+        return;
+    m_pMainFrame->m_strStatusText = text;
+    // Only the framework's pass: the application's own idle work (the
+    // transfer step) must not run from inside a transfer's status report.
+    CWinApp::OnIdle(0);
+    const int index = m_pMainFrame->m_wndStatusBar.CommandToIndex(ID_PANE_STATUS);
+    if (index >= 0)
+        m_pMainFrame->m_wndStatusBar.SetPaneText(index, text, TRUE);
+}
+
+void CVeskApp::ShowStatusMessage(UINT stringId) { ShowStatusText(LoadString(stringId)); }
+
+void CVeskApp::UpdateAllDocuments()
+{
+    for (CDocTemplate* t : {sheetTemplate_.get(), drawingTemplate_.get(), libraryTemplate_.get()}) {
+        if (!t)
+            continue;
+        for (CDocument* doc : t->Documents())
+            doc->UpdateAllViews(nullptr, 0, nullptr);
+    }
+}
+
+void CVeskApp::InitFreeTexts()
+{
+    const CString free = HasString(IDS_PLACE_FREE) ? LoadString(IDS_PLACE_FREE) : CString(" is vrij");
+    for (auto& s : sheet_.m_strPlaceState)
+        s = free;
+}
+
+CString CVeskApp::GetFileVersion(const CString& path)
+{
+    const CString v = CFileInfo().GetVersionText(path, CFileInfo::kFileVersion);
+    return v.IsEmpty() ? CString("0.0.0.0") : v;
+}
+
+CString CVeskApp::GetFileDate(const CString& path)
+{
+    const CString d = CFileInfo().GetDateText(path, CFileInfo::kWriteTime);
+    return d.IsEmpty() ? CString("00/00/0000  00:00:00") : d;
+}
+
+void CVeskApp::FillLibraryCombo()
+{
+    CComboBox* combo = m_pLibraryBar ? m_pLibraryBar->Combo() : nullptr;
+    if (!combo)
+        return;
+    combo->ResetContent();
+    if (sheet_.m_strLibraryFolder.IsEmpty())
+        return;
+    for (const CString& file : FindFiles(settings::JoinFolder(sheet_.m_strLibraryFolder, "*.ZVL")))
+        if (file.GetLength() > 4)
+            combo->AddString(file.Left(file.GetLength() - 4));
+}
+
+void CVeskApp::SetLibraryComboTitle()
+{
+    CComboBox* combo = m_pLibraryBar ? m_pLibraryBar->Combo() : nullptr;
+    if (!combo)
+        return;
+    const CString title = LoadString(IDS_LIBRARY_TITLE);
+    if (combo->GetCount() == 0 || combo->GetLBText(0) != title)
+        combo->InsertString(0, title);
+    combo->SetCurSel(0);
+}
+
+// --- commands
+
+void CVeskApp::OnAppAbout()
+{
+    CInfoDlg dlg;
+    dlg.DoModal();
+}
+
+void CVeskApp::MapCommands()
+{
+    const auto noSheets = [this](CCmdUI* ui) { ui->Enable(sheet_.m_nAantalBladen == 0); };
+    const auto sheetsOpen = [this](CCmdUI* ui) { ui->Enable(sheet_.m_nAantalBladen != 0); };
+    const auto always = [](CCmdUI* ui) { ui->Enable(); };
+
+    MapCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    MapUpdate(ID_APP_ABOUT, always);
+    MapCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+    MapUpdate(ID_FILE_NEW, always);
+    MapCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    MapUpdate(ID_FILE_OPEN, noSheets);
+    MapUpdateRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 3, [this](CCmdUI* ui) {
+        ui->Enable(sheet_.m_nAantalBladen == 0 && !RecentFiles().empty());
+    });
+
+    // Ctrl+P: saving writes the other of the two sheet file versions.
+    MapCommand(ID_SWITCH_VERSION, [this] { sheet_.m_nWriteVersion = sheet_.m_nWriteVersion == 7 ? 6 : 7; });
+    MapUpdate(ID_SWITCH_VERSION, always);
+
+    // Commands of subsystems this build does not contain yet.
+    struct Pending {
+        UINT id;
+        const char* what;
+        bool needsSheets;
+    };
+    static const Pending kPending[] = {
+        {ID_AANTAL_BLADEN, "Aantal bladen instellen", false},
+        {ID_BLADEN_VERWISSELEN, "Bladen verwisselen", true},
+        {ID_ZEND_BLADEN, "Zend blad(en)", true},
+        {ID_ZEND_SELECTIEF, "Zend blad(en) selectief", true},
+        {ID_OPSLAAN_IR, "Opslaan IR omgevingsbediening", false},
+        {ID_POORT_INSTELLEN, "Communicatie poort instellen", false},
+        {ID_INFORMATIE, "Informatie", false},
+        {ID_IR_BIBLIOTHEKEN, "Geïnstalleerde IR bibiotheken", false},
+        {ID_BLISS_GEBRUIKEN, "Bliss gebruiken", false},
+        {ID_BLISS_INSTELLINGEN, "Bliss instellingen", false},
+        {ID_GLARVIN_GEBRUIKEN, "Glarvin gebruiken", false},
+        {ID_WOORDVV_GEBRUIKEN, "Woordvervoeging gebruiken", false},
+        {ID_START_TRAMLO, "Tramlo", false},
+        {ID_START_PARVEX, "Parvex", false},
+        {ID_STATUS_BLADEN, "Status bladen", false},
+        {IDC_TOON_ALLES, "Toon alles", false},
+        {IDC_TOON_DIRECT, "Toon direct", false},
+        {IDC_TOON_NAAST, "Toon naast elkaar", false},
+    };
+    for (const Pending& p : kPending) {
+        const char* what = p.what;
+        MapCommand(p.id, [this, what] { NotYet(what); });
+        if (p.needsSheets)
+            MapUpdate(p.id, sheetsOpen);
+        else
+            MapUpdate(p.id, always);
+    }
+    MapCommand(ID_OPEN_BIBLIOTHEEK, [this] { NotYet("Openen van bibliotheek blad"); });
+    MapUpdate(ID_OPEN_BIBLIOTHEEK, always);
+    MapUpdate(ID_WOORDVV_GEBRUIKEN, [this](CCmdUI* ui) {
+        ui->Enable();
+        ui->SetCheck(sheet_.m_bWordFormsInUse ? 1 : 0);
+    });
+    MapCommand(ID_WOORDVV_BEWERKEN, [this] { NotYet("Woordvervoeging bewerken"); });
+    MapUpdate(ID_WOORDVV_BEWERKEN, [this](CCmdUI* ui) { ui->Enable(sheet_.m_bWordFormsInUse); });
+    const auto stepping = [this](CCmdUI* ui) { ui->Enable(sheet_.m_nAantalBladen != 0 && !m_bShowAll); };
+    for (UINT id : {IDC_TOON, ID_PREV_SHEET, ID_NEXT_SHEET}) {
+        MapCommand(id, [this] { NotYet("Bladen tonen"); });
+        MapUpdate(id, stepping);
+    }
+}

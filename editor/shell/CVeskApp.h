@@ -1,0 +1,193 @@
+#pragma once
+// CVeskApp: the editor's one application object. It owns the three document
+// templates, the main frame, the device-link objects, the transfer buffers,
+// the log, the text font and the view and selection state, and it installs
+// the state the documents read (SheetApp). InitInstance starts the editor in
+// a fixed order; OnIdle runs the library combo and one transfer step.
+//
+// The work of neighbouring subsystems (sheet-set files, transfer, symbol
+// libraries, word forms, view modes) is reached through the virtual hooks at
+// the end; until those subsystems are built in, each hook says so plainly.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/document/SheetApp.h"
+#include "editor/shell/LogFile.h"
+#include "editor/shell/Settings.h"
+#include "editor/shell/WinVersie.h"
+#include "platform/gfx/GdiTypes.h"
+#include "platform/ui/WinApp.h"
+
+namespace vesk {
+class CDocTemplate;
+class CView;
+class CComboBox;
+class Profile;
+}
+class CComPort;
+class CUsbFunctie;
+class CMainFrame;
+class CLibraryToolBar;
+class SheetDrawObjHost;
+class CVeskDoc;
+
+class CVeskApp : public vesk::CWinApp, private SettingsHooks {
+public:
+    // Sizes of the transfer buffers: image, data block, and three for the
+    // transfer alone.
+    static constexpr std::size_t kImageBufferSize = 0x96000;
+    static constexpr std::size_t kDataBufferSize = 0x15000;
+    static constexpr std::size_t kBuffer3Size = 0x40000;
+    static constexpr std::size_t kBuffer4Size = 0x96000;
+    static constexpr std::size_t kBuffer5Size = 0x15000;
+    static constexpr int kBufferCount = 5;
+
+    // The makers of the views of the three templates; a plain empty view
+    // stands in for a view kind this build has not got.
+    struct ViewMakers {
+        std::function<vesk::CView*()> sheet;
+        std::function<vesk::CView*()> drawing;
+        std::function<vesk::CView*()> library;
+    };
+
+    CVeskApp();
+    ~CVeskApp() override;
+
+    vesk::BOOL InitInstance() override;
+    int ExitInstance() override;
+    vesk::BOOL OnIdle(vesk::LONG lCount) override;
+    vesk::BOOL PreTranslateMessage(vesk::MSG* pMsg) override;
+
+    void SetViewMakers(ViewMakers makers) { viewMakers_ = std::move(makers); }
+
+    // --- start-up and shut-down parts
+    void AllocTransferBuffers();
+    void FreeTransferBuffers();
+    std::uint8_t* TransferBuffer(int index) const;  // 1..5; null when it could not be had
+    void SetDefaultFontProfile();
+    void ReadFontProfile();
+    void WriteFontProfile();
+    void LoadSettings();
+
+    // --- helpers other parts call
+    void ShowStatusText(const vesk::CString& text);
+    void ShowStatusMessage(vesk::UINT stringId);
+    void UpdateAllDocuments();
+    void ClearDragInfo() { m_dragInfo = {}; }
+    void InitFreeTexts();
+    static vesk::CString GetFileVersion(const vesk::CString& path);
+    static vesk::CString GetFileDate(const vesk::CString& path);
+    // The library combo: the library sheets of the library folder under the title entry.
+    void FillLibraryCombo();
+    void SetLibraryComboTitle();
+    // The frames and the profile.
+    CMainFrame* MainFrame() const { return m_pMainFrame; }
+    const vesk::Profile& Profile();
+    vesk::CDocTemplate* SheetTemplate() const { return sheetTemplate_.get(); }
+    vesk::CDocTemplate* DrawingTemplate() const { return drawingTemplate_.get(); }
+    vesk::CDocTemplate* LibraryTemplate() const { return libraryTemplate_.get(); }
+    SheetApp& Sheet() { return sheet_; }
+    CComPort* ComPort() const { return comPort_.get(); }
+    CUsbFunctie* Usb() const { return usb_.get(); }
+    CLogFile& Log() { return log_; }
+    // The steps of the last start-up, in order (the editor's diagnostics).
+    const std::vector<std::string>& StartupSteps() const { return steps_; }
+    // The port pane asks here; the answer is cached by the main frame.
+    bool FindSerialPort(unsigned& port) { return DetermineComPort(port); }
+
+    // --- members by role
+    CMainFrame* m_pMainFrame = nullptr;
+    CLibraryToolBar* m_pLibraryBar = nullptr;
+    CWinVersie m_winVersie;
+    int m_nLinkKind = 0;          // non-zero: the start-up USB probe found the device
+    unsigned m_nComPort = 0;      // the serial port of the transfer
+    int m_nMaxBladen = SheetApp::kMaxBladen;
+    int m_nShownSheets = 0;
+    std::array<int, 4> m_nSelected{};
+    bool m_bShowAll = false;
+    bool m_bDirect = false;
+    bool m_bSideBySide = false;
+    int m_nSheetShowCmd = 5;
+    bool m_bSheetJump = false;
+    bool m_bSelectFollowsActivation = true;
+    vesk::gfx::Size m_embeddedSize{40, 40};
+    vesk::gfx::Rect m_libraryRect{};  // left, top = x, y; right, bottom = width, height
+    bool m_bNoLibraryRect = true;
+    std::array<std::int32_t, 6> m_dragInfo{};
+    int m_nFileDialogSize = 88;
+    vesk::CString m_strDialogFolder;
+    EditorSettings m_settings;
+    bool m_bThickPen = false;
+    int m_nConnectAttempts = 0;
+    int m_nTransferField = 0;
+    vesk::CString m_strCommandLineFile;
+    // The sheet whose frame was the last shown one when it was closed.
+    CVeskDoc* m_pLastClosedSheet = nullptr;
+    // Library versions the symbol-library loaders compare and report.
+    vesk::CString m_strBlissVersion;
+    vesk::CString m_strBlissWanted;
+    vesk::CString m_strGlarvinVersion;
+    vesk::CString m_strGlarvinDate;
+
+    // --- neighbours (virtual so that a test can stand in for them)
+    virtual bool InitOle() { return true; }
+    virtual int ProbeUsb();
+    virtual std::uint8_t* AllocateBuffer(std::size_t size);
+    virtual int ScreenBitsPerPixel();
+    bool LoadBliss() override;
+    bool LoadGlarvin() override;
+    virtual void UnloadBliss();
+    virtual void UnloadGlarvin();
+    virtual void CloseGlarvinDatabases();
+    bool CheckIrInstalled() override;
+    bool SwitchWordFormsOn() override;
+    virtual bool DetermineComPort(unsigned& port);
+    // Sheet sets: open by base name, close (asks whether to save), save under a new name.
+    virtual bool OpenBladen(const vesk::CString& baseName);
+    virtual bool CloseBladen();
+    virtual bool SaveBladenAs();
+    virtual void OnFileNew();
+    virtual void OnFileOpen();
+    virtual void OpenLibrarySheet(const vesk::CString& path);
+    // One step of the transfer state machine (state 0 is idle).
+    virtual void TransferStep() {}
+    // Ends a running transfer through its clean-up.
+    virtual void AbortTransfer();
+    // Says plainly that a command's subsystem is not part of this build yet.
+    virtual void NotYet(const char* what);
+
+    // Notes one step of the start-up (also from a stand-in of a neighbour).
+    void Trace(std::string step) { steps_.push_back(std::move(step)); }
+
+private:
+    // SettingsHooks.
+    void SetDisplayCheck(vesk::UINT id, bool on) override;
+    void ResetBlissState() override;
+    void ResetGlarvinState() override;
+
+    void MapCommands();
+    void OnAppAbout();
+    void RegisterTemplates();
+
+    SheetApp sheet_;
+    SheetApp* previousSheet_ = nullptr;
+    std::unique_ptr<SheetDrawObjHost> drawHost_;
+    std::unique_ptr<CComPort> comPort_;
+    std::unique_ptr<CUsbFunctie> usb_;
+    CLogFile log_;
+    std::array<std::unique_ptr<std::uint8_t[]>, kBufferCount> buffers_;
+    std::unique_ptr<vesk::CDocTemplate> sheetTemplate_;
+    std::unique_ptr<vesk::CDocTemplate> drawingTemplate_;
+    std::unique_ptr<vesk::CDocTemplate> libraryTemplate_;
+    ViewMakers viewMakers_;
+    std::vector<std::string> steps_;
+};
+
+// The running editor's application object (null when none is running).
+CVeskApp* VeskApp();

@@ -1,0 +1,142 @@
+#include "editor/shell/CVeskFWnd.h"
+
+#include "editor/document/CVeskDlib.h"
+#include "editor/document/CVeskDoc.h"
+#include "editor/document/CVeskDtek.h"
+#include "editor/shell/CMainFrame.h"
+#include "editor/shell/CVeskApp.h"
+#include "editor/shell/EditorIds.h"
+#include "editor/shell/StartupTimer.h"
+#include "platform/ui/View.h"
+
+using namespace vesk;
+using namespace editor_ids;
+
+BOOL CVeskFWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.style &= ~FWS_ADDTOTITLE;
+    return CMDIChildWnd::PreCreateWindow(cs);
+}
+
+int CVeskFWnd::OnCreate(CREATESTRUCT* cs)
+{
+    if (CMDIChildWnd::OnCreate(cs) == -1)
+        return -1;
+    startup_timer::OnChildCreated(*this);
+    return 0;
+}
+
+void CVeskFWnd::OnTimer(UINT_PTR id)
+{
+    if (id == kStartupTimer)
+        startup_timer::OnTick(*this);
+    CMDIChildWnd::OnTimer(id);
+}
+
+void CVeskFWnd::OnDestroy()
+{
+    startup_timer::OnChildDestroyed(*this);
+    CMDIChildWnd::OnDestroy();
+}
+
+void CVeskFWnd::OnClose()
+{
+    CVeskApp* app = VeskApp();
+    if (!app) {
+        CMDIChildWnd::OnClose();
+        return;
+    }
+    SheetApp& sheet = app->Sheet();
+    // A frame closed during a transfer would take the sheet being sent with it.
+    if (sheet.m_nTransferState != 0)
+        return;
+    CDocument* doc = GetActiveDocument();
+    if (!doc) {
+        CMDIChildWnd::OnClose();
+        return;
+    }
+    if (dynamic_cast<CVeskDtek*>(doc)) {
+        MDIRestore();
+        ActivateFrame(SW_HIDE);
+        ReShowFrames(true);
+        return;
+    }
+    if (auto* sheetDoc = dynamic_cast<CVeskDoc*>(doc)) {
+        MDIRestore();
+        ActivateFrame(SW_HIDE);
+        if (app->m_bShowAll) {
+            app->m_bShowAll = false;
+            sheet.m_bShowAll = false;
+            settings::WriteOnOff(app->Profile(), "Toontoolbar", "allesweergeven", false);
+            if (app->MainFrame())
+                app->MainFrame()->m_wndDisplayBar.SetCheck(IDC_TOON_ALLES, false);
+        }
+        app->m_nShownSheets = std::max(0, app->m_nShownSheets - 1);
+        if (app->m_nShownSheets == 0) {
+            app->m_pLastClosedSheet = sheetDoc;
+            app->CloseBladen();
+        } else {
+            app->m_bSelectFollowsActivation = false;
+            ReShowFrames(false);
+            app->m_bSelectFollowsActivation = true;
+        }
+        return;
+    }
+    app->CloseBladen();
+}
+
+namespace {
+bool FirstViewVisible(CDocument* doc)
+{
+    CView* view = doc ? doc->GetFirstView() : nullptr;
+    return view && view->IsWindowVisible();
+}
+CFrameWnd* FrameOf(CDocument* doc)
+{
+    CView* view = doc ? doc->GetFirstView() : nullptr;
+    return view ? view->GetParentFrame() : nullptr;
+}
+}  // namespace
+
+void CVeskFWnd::ReShowFrames(bool drawingFirst)
+{
+    CVeskApp* app = VeskApp();
+    if (!app)
+        return;
+    SheetApp& sheet = app->Sheet();
+    bool done = false;
+    if (drawingFirst && sheet.m_pDrawingOwner && FirstViewVisible(sheet.m_pDrawingOwner)) {
+        if (CFrameWnd* f = FrameOf(sheet.m_pDrawingOwner))
+            f->ActivateFrame(app->m_nSheetShowCmd);
+        done = true;
+    }
+    if (!done) {
+        const std::vector<CDocument*> docs = app->AllDocuments();
+        app->m_nShownSheets = 0;
+        for (auto it = docs.rbegin(); it != docs.rend(); ++it) {
+            if (dynamic_cast<CVeskDoc*>(*it))
+                break;
+            if (FirstViewVisible(*it))
+                if (CFrameWnd* f = FrameOf(*it))
+                    f->ActivateFrame(app->m_nSheetShowCmd);
+        }
+        int number = 0, last = 0;
+        for (CDocument* doc : docs) {
+            if (!FrameOf(doc))
+                continue;
+            ++number;
+            if (dynamic_cast<CVeskDoc*>(doc) && FirstViewVisible(doc)) {
+                FrameOf(doc)->ActivateFrame(app->m_nSheetShowCmd);
+                ++app->m_nShownSheets;
+                last = number;
+            }
+        }
+        if (CMainFrame* main = app->MainFrame()) {
+            main->m_wndDisplayBar.ClearFields();
+            if (CEdit* field = main->m_wndDisplayBar.Field(1))
+                field->SetWindowText(CString::Format("%d", last));
+        }
+    }
+    if (app->m_bSideBySide && app->MainFrame())
+        app->MainFrame()->MDITile(MDITILE_VERTICAL);
+}

@@ -1,0 +1,213 @@
+#include "editor/shell/EditorResources.h"
+
+#include "editor/shell/EditorArt.h"
+#include "editor/shell/EditorIds.h"
+#include "editor/views/SmallDialogTemplates.h"
+#include "platform/base/StringTable.h"
+#include "platform/ui/Resources.h"
+
+using namespace vesk;
+using namespace editor_ids;
+
+namespace {
+
+const StringTableEntry kStrings[] = {
+    {IDR_MAINFRAME, "Vesk Color"},
+    {IDR_SHEETTYPE, "\nnieuwx.zav\nnieuwy.zav Document\n*zv? Files (*.zv1)\n.zv1\nnieuwb.Document\nVesk Color Document"},
+    {IDR_DRAWINGTYPE, "\nnieuwx.zav\nnieuwy.zav Document\n*zvl Files (*.zvl)\n.zvl\nnieuwb.Document\nnieuwc.zav Document"},
+    {IDR_LIBRARYTYPE, "Bibliotheek blad"},
+    {IDS_IR_NOT_INSTALLED, "IR bibliotheek niet goed geïnstalleerd!"},
+    {IDS_SCREEN_8_BITS,
+     "De monitor staat ingesteld op een kleurdiepte van 8 bits, 256 kleuren.\nDit heeft tot gevolg dat de kleuren niet "
+     "optimaal worden weergegeven.\n\nVoor optimale kleur weergave is een kleurdiepte van 24 bits nodig.\nDit kan bij "
+     "eigenschappen voor het beeldscherm worden aangepast."},
+    {IDS_BUFFER_FAILED, "Fout bij het reserven geheugen voor het tekenen!"},
+    {IDS_OLE_INIT_FAILED, "OLE 2.0 initialisatie mislukt."},
+    {IDS_PLACE_FREE, " is vrij"},
+    {IDS_PLACE_USED, " is in gebruik"},
+    {IDS_PROFILE_NAME, "Vesk Windows Grafische Interface"},
+    {IDS_LIBRARY_TITLE, "= Bibliotheek ="},
+    {IDS_CLOSE_PROGRAM, "Het programma wordt nu afgesloten alle bladen worden nu automatisch opgeslagen."},
+    {IDS_TOON_ALLES, "Toon alles"},
+    {IDS_TOON, " Toon "},
+    {IDS_TOON_DIRECT, "Toon direct"},
+    {IDS_TOON_NAAST, "Toon naast elkaar"},
+    {IDS_NOT_YET, "%1 is in deze versie nog niet beschikbaar."},
+    {IDS_BUSY_TRANSFER, "Er worden nog bladen verzonden.\n\nHet verzenden afbreken en het programma afsluiten?"},
+    {IDS_SAVE_NEW_SET,
+     "De bladen heten nog \"nieuw\" en zijn nog niet onder een eigen naam opgeslagen.\n\nNu onder een eigen naam "
+     "opslaan?\n(Nee: afsluiten zonder op te slaan.)"},
+    {ID_PANE_STATUS, "Wacht bezig met opstarten programma.........................................."},
+    {ID_PANE_BLANK, "            "},
+    {ID_PANE_SHOWN, "0  "},
+    {ID_PANE_PORT, "Geen  "},
+    // Prompts and tooltips of the buttons.
+    {ID_FILE_NEW, "Een nieuw blad maken\nNieuw blad"},
+    {ID_FILE_OPEN, "Bladen openen\nOpenen"},
+    {ID_FILE_SAVE, "Bladen opslaan\nOpslaan"},
+    {ID_FILE_PRINT, "Bladen afdrukken\nAfdrukken"},
+    {ID_EDIT_CUT, "Knippen\nKnippen"},
+    {ID_EDIT_COPY, "Kopiëren\nKopiëren"},
+    {ID_EDIT_PASTE, "Plakken\nPlakken"},
+    {ID_TOOL_SELECT, "Selecteren\nSelecteren"},
+    {ID_TOOL_LINE, "Lijn tekenen\nLijn"},
+    {ID_TOOL_RECT, "Rechthoek tekenen\nRechthoek"},
+    {ID_TOOL_ROUNDRECT, "Afgeronde rechthoek tekenen\nAfgeronde rechthoek"},
+    {ID_TOOL_ELLIPSE, "Ellips tekenen\nEllips"},
+    {ID_TOOL_FREEHAND, "Vrij tekenen\nVrij tekenen"},
+    {ID_INSERT_TEXT, "Tekst invoegen\nTekst"},
+    {ID_INSERT_PICTURE, "Figuur invoegen\nFiguur"},
+    {ID_INSERT_BLISS, "Bliss symbool invoegen\nBliss symbool"},
+    {ID_INSERT_GLARVIN, "Glarvin symbool invoegen\nGlarvin symbool"},
+    {ID_PREV_SHEET, "Vorig blad\nVorig blad"},
+    {ID_NEXT_SHEET, "Volgend blad\nVolgend blad"},
+};
+
+MenuItem FileMenu(bool sheetCommands)
+{
+    std::vector<MenuItem> items = {MenuItem::Command(ID_FILE_NEW, "&Nieuw\tCtrl+N"), MenuItem::Command(ID_FILE_OPEN, "&Openen...\tCtrl+O")};
+    if (sheetCommands) {
+        items.push_back(MenuItem::Command(ID_FILE_SAVE, "&Opslaan\tCtrl+S"));
+        items.push_back(MenuItem::Separator());
+        items.push_back(MenuItem::Command(ID_AANTAL_BLADEN, "&Aantal bladen instellen..."));
+        items.push_back(MenuItem::Command(ID_BLADEN_VERWISSELEN, "Bla&den verwisselen..."));
+    }
+    items.push_back(MenuItem::Command(ID_OPEN_BIBLIOTHEEK, "Openen &van bibliotheek blad..."));
+    if (sheetCommands) {
+        items.push_back(MenuItem::Separator());
+        items.push_back(MenuItem::Command(ID_FILE_PRINT, "Af&drukken..."));
+    }
+    items.push_back(MenuItem::Separator());
+    items.push_back(MenuItem::Command(ID_FILE_MRU_FILE1, "Recent bestand"));
+    items.push_back(MenuItem::Separator());
+    items.push_back(MenuItem::Command(ID_APP_EXIT, "&Afsluiten"));
+    return MenuItem::Popup("&Bestand", std::move(items));
+}
+
+MenuItem CommunicationMenu()
+{
+    return MenuItem::Popup("&Communicatie", {
+        MenuItem::Command(ID_ZEND_BLADEN, "&Zend blad(en) "),
+        MenuItem::Command(ID_ZEND_SELECTIEF, "Z&end blad(en) selectief..."),
+        MenuItem::Command(ID_OPSLAAN_IR, "Opslaan &IR omgevingsbediening"),
+        MenuItem::Separator(),
+        MenuItem::Command(ID_POORT_INSTELLEN, "Communicatie &poort instellen..."),
+        MenuItem::Command(ID_INFORMATIE, "&Informatie"),
+        MenuItem::Command(ID_IR_BIBLIOTHEKEN, "&Geïnstalleerde IR bibiotheken"),
+        MenuItem::Separator(),
+        MenuItem::Command(ID_START_TRAMLO, "&Tramlo..."),
+        MenuItem::Command(ID_START_PARVEX, "P&arvex..."),
+    });
+}
+
+MenuItem OptionsMenu()
+{
+    return MenuItem::Popup("&Opties", {
+        MenuItem::Command(ID_BLISS_GEBRUIKEN, "Bliss &gebruiken"),
+        MenuItem::Command(ID_BLISS_INSTELLINGEN, "Bliss &instellingen..."),
+        MenuItem::Command(ID_GLARVIN_GEBRUIKEN, "Glarvin &gebruiken"),
+        MenuItem::Separator(),
+        MenuItem::Command(ID_WOORDVV_GEBRUIKEN, "Woordvervoeging &gebruiken"),
+        MenuItem::Command(ID_WOORDVV_BEWERKEN, "Woordvervoeging &bewerken"),
+        MenuItem::Separator(),
+        MenuItem::Command(ID_STATUS_BLADEN, "Status bladen..."),
+    });
+}
+
+MenuItem ViewMenu()
+{
+    return MenuItem::Popup("Be&eld", {
+        MenuItem::Command(ID_VIEW_TOOLBAR, "&Werkbalk"),
+        MenuItem::Command(ID_TOGGLE_DISPLAYBAR, "&Toonbalk"),
+        MenuItem::Command(ID_VIEW_STATUS_BAR, "&Statusbalk"),
+    });
+}
+
+MenuItem WindowMenu()
+{
+    return MenuItem::Popup("&Venster", {MenuItem::Command(ID_WINDOW_TILE_VERT, "&Naast elkaar")});
+}
+
+MenuItem HelpMenu() { return MenuItem::Popup("&Help", {MenuItem::Command(ID_APP_ABOUT, "&Info")}); }
+
+const std::vector<UINT> kMainToolbarButtons = {
+    ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_PRINT, ID_SEPARATOR, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
+    ID_SEPARATOR, ID_TOOL_SELECT, ID_TOOL_LINE, ID_TOOL_RECT, ID_TOOL_ROUNDRECT, ID_TOOL_ELLIPSE, ID_TOOL_FREEHAND,
+    ID_SEPARATOR, ID_INSERT_TEXT, ID_INSERT_PICTURE, ID_INSERT_BLISS, ID_INSERT_GLARVIN, ID_SEPARATOR, ID_SEPARATOR,
+    ID_SEPARATOR,
+    ID_SEPARATOR,  // slot 23: the library combo box
+};
+
+// Twenty slots; the controls sit in the separators 0, 4, 8, 10, 12, 14, 16 and 18.
+const std::vector<UINT> kDisplayBarButtons = {
+    ID_SEPARATOR, ID_SEPARATOR, ID_PREV_SHEET, ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR, ID_NEXT_SHEET,
+    ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR,
+    ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR,
+};
+
+DialogTemplate AboutBox()
+{
+    DialogTemplate t;
+    t.caption = "Vesk Color info";
+    t.cx = 291;
+    t.cy = 246;
+    t.controls = {
+        {499, ControlKind::Frame, "", 5, 4, 20, 20},
+        {500, ControlKind::Static, "Vesk Color, bladen voor de spraakcomputer.\nVersie 6.00", 42, 4, 243, 21},
+        {501, ControlKind::Static,
+         "Dit programma en de meegeleverde symboolbibliotheken zijn eigendom van Hollarin. De symbolen zijn "
+         "opgenomen met toestemming van hun makers.",
+         5, 35, 280, 35},
+        {502, ControlKind::Static, "Hollarin\nVragen en opmerkingen via uw leverancier.", 5, 75, 280, 30},
+        {503, ControlKind::Static, "Niets uit dit programma mag zonder schriftelijke toestemming van Hollarin worden "
+                                   "gekopieerd of verspreid.",
+         5, 120, 280, 30},
+        {504, ControlKind::Static, "Op de levering van dit programma zijn de leveringsvoorwaarden van Hollarin van "
+                                   "toepassing.",
+         5, 155, 280, 30},
+        {505, ControlKind::Frame, "", 10, 195, 64, 44},
+        {-1, ControlKind::GroupBox, "", 85, 200, 130, 34},
+        {IDOK, ControlKind::DefPushButton, "Ik heb alles gelezen", 100, 210, 102, 14},
+        {IDCANCEL, ControlKind::PushButton, "Systeem info", 230, 210, 51, 14},
+    };
+    return t;
+}
+
+}  // namespace
+
+void RegisterEditorResources()
+{
+    RegisterStringTable(kStrings);
+    ResourceSet& r = AppResources();
+    r.AddMenu(IDR_MAINFRAME, {{FileMenu(false), ViewMenu(), HelpMenu()}});
+    r.AddMenu(IDR_SHEETTYPE, {{FileMenu(true), CommunicationMenu(), OptionsMenu(), ViewMenu(), WindowMenu(), HelpMenu()}});
+    r.AddMenu(IDR_DRAWINGTYPE, {{FileMenu(true), OptionsMenu(), ViewMenu(), WindowMenu(), HelpMenu()}});
+    r.AddMenu(IDR_LIBRARYTYPE, {{FileMenu(false), ViewMenu(), WindowMenu(), HelpMenu()}});
+    const AcceleratorTable common = {
+        {FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},
+        {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
+        {FVIRTKEY | FCONTROL, 'C', ID_EDIT_COPY},
+        {FVIRTKEY | FCONTROL, 'X', ID_EDIT_CUT},
+        {FVIRTKEY | FCONTROL, 'V', ID_EDIT_PASTE},
+    };
+    r.AddAccelerators(IDR_MAINFRAME, common);
+    AcceleratorTable sheet = common;
+    sheet.push_back({FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE});
+    // Ctrl+P switches the sheet file version that saving writes.
+    sheet.push_back({FVIRTKEY | FCONTROL, 'P', ID_SWITCH_VERSION});
+    r.AddAccelerators(IDR_SHEETTYPE, sheet);
+    r.AddAccelerators(IDR_DRAWINGTYPE, common);
+    r.AddAccelerators(IDR_LIBRARYTYPE, common);
+
+    ToolBarResource main;
+    main.buttons = kMainToolbarButtons;
+    main.drawBitmap = [] { return editor_art::ToolbarStrip(kMainToolbarButtons); };
+    r.AddToolBar(IDR_MAINTOOLBAR, main);
+    ToolBarResource display;
+    display.buttons = kDisplayBarButtons;
+    display.drawBitmap = [] { return editor_art::ToolbarStrip(kDisplayBarButtons); };
+    r.AddToolBar(IDR_DISPLAYBAR, display);
+
+    r.AddDialog(IDD_ABOUTBOX, AboutBox());
+    RegisterSmallDialogTemplates();
+}

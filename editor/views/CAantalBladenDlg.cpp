@@ -1,0 +1,51 @@
+#include "editor/views/CAantalBladenDlg.h"
+
+#include "editor/views/SmallDialogTemplates.h"
+#include "platform/ui/DataExchange.h"
+
+using namespace vesk;
+
+CAantalBladenDlg::CAantalBladenDlg(CWnd* parent) : CDialog(IDD_AANTAL_BLADEN, parent)
+{
+    MapNotify(IDC_AANTAL_MIN, BN_CLICKED, [this] { Step(-1); });
+    MapNotify(IDC_AANTAL_PLUS, BN_CLICKED, [this] { Step(+1); });
+    MapNotify(IDC_AANTAL, EN_CHANGE, [this] { OnChange(); });
+}
+
+BOOL CAantalBladenDlg::OnInitDialog()
+{
+    m_nOpened = m_nAantal;
+    return CDialog::OnInitDialog();
+}
+
+void CAantalBladenDlg::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_AANTAL, m_nAantal);
+    // Zero and negative counts are refused like counts above the maximum.
+    if (pDX->m_bSaveAndValidate)
+        m_nAantal = Checked(m_nAantal);
+}
+
+void CAantalBladenDlg::Step(int delta)
+{
+    if (!ReadDataQuietly())
+        return;
+    if (delta < 0 && m_nAantal > 1)
+        --m_nAantal;
+    else if (delta > 0 && m_nAantal < m_nMax)
+        ++m_nAantal;
+    SetDlgItemInt(IDC_AANTAL, m_nAantal);
+}
+
+void CAantalBladenDlg::OnChange()
+{
+    BOOL ok = FALSE;
+    const int typed = static_cast<int>(GetDlgItemInt(IDC_AANTAL, &ok, TRUE));
+    // A half-typed field (empty, a lone sign) is left to the user.
+    if (!ok)
+        return;
+    const int checked = Checked(typed);
+    m_nAantal = checked;
+    if (checked != typed)
+        SetDlgItemInt(IDC_AANTAL, checked);
+}
