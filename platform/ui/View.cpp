@@ -19,6 +19,7 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/PrintDialog.h"
 #include "platform/ui/WidgetText.h"
 #include "platform/ui/WinApp.h"
 
@@ -194,16 +195,12 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
         pInfo->m_strOutputPath = CString::FromUtf8((std::filesystem::temp_directory_path() / "vesk-afdruk.pdf").string());
     if (pInfo->m_bDirect)
         return TRUE;
-    ModalLoopScope modal;
-    if (DialogRunner* runner = DialogRunner::Active())
+    if (DialogRunner* runner = DialogRunner::Active()) {
+        ModalLoopScope modal;
         return runner->RunPrintDialog(*pInfo) == IDOK;
-    // On this system printing writes a PDF file; the dialog asks where.
-    CFileDialog dlg(FALSE, "pdf", pInfo->m_strOutputPath.c_str(), OFN_OVERWRITEPROMPT, "PDF-bestanden (*.pdf)|*.pdf||", this);
-    dlg.m_ofn.lpstrTitle = "Afdrukken";
-    if (dlg.DoModal() != IDOK)
-        return FALSE;
-    pInfo->m_strOutputPath = dlg.GetPathName();
-    return TRUE;
+    }
+    CPrintDialog dlg(*pInfo, FALSE, this);
+    return dlg.DoModal() == IDOK;
 }
 
 BOOL CView::DoPrint(CPrintInfo& info)

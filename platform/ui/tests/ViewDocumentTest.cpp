@@ -213,3 +213,40 @@ TEST_F(ViewDocumentTest, RecentFilesKeepFourNewestFirstInTheProfile)
 
 }  // namespace
 }  // namespace vesk
+
+#include "platform/ui/PrintDialog.h"
+
+namespace vesk {
+namespace {
+
+TEST(PrintDialog, PagesCopiesAndFileComeBackAndABackwardRangeIsRefused)
+{
+    EnsureUiApplication();
+    CPrintInfo info;
+    info.SetMaxPage(5);
+    info.m_strOutputPath = "/tmp/blad.pdf";
+    ScriptedMessageBoxes boxes;
+    DialogRunner runner;
+    runner.OnDialog(0, [&](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(CPrintDialog::kFile), "/tmp/blad.pdf");
+        EXPECT_FALSE(d.GetDlgItem(CPrintDialog::kSelection)->IsWindowEnabled());
+        UserClicks(d, CPrintDialog::kRange);
+        UserTypes(d, CPrintDialog::kFrom, "3");
+        UserTypes(d, CPrintDialog::kTo, "2");
+        UserClicks(d, IDOK);
+        EXPECT_EQ(boxes.lastText(), "Geef een geheel getal tussen 3 en 5.");
+        UserTypes(d, CPrintDialog::kTo, "4");
+        UserTypes(d, CPrintDialog::kCopies, "2");
+        UserClicks(d, IDOK);
+    });
+    CPrintDialog dlg(info, FALSE);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(info.m_nFromPage, 3u);
+    EXPECT_EQ(info.m_nToPage, 4u);
+    EXPECT_EQ(info.m_nCopies, 2u);
+    EXPECT_FALSE(info.m_bSelection);
+    EXPECT_TRUE(runner.problems().empty());
+}
+
+}  // namespace
+}  // namespace vesk
