@@ -28,13 +28,17 @@ void CAantalBladenDlg::DoDataExchange(CDataExchange* pDX)
 
 void CAantalBladenDlg::Step(int delta)
 {
-    if (!ReadDataQuietly())
+    // The members change only on OK; the buttons work on the field.
+    BOOL ok = FALSE;
+    int value = static_cast<int>(GetDlgItemInt(IDC_AANTAL, &ok, TRUE));
+    if (!ok)
         return;
-    if (delta < 0 && m_nAantal > 1)
-        --m_nAantal;
-    else if (delta > 0 && m_nAantal < m_nMax)
-        ++m_nAantal;
-    SetDlgItemInt(IDC_AANTAL, m_nAantal);
+    value = Checked(value);
+    if (delta < 0 && value > 1)
+        --value;
+    else if (delta > 0 && value < m_nMax)
+        ++value;
+    SetDlgItemInt(IDC_AANTAL, value);
 }
 
 void CAantalBladenDlg::OnChange()
@@ -45,7 +49,6 @@ void CAantalBladenDlg::OnChange()
     if (!ok)
         return;
     const int checked = Checked(typed);
-    m_nAantal = checked;
     if (checked != typed)
         SetDlgItemInt(IDC_AANTAL, checked);
 }
