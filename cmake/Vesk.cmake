@@ -1,13 +1,14 @@
 # vesk_add_tests(<name> SOURCES ... LIBS ...)
-# One GoogleTest program per folder. Its main (testing/main) gives every test
-# process a private settings home and the offscreen Qt platform.
+# One GoogleTest program per folder, run by CTest as one test: starting a
+# sanitized process per test case would cost more than the tests themselves.
+# Its main (testing/main) gives every test process a private settings home and
+# the offscreen Qt platform. Run one case with: <name> --gtest_filter=Suite.Case
 function(vesk_add_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vesk_test_main)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 900)
 endfunction()
 
 # vesk_folder(<target> [SHARED|STATIC|OBJECT|EXECUTABLE] [OUTPUT_NAME n]
