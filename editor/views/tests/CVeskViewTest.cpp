@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include <QImage>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "editor/document/CDrawRect.h"
@@ -610,6 +613,30 @@ TEST_F(SheetViewTest, PagesAppliedToAllSheets)
     EXPECT_EQ(doc.m_vak[15].m_nType, 0);
     EXPECT_EQ(cleared, 1);
     EXPECT_FALSE(one.layout.clearInvisibleCells);
+}
+
+// The view in its widget: sized, painted and clicked through the toolkit.
+TEST_F(SheetViewTest, PaintsAndTakesClicksInItsWidget)
+{
+    doc.m_blad.columns = 4;
+    doc.m_blad.rows = 4;
+    doc.m_blad.sheetColour = kGrey;
+    doc.m_kleur[17].m_crColour = kRed;  // cell (1, 1)
+    QWidget* w = view->GetWidget();
+    ASSERT_NE(w, nullptr);
+    w->resize(640, 480);
+    view->OnSize(0, 640, 480);  // window extent 680 x 510: 160 x 120 units are 150.6 x 112.9 pixels
+    const QImage image = w->grab().toImage();
+    auto at = [&image](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(at(225, 170), 0xFF0000u) << "the red cell (as 0xRRGGBB)";
+    EXPECT_EQ(at(75, 56), 0xC0C0C0u) << "a grey cell";
+    EXPECT_EQ(at(620, 100), 0xFFFFFFu) << "background right of the scaled sheet";
+    EXPECT_EQ(at(151, 56), 0x000000u) << "grid line between columns 0 and 1, at 150.6 pixels";
+
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(225, 170));
+    EXPECT_EQ(selected(), (CellPos{1, 1}));
+    QTest::keyClick(w, Qt::Key_Right);
+    EXPECT_EQ(selected(), (CellPos{2, 1}));
 }
 
 }  // namespace
