@@ -288,6 +288,12 @@ BOOL CMDIChildWnd::ExecuteCommand(UINT nID)
     return CFrameWnd::ExecuteCommand(nID);
 }
 
+void CMDIChildWnd::OnShowWindow(BOOL bShow)
+{
+    if (!bShow && mdiFrame_)
+        mdiFrame_->ChildHidden(this);
+}
+
 void CMDIChildWnd::MDIActivate()
 {
     if (mdiFrame_)

@@ -78,6 +78,8 @@ public:
     // A child's commands take the main frame's path, which starts at this
     // child when it is the active one.
     BOOL ExecuteCommand(UINT nID) override;
+    // However the child was hidden, another child becomes the active one.
+    void OnShowWindow(BOOL bShow) override;
     // The template's accelerators are the main frame's business.
     BOOL PreTranslateMessage(MSG*) override { return FALSE; }
 

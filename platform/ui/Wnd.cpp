@@ -69,6 +69,13 @@ public:
             wnd_->OnMove(e->pos().x(), e->pos().y());
             break;
         }
+        case QEvent::Show:
+            wnd_->OnShowWindow(TRUE);
+            break;
+        case QEvent::Hide:
+            if (wnd_->widget_->isHidden())
+                wnd_->OnShowWindow(FALSE);
+            break;
         case QEvent::Paint:
             if (wnd_->ownerDraw_)
                 return PaintOwnerDrawn();

@@ -117,6 +117,9 @@ public:
     virtual void OnDestroy() {}
     virtual void OnSize(UINT nType, int cx, int cy) {}
     virtual void OnMove(int x, int y) {}
+    // The window was shown or hidden by any means (bShow FALSE: hidden itself,
+    // not merely with its parent).
+    virtual void OnShowWindow(BOOL bShow) {}
     virtual void OnSetFocus() {}
     virtual void OnKillFocus() {}
     // After the window is gone; heap-owned windows delete themselves here.

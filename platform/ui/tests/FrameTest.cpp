@@ -483,6 +483,10 @@ TEST_F(FrameTest, HiddenChildrenLeaveTheTileAndTheActiveSlot)
     EXPECT_EQ(left->x() + left->width(), right->x());
     frames[2]->ActivateFrame(SW_SHOW);
     EXPECT_EQ(main->MDIGetActive(), frames[2]);
+    // Hidden by a plain show command, the child gives up the active slot too.
+    frames[2]->ShowWindow(SW_HIDE);
+    EXPECT_NE(main->MDIGetActive(), frames[2]);
+    EXPECT_NE(main->MDIGetActive(), nullptr);
 }
 
 }  // namespace
