@@ -320,6 +320,13 @@ CString CWnd::GetWindowText() const { return widget_ ? WidgetText(widget_) : CSt
 
 void CWnd::Invalidate(BOOL) { if (widget_) widget_->update(); }
 
+BOOL CWnd::SaveWindowImage(const std::string& pngPath) const
+{
+    if (!widget_)
+        return FALSE;
+    return widget_->grab().save(QString::fromStdString(pngPath), "PNG");
+}
+
 void CWnd::InvalidateRect(const gfx::Rect* rect, BOOL)
 {
     if (!widget_)

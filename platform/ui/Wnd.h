@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/base/CString.h"
@@ -62,6 +63,9 @@ public:
     virtual CString GetWindowText() const;
     int GetWindowTextLength() const { return GetWindowText().GetLength(); }
     void Invalidate(BOOL erase = TRUE);
+    // The window as it looks now (with its children), written as a PNG file;
+    // for test artefacts and bug reports.
+    BOOL SaveWindowImage(const std::string& pngPath) const;
     // A part of the client area, in client pixels (null: all of it).
     void InvalidateRect(const gfx::Rect* rect, BOOL erase = TRUE);
     // The window's icon, drawn by the program (0xAARRGGBB pixels).
