@@ -8,6 +8,7 @@
 #include "editor/views/ViewStrings.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/StringTable.h"
+#include "platform/ui/DocTemplate.h"
 
 using vesk::CString;
 
@@ -42,6 +43,15 @@ CStatusBladenDlg::SheetSource CStatusBladenDlg::SetSheetSource(SheetSource s)
     SheetSource previous = std::move(source());
     source() = std::move(s);
     return previous;
+}
+
+CStatusBladenDlg::SheetList CStatusBladenDlg::SheetsOf(const vesk::CDocTemplate& sheetTemplate)
+{
+    SheetList list;
+    for (const vesk::CDocument* d : sheetTemplate.Documents())
+        if (const auto* sheet = dynamic_cast<const CVeskDoc*>(d))
+            list.push_back(sheet);
+    return list;
 }
 
 CStatusBladenDlg::CStatusBladenDlg(vesk::CWnd*)

@@ -13,6 +13,7 @@
 class CVeskDoc;
 namespace vesk {
 class CWnd;
+class CDocTemplate;
 }
 
 class CStatusBladenDlg {
@@ -22,6 +23,9 @@ public:
     // application installs it. Returns the previous source.
     using SheetSource = std::function<SheetList()>;
     static SheetSource SetSheetSource(SheetSource source);
+
+    // The sheets of a template, in its order (a source for the application).
+    static SheetList SheetsOf(const vesk::CDocTemplate& sheetTemplate);
 
     // Checks the sheets of the installed source.
     explicit CStatusBladenDlg(vesk::CWnd* parent = nullptr);

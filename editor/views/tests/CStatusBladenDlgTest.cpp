@@ -14,6 +14,9 @@
 #include "editor/views/CStatusBladenDlg.h"
 #include "editor/views/ViewStrings.h"
 #include "platform/base/MessageBox.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/View.h"
 
 using vesk::CString;
 using Rect = CDrawObj::Rect;
@@ -324,6 +327,23 @@ TEST_F(SheetChecks, SheetsComeFromTheInstalledSource)
     ScopedSheetSource none([] { return CStatusBladenDlg::SheetList{}; });
     CStatusBladenDlg empty;
     EXPECT_TRUE(empty.CheckBladen(true, false));
+}
+
+TEST_F(SheetChecks, SheetsOfATemplateInItsOrder)
+{
+    vesk::CDocTemplate tmpl(
+        1, [] { return static_cast<vesk::CDocument*>(new CVeskDoc); }, [] { return new vesk::CFrameWnd; },
+        [] { return new vesk::CView; });
+    CVeskDoc& a = sheet();
+    CVeskDoc& b = sheet();
+    vesk::CDocument other;
+    tmpl.AddDocument(&b);
+    tmpl.AddDocument(&other);
+    tmpl.AddDocument(&a);
+    EXPECT_EQ(CStatusBladenDlg::SheetsOf(tmpl), (CStatusBladenDlg::SheetList{&b, &a}));
+    tmpl.RemoveDocument(&b);
+    tmpl.RemoveDocument(&other);
+    tmpl.RemoveDocument(&a);
 }
 
 }  // namespace
