@@ -163,6 +163,15 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
     SetWindowText(title);
 }
 
+void CMDIFrameWnd::OnDestroy()
+{
+    for (CMDIChildWnd* c : std::vector<CMDIChildWnd*>(children_))
+        c->DestroyWindow();
+    children_.clear();
+    active_ = nullptr;
+    CFrameWnd::OnDestroy();
+}
+
 void CMDIFrameWnd::ChildActivated(CMDIChildWnd* child)
 {
     if (child == active_)

@@ -38,6 +38,8 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    // The children go first, so that none outlives the frame it lives in.
+    void OnDestroy() override;
 
     QMdiArea* MdiArea() const { return area_; }
 

@@ -465,6 +465,16 @@ TEST_F(FrameTest, ChildCreationHookPlacesTheFrameAndMovesAreReported)
     placed->CloseAllDocuments(TRUE);
 }
 
+TEST_F(FrameTest, MainFrameDestroyedWithOpenChildrenTakesThemAndTheirDocuments)
+{
+    OpenSheet();
+    OpenSheet();
+    main->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    EXPECT_TRUE(sheets->Documents().empty());
+    testing::PumpEvents();
+}
+
 TEST_F(FrameTest, HiddenChildrenLeaveTheTileAndTheActiveSlot)
 {
     TestDoc* docs[3] = {OpenSheet(), OpenSheet(), OpenSheet()};
