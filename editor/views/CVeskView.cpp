@@ -234,6 +234,8 @@ Rect CVeskView::CellDeviceRect(int column, int row) const
 void CVeskView::DrawSheet(vesk::CDC& dc)
 {
     CVeskDoc* doc = GetDocument();
+    if (!doc)
+        return;
     Rect clip;
     dc.GetClipBox(&clip);
     dc.FillSolidRect(clip.Normalized(), doc->m_crBackground);
@@ -246,6 +248,8 @@ void CVeskView::DrawSheet(vesk::CDC& dc)
 void CVeskView::DrawSheetAreas(vesk::CDC& dc, bool fillCells, bool fillBand)
 {
     const CVeskDoc* doc = GetDocument();
+    if (!doc)
+        return;
     const SheetGrid grid = Grid();
     m_layout = CalcSheetLayout(grid);
     const SheetLayout& l = m_layout;
@@ -268,6 +272,8 @@ void CVeskView::DrawSheetAreas(vesk::CDC& dc, bool fillCells, bool fillBand)
 void CVeskView::DrawGrid(vesk::CDC& dc)
 {
     const CVeskDoc* doc = GetDocument();
+    if (!doc)
+        return;
     const int width = doc->m_blad.gridWidth;
     if (width == 0)
         return;
@@ -299,7 +305,7 @@ void CVeskView::DrawGrid(vesk::CDC& dc)
 void CVeskView::DrawSelectionFrame(vesk::CDC& dc)
 {
     const CVeskDoc* doc = GetDocument();
-    if (!m_bActive || doc->m_nSelectionState == 0 || !CVeskDoc::IsCell(doc->CurrentCell()))
+    if (!doc || !m_bActive || doc->m_nSelectionState == 0 || !CVeskDoc::IsCell(doc->CurrentCell()))
         return;
     const int gridWidth = doc->m_blad.gridWidth;
     const int width = gridWidth == 0 ? 4 : gridWidth == 3 ? 8 : 6;
@@ -317,6 +323,8 @@ void CVeskView::DrawSelectionFrame(vesk::CDC& dc)
 
 void CVeskView::FillCellBackground(DeviceContext& dc, int, std::uint32_t colour)
 {
+    if (!GetDocument())
+        return;
     BkColourScope bk(dc, GetDocument()->m_crBackground);
     // The cell's frame has y upward: its top edge is 240.
     dc.FillSolidRect(Rect{-320, 240, 320, -240}, colour);
@@ -325,7 +333,7 @@ void CVeskView::FillCellBackground(DeviceContext& dc, int, std::uint32_t colour)
 void CVeskView::DrawCellCornerMarks(DeviceContext& dc, int cell)
 {
     const CVeskDoc* doc = GetDocument();
-    if (!CVeskDoc::IsCell(cell) || !IsLinkType(doc->m_vak[cell].m_nType))
+    if (!doc || !CVeskDoc::IsCell(cell) || !IsLinkType(doc->m_vak[cell].m_nType))
         return;
     BkColourScope bk(dc, doc->m_crBackground);
     auto triangle = [&dc](Point a, Point b, Point c, COLORREF fill) {
@@ -345,7 +353,7 @@ void CVeskView::DrawCellCornerMarks(DeviceContext& dc, int cell)
 void CVeskView::DrawCellContent(DeviceContext& dc, int cell)
 {
     const CVeskDoc* doc = GetDocument();
-    if (!CVeskDoc::IsCell(cell))
+    if (!doc || !CVeskDoc::IsCell(cell))
         return;
     BkColourScope bk(dc, doc->m_crBackground);
     vesk::gfx::LOGFONT lf;
