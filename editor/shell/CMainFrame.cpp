@@ -1,5 +1,7 @@
 #include "editor/shell/CMainFrame.h"
 
+#include <algorithm>
+
 #include "editor/shell/CSplashWnd.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
@@ -57,6 +59,12 @@ gfx::LOGFONT CMainFrame::FrameFont()
     lf.lfPitchAndFamily = 0x22;
     lf.lfFaceName = "MS Sans Serif";
     return lf;
+}
+
+bool CMainFrame::IsUnnamedSet(const CString& baseName)
+{
+    const int slash = std::max(baseName.ReverseFind('/'), baseName.ReverseFind('\\'));
+    return baseName.Mid(slash + 1).EqualsNoCase("nieuw");
 }
 
 CString CMainFrame::ShownSheetsText(int shown) { return shown == 0 ? CString("0  ") : CString::Format("%d ", shown); }
@@ -123,7 +131,7 @@ void CMainFrame::OnClose()
                 return;
             // A set still called "nieuw" would be written into whatever folder
             // is current, over an earlier "nieuw": the user names it first.
-            if (app->Sheet().m_strBaseName.Right(5).EqualsNoCase("nieuw")) {
+            if (IsUnnamedSet(app->Sheet().m_strBaseName)) {
                 const int answer = AfxMessageBox(IDS_SAVE_NEW_SET, MB_YESNOCANCEL | MB_ICONQUESTION);
                 if (answer == IDCANCEL)
                     return;

@@ -25,6 +25,8 @@ public:
     static vesk::gfx::LOGFONT FrameFont();
     // Status pane texts.
     static vesk::CString ShownSheetsText(int shown);
+    // The set still has the name a new set starts with.
+    static bool IsUnnamedSet(const vesk::CString& baseName);
 
     CLibraryToolBar m_wndToolBar;
     CDisplayBar m_wndDisplayBar;

@@ -193,12 +193,16 @@ void DrawCellPictogram(gfx::DeviceContext& dc, const gfx::Rect& r, int kind)
     const int s = std::min(r.right - r.left, r.bottom - r.top) / 3;
     gfx::ScopedSelect<gfx::PenPtr> pen(dc, gfx::CreatePen(gfx::PS_SOLID, 3, RGB(30, 30, 30)));
     switch (kind % 6) {
-    case 0: {  // a face
+    case 0: {  // a smiling face
         gfx::ScopedSelect<gfx::BrushPtr> b(dc, gfx::CreateSolidBrush(RGB(255, 214, 60)));
         dc.Ellipse(cx - s, cy - s, cx + s, cy + s);
-        dc.Ellipse(cx - s / 2 - 3, cy - s / 3 - 3, cx - s / 2 + 3, cy - s / 3 + 3);
-        dc.Ellipse(cx + s / 2 - 3, cy - s / 3 - 3, cx + s / 2 + 3, cy - s / 3 + 3);
-        dc.Arc(cx - s / 2, cy - s / 2, cx + s / 2, cy + s / 2, cx + s / 2, cy + 2, cx - s / 2, cy + 2);
+        gfx::ScopedSelect<gfx::BrushPtr> eyes(dc, gfx::CreateSolidBrush(RGB(30, 30, 30)));
+        dc.Ellipse(cx - s / 2 - 2, cy - s / 3 - 2, cx - s / 2 + 3, cy - s / 3 + 3);
+        dc.Ellipse(cx + s / 2 - 2, cy - s / 3 - 2, cx + s / 2 + 3, cy - s / 3 + 3);
+        dc.MoveTo(cx - s / 2, cy + s / 4);
+        dc.LineTo(cx - s / 4, cy + s / 2);
+        dc.LineTo(cx + s / 4, cy + s / 2);
+        dc.LineTo(cx + s / 2, cy + s / 4);
         break;
     }
     case 1: {  // a house
@@ -217,10 +221,16 @@ void DrawCellPictogram(gfx::DeviceContext& dc, const gfx::Rect& r, int kind)
         dc.LineTo(cx, cy + s / 2);
         break;
     }
-    case 3: {  // a cup
+    case 3: {  // a person
         gfx::ScopedSelect<gfx::BrushPtr> b(dc, gfx::CreateSolidBrush(RGB(90, 160, 230)));
-        dc.Rectangle(cx - s / 2, cy - s / 2, cx + s / 2, cy + s);
-        dc.Arc(cx + s / 4, cy - s / 4, cx + s, cy + s / 2, cx + s / 2, cy - s / 4, cx + s / 2, cy + s / 2);
+        dc.Ellipse(cx - s / 3, cy - s, cx + s / 3, cy - s / 3);
+        dc.MoveTo(cx, cy - s / 3);
+        dc.LineTo(cx, cy + s / 2);
+        dc.MoveTo(cx - s * 2 / 3, cy - s / 8);
+        dc.LineTo(cx + s * 2 / 3, cy - s / 8);
+        dc.MoveTo(cx - s / 2, cy + s);
+        dc.LineTo(cx, cy + s / 2);
+        dc.LineTo(cx + s / 2, cy + s);
         break;
     }
     case 4: {  // a heart
@@ -291,7 +301,7 @@ gfx::RasterSurface SplashPicture()
     gfx::DeviceContext dc(backend);
     // The board: three rows of four cells in the device's bright colours.
     static const gfx::COLORREF kCells[] = {RGB(255, 240, 160), RGB(190, 230, 255), RGB(200, 245, 200), RGB(255, 205, 210)};
-    const int cellW = 70, cellH = 56, left = 250, top = 40, gap = 8;
+    const int cellW = 70, cellH = 56, left = 272, top = 40, gap = 8;
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             const gfx::Rect r{left + col * (cellW + gap), top + row * (cellH + gap), left + col * (cellW + gap) + cellW,
@@ -308,13 +318,14 @@ gfx::RasterSurface SplashPicture()
     dc.SetBkMode(gfx::TRANSPARENT);
     dc.SetTextColor(RGB(255, 255, 255));
     {
-        gfx::ScopedSelect<gfx::FontPtr> f(dc, gfx::CreateFontIndirect(TitleFont(44, gfx::FW_BOLD)));
+        gfx::ScopedSelect<gfx::FontPtr> f(dc, gfx::CreateFontIndirect(TitleFont(38, gfx::FW_BOLD)));
         dc.TextOut(24, 60, "Vesk Color");
     }
     {
         gfx::ScopedSelect<gfx::FontPtr> f(dc, gfx::CreateFontIndirect(TitleFont(16, gfx::FW_NORMAL)));
-        dc.TextOut(26, 130, CString::FromUtf8("Bladen maken voor de spraakcomputer"));
-        dc.TextOut(26, 154, CString::FromUtf8("Wacht bezig met opstarten..."));
+        dc.TextOut(26, 126, CString::FromUtf8("Bladen maken voor"));
+        dc.TextOut(26, 148, CString::FromUtf8("de spraakcomputer"));
+        dc.TextOut(26, 190, CString::FromUtf8("Even geduld..."));
         dc.SetTextColor(RGB(255, 214, 60));
         dc.TextOut(26, 270, "Versie 6.00");
     }

@@ -97,7 +97,9 @@ TEST_F(FrameCloseTest, MainFrameAsksBeforeClosingASet)
 
     // A set still called "nieuw": its name is asked before anything is written;
     // a Save As that is cancelled keeps the program running.
-    ASSERT_TRUE(app.Sheet().m_strBaseName.Right(5).EqualsNoCase("nieuw"));
+    ASSERT_TRUE(CMainFrame::IsUnnamedSet(app.Sheet().m_strBaseName));
+    EXPECT_TRUE(CMainFrame::IsUnnamedSet("C:\\Bladen\\Nieuw"));
+    EXPECT_FALSE(CMainFrame::IsUnnamedSet("/home/bladen/vernieuw"));
     boxes.Answer(IDOK).Answer(IDYES);
     Main().OnClose();
     EXPECT_TRUE(Main().IsWindow());

@@ -3,6 +3,8 @@
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
+#include <filesystem>
+#include <QImage>
 
 #include "editor/shell/CInfoDlg.h"
 #include "editor/shell/EditorArt.h"
@@ -38,6 +40,8 @@ TEST_F(SplashTest, ClosesOnItsTimerAfterFiveSeconds)
     splash->GetClientSize(w, h);
     EXPECT_EQ(w, editor_art::kSplashWidth);
     EXPECT_EQ(h, editor_art::kSplashHeight);
+    std::filesystem::create_directories(VESK_ARTEFACT_DIR);
+    EXPECT_TRUE(splash->GetWidget()->grab().toImage().save(VESK_ARTEFACT_DIR "/veskcolor-splash.png", "PNG"));
     // A second Show while it stands makes no other.
     CSplashWnd::Show(&Main());
     EXPECT_EQ(CSplashWnd::Current(), splash);
@@ -106,6 +110,8 @@ TEST_F(AboutBoxTest, EscapeStartsTheSystemInformationAndTheBoxStays)
     runner.OnDialog(editor_ids::IDD_ABOUTBOX, [&](CDialog& d) {
         buttonShown = d.GetDlgItem(IDCANCEL)->IsWindowVisible();
         EXPECT_EQ(d.GetWindowText(), "Vesk Color info");
+        std::filesystem::create_directories(VESK_ARTEFACT_DIR);
+        EXPECT_TRUE(d.GetWidget()->grab().toImage().save(VESK_ARTEFACT_DIR "/veskcolor-about.png", "PNG"));
         UserClicks(d, IDCANCEL);
         openAfterEscape = !d.HasEnded();
         started = static_cast<CInfoDlg&>(d).m_bStarted;
