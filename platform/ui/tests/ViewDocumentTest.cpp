@@ -250,3 +250,39 @@ TEST(PrintDialog, PagesCopiesAndFileComeBackAndABackwardRangeIsRefused)
 
 }  // namespace
 }  // namespace vesk
+
+namespace vesk {
+namespace {
+
+class BigView : public CScrollView {
+public:
+    void OnDraw(CDC* dc) override { dc->FillSolidRect({60, 70, 64, 74}, gfx::RGB(0, 160, 0)); }
+};
+
+TEST(ScrollView, ScrollsInDeviceUnitsAndMovesThePicture)
+{
+    EnsureUiApplication();
+    CWinApp app("Proef");
+    auto tmpl = CDocTemplate::Make<CDocument, CFrameWnd, BigView>(7002);
+    app.AddDocTemplate(tmpl.get());
+    CDocument* doc = tmpl->OpenDocumentFile(nullptr);
+    auto* view = static_cast<BigView*>(doc->GetFirstView());
+    view->GetWidget()->resize(220, 220);
+    view->SetScrollSizes(gfx::MM_TEXT, {1000, 1000}, {100, 100}, {10, 10});
+    EXPECT_EQ(view->GetTotalSize(), (gfx::Size{1000, 1000}));
+    EXPECT_TRUE(view->OnScrollBy({50, 60}));
+    EXPECT_EQ(view->GetScrollPosition(), (gfx::Point{50, 60}));
+    // Nothing to scroll before the start.
+    view->ScrollToPosition({0, 0});
+    EXPECT_FALSE(view->OnScrollBy({-5, -5}));
+    view->ScrollToPosition({50, 60});
+    QWidget* viewport = view->GetWidget()->findChild<QWidget*>("qt_scrollarea_viewport");
+    ASSERT_NE(viewport, nullptr);
+    const QImage shot = viewport->grab().toImage();
+    EXPECT_EQ(shot.pixel(11, 11) & 0xFFFFFFu, 0x00A000u);
+    EXPECT_EQ(shot.pixel(61, 71) & 0xFFFFFFu, 0xFFFFFFu);
+    doc->OnCloseDocument();
+}
+
+}  // namespace
+}  // namespace vesk
