@@ -5,6 +5,7 @@
 #include "editor/document/CVeskDtek.h"
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CVeskApp.h"
+#include "editor/shell/EditorArt.h"
 #include "editor/shell/EditorIds.h"
 #include "editor/shell/StartupTimer.h"
 #include "platform/ui/View.h"
@@ -22,6 +23,8 @@ int CVeskFWnd::OnCreate(CREATESTRUCT* cs)
 {
     if (CMDIChildWnd::OnCreate(cs) == -1)
         return -1;
+    const RasterImage icon = editor_art::ProgramIcon();
+    SetIcon(icon.pixels, icon.width, icon.height);
     startup_timer::OnChildCreated(*this);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "editor/document/CVeskDlib.h"
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CVeskApp.h"
+#include "editor/shell/EditorArt.h"
 #include "editor/shell/EditorIds.h"
 #include "editor/shell/StartupTimer.h"
 #include "platform/ui/DocTemplate.h"
@@ -26,6 +27,8 @@ int CVeskLWnd::OnCreate(CREATESTRUCT* cs)
 {
     if (CMDIChildWnd::OnCreate(cs) == -1)
         return -1;
+    const RasterImage icon = editor_art::ProgramIcon();
+    SetIcon(icon.pixels, icon.width, icon.height);
     startup_timer::OnChildCreated(*this);
     return 0;
 }

@@ -171,7 +171,7 @@ void DrawButton(Icon& ic, UINT id)
         break;
     case ID_PREV_SHEET:
         for (int i = 0; i < 6; ++i)
-            ic.line(10 - i, 8 - i, 10 - i, 8 + i, kBlue);
+            ic.line(4 + i, 8 - i, 4 + i, 8 + i, kBlue);
         ic.fill(10, 6, 13, 10, kBlue);
         break;
     case ID_NEXT_SHEET:

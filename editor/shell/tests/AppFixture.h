@@ -55,6 +55,15 @@ public:
         return saveAsResult;
     }
     void NotYet(const char* what) override { Trace(std::string("not yet ") + what); }
+    void TransferStep() override
+    {
+        Trace("transfer step");
+        if (++steps >= stepsToFinish)
+            Sheet().m_nTransferState = 0;
+    }
+
+    int steps = 0;
+    int stepsToFinish = 1000;
 
     bool oleOk = true;
     int usbDevices = 0;

@@ -185,6 +185,40 @@ TEST_F(StartupTest, CommandsFollowTheirUpdateHandlers)
     EXPECT_TRUE(Main().m_wndToolBar.IsWindowVisible());
 }
 
+TEST_F(StartupTest, IdleStepsTheTransferButAStatusReportDoesNot)
+{
+    ASSERT_TRUE(Start());
+    app.OnIdle(0);
+    EXPECT_EQ(app.steps, 0);  // state 0 is idle
+    app.Sheet().m_nTransferState = 1;
+    app.stepsToFinish = 3;
+    EXPECT_TRUE(app.OnIdle(0));
+    EXPECT_TRUE(app.OnIdle(5));
+    EXPECT_EQ(app.steps, 2);
+    // A negative count is the framework's own pass, and so is a status report
+    // made from inside a transfer step.
+    app.OnIdle(-1);
+    app.ShowStatusText("Blad 1 wordt verzonden");
+    EXPECT_EQ(app.steps, 2);
+    app.OnIdle(1);
+    EXPECT_EQ(app.Sheet().m_nTransferState, 0);
+    EXPECT_FALSE(app.OnIdle(1));
+}
+
+TEST_F(StartupTest, DroppedFilesOpenAsASetOnlyWhenNoneIsOpen)
+{
+    ASSERT_TRUE(Start());
+    Main().OnDropFiles({"/tmp/a/Eerste", "/tmp/b/Tweede"});
+    EXPECT_EQ(app.StartupSteps().back(), "open set /tmp/b/Tweede");
+    EXPECT_EQ(app.Sheet().m_strBaseName, "/tmp/b/Tweede");
+    app.Sheet().m_nAantalBladen = 3;
+    const size_t before = app.StartupSteps().size();
+    Main().OnDropFiles({"/tmp/c/Derde"});
+    EXPECT_EQ(app.StartupSteps().size(), before);
+    EXPECT_EQ(app.Sheet().m_strBaseName, "/tmp/b/Tweede");
+    app.Sheet().m_nAantalBladen = 0;
+}
+
 TEST(CommandLine, TheLastPlainArgumentNamesTheSet)
 {
     struct Case {
