@@ -446,12 +446,19 @@ CWnd* CWnd::GetDlgItem(int id) const
 {
     if (!widget_)
         return nullptr;
-    const auto children = widget_->findChildren<QWidget*>();
-    for (QWidget* c : children) {
-        QVariant v = c->property(kIdProperty);
-        if (v.isValid() && v.toInt() == id)
+    // Direct children first, as a dialog's controls are; then controls deeper
+    // inside (those placed in a bar's slots), but never those of another
+    // window such as a dialog owned by this one.
+    auto matches = [id](const QWidget* c) {
+        const QVariant v = c->property(kIdProperty);
+        return v.isValid() && v.toInt() == id;
+    };
+    for (QWidget* c : widget_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (matches(c) && !c->isWindow())
             return FromHandle(c);
-    }
+    for (QWidget* c : widget_->findChildren<QWidget*>())
+        if (matches(c) && c->window() == widget_->window())
+            return FromHandle(c);
     return nullptr;
 }
 
