@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogBuilder.h"
@@ -193,6 +194,33 @@ BOOL CDialog::OnControlNotify(int id, int code)
 std::vector<int> CDialog::RadioGroup(int firstId) const
 {
     return template_ ? RadioGroupOf(*template_, firstId) : std::vector<int>{};
+}
+
+void CDialog::SetDefID(int id)
+{
+    if (!IsWindow())
+        return;
+    for (QPushButton* b : GetWidget()->findChildren<QPushButton*>())
+        b->setDefault(b->property("veskCtrlId").toInt() == id);
+}
+
+int CDialog::GetDefID() const
+{
+    if (!IsWindow())
+        return 0;
+    for (QPushButton* b : GetWidget()->findChildren<QPushButton*>())
+        if (b->isDefault())
+            return b->property("veskCtrlId").toInt();
+    return 0;
+}
+
+void CDialog::GotoDlgCtrl(CWnd* control)
+{
+    if (!control || !control->GetWidget())
+        return;
+    control->SetFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(control->GetWidget()))
+        e->selectAll();
 }
 
 BOOL CDialog::SubclassDlgItem(CWnd& wnd, UINT id, CWnd* parent)

@@ -43,6 +43,12 @@ public:
     virtual void OnCancel();
     void EndDialog(int nResult);
 
+    // The button Enter presses.
+    void SetDefID(int id);
+    int GetDefID() const;
+    // Focus to a control, as the dialog moves it (an edit's text is selected).
+    void GotoDlgCtrl(CWnd* control);
+
     UINT GetTemplateId() const { return templateId_; }
     const DialogTemplate* GetTemplate() const { return template_; }
     const DialogBaseUnits& BaseUnits() const { return units_; }

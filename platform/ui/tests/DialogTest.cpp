@@ -249,6 +249,9 @@ TEST_F(DialogTest, ModelessDialogLivesUntilDestroyed)
 {
     TestDlg dlg;
     ASSERT_TRUE(dlg.Create(kDialogId));
+    EXPECT_EQ(dlg.GetDefID(), IDOK);
+    dlg.SetDefID(IDCANCEL);
+    EXPECT_EQ(dlg.GetDefID(), IDCANCEL);
     EXPECT_TRUE(dlg.IsWindow());
     EXPECT_EQ(dlg.GetDlgItemText(kNumber), "5");
     dlg.ShowWindow(SW_SHOW);
