@@ -1,4 +1,4 @@
-#include "platform/ui/Cursors.h"
+#include "platform/ui/CursorShapes.h"
 
 #include <QApplication>
 #include <QCursor>

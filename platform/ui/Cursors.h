@@ -2,8 +2,6 @@
 // Pointer shapes by the platform's cursor ids, and the shape over the whole
 // program while something waits.
 
-#include <Qt>
-
 #include "platform/ui/UiTypes.h"
 
 namespace vesk {
@@ -22,9 +20,6 @@ inline constexpr UINT IDC_SIZENS = 32645;
 inline constexpr UINT IDC_SIZEALL = 32646;
 inline constexpr UINT IDC_NO = 32648;
 inline constexpr UINT IDC_HAND = 32649;
-
-// The toolkit's shape for a cursor id; the arrow for ids it does not know.
-Qt::CursorShape CursorShapeOf(UINT cursorId);
 
 // The shape over every window of the program until RestoreProgramCursor;
 // calls nest.

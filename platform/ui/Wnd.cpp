@@ -24,7 +24,7 @@
 #include <set>
 
 #include "platform/base/Clock.h"
-#include "platform/ui/Cursors.h"
+#include "platform/ui/CursorShapes.h"
 #include "platform/ui/WidgetText.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/PaintDC.h"

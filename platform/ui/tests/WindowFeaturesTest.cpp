@@ -9,7 +9,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "platform/ui/Cursors.h"
+#include "platform/ui/CursorShapes.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/PaintDC.h"
