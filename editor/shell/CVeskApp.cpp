@@ -20,6 +20,7 @@
 #include "editor/shell/EditorResources.h"
 #include "editor/shell/FileInfo.h"
 #include "editor/shell/PlaceholderView.h"
+#include "editor/views/CVeskView.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
 #include "platform/base/StringTable.h"
@@ -39,6 +40,10 @@ CVeskApp::CVeskApp()
     // The documents read the application's state through SheetApp; objects
     // drawn anywhere take this program's text font and caption settings.
     previousSheet_ = SetSheetApp(&sheet_);
+    previousViewState_ = SetSheetViewState(&viewState_);
+    viewState_.m_updateAllDocuments = [this] { UpdateAllDocuments(); };
+    viewState_.m_clearDragInfo = [this] { ClearDragInfo(); };
+    viewState_.m_writeFontProfile = [this] { WriteFontProfile(); };
     drawHost_ = std::make_unique<SheetDrawObjHost>();
     SetDrawObjHost(drawHost_.get());
     sheet_.m_readProfile = [this](const char* section, const char* entry, const CString& def) {
@@ -56,6 +61,7 @@ CVeskApp::~CVeskApp()
 {
     FreeTransferBuffers();
     SetDrawObjHost(nullptr);
+    SetSheetViewState(previousViewState_);
     SetSheetApp(previousSheet_);
 }
 
@@ -132,6 +138,7 @@ BOOL CVeskApp::InitInstance()
     m_libraryRect.right = m_libraryRect.bottom = 0;
     m_nSheetShowCmd = SW_SHOW;
     m_bSelectFollowsActivation = true;
+    viewState_.m_bSelectionFollowsActivation = true;
     m_nSelected = {};
     m_bSheetJump = false;
     Trace("start values");
@@ -162,6 +169,8 @@ void CVeskApp::RegisterTemplates()
     auto orPlaceholder = [](const std::function<CView*()>& maker) {
         return maker ? maker : std::function<CView*()>([] { return static_cast<CView*>(new PlaceholderView); });
     };
+    if (!viewMakers_.sheet)
+        viewMakers_.sheet = [] { return static_cast<CView*>(new CVeskView); };
     sheetTemplate_ = std::make_unique<CDocTemplate>(
         IDR_SHEETTYPE, [] { return static_cast<CDocument*>(new CVeskDoc); },
         [] { return static_cast<CFrameWnd*>(new CVeskFWnd); }, orPlaceholder(viewMakers_.sheet));
@@ -234,6 +243,10 @@ void CVeskApp::LoadSettings()
     m_bShowAll = s.showAll;
     sheet_.m_bShowAll = s.showAll;
     m_bDirect = s.direct;
+    viewState_.m_bDirect = s.direct;
+    viewState_.m_bAllData = s.allData;
+    viewState_.m_bTextWithSymbol = s.textActive;
+    viewState_.m_bSymbolColour = s.glarvinColour;
     m_bSideBySide = s.sideBySide;
     sheet_.m_bBlissInUse = s.blissActive;
     m_bThickPen = s.thickPen;

@@ -21,6 +21,7 @@
 #include "editor/shell/LogFile.h"
 #include "editor/shell/Settings.h"
 #include "editor/shell/WinVersie.h"
+#include "editor/views/SheetViewState.h"
 #include "platform/gfx/GdiTypes.h"
 #include "platform/ui/WinApp.h"
 
@@ -48,8 +49,8 @@ public:
     static constexpr std::size_t kBuffer5Size = 0x15000;
     static constexpr int kBufferCount = 5;
 
-    // The makers of the views of the three templates; a plain empty view
-    // stands in for a view kind this build has not got.
+    // The makers of the views of the three templates: the sheet view by
+    // default; a plain empty view stands in for a kind this build has not got.
     struct ViewMakers {
         std::function<vesk::CView*()> sheet;
         std::function<vesk::CView*()> drawing;
@@ -93,6 +94,7 @@ public:
     vesk::CDocTemplate* DrawingTemplate() const { return drawingTemplate_.get(); }
     vesk::CDocTemplate* LibraryTemplate() const { return libraryTemplate_.get(); }
     SheetApp& Sheet() { return sheet_; }
+    SheetViewState& ViewState() { return viewState_; }
     CComPort* ComPort() const { return comPort_.get(); }
     CUsbFunctie* Usb() const { return usb_.get(); }
     CLogFile& Log() { return log_; }
@@ -177,6 +179,8 @@ private:
 
     SheetApp sheet_;
     SheetApp* previousSheet_ = nullptr;
+    SheetViewState viewState_;
+    SheetViewState* previousViewState_ = nullptr;
     std::unique_ptr<SheetDrawObjHost> drawHost_;
     std::unique_ptr<CComPort> comPort_;
     std::unique_ptr<CUsbFunctie> usb_;

@@ -79,9 +79,9 @@ void CVeskFWnd::OnClose()
             app->m_pLastClosedSheet = sheetDoc;
             app->CloseBladen();
         } else {
-            app->m_bSelectFollowsActivation = false;
+            app->m_bSelectFollowsActivation = app->ViewState().m_bSelectionFollowsActivation = false;
             ReShowFrames(false);
-            app->m_bSelectFollowsActivation = true;
+            app->m_bSelectFollowsActivation = app->ViewState().m_bSelectionFollowsActivation = true;
         }
         return;
     }
