@@ -70,6 +70,42 @@ TEST_F(StartupTest, StartsInItsFixedOrder)
     EXPECT_EQ(app.Sheet().m_lfFont.lfFaceName, "Arial");
 }
 
+TEST_F(StartupTest, StoredSettingsTakeEffectAtStartAndNothingIsWrittenAtExit)
+{
+    Profile p(Profile::kEditorProfileName);
+    ASSERT_TRUE(p.WriteProfileString("Toontoolbar", "allesweergeven", "YES").ok());
+    ASSERT_TRUE(p.WriteProfileString("Toontoolbar", "naastweergeven", "yes").ok());
+    ASSERT_TRUE(p.WriteProfileString("flags", "info", "Y").ok());
+    ASSERT_TRUE(p.WriteProfileString("flags", "allegegevens", "YES").ok());
+    ASSERT_TRUE(p.WriteProfileString("tekst", "plaatsen", "BOTTOM").ok());
+    ASSERT_TRUE(p.WriteProfileString("tekst", "schalen", "YES").ok());
+    ASSERT_TRUE(p.WriteProfileString("Default", "savepath", "/tmp/bladen").ok());
+    ASSERT_TRUE(p.WriteProfileInt("Font", "Height", -60).ok());
+    ASSERT_TRUE(p.WriteProfileString("Font", "FaceName", "Liberation Mono").ok());
+    ASSERT_TRUE(p.WriteProfileInt("Font", "FontColor", 0xFF).ok());
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(app.m_bShowAll);
+    EXPECT_TRUE(Main().m_wndDisplayBar.IsChecked(IDC_TOON_ALLES));
+    EXPECT_FALSE(app.m_bSideBySide);
+    EXPECT_FALSE(Main().m_wndDisplayBar.IsChecked(IDC_TOON_NAAST));
+    EXPECT_TRUE(app.Sheet().m_bCellInfo);
+    EXPECT_FALSE(app.ViewState().m_bAllData);  // "flags" takes "Y" only
+    EXPECT_EQ(app.Sheet().m_nTextPlace, 0x40);
+    EXPECT_TRUE(app.Sheet().m_bScaleText);
+    EXPECT_EQ(app.m_strDialogFolder, "/tmp/bladen");
+    EXPECT_EQ(app.Sheet().m_lfFont.lfHeight, -60);
+    EXPECT_EQ(app.Sheet().m_lfFont.lfFaceName, "Liberation Mono");
+    EXPECT_EQ(app.Sheet().m_crFontColour, 0xFFu);
+
+    // Changed state is not written back at exit.
+    app.m_bShowAll = false;
+    app.Sheet().m_lfFont.lfHeight = -99;
+    app.ExitInstance();
+    EXPECT_EQ(p.GetProfileString("Toontoolbar", "allesweergeven"), "YES");
+    EXPECT_EQ(p.GetProfileInt("Font", "Height", 0), -60);
+    EXPECT_EQ(app.TransferBuffer(1), nullptr);
+}
+
 TEST_F(StartupTest, FailedOleEndsTheStartWithItsMessage)
 {
     app.oleOk = false;
