@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "platform/base/StringTable.h"
+#include "platform/ui/CommandUi.h"
 #include "platform/ui/ControlBars.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/View.h"
@@ -23,19 +24,6 @@ CString FirstLine(const CString& s)
     return nl < 0 ? s : s.Left(nl);
 }
 
-void ApplyToAction(QAction* a, const CCmdUI& ui)
-{
-    a->setEnabled(ui.m_bEnabled);
-    if (ui.m_bCheckChanged) {
-        a->setCheckable(true);
-        a->setChecked(ui.m_nCheck != 0);
-    } else if (ui.m_bRadioChanged) {
-        a->setCheckable(true);
-        a->setChecked(ui.m_bRadio);
-    }
-    if (ui.m_text)
-        a->setText(ToQt(*ui.m_text));
-}
 }  // namespace
 
 CFrameWnd::CFrameWnd() = default;
@@ -324,7 +312,7 @@ void CFrameWnd::RebuildMenuBar()
                     continue;
                 CCmdUI ui(id.toUInt());
                 ui.DoUpdate(this, TRUE);
-                ApplyToAction(a, ui);
+                ApplyCommandState(a, ui);
             }
         });
     };

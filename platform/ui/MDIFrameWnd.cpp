@@ -1,4 +1,4 @@
-#include "platform/ui/MdiFrames.h"
+#include "platform/ui/MDIFrameWnd.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
@@ -7,12 +7,12 @@
 
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/MDIChildWnd.h"
+#include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
 
 namespace vesk {
-
-// --- CMDIFrameWnd
 
 BOOL CMDIFrameWnd::OnCreateClient(CREATESTRUCT*, CCreateContext*)
 {
@@ -221,121 +221,6 @@ void CMDIFrameWnd::ChildHidden(CMDIChildWnd* child)
         MDIActivate(next);
     else
         ChildActivated(nullptr);
-}
-
-// --- CMDIChildWnd
-
-namespace {
-class ChildSubWindow : public QMdiSubWindow {
-public:
-    using QMdiSubWindow::QMdiSubWindow;
-};
-}  // namespace
-
-CMDIChildWnd::~CMDIChildWnd()
-{
-    if (mdiFrame_)
-        mdiFrame_->ChildGone(this);
-}
-
-BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
-{
-    mdiFrame_ = dynamic_cast<CMDIFrameWnd*>(pParentWnd ? pParentWnd : AfxGetMainWnd());
-    if (!mdiFrame_ || !mdiFrame_->MdiArea())
-        return FALSE;
-    if (pContext && !m_pTemplate)
-        m_pTemplate = pContext->m_pNewDocTemplate;
-    if (!CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext)) {
-        mdiFrame_->ChildGone(this);
-        mdiFrame_ = nullptr;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-QWidget* CMDIChildWnd::MakeFrameWidget(CWnd*, const CREATESTRUCT& cs)
-{
-    auto* sub = new ChildSubWindow;
-    host_ = new QWidget(sub);
-    auto* layout = new QVBoxLayout(host_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    sub->setWidget(host_);
-    mdiFrame_->MdiArea()->addSubWindow(sub);
-    sub->hide();
-    // A new child starts at a default place unless its creation hook gave one.
-    if (cs.cx == CW_USEDEFAULT || cs.cy == CW_USEDEFAULT)
-        sub->resize(400, 300);
-    mdiFrame_->ChildCreated(this);
-    return sub;
-}
-
-void CMDIChildWnd::ActivateFrame(int nCmdShow)
-{
-    if (!mdiFrame_ || !GetWidget())
-        return;
-    if (nCmdShow == SW_HIDE) {
-        GetWidget()->hide();
-        mdiFrame_->ChildHidden(this);
-        return;
-    }
-    if (nCmdShow == SW_SHOWMAXIMIZED || nCmdShow == SW_MAXIMIZE)
-        GetWidget()->showMaximized();
-    else if (nCmdShow == SW_SHOWMINIMIZED || nCmdShow == SW_MINIMIZE)
-        GetWidget()->showMinimized();
-    else if (nCmdShow == SW_RESTORE || nCmdShow == SW_SHOWNORMAL)
-        GetWidget()->showNormal();
-    else
-        GetWidget()->show();
-    if (nCmdShow != SW_SHOWNOACTIVATE && nCmdShow != SW_SHOWNA && nCmdShow != SW_MINIMIZE)
-        mdiFrame_->MDIActivate(this);
-}
-
-BOOL CMDIChildWnd::ExecuteCommand(UINT nID)
-{
-    if (mdiFrame_ && mdiFrame_->MDIGetActive() == this)
-        return mdiFrame_->ExecuteCommand(nID);
-    return CFrameWnd::ExecuteCommand(nID);
-}
-
-void CMDIChildWnd::OnShowWindow(BOOL bShow)
-{
-    if (!bShow && mdiFrame_)
-        mdiFrame_->ChildHidden(this);
-}
-
-void CMDIChildWnd::MDIActivate()
-{
-    if (mdiFrame_)
-        mdiFrame_->MDIActivate(this);
-}
-
-void CMDIChildWnd::MDIRestore()
-{
-    if (GetWidget())
-        GetWidget()->showNormal();
-}
-
-void CMDIChildWnd::MDIMaximize()
-{
-    if (GetWidget())
-        GetWidget()->showMaximized();
-}
-
-void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
-{
-    CString title = m_strTitle;
-    if (bAddToTitle && (m_dwStyle & FWS_ADDTOTITLE))
-        if (CDocument* doc = GetActiveDocument())
-            title = doc->GetTitle();
-    SetWindowText(title);
-}
-
-void CMDIChildWnd::OnDestroy()
-{
-    CFrameWnd::OnDestroy();
-    if (mdiFrame_)
-        mdiFrame_->ChildGone(this);
-    mdiFrame_ = nullptr;
 }
 
 }  // namespace vesk

@@ -1,0 +1,61 @@
+#pragma once
+// The multi-document main frame: its client area holds child frames, each
+// with a document's view. The active child's template decides the menu and
+// the accelerators; commands reach the active child's view and document first.
+
+#include "platform/ui/FrameWnd.h"
+
+class QMdiArea;
+
+namespace vesk {
+
+class CMDIChildWnd;
+
+inline constexpr int MDITILE_VERTICAL = 0x0000;
+inline constexpr int MDITILE_HORIZONTAL = 0x0001;
+
+class CMDIFrameWnd : public CFrameWnd {
+public:
+    // The active child (visible or not), or null; *pbMaximized tells whether
+    // it is maximised.
+    CMDIChildWnd* MDIGetActive(BOOL* pbMaximized = nullptr) const;
+    void MDIActivate(CWnd* pWndActivate);
+    void MDINext();
+    // Arranges the visible, not minimised children: MDITILE_VERTICAL puts them
+    // side by side, MDITILE_HORIZONTAL one above the other.
+    void MDITile(int nType = MDITILE_VERTICAL);
+    void MDICascade();
+    void MDIMaximize(CWnd* pWnd);
+    void MDIRestore(CWnd* pWnd);
+    // Every child frame, in creation order.
+    std::vector<CMDIChildWnd*> MDIChildren() const;
+
+    CFrameWnd* GetActiveFrame() override;
+    CDocument* GetActiveDocument() const override;
+    const AcceleratorTable* CurrentAccelerators() const override;
+    BOOL OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    // The children go first, so that none outlives the frame it lives in.
+    void OnDestroy() override;
+
+    QMdiArea* MdiArea() const { return area_; }
+
+    // Called by the children.
+    void ChildCreated(CMDIChildWnd* child);
+    void ChildActivated(CMDIChildWnd* child);
+    // A child was hidden (or destroyed): another visible child becomes active.
+    void ChildHidden(CMDIChildWnd* child);
+    void ChildGone(CMDIChildWnd* child);
+
+protected:
+    BOOL OnCreateClient(CREATESTRUCT* cs, CCreateContext* pContext) override;
+
+private:
+    QMdiArea* area_ = nullptr;
+    CMDIChildWnd* active_ = nullptr;
+    std::vector<CMDIChildWnd*> children_;
+    const MenuResource* frameMenu_ = nullptr;
+};
+
+}  // namespace vesk
