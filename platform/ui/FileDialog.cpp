@@ -1,33 +1,22 @@
-#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/FileDialog.h"
 
-#include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
-#include <QFontInfo>
 #include <QGridLayout>
 #include <QImage>
 #include <QPainter>
 
-#include "platform/base/Helpers.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterSurface.h"
+#include "platform/base/Helpers.h"
+#include "platform/ui/DialogOwner.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/WidgetText.h"
 #include "platform/ui/WinApp.h"
-#include "platform/ui/Wnd.h"
 
 namespace vesk {
 
 namespace {
-QWidget* OwnerWidget(CWnd* parent)
-{
-    if (parent && parent->GetWidget())
-        return parent->GetWidget();
-    CWnd* main = AfxGetMainWnd();
-    return main ? main->GetWidget() : nullptr;
-}
-
 // "*.zvl" as a pattern the toolkit matches without regard to case: "*.[zZ][vV][lL]".
 QString CaseFreePattern(const CString& pattern)
 {
@@ -66,7 +55,7 @@ bool Match(const unsigned char* n, const unsigned char* p)
     return *p == 0;
 }
 
-int PixelHeightOfPoints(int points) { return MulDiv(points, 96, 72); }
+
 
 // The program paints the preview through a device context.
 class PreviewArea : public QWidget {
@@ -162,7 +151,7 @@ int CFileDialog::DoModal()
         return answer;
     }
     EnsureUiApplication();
-    QFileDialog dlg(OwnerWidget(parent_));
+    QFileDialog dlg(DialogOwnerWidget(parent_));
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setAcceptMode(open_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg.setFileMode(open_ ? ((m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile)
@@ -237,99 +226,5 @@ CString CFileDialog::GetFolderPath() const
     return cut < 0 ? CString() : path_.Left(cut);
 }
 
-// --- CColorDialog
-
-CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : parent_(pParentWnd)
-{
-    m_cc.rgbResult = clrInit;
-    m_cc.Flags = dwFlags;
-}
-
-int CColorDialog::DoModal()
-{
-    ModalLoopScope modal;
-    if (DialogRunner* runner = DialogRunner::Active())
-        return runner->RunColorDialog(*this);
-    EnsureUiApplication();
-    auto toQ = [](COLORREF c) { return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)); };
-    auto fromQ = [](const QColor& q) {
-        return static_cast<COLORREF>(q.red() | (q.green() << 8) | (q.blue() << 16));
-    };
-    if (m_cc.lpCustColors)
-        for (int i = 0; i < 16; ++i)
-            QColorDialog::setCustomColor(i, toQ(m_cc.lpCustColors[i]));
-    QColorDialog dlg(toQ(m_cc.rgbResult), OwnerWidget(parent_));
-    dlg.setOption(QColorDialog::DontUseNativeDialog, true);
-    const bool ok = dlg.exec() == QDialog::Accepted;
-    // The custom colours come back whatever the answer, as the user edited them.
-    if (m_cc.lpCustColors)
-        for (int i = 0; i < 16; ++i)
-            m_cc.lpCustColors[i] = fromQ(QColorDialog::customColor(i));
-    if (!ok)
-        return IDCANCEL;
-    m_cc.rgbResult = fromQ(dlg.selectedColor());
-    return IDOK;
-}
-
-// --- CFontDialog
-
-CFontDialog::CFontDialog(gfx::LOGFONT* lplfInitial, DWORD dwFlags, void*, CWnd* pParentWnd) : parent_(pParentWnd)
-{
-    m_cf.Flags = dwFlags;
-    m_cf.lpLogFont = lplfInitial;
-    if (lplfInitial) {
-        m_lf = *lplfInitial;
-        m_cf.Flags |= CF_INITTOLOGFONTSTRUCT;
-    }
-}
-
-void CFontDialog::SetChosenFont(const gfx::LOGFONT& lf)
-{
-    m_lf = lf;
-    // Tenths of a point from the character height at 96 pixels per inch.
-    const int pixels = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
-    m_cf.iPointSize = MulDiv(pixels, 720, 96);
-    if (m_cf.lpLogFont)
-        *m_cf.lpLogFont = lf;
-}
-
-void CFontDialog::GetCurrentFont(gfx::LOGFONT* lplf) const
-{
-    if (lplf)
-        *lplf = m_lf;
-}
-
-int CFontDialog::DoModal()
-{
-    ModalLoopScope modal;
-    if (DialogRunner* runner = DialogRunner::Active()) {
-        const int answer = runner->RunFontDialog(*this);
-        if (answer == IDOK)
-            SetChosenFont(m_lf);
-        return answer;
-    }
-    EnsureUiApplication();
-    QFont initial(QString::fromStdString(SubstituteFace(CString(m_lf.lfFaceName).ToUtf8())));
-    if (m_lf.lfHeight != 0)
-        initial.setPixelSize(std::abs(m_lf.lfHeight));
-    initial.setBold(m_lf.lfWeight >= 600);
-    initial.setItalic(m_lf.lfItalic != 0);
-    initial.setUnderline(m_lf.lfUnderline != 0);
-    initial.setStrikeOut(m_lf.lfStrikeOut != 0);
-    bool ok = false;
-    QFont chosen = QFontDialog::getFont(&ok, initial, OwnerWidget(parent_), QString(), QFontDialog::DontUseNativeDialog);
-    if (!ok)
-        return IDCANCEL;
-    gfx::LOGFONT lf = m_lf;
-    lf.lfFaceName = CString::FromUtf8(chosen.family().toStdString()).Left(31).str();
-    const int points = chosen.pointSize() > 0 ? chosen.pointSize() : MulDiv(chosen.pixelSize(), 72, 96);
-    lf.lfHeight = -PixelHeightOfPoints(points);
-    lf.lfWeight = chosen.bold() ? 700 : 400;
-    lf.lfItalic = chosen.italic() ? 1 : 0;
-    lf.lfUnderline = chosen.underline() ? 1 : 0;
-    lf.lfStrikeOut = chosen.strikeOut() ? 1 : 0;
-    SetChosenFont(lf);
-    return IDOK;
-}
 
 }  // namespace vesk
