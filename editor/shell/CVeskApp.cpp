@@ -8,13 +8,13 @@
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/CVeskDtek.h"
 #include "editor/document/DrawObjHost.h"
-#include "editor/document/SheetDrawObjHost.h"
 #include "editor/shell/CCommandline.h"
 #include "editor/shell/CInfoDlg.h"
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CSplashWnd.h"
 #include "editor/shell/CVeskFWnd.h"
 #include "editor/shell/CVeskLWnd.h"
+#include "editor/shell/EditorDrawObjHost.h"
 #include "editor/shell/EditorArt.h"
 #include "editor/shell/EditorIds.h"
 #include "editor/shell/EditorResources.h"
@@ -44,7 +44,11 @@ CVeskApp::CVeskApp()
     viewState_.m_updateAllDocuments = [this] { UpdateAllDocuments(); };
     viewState_.m_clearDragInfo = [this] { ClearDragInfo(); };
     viewState_.m_writeFontProfile = [this] { WriteFontProfile(); };
-    drawHost_ = std::make_unique<SheetDrawObjHost>();
+    drawHost_ = std::make_unique<EditorDrawObjHost>();
+    drawHost_->m_writeScaling = [this](bool on) {
+        sheet_.m_bScaleText = on;
+        settings::WriteOnOff(Profile(), "tekst", "schalen", on);
+    };
     SetDrawObjHost(drawHost_.get());
     sheet_.m_readProfile = [this](const char* section, const char* entry, const CString& def) {
         return Profile().GetProfileString(section, entry, def);

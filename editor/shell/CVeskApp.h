@@ -35,7 +35,7 @@ class CComPort;
 class CUsbFunctie;
 class CMainFrame;
 class CLibraryToolBar;
-class SheetDrawObjHost;
+class EditorDrawObjHost;
 class CVeskDoc;
 
 class CVeskApp : public vesk::CWinApp, private SettingsHooks {
@@ -181,7 +181,7 @@ private:
     SheetApp* previousSheet_ = nullptr;
     SheetViewState viewState_;
     SheetViewState* previousViewState_ = nullptr;
-    std::unique_ptr<SheetDrawObjHost> drawHost_;
+    std::unique_ptr<EditorDrawObjHost> drawHost_;
     std::unique_ptr<CComPort> comPort_;
     std::unique_ptr<CUsbFunctie> usb_;
     CLogFile log_;

@@ -1,0 +1,17 @@
+#pragma once
+// What drawn objects ask of the editor: besides the text font and the caption
+// settings, the dialogs that show and change an object: the text dialog for
+// captions and texts, the figure properties for shapes. Symbols of a library
+// that is not in use are left alone.
+
+#include "editor/document/SheetDrawObjHost.h"
+
+class EditorDrawObjHost : public SheetDrawObjHost {
+public:
+    void ShowVakInfo(CDrawObj& obj) override;
+    void EditTekst(CDrawObj& obj, DrawObjView* view) override;
+    void EditProperties(CDrawObj& obj, DrawObjView* view) override;
+
+    // Writes the scaling choice to the profile ("tekst"/"schalen").
+    std::function<void(bool)> m_writeScaling;
+};

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "editor/document/CDrawFiguur.h"
+#include "editor/document/CDrawRect.h"
+#include "editor/document/CDrawText.h"
+#include "editor/shell/EditorDrawObjHost.h"
+#include "editor/views/SmallDialogTemplates.h"
+#include "platform/base/MessageBox.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/WinApp.h"
+
+using namespace vesk;
+
+namespace {
+
+class EditorDrawObjHostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureUiApplication();
+        RegisterSmallDialogTemplates();
+        host.m_writeScaling = [this](bool on) { written.push_back(on); };
+    }
+    EditorDrawObjHost host;
+    ScopedDrawObjHost scoped{host};
+    ScriptedMessageBoxes boxes;
+    DialogRunner runner;
+    std::vector<bool> written;
+};
+
+TEST_F(EditorDrawObjHostTest, ShapePropertiesSetFillAndPenWidth)
+{
+    CDrawRect rect({-100, 100, 100, -100});
+    rect.m_bPen = true;
+    rect.m_logpen.lopnWidth = {5, 5};
+    rect.m_bBrush = false;
+    CString shownWidth;
+    runner.OnDialog(IDD_FIGUUR_EIGENSCHAPPEN, [&](CDialog& d) {
+        shownWidth = d.GetDlgItemText(IDC_LIJN_DIKTE);
+        UserTypes(d, IDC_LIJN_DIKTE, "7");
+        UserClicks(d, IDC_UITVULLEN);
+        UserClicks(d, IDOK);
+    });
+    rect.EditProperties(nullptr);
+    EXPECT_EQ(shownWidth, "5");
+    EXPECT_TRUE(rect.m_bBrush);
+    EXPECT_TRUE(rect.m_bPen);
+    EXPECT_EQ(rect.m_logpen.lopnWidth, (gfx::Point{7, 7}));
+
+    // Width 0 takes the pen away; Cancel changes nothing.
+    runner.OnDialog(IDD_FIGUUR_EIGENSCHAPPEN, [&](CDialog& d) {
+        UserTypes(d, IDC_LIJN_DIKTE, "0");
+        UserClicks(d, IDOK);
+    });
+    rect.EditProperties(nullptr);
+    EXPECT_FALSE(rect.m_bPen);
+    runner.OnDialog(IDD_FIGUUR_EIGENSCHAPPEN, [&](CDialog& d) {
+        UserTypes(d, IDC_LIJN_DIKTE, "9");
+        UserClicks(d, IDCANCEL);
+    });
+    rect.EditProperties(nullptr);
+    EXPECT_FALSE(rect.m_bPen);
+    EXPECT_TRUE(runner.problems().empty());
+}
+
+TEST_F(EditorDrawObjHostTest, TextDialogEditsTheCaptionItsPlaceAndTheScaling)
+{
+    CDrawText text({-100, 100, 100, -100});
+    text.m_captionText = "oud";
+    text.m_nTextPlace = TextPlaceAbove;
+    runner.OnDialog(IDD_TEKST, [&](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_TEKST), "oud");
+        UserTypes(d, IDC_TEKST, "nieuw");
+        UserClicks(d, IDC_TEKST_ONDER);
+        UserClicks(d, IDC_MEE_VERANDEREN);
+        UserClicks(d, IDOK);
+    });
+    // A text's properties are its text.
+    text.EditProperties(nullptr);
+    EXPECT_EQ(text.m_captionText, "nieuw");
+    EXPECT_EQ(text.m_text, "nieuw");
+    EXPECT_EQ(text.m_nTextPlace, TextPlaceBelow);
+    EXPECT_TRUE(host.Captions().scaled);
+    EXPECT_EQ(written, std::vector<bool>{true});
+}
+
+TEST_F(EditorDrawObjHostTest, APictureHasNoPropertiesButItsCaption)
+{
+    CDrawFiguur picture({-100, 100, 100, -100});
+    picture.m_secondText = "foto";
+    picture.EditProperties(nullptr);
+    EXPECT_TRUE(runner.ranTemplates().empty());
+    runner.OnDialog(IDD_TEKST, [&](CDialog& d) {
+        UserTypes(d, IDC_TEKST, "vakantie");
+        UserClicks(d, IDOK);
+    });
+    picture.EditTekst(nullptr);
+    EXPECT_EQ(picture.m_secondText, "vakantie");
+    EXPECT_EQ(picture.m_nTextPlace, 0);
+}
+
+}  // namespace
