@@ -7,47 +7,18 @@
 
 #include <vector>
 
-#include "platform/ui/Dialog.h"
+#include "platform/ui/PropertyPage.h"
 
 class QTabWidget;
 class QPushButton;
 
 namespace vesk {
 
-class CPropertySheet;
-
 inline constexpr int PSBTN_OK = 1;
 inline constexpr int PSBTN_CANCEL = 2;
 inline constexpr int PSBTN_APPLYNOW = 3;
 inline constexpr DWORD PSH_NOAPPLYNOW = 0x00000080;
 inline constexpr int ID_APPLY_NOW = 0x3021;
-
-class CPropertyPage : public CDialog {
-public:
-    explicit CPropertyPage(UINT nIDTemplate, UINT nIDCaption = 0);
-
-    virtual BOOL OnSetActive() { return TRUE; }
-    // Validates the page's fields; FALSE keeps the page.
-    virtual BOOL OnKillActive() { return UpdateData(TRUE); }
-    // Applies the page; the default runs OnOK. FALSE keeps the sheet open.
-    virtual BOOL OnApply();
-    void OnOK() override {}
-    void OnCancel() override {}
-    virtual void OnReset() {}
-    virtual BOOL OnQueryCancel() { return TRUE; }
-
-    void SetModified(BOOL bChanged = TRUE);
-    BOOL IsModified() const { return modified_; }
-    CPropertySheet* GetSheet() const { return sheet_; }
-    CString GetCaption() const;
-    bool IsCreated() const { return IsWindow(); }
-
-private:
-    friend class CPropertySheet;
-    CPropertySheet* sheet_ = nullptr;
-    UINT captionId_ = 0;
-    bool modified_ = false;
-};
 
 struct PROPSHEETHEADER {
     DWORD dwFlags = 0;

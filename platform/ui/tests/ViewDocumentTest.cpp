@@ -215,6 +215,7 @@ TEST_F(ViewDocumentTest, RecentFilesKeepFourNewestFirstInTheProfile)
 }  // namespace vesk
 
 #include "platform/ui/PrintDialog.h"
+#include "platform/ui/ScrollView.h"
 
 namespace vesk {
 namespace {
