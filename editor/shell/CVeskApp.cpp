@@ -14,6 +14,7 @@
 #include "editor/shell/CSplashWnd.h"
 #include "editor/shell/CVeskFWnd.h"
 #include "editor/shell/CVeskLWnd.h"
+#include "editor/shell/EditorCellDialogs.h"
 #include "editor/shell/EditorDrawObjHost.h"
 #include "editor/shell/EditorArt.h"
 #include "editor/shell/EditorIds.h"
@@ -50,6 +51,9 @@ CVeskApp::CVeskApp()
         settings::WriteOnOff(Profile(), "tekst", "schalen", on);
     };
     SetDrawObjHost(drawHost_.get());
+    cellDialogs_ = std::make_unique<EditorCellDialogs>();
+    cellDialogs_->m_notYet = [this](const char* what) { NotYet(what); };
+    sheet_.m_pDialogs = cellDialogs_.get();
     sheet_.m_readProfile = [this](const char* section, const char* entry, const CString& def) {
         return Profile().GetProfileString(section, entry, def);
     };

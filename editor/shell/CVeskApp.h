@@ -36,6 +36,7 @@ class CUsbFunctie;
 class CMainFrame;
 class CLibraryToolBar;
 class EditorDrawObjHost;
+class EditorCellDialogs;
 class CVeskDoc;
 
 class CVeskApp : public vesk::CWinApp, private SettingsHooks {
@@ -182,6 +183,7 @@ private:
     SheetViewState viewState_;
     SheetViewState* previousViewState_ = nullptr;
     std::unique_ptr<EditorDrawObjHost> drawHost_;
+    std::unique_ptr<EditorCellDialogs> cellDialogs_;
     std::unique_ptr<CComPort> comPort_;
     std::unique_ptr<CUsbFunctie> usb_;
     CLogFile log_;

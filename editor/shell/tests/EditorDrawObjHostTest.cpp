@@ -4,6 +4,7 @@
 #include "editor/document/CDrawRect.h"
 #include "editor/document/CDrawText.h"
 #include "editor/shell/EditorDrawObjHost.h"
+#include "editor/views/CTekstDlg.h"
 #include "editor/views/SmallDialogTemplates.h"
 #include "platform/base/MessageBox.h"
 #include "platform/ui/Dialog.h"
@@ -98,6 +99,52 @@ TEST_F(EditorDrawObjHostTest, APictureHasNoPropertiesButItsCaption)
     picture.EditTekst(nullptr);
     EXPECT_EQ(picture.m_secondText, "vakantie");
     EXPECT_EQ(picture.m_nTextPlace, 0);
+}
+
+}  // namespace
+
+#include "editor/document/SheetApp.h"
+#include "editor/shell/EditorCellDialogs.h"
+#include "platform/ui/ColorDialog.h"
+
+namespace {
+
+TEST_F(EditorDrawObjHostTest, CellCommandsGetTheTextAndColourDialogs)
+{
+    ScopedSheetApp app;
+    app->m_nTextPlace = TextPlaceBelow;
+    app->m_bScaleText = true;
+    EditorCellDialogs dialogs;
+    std::vector<std::string> missing;
+    dialogs.m_notYet = [&](const char* what) { missing.emplace_back(what); };
+
+    vesk::COLORREF background = 0;
+    runner.OnDialog(IDD_TEKST, [&](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_TEKST), "voorstel");
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_TEKST_ONDER), UINT(BST_CHECKED));
+        background = static_cast<CTekstDlg&>(d).TextField().m_crBkgnd;
+        UserClicks(d, IDC_TEKST_BOVEN);
+        UserClicks(d, IDOK);
+    });
+    ICellDialogs::TekstResult out;
+    ASSERT_TRUE(dialogs.RunTekstDlg("voorstel", 0xFF00FF00u, out));
+    EXPECT_EQ(out.text, "voorstel");
+    EXPECT_TRUE(out.top);
+    EXPECT_FALSE(out.bottom);
+    EXPECT_TRUE(out.scale);
+    EXPECT_EQ(background, 0x00FF00u);
+
+    runner.OnColorDialog([](CColorDialog& c) {
+        c.SetCurrentColor(gfx::RGB(1, 2, 3));
+        return IDOK;
+    });
+    std::uint32_t colour = 0;
+    ASSERT_TRUE(dialogs.RunColorDlg(0, colour));
+    EXPECT_EQ(colour, gfx::RGB(1, 2, 3));
+
+    ICellDialogs::SoortVak soort;
+    EXPECT_FALSE(dialogs.RunSoortVakDlg(soort, soort));
+    EXPECT_EQ(missing, std::vector<std::string>{"Soort vak"});
 }
 
 }  // namespace

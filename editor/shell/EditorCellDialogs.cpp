@@ -1,0 +1,63 @@
+#include "editor/shell/EditorCellDialogs.h"
+
+#include "editor/document/SheetApp.h"
+#include "editor/views/CTekstDlg.h"
+#include "platform/ui/ColorDialog.h"
+
+using namespace vesk;
+
+bool EditorCellDialogs::RunTekstDlg(const CString& proposed, std::uint32_t background, TekstResult& out)
+{
+    const SheetApp& app = sheetApp();
+    CTekstDlg dlg;
+    dlg.m_strTekst = proposed;
+    dlg.m_nPlace = app.m_nTextPlace;
+    dlg.m_bMeeVeranderen = app.m_bScaleText ? 1 : 0;
+    dlg.m_lf = app.m_lfFont;
+    dlg.m_crText = app.m_crFontColour;
+    dlg.m_crBackground = background & 0xFFFFFF;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    out.text = dlg.m_strTekst;
+    out.top = dlg.m_bBoven != 0;
+    out.bottom = dlg.m_bOnder != 0;
+    out.scale = dlg.m_bMeeVeranderen != 0;
+    return true;
+}
+
+bool EditorCellDialogs::RunColorDlg(std::uint32_t start, std::uint32_t& out)
+{
+    CColorDialog dlg(start & 0xFFFFFF);
+    if (dlg.DoModal() != IDOK)
+        return false;
+    out = dlg.GetColor();
+    return true;
+}
+
+bool EditorCellDialogs::RunBlissKleurDlg(int, int&)
+{
+    if (m_notYet)
+        m_notYet("Bliss kleur");
+    return false;
+}
+
+bool EditorCellDialogs::RunPictureDlg(const CString&, const CString&, CString&)
+{
+    if (m_notYet)
+        m_notYet("Figuur kiezen");
+    return false;
+}
+
+bool EditorCellDialogs::RunBlissNrDlg(BlissNr&)
+{
+    if (m_notYet)
+        m_notYet("Bliss symbool kiezen");
+    return false;
+}
+
+bool EditorCellDialogs::RunSoortVakDlg(const SoortVak&, SoortVak&)
+{
+    if (m_notYet)
+        m_notYet("Soort vak");
+    return false;
+}
