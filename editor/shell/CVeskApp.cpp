@@ -7,6 +7,7 @@
 #include "editor/document/CVeskDlib.h"
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/CVeskDtek.h"
+#include "editor/document/DocumentStrings.h"
 #include "editor/document/DrawObjHost.h"
 #include "editor/shell/CCommandline.h"
 #include "editor/shell/CInfoDlg.h"
@@ -59,6 +60,11 @@ CVeskApp::CVeskApp()
     };
     sheet_.m_writeProfile = [this](const char* section, const char* entry, const char* value) {
         (void)Profile().WriteProfileString(section, entry, value);
+    };
+    sheet_.m_showDrawingWindow = [this](CVeskDtek& doc) { ShowDrawingWindow(doc); };
+    sheet_.m_libraryListChanged = [this](const CString&) {
+        FillLibraryCombo();
+        SetLibraryComboTitle();
     };
     sheet_.m_log = [this](const CString& text) { log_.WriteEntry(CLogFile::kInformation, 0, text, __FILE__, __func__, __LINE__); };
     InitFreeTexts();
@@ -391,6 +397,35 @@ void CVeskApp::SetLibraryComboTitle()
     if (combo->GetCount() == 0 || combo->GetLBText(0) != title)
         combo->InsertString(0, title);
     combo->SetCurSel(0);
+}
+
+void CVeskApp::ShowDrawingWindow(CVeskDtek& doc)
+{
+    CDocTemplate* t = drawingTemplate_.get();
+    if (!t)
+        return;
+    // The sheet set keeps the one drawing document for the whole run; the
+    // template only lists it while its window exists.
+    doc.m_bAutoDelete = FALSE;
+    if (!doc.GetDocTemplate())
+        t->AddDocument(&doc);
+    const CString title = LoadString(IDS_TEKENING_BEWERKEN);
+    CView* view = doc.GetFirstView();
+    CFrameWnd* frame = view ? view->GetParentFrame() : nullptr;
+    if (!frame) {
+        frame = t->CreateNewFrame(&doc, nullptr);
+        if (!frame)
+            return;
+        t->InitialUpdateFrame(frame, &doc, TRUE);
+        frame->SetWindowText(title);
+        if (m_bSideBySide && m_pMainFrame)
+            m_pMainFrame->MDITile(MDITILE_VERTICAL);
+        return;
+    }
+    frame->ActivateFrame(m_nSheetShowCmd);
+    frame->SetWindowText(title);
+    if (!frame->IsIconic() && m_bSideBySide && m_pMainFrame)
+        m_pMainFrame->MDITile(MDITILE_VERTICAL);
 }
 
 // --- commands

@@ -38,6 +38,7 @@ class CLibraryToolBar;
 class EditorDrawObjHost;
 class EditorCellDialogs;
 class CVeskDoc;
+class CVeskDtek;
 
 class CVeskApp : public vesk::CWinApp, private SettingsHooks {
 public:
@@ -88,6 +89,8 @@ public:
     // The library combo: the library sheets of the library folder under the title entry.
     void FillLibraryCombo();
     void SetLibraryComboTitle();
+    // Creates the drawing window for the drawing document, or brings it back.
+    void ShowDrawingWindow(CVeskDtek& doc);
     // The frames and the profile.
     CMainFrame* MainFrame() const { return m_pMainFrame; }
     const vesk::Profile& Profile();

@@ -67,13 +67,16 @@ bool CVeskApp::CloseBladen()
 {
     // Until the sheet-set files are built in, closing the set closes its
     // sheets and the drawing without writing them.
-    for (CDocTemplate* t : {SheetTemplate(), DrawingTemplate()})
+    // The drawing first: it works on a cell of one of the sheets.
+    for (CDocTemplate* t : {DrawingTemplate(), SheetTemplate()})
         if (t) {
             for (CDocument* doc : t->Documents())
                 doc->SetModifiedFlag(FALSE);
             t->CloseAllDocuments(FALSE);
         }
     sheet_.m_nAantalBladen = 0;
+    sheet_.m_pDrawingOwner = nullptr;
+    sheet_.m_bDrawingOpen = false;
     m_nShownSheets = 0;
     return true;
 }

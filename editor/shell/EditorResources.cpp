@@ -1,8 +1,10 @@
 #include "editor/shell/EditorResources.h"
 
+#include "editor/document/DocumentStrings.h"
 #include "editor/shell/EditorArt.h"
 #include "editor/shell/EditorIds.h"
 #include "editor/views/SmallDialogTemplates.h"
+#include "editor/views/ViewStrings.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/Resources.h"
 
@@ -177,6 +179,8 @@ DialogTemplate AboutBox()
 
 void RegisterEditorResources()
 {
+    RegisterDocumentStrings();
+    RegisterViewStrings();
     RegisterStringTable(kStrings);
     ResourceSet& r = AppResources();
     r.AddMenu(IDR_MAINFRAME, {{FileMenu(false), ViewMenu(), HelpMenu()}});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/document/CVeskDoc.h"
+#include "editor/document/CVeskDtek.h"
 #include "editor/shell/EditorIds.h"
 #include "editor/shell/tests/AppFixture.h"
 #include "platform/base/Clock.h"
@@ -152,6 +153,38 @@ TEST_F(FrameCloseTest, LibraryFrameReopensWhereTheLastOneWas)
     int x, y, w, h;
     again->GetFirstView()->GetParentFrame()->GetWindowPlacement(x, y, w, h);
     EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({x0, y0, w0, h0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameCloseTest, DrawingWindowOpensOnceAndClosingItShowsItsSheetAgain)
+{
+    StartWithSheets(2);
+    auto* sheet = static_cast<CVeskDoc*>(Sheet(1));
+    sheet->OpenTekening();
+    ASSERT_NE(app.Sheet().m_pDrawingDoc, nullptr);
+    CDocument* drawing = app.Sheet().m_pDrawingDoc;
+    ASSERT_EQ(app.DrawingTemplate()->Documents().size(), 1u);
+    CFrameWnd* frame = drawing->GetFirstView()->GetParentFrame();
+    EXPECT_EQ(frame->GetWindowText(), "Tekening Bewerken");
+    // Opened again: the same window.
+    sheet->OpenTekening();
+    EXPECT_EQ(app.DrawingTemplate()->Documents().size(), 1u);
+    EXPECT_EQ(drawing->GetFirstView()->GetParentFrame(), frame);
+
+    // Closing the drawing hides it and brings its sheet forward; the sheets stay.
+    FrameOf(1)->OnClose();
+    EXPECT_FALSE(Shown(1));
+    frame->OnClose();
+    EXPECT_FALSE(drawing->GetFirstView()->IsWindowVisible());
+    EXPECT_EQ(app.Sheet().m_nAantalBladen, 2);
+
+    // Closing the set takes the drawing window with it.
+    FrameOf(2)->OnClose();
+    EXPECT_EQ(app.Sheet().m_nAantalBladen, 0);
+    EXPECT_TRUE(app.DrawingTemplate()->Documents().empty());
 }
 
 }  // namespace
