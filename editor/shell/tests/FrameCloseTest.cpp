@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/CVeskDtek.h"
 #include "editor/shell/EditorIds.h"
@@ -106,6 +108,24 @@ TEST_F(FrameCloseTest, MainFrameAsksBeforeClosingASet)
     EXPECT_TRUE(Main().IsWindow());
     EXPECT_EQ(app.StartupSteps().back(), "save as");
     EXPECT_EQ(boxes.lastText(), LoadString(IDS_SAVE_NEW_SET));
+}
+
+TEST_F(FrameCloseTest, AnUnnamedSetClosedWithoutSavingWritesNothing)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vesk-nieuw-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    StartWithSheets(2);
+    Sheet(1)->SetModifiedFlag(TRUE);
+    boxes.Answer(IDOK).Answer(IDNO);
+    Main().OnClose();
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(app.Sheet().m_nAantalBladen, 0);
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(FrameCloseTest, MainFrameClosesAtOnceWithoutSheets)
