@@ -95,16 +95,7 @@ void CDrawFiguur::Draw(DeviceContext& dc)
 
 bool CDrawFiguur::Intersects(const Rect& rect)
 {
-    Rect mine = m_position;
-    if (mine.top == mine.bottom) {
-        mine.bottom = Diff(mine.bottom, 1);
-        mine.top = Diff(mine.top, -1);
-    }
-    if (mine.left == mine.right) {
-        mine.left = Diff(mine.left, 1);
-        mine.right = Diff(mine.right, -1);
-    }
-    return RectsMeet(mine, rect) && m_nKind == 0;
+    return RectsMeet(WidenFlat(m_position), rect) && m_nKind == 0;
 }
 
 CDrawObj* CDrawFiguur::Clone(vesk::CDocument* doc)

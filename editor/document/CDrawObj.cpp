@@ -207,6 +207,19 @@ bool RectsMeet(const Rect& a, const Rect& b)
            std::max(x.top, y.top) < std::min(x.bottom, y.bottom);
 }
 
+Rect WidenFlat(Rect r)
+{
+    if (r.top == r.bottom) {
+        r.bottom = Diff(r.bottom, 1);
+        r.top = Diff(r.top, -1);
+    }
+    if (r.left == r.right) {
+        r.left = Diff(r.left, 1);
+        r.right = Diff(r.right, -1);
+    }
+    return r;
+}
+
 bool CDrawObj::Intersects(const Rect& rect)
 {
     return RectsMeet(m_position, rect);

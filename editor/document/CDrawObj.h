@@ -99,3 +99,6 @@ protected:
 // Normal form with left ≤ right and top ≤ bottom; do two such rectangles share
 // a point (right and bottom edges excluded)?
 bool RectsMeet(const vesk::gfx::Rect& a, const vesk::gfx::Rect& b);
+// A position lying flat (a line) has no area of its own: it is given one unit
+// each way, so that a rubber band over it still meets it.
+vesk::gfx::Rect WidenFlat(vesk::gfx::Rect r);

@@ -94,17 +94,7 @@ void CDrawRect::Draw(DeviceContext& dc)
 
 bool CDrawRect::Intersects(const Rect& rect)
 {
-    // A line lying flat has no area of its own: give it one unit each way.
-    Rect mine = m_position;
-    if (mine.top == mine.bottom) {
-        mine.bottom = Diff(mine.bottom, 1);
-        mine.top = Diff(mine.top, -1);
-    }
-    if (mine.left == mine.right) {
-        mine.left = Diff(mine.left, 1);
-        mine.right = Diff(mine.right, -1);
-    }
-    return RectsMeet(mine, rect);
+    return RectsMeet(WidenFlat(m_position), rect);
 }
 
 void CDrawRect::MoveHandleTo(int nHandle, Point point, DrawObjView* view)
