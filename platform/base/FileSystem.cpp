@@ -8,11 +8,8 @@
 
 namespace vesk {
 
-Result<std::string> ReadWholeFile(const std::filesystem::path& path)
+Result<std::string> ReadToEnd(int fd, const std::filesystem::path& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? Error::notFound(path.string()) : Error::os("open " + path.string());
     std::string data;
     char buf[65536];
     for (;;) {
@@ -20,14 +17,20 @@ Result<std::string> ReadWholeFile(const std::filesystem::path& path)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            Error e = Error::os("read " + path.string());
-            ::close(fd);
-            return e;
+            return Error::os("read " + path.string());
         }
         if (n == 0)
-            break;
+            return data;
         data.append(buf, static_cast<size_t>(n));
     }
+}
+
+Result<std::string> ReadWholeFile(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? Error::notFound(path.string()) : Error::os("open " + path.string());
+    Result<std::string> data = ReadToEnd(fd, path);
     ::close(fd);
     return data;
 }

@@ -12,6 +12,9 @@
 namespace vesk {
 
 Result<std::string> ReadWholeFile(const std::filesystem::path& path);
+// Reads an open descriptor to its end (retrying interrupted reads); the
+// descriptor stays open. The path only names the file in an error.
+Result<std::string> ReadToEnd(int fd, const std::filesystem::path& path);
 Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace vesk

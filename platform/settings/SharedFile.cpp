@@ -1,5 +1,7 @@
 #include "SharedFile.h"
 
+#include "platform/base/FileSystem.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -52,21 +54,11 @@ Result<FileSnapshot> ReadSnapshot(const std::filesystem::path& path)
         return Error::badFormat(path.string() + " is not a regular file");
     }
     snap.stamp = StampFromStat(st);
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            Error e = Error::os("read " + path.string());
-            ::close(fd);
-            return e;
-        }
-        if (n == 0)
-            break;
-        snap.bytes.append(buf, static_cast<size_t>(n));
-    }
+    Result<std::string> bytes = ReadToEnd(fd, path);
     ::close(fd);
+    if (!bytes)
+        return std::move(bytes).takeError();
+    snap.bytes = std::move(bytes).value();
     return snap;
 }
 
