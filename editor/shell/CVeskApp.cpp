@@ -9,6 +9,9 @@
 #include "editor/document/CVeskDtek.h"
 #include "editor/document/DocumentStrings.h"
 #include "editor/document/DrawObjHost.h"
+#include "editor/document/FloppyDrive.h"
+#include "editor/document/SymbolObjectFactory.h"
+#include "editor/document/SymbolObjectServices.h"
 #include "editor/shell/CCommandline.h"
 #include "editor/shell/CInfoDlg.h"
 #include "editor/shell/CMainFrame.h"
@@ -22,6 +25,7 @@
 #include "editor/shell/EditorResources.h"
 #include "editor/shell/FileInfo.h"
 #include "editor/shell/PlaceholderView.h"
+#include "editor/views/CStatusBladenDlg.h"
 #include "editor/views/CVeskView.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
@@ -46,6 +50,23 @@ CVeskApp::CVeskApp()
     viewState_.m_updateAllDocuments = [this] { UpdateAllDocuments(); };
     viewState_.m_clearDragInfo = [this] { ClearDragInfo(); };
     viewState_.m_writeFontProfile = [this] { WriteFontProfile(); };
+    // The sheet view moved the selection itself: the fields show it, then the frames.
+    viewState_.m_applyViewMode = [this] {
+        ShowSelectionInFields();
+        ApplyViewMode();
+    };
+    viewState_.m_applyToAllSheets = [this](int page, const BladInstellingen& shared, bool reset) {
+        if (&shared != &viewState_.m_sharedBlad)
+            viewState_.m_sharedBlad = shared;
+        ApplySheetPropertiesToAllDocs(page, reset);
+    };
+    viewState_.m_clearUnusedAllSheets = [this] { ApplySheetChangesAllDocs(); };
+    sheetSource_ = std::make_unique<ScopedSheetSource>([this] {
+        return sheetTemplate_ ? CStatusBladenDlg::SheetsOf(*sheetTemplate_) : CStatusBladenDlg::SheetList{};
+    });
+    symbolState_ = std::make_unique<ScopedSymbolObjectState>();
+    symbolFactory_ = std::make_unique<SymbolObjectFactory>();
+    InstallSymbolObjects(sheet_, *symbolFactory_);
     drawHost_ = std::make_unique<EditorDrawObjHost>();
     drawHost_->m_writeScaling = [this](bool on) {
         sheet_.m_bScaleText = on;
@@ -75,6 +96,8 @@ CVeskApp::~CVeskApp()
 {
     FreeTransferBuffers();
     SetDrawObjHost(nullptr);
+    symbolState_.reset();
+    sheetSource_.reset();
     SetSheetViewState(previousViewState_);
     SetSheetApp(previousSheet_);
 }
@@ -101,6 +124,8 @@ BOOL CVeskApp::InitInstance()
     m_pszProfileName = LoadString(IDS_PROFILE_NAME);
     SetRegistryKey(Profile::kRegistryKey);
     Trace("registry key");
+    // Drive A of the sets: the removable-media folder of the settings.
+    MapFloppyDrive(Profile());
     LoadStdProfileSettings(4);
     Trace("recent files");
     CSplashWnd::Enable(true);
@@ -152,7 +177,6 @@ BOOL CVeskApp::InitInstance()
     m_libraryRect.right = m_libraryRect.bottom = 0;
     m_nSheetShowCmd = SW_SHOW;
     m_bSelectFollowsActivation = true;
-    viewState_.m_bSelectionFollowsActivation = true;
     m_nSelected = {};
     m_bSheetJump = false;
     Trace("start values");
@@ -255,15 +279,15 @@ void CVeskApp::LoadSettings()
     sheet_.m_bCellInfo = s.cellInfo;
     sheet_.m_bCornerMarks = s.cornerMarks;
     m_bShowAll = s.showAll;
-    sheet_.m_bShowAll = s.showAll;
     m_bDirect = s.direct;
-    viewState_.m_bDirect = s.direct;
     viewState_.m_bAllData = s.allData;
     viewState_.m_bTextWithSymbol = s.textActive;
     viewState_.m_bSymbolColour = s.glarvinColour;
     m_bSideBySide = s.sideBySide;
     sheet_.m_bBlissInUse = s.blissActive;
     m_bThickPen = s.thickPen;
+    (**symbolState_).blissThickPen = s.thickPen;
+    (**symbolState_).glarvinColour = s.glarvinColour;
     sheet_.m_bGlarvinInUse = s.glarvinActive;
     sheet_.m_nTextPlace = s.textPlace;
     sheet_.m_bScaleText = s.textScaled;
@@ -318,6 +342,8 @@ BOOL CVeskApp::OnIdle(LONG lCount)
             sheet_.m_nFileVersion = sheet_.m_nLibraryFileVersion = SheetApp::kCurrentFileVersion;
         }
     }
+    if (viewState_.m_fields != shownSelection_)
+        ShowSelectionInFields();
     if (lCount >= 0 && sheet_.m_nTransferState != 0) {
         TransferStep();
         more = TRUE;
@@ -453,7 +479,7 @@ void CVeskApp::MapCommands()
     });
 
     // Ctrl+P: saving writes the other of the two sheet file versions.
-    MapCommand(ID_SWITCH_VERSION, [this] { sheet_.m_nWriteVersion = sheet_.m_nWriteVersion == 7 ? 6 : 7; });
+    MapCommand(ID_SWITCH_VERSION, [this] { OnToggleFileVersion(); });
     MapUpdate(ID_SWITCH_VERSION, always);
 
     // Commands of subsystems this build does not contain yet.
@@ -474,13 +500,6 @@ void CVeskApp::MapCommands()
         {ID_BLISS_GEBRUIKEN, "Bliss gebruiken", false},
         {ID_BLISS_INSTELLINGEN, "Bliss instellingen", false},
         {ID_GLARVIN_GEBRUIKEN, "Glarvin gebruiken", false},
-        {ID_WOORDVV_GEBRUIKEN, "Woordvervoeging gebruiken", false},
-        {ID_START_TRAMLO, "Tramlo", false},
-        {ID_START_PARVEX, "Parvex", false},
-        {ID_STATUS_BLADEN, "Status bladen", false},
-        {IDC_TOON_ALLES, "Toon alles", false},
-        {IDC_TOON_DIRECT, "Toon direct", false},
-        {IDC_TOON_NAAST, "Toon naast elkaar", false},
     };
     for (const Pending& p : kPending) {
         const char* what = p.what;
@@ -492,15 +511,44 @@ void CVeskApp::MapCommands()
     }
     MapCommand(ID_OPEN_BIBLIOTHEEK, [this] { NotYet("Openen van bibliotheek blad"); });
     MapUpdate(ID_OPEN_BIBLIOTHEEK, always);
+
+    MapCommand(ID_WOORDVV_GEBRUIKEN, [this] { OnWordForms(); });
     MapUpdate(ID_WOORDVV_GEBRUIKEN, [this](CCmdUI* ui) {
         ui->Enable();
         ui->SetCheck(sheet_.m_bWordFormsInUse ? 1 : 0);
     });
-    MapCommand(ID_WOORDVV_BEWERKEN, [this] { NotYet("Woordvervoeging bewerken"); });
+    MapCommand(ID_WOORDVV_BEWERKEN, [this] { OnEditWordForms(); });
     MapUpdate(ID_WOORDVV_BEWERKEN, [this](CCmdUI* ui) { ui->Enable(sheet_.m_bWordFormsInUse); });
+    MapCommand(ID_STATUS_BLADEN, [this] { OnStatusBladen(); });
+    MapUpdate(ID_STATUS_BLADEN, always);
+    // A tool started during a transfer would wait for the link the editor holds.
+    const auto noTransfer = [this](CCmdUI* ui) { ui->Enable(sheet_.m_nTransferState == 0); };
+    MapCommand(ID_START_TRAMLO, [this] {
+        if (sheet_.m_nTransferState == 0)
+            OnStartTramlo();
+    });
+    MapUpdate(ID_START_TRAMLO, noTransfer);
+    MapCommand(ID_START_PARVEX, [this] {
+        if (sheet_.m_nTransferState == 0)
+            OnStartParvex();
+    });
+    MapUpdate(ID_START_PARVEX, noTransfer);
+
+    MapCommand(IDC_TOON_ALLES, [this] { OnShowAll(); });
+    MapCommand(IDC_TOON_DIRECT, [this] { OnShowDirect(); });
+    MapCommand(IDC_TOON_NAAST, [this] { OnShowSideBySide(); });
+    for (UINT id : {IDC_TOON_ALLES, IDC_TOON_DIRECT, IDC_TOON_NAAST})
+        MapUpdate(id, always);
     const auto stepping = [this](CCmdUI* ui) { ui->Enable(sheet_.m_nAantalBladen != 0 && !m_bShowAll); };
-    for (UINT id : {IDC_TOON, ID_PREV_SHEET, ID_NEXT_SHEET}) {
-        MapCommand(id, [this] { NotYet("Bladen tonen"); });
+    MapCommand(IDC_TOON, [this] { ApplyViewMode(); });
+    MapCommand(ID_PREV_SHEET, [this] { OnPreviousSheet(); });
+    MapCommand(ID_NEXT_SHEET, [this] { OnNextSheet(); });
+    for (UINT id : {IDC_TOON, ID_PREV_SHEET, ID_NEXT_SHEET})
         MapUpdate(id, stepping);
-    }
+    // Field i needs i sheets; fields 3 and 4 are not used in direct mode.
+    for (int i = 1; i <= 4; ++i)
+        MapUpdate(IDC_SELECT1 + static_cast<UINT>(i - 1), [this, i](CCmdUI* ui) {
+            ui->Enable(sheet_.m_nAantalBladen >= i && !m_bShowAll && (i <= 2 || !m_bDirect));
+        });
+    MapUpdate(ID_FILE_PRINT, sheetsOpen);
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "editor/document/SheetApp.h"
 #include "editor/shell/LogFile.h"
 #include "editor/shell/Settings.h"
+#include "editor/shell/ViewModes.h"
 #include "editor/shell/WinVersie.h"
 #include "editor/views/SheetViewState.h"
 #include "platform/gfx/GdiTypes.h"
@@ -39,8 +41,16 @@ class EditorDrawObjHost;
 class EditorCellDialogs;
 class CVeskDoc;
 class CVeskDtek;
+class CVeskView;
+class ScopedSheetSource;
+class ScopedSymbolObjectState;
+class SymbolObjectFactory;
 
 class CVeskApp : public vesk::CWinApp, private SettingsHooks {
+    // First, so that the members below that name their fields can bind to them.
+    SheetApp sheet_;
+    SheetViewState viewState_;
+
 public:
     // Sizes of the transfer buffers: image, data block, and three for the
     // transfer alone.
@@ -107,6 +117,47 @@ public:
     // The port pane asks here; the answer is cached by the main frame.
     bool FindSerialPort(unsigned& port) { return DetermineComPort(port); }
 
+    // --- view modes and the selection fields of the display bar
+    void OnShowAll();
+    void OnShowDirect();
+    void OnShowSideBySide();
+    // Shows the frames of the selected sheets (or all), selection 1 last.
+    void ApplyViewMode();
+    void ReadSelectionFields();
+    void StepSelectedSheet(bool next);
+    void OnPreviousSheet() { StepSelectedSheet(false); }
+    void OnNextSheet() { StepSelectedSheet(true); }
+    // Empties fields 3 and 4, and 1 and 2 as well with all.
+    void ClearDisplayBarTexts(bool all);
+    // The four field texts (kept here when there is no display bar).
+    view_modes::FieldTexts FieldTexts() const;
+    void SetFieldTexts(const view_modes::FieldTexts& texts);
+    // Writes the selection into the fields (after the sheet view moved it).
+    void ShowSelectionInFields();
+    // Shows exactly the sheet frames numbered from..to.
+    void ArrangeForPrint(int from, int to);
+    // The sheet view's print command, for the sheet with 0-based index `sheet`.
+    virtual void PrintSheets(int sheet, CVeskView& view);
+
+    // --- further commands
+    void OnToggleFileVersion();
+    void OnStatusBladen();
+    void OnWordForms();
+    void OnEditWordForms();
+    void OpenWordFormEditor();
+    void OnStartTramlo();
+    void OnStartParvex();
+    // Starts a transfer tool and waits until it ends; false when it was not
+    // found or could not start (logged).
+    bool StartTool(const char* name, const std::vector<std::string>& args);
+    // Where the tools are looked for first: the editor's own program folder.
+    virtual std::filesystem::path ToolFolder();
+    // Every open sheet takes the text font, a page of the shared settings, or
+    // drops its cells outside its layout; then its views are redrawn.
+    void ApplyFontToAllDocs();
+    void ApplySheetPropertiesToAllDocs(int page, bool resetCellColours = false);
+    void ApplySheetChangesAllDocs();
+
     // --- members by role
     CMainFrame* m_pMainFrame = nullptr;
     CLibraryToolBar* m_pLibraryBar = nullptr;
@@ -115,13 +166,15 @@ public:
     unsigned m_nComPort = 0;      // the serial port of the transfer
     int m_nMaxBladen = SheetApp::kMaxBladen;
     int m_nShownSheets = 0;
-    std::array<int, 4> m_nSelected{};
-    bool m_bShowAll = false;
-    bool m_bDirect = false;
+    // The view state is kept once: these name the fields the documents and
+    // the sheet view read.
+    std::array<int, 4>& m_nSelected = viewState_.m_fields;
+    bool& m_bShowAll = sheet_.m_bShowAll;
+    bool& m_bDirect = viewState_.m_bDirect;
     bool m_bSideBySide = false;
     int m_nSheetShowCmd = 5;
-    bool m_bSheetJump = false;
-    bool m_bSelectFollowsActivation = true;
+    bool& m_bSheetJump = viewState_.m_bSheetJump;
+    bool& m_bSelectFollowsActivation = viewState_.m_bSelectionFollowsActivation;
     vesk::gfx::Size m_embeddedSize{40, 40};
     vesk::gfx::Rect m_libraryRect{};  // left, top = x, y; right, bottom = width, height
     bool m_bNoLibraryRect = true;
@@ -181,9 +234,7 @@ private:
     void OnAppAbout();
     void RegisterTemplates();
 
-    SheetApp sheet_;
     SheetApp* previousSheet_ = nullptr;
-    SheetViewState viewState_;
     SheetViewState* previousViewState_ = nullptr;
     std::unique_ptr<EditorDrawObjHost> drawHost_;
     std::unique_ptr<EditorCellDialogs> cellDialogs_;
@@ -195,6 +246,13 @@ private:
     std::unique_ptr<vesk::CDocTemplate> drawingTemplate_;
     std::unique_ptr<vesk::CDocTemplate> libraryTemplate_;
     ViewMakers viewMakers_;
+    // The selection fields when there is no display bar.
+    view_modes::FieldTexts fieldTexts_;
+    // The selection as the fields last showed it.
+    std::array<int, 4> shownSelection_{};
+    std::unique_ptr<ScopedSheetSource> sheetSource_;
+    std::unique_ptr<SymbolObjectFactory> symbolFactory_;
+    std::unique_ptr<ScopedSymbolObjectState> symbolState_;
     std::vector<std::string> steps_;
 };
 

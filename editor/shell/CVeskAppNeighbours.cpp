@@ -5,6 +5,7 @@
 #include "devicelink/CComPort.h"
 #include "devicelink/CUsbFunctie.h"
 #include "editor/document/CVeskDoc.h"
+#include "editor/document/SymbolObjectServices.h"
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
@@ -39,17 +40,10 @@ void CVeskApp::UnloadGlarvin()
     sheet_.m_bGlarvinInUse = false;
 }
 
-void CVeskApp::CloseGlarvinDatabases() {}
+void CVeskApp::CloseGlarvinDatabases() { CloseSymbolDatabases(); }
 
 // Without the infrared code library there is nothing to find missing.
 bool CVeskApp::CheckIrInstalled() { return true; }
-
-bool CVeskApp::SwitchWordFormsOn()
-{
-    NotYet("Woordvervoeging");
-    settings::WriteOnOff(Profile(), "WoordVv", "active", false);
-    return false;
-}
 
 bool CVeskApp::DetermineComPort(unsigned& port)
 {

@@ -209,8 +209,8 @@ TEST_F(StartupTest, CommandsFollowTheirUpdateHandlers)
     EXPECT_EQ(app.Sheet().m_nWriteVersion, 7);
 
     // A subsystem not in this build says so.
-    EXPECT_TRUE(Main().ExecuteCommand(ID_START_TRAMLO));
-    EXPECT_EQ(app.StartupSteps().back(), "not yet Tramlo");
+    EXPECT_TRUE(Main().ExecuteCommand(ID_INFORMATIE));
+    EXPECT_EQ(app.StartupSteps().back(), "not yet Informatie");
 
     // The display bar comes and goes with its command, which is checked while it shows.
     Main().ShowWindow(SW_SHOW);
