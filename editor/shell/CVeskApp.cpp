@@ -10,6 +10,7 @@
 #include "editor/document/DocumentStrings.h"
 #include "editor/document/DrawObjHost.h"
 #include "editor/document/FloppyDrive.h"
+#include "editor/document/SheetSet.h"
 #include "editor/document/SymbolObjectFactory.h"
 #include "editor/document/SymbolObjectServices.h"
 #include "editor/shell/CCommandline.h"
@@ -20,6 +21,7 @@
 #include "editor/shell/CVeskLWnd.h"
 #include "editor/shell/EditorCellDialogs.h"
 #include "editor/shell/EditorDrawObjHost.h"
+#include "editor/shell/EditorSheetSetHost.h"
 #include "editor/shell/EditorArt.h"
 #include "editor/shell/EditorIds.h"
 #include "editor/shell/EditorResources.h"
@@ -67,6 +69,8 @@ CVeskApp::CVeskApp()
     symbolState_ = std::make_unique<ScopedSymbolObjectState>();
     symbolFactory_ = std::make_unique<SymbolObjectFactory>();
     InstallSymbolObjects(sheet_, *symbolFactory_);
+    setHost_ = std::make_unique<EditorSheetSetHost>(*this);
+    sheetSet_ = std::make_unique<SheetSet>(*setHost_);
     drawHost_ = std::make_unique<EditorDrawObjHost>();
     drawHost_->m_writeScaling = [this](bool on) {
         sheet_.m_bScaleText = on;
@@ -221,6 +225,7 @@ void CVeskApp::RegisterTemplates()
     AddDocTemplate(sheetTemplate_.get());
     AddDocTemplate(drawingTemplate_.get());
     AddDocTemplate(libraryTemplate_.get());
+    setHost_->SetSheetTemplate(sheetTemplate_.get());
 }
 
 int CVeskApp::ExitInstance()
@@ -464,19 +469,30 @@ void CVeskApp::OnAppAbout()
 
 void CVeskApp::MapCommands()
 {
-    const auto noSheets = [this](CCmdUI* ui) { ui->Enable(sheet_.m_nAantalBladen == 0); };
+    const auto bySet = [this](CCmdUI* ui) { ui->Enable(sheetSet_->IsCommandEnabled(ui->m_nID)); };
     const auto sheetsOpen = [this](CCmdUI* ui) { ui->Enable(sheet_.m_nAantalBladen != 0); };
     const auto always = [](CCmdUI* ui) { ui->Enable(); };
 
     MapCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     MapUpdate(ID_APP_ABOUT, always);
     MapCommand(ID_FILE_NEW, [this] { OnFileNew(); });
-    MapUpdate(ID_FILE_NEW, always);
+    MapUpdate(ID_FILE_NEW, bySet);
     MapCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
-    MapUpdate(ID_FILE_OPEN, noSheets);
+    MapUpdate(ID_FILE_OPEN, bySet);
     MapUpdateRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 3, [this](CCmdUI* ui) {
-        ui->Enable(sheet_.m_nAantalBladen == 0 && !RecentFiles().empty());
+        ui->Enable(sheetSet_->IsCommandEnabled(ui->m_nID) && ui->m_nID - ID_FILE_MRU_FILE1 < RecentFiles().size());
     });
+    MapCommand(ID_FILE_SAVE, [this] { (void)SaveBladen(); });
+    MapCommand(ID_FILE_SAVE_AS, [this] { (void)SaveBladenAs(); });
+    MapCommand(ID_FILE_CLOSE, [this] { (void)CloseBladen(); });
+    for (UINT id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE})
+        MapUpdate(id, sheetsOpen);
+    MapCommand(ID_AANTAL_BLADEN, [this] { sheetSet_->OnAantalBladen(); });
+    MapUpdate(ID_AANTAL_BLADEN, bySet);
+    MapCommand(ID_BLADEN_VERWISSELEN, [this] { sheetSet_->OnBladenVerwisselen(); });
+    MapUpdate(ID_BLADEN_VERWISSELEN, bySet);
+    MapCommand(ID_OPEN_BIBLIOTHEEK, [this] { sheetSet_->OnOpenBibliotheekBlad(); });
+    MapUpdate(ID_OPEN_BIBLIOTHEEK, bySet);
 
     // Ctrl+P: saving writes the other of the two sheet file versions.
     MapCommand(ID_SWITCH_VERSION, [this] { OnToggleFileVersion(); });
@@ -489,8 +505,6 @@ void CVeskApp::MapCommands()
         bool needsSheets;
     };
     static const Pending kPending[] = {
-        {ID_AANTAL_BLADEN, "Aantal bladen instellen", false},
-        {ID_BLADEN_VERWISSELEN, "Bladen verwisselen", true},
         {ID_ZEND_BLADEN, "Zend blad(en)", true},
         {ID_ZEND_SELECTIEF, "Zend blad(en) selectief", true},
         {ID_OPSLAAN_IR, "Opslaan IR omgevingsbediening", false},
@@ -509,8 +523,6 @@ void CVeskApp::MapCommands()
         else
             MapUpdate(p.id, always);
     }
-    MapCommand(ID_OPEN_BIBLIOTHEEK, [this] { NotYet("Openen van bibliotheek blad"); });
-    MapUpdate(ID_OPEN_BIBLIOTHEEK, always);
 
     MapCommand(ID_WOORDVV_GEBRUIKEN, [this] { OnWordForms(); });
     MapUpdate(ID_WOORDVV_GEBRUIKEN, [this](CCmdUI* ui) {

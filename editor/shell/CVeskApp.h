@@ -45,6 +45,8 @@ class CVeskView;
 class ScopedSheetSource;
 class ScopedSymbolObjectState;
 class SymbolObjectFactory;
+class SheetSet;
+class EditorSheetSetHost;
 
 class CVeskApp : public vesk::CWinApp, private SettingsHooks {
     // First, so that the members below that name their fields can bind to them.
@@ -207,9 +209,10 @@ public:
     bool CheckIrInstalled() override;
     bool SwitchWordFormsOn() override;
     virtual bool DetermineComPort(unsigned& port);
-    // Sheet sets: open by base name, close (asks whether to save), save under a new name.
+    // Sheet sets: open by base name, close (asks whether to save), save, save under a new name.
     virtual bool OpenBladen(const vesk::CString& baseName);
     virtual bool CloseBladen();
+    virtual bool SaveBladen();
     virtual bool SaveBladenAs();
     virtual void OnFileNew();
     virtual void OnFileOpen();
@@ -220,6 +223,13 @@ public:
     virtual void AbortTransfer();
     // Says plainly that a command's subsystem is not part of this build yet.
     virtual void NotYet(const char* what);
+
+    // The open sheet set on disk.
+    SheetSet& Bladen() { return *sheetSet_; }
+    // The framework's list: only a set's first sheet adds the set's base name.
+    void AddToRecentFileList(const vesk::CString& path) override;
+    vesk::BOOL OnOpenRecentFile(vesk::UINT nID) override;
+    void AddSetToRecentFiles(const vesk::CString& baseName) { CWinApp::AddToRecentFileList(baseName); }
 
     // Notes one step of the start-up (also from a stand-in of a neighbour).
     void Trace(std::string step) { steps_.push_back(std::move(step)); }
@@ -252,6 +262,8 @@ private:
     std::array<int, 4> shownSelection_{};
     std::unique_ptr<ScopedSheetSource> sheetSource_;
     std::unique_ptr<SymbolObjectFactory> symbolFactory_;
+    std::unique_ptr<EditorSheetSetHost> setHost_;
+    std::unique_ptr<SheetSet> sheetSet_;
     std::unique_ptr<ScopedSymbolObjectState> symbolState_;
     std::vector<std::string> steps_;
 };

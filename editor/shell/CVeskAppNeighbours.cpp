@@ -5,6 +5,7 @@
 #include "devicelink/CComPort.h"
 #include "devicelink/CUsbFunctie.h"
 #include "editor/document/CVeskDoc.h"
+#include "editor/document/SheetSet.h"
 #include "editor/document/SymbolObjectServices.h"
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CVeskApp.h"
@@ -51,46 +52,27 @@ bool CVeskApp::DetermineComPort(unsigned& port)
     return comPort_ && comPort_->DetermineComPort(&port, &state);
 }
 
-bool CVeskApp::OpenBladen(const CString& baseName)
-{
-    NotYet("Bladen openen");
-    return false;
-}
+bool CVeskApp::OpenBladen(const CString& baseName) { return sheetSet_->OpenBladen(baseName); }
 
-bool CVeskApp::CloseBladen()
-{
-    // Until the sheet-set files are built in, closing the set closes its
-    // sheets and the drawing without writing them.
-    // The drawing first: it works on a cell of one of the sheets.
-    for (CDocTemplate* t : {DrawingTemplate(), SheetTemplate()})
-        if (t) {
-            for (CDocument* doc : t->Documents())
-                doc->SetModifiedFlag(FALSE);
-            t->CloseAllDocuments(FALSE);
-        }
-    sheet_.m_nAantalBladen = 0;
-    sheet_.m_pDrawingOwner = nullptr;
-    sheet_.m_bDrawingOpen = false;
-    m_nShownSheets = 0;
-    return true;
-}
+bool CVeskApp::CloseBladen() { return sheetSet_->CloseBladen(); }
 
-bool CVeskApp::SaveBladenAs()
-{
-    NotYet("Opslaan als");
-    return false;
-}
+bool CVeskApp::SaveBladen() { return sheetSet_->SaveBladen(); }
 
-void CVeskApp::OnFileNew()
-{
-    // A new sheet: the first one starts the set "nieuw", later ones join it.
-    if (!SheetTemplate() || sheet_.m_nAantalBladen >= m_nMaxBladen)
-        return;
-    if (SheetTemplate()->OpenDocumentFile(nullptr))
-        ++m_nShownSheets;
-}
+bool CVeskApp::SaveBladenAs() { return sheetSet_->SaveBladenAs(); }
 
-void CVeskApp::OnFileOpen() { NotYet("Bladen openen"); }
+void CVeskApp::OnFileNew() { sheetSet_->OnFileNew(); }
+
+void CVeskApp::OnFileOpen() { sheetSet_->OnFileOpen(); }
+
+void CVeskApp::AddToRecentFileList(const CString& path) { sheetSet_->AddToRecentFileList(path); }
+
+BOOL CVeskApp::OnOpenRecentFile(UINT nID)
+{
+    const size_t index = nID - ID_FILE_MRU_FILE1;
+    if (nID < ID_FILE_MRU_FILE1 || index >= RecentFiles().size())
+        return FALSE;
+    return sheetSet_->OnOpenRecentFile(RecentFiles()[index]) ? TRUE : FALSE;
+}
 
 void CVeskApp::OpenLibrarySheet(const CString& path) { NotYet("Bibliotheek blad openen"); }
 

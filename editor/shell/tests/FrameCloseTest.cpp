@@ -64,10 +64,10 @@ TEST_F(FrameCloseTest, ClosingASheetSwitchesShowAllOff)
 TEST_F(FrameCloseTest, ClosingTheLastShownSheetClosesTheSet)
 {
     StartWithSheets(2);
-    CDocument* second = Sheet(2);
     FrameOf(1)->OnClose();
     FrameOf(2)->OnClose();
-    EXPECT_EQ(app.m_pLastClosedSheet, second);
+    // The set is closed, so its sheet is no longer remembered.
+    EXPECT_EQ(app.m_pLastClosedSheet, nullptr);
     EXPECT_EQ(app.Sheet().m_nAantalBladen, 0);
     EXPECT_TRUE(app.SheetTemplate()->Documents().empty());
 }
@@ -201,7 +201,8 @@ TEST_F(FrameCloseTest, DrawingWindowOpensOnceAndClosingItShowsItsSheetAgain)
     EXPECT_FALSE(drawing->GetFirstView()->IsWindowVisible());
     EXPECT_EQ(app.Sheet().m_nAantalBladen, 2);
 
-    // Closing the set takes the drawing window with it.
+    // Closing the set takes the drawing window with it (the changed sheets are not saved).
+    boxes.Answer(IDNO);
     FrameOf(2)->OnClose();
     EXPECT_EQ(app.Sheet().m_nAantalBladen, 0);
     EXPECT_TRUE(app.DrawingTemplate()->Documents().empty());
