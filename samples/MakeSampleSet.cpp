@@ -1,0 +1,181 @@
+// Writes the editor's sample sheet set: three sheets that show texts, shapes,
+// a picture, several cell kinds, a display band and links between sheets.
+// Usage: vesk_make_samples <folder>; writes <folder>/voorbeeld.K01 ...
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "editor/document/CDrawFiguur.h"
+#include "editor/document/CDrawRect.h"
+#include "editor/document/CDrawText.h"
+#include "editor/document/CVeskDoc.h"
+#include "editor/document/CellType.h"
+#include "editor/document/DrawObjHost.h"
+#include "editor/document/SheetApp.h"
+#include "editor/document/SheetDrawObjHost.h"
+#include "editor/document/SheetSetNames.h"
+
+using vesk::CString;
+using Rect = CDrawObj::Rect;
+
+namespace {
+
+constexpr std::uint32_t rgb(int r, int g, int b) { return static_cast<std::uint32_t>(r | (g << 8) | (b << 16)); }
+
+// A 32 x 32 picture of a yellow sun on blue, as a 24-bit bitmap file.
+std::vector<std::uint8_t> sunBitmap()
+{
+    const int w = 32, h = 32, row = w * 3;
+    const std::uint32_t pixels = static_cast<std::uint32_t>(row * h), size = 54 + pixels;
+    std::vector<std::uint8_t> f;
+    auto u16 = [&f](std::uint32_t v) { f.push_back(v & 0xFF); f.push_back((v >> 8) & 0xFF); };
+    auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+    f.push_back('B');
+    f.push_back('M');
+    u32(size), u32(0), u32(54);
+    u32(40), u32(w), u32(h), u16(1), u16(24), u32(0), u32(pixels), u32(2835), u32(2835), u32(0), u32(0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int dx = x - 16, dy = y - 16;
+            const bool sun = dx * dx + dy * dy < 100;
+            f.push_back(sun ? 0x20 : 0xE0);  // blue
+            f.push_back(sun ? 0xD0 : 0x90);  // green
+            f.push_back(sun ? 0xFF : 0x40);  // red
+        }
+    return f;
+}
+
+void put(CVeskDoc& doc, int cell, std::unique_ptr<CDrawObj> obj)
+{
+    obj->m_pDocument = &doc;
+    doc.m_objects[static_cast<std::size_t>(cell)].AddTail(obj.release());
+}
+
+void text(CVeskDoc& doc, int cell, const char* utf8, int place = TextPlaceBelow)
+{
+    put(doc, cell, doc.MakeText(CString::FromUtf8(utf8), place));
+}
+
+void shape(CVeskDoc& doc, int cell, std::int32_t kind, std::uint32_t fill, const char* caption)
+{
+    auto r = std::make_unique<CDrawRect>(Rect{-250, -180, 250, 180});
+    r->m_nShape = kind;
+    r->m_logpen.lopnWidth = {6, 6};
+    r->m_logbrush.lbColor = fill;
+    r->m_text = CString::FromUtf8(caption);
+    put(doc, cell, std::move(r));
+}
+
+void cellFunction(CVeskDoc& doc, int cell, CellType type, std::int32_t value, const char* utf8, std::uint32_t colour)
+{
+    doc.SetVakSpecial(cell, ToRaw(type), value, CString::FromUtf8(utf8));
+    doc.m_kleur[static_cast<std::size_t>(cell)].m_crColour = colour;
+}
+
+void firstSheet(CVeskDoc& doc)
+{
+    doc.m_blad.columns = 4;
+    doc.m_blad.rows = 3;
+    text(doc, 0, "Hallo");
+    cellFunction(doc, 0, CellType::Symbol, 0x20, "Hallo", rgb(255, 255, 192));
+    shape(doc, 1, CDrawRect::rectangle, rgb(230, 60, 60), "Rood");
+    shape(doc, 2, CDrawRect::ellipse, rgb(60, 90, 230), "Blauw");
+    auto pic = std::make_unique<CDrawFiguur>(Rect{-250, -180, 250, 180});
+    const std::vector<std::uint8_t> bmp = sunBitmap();
+    pic->m_figuur.LoadBytes(bmp, "BMP");
+    pic->m_secondText = "Zon";
+    pic->m_nTextPlace = TextPlaceBelow;
+    put(doc, 3, std::move(pic));
+    text(doc, 4, "Ik wil iets zeggen");
+    cellFunction(doc, 4, CellType::Speak, 0x20, "Ik wil iets zeggen", rgb(192, 255, 192));
+    text(doc, 5, "Harder");
+    cellFunction(doc, 5, CellType::VolumeUp, 0x20, "", rgb(255, 224, 160));
+    text(doc, 6, "Zachter");
+    cellFunction(doc, 6, CellType::VolumeDown, 0x20, "", rgb(255, 224, 160));
+    text(doc, 7, "Naar blad 2");
+    cellFunction(doc, 7, CellType::SheetReference, 2, "", rgb(192, 192, 192));
+    text(doc, 16, "A");
+    cellFunction(doc, 16, CellType::Character, 'A', "", rgb(224, 240, 255));
+    text(doc, 17, "Wissen");
+    cellFunction(doc, 17, CellType::Correction, 0x20, "", rgb(255, 200, 200));
+    text(doc, 18, "Naar blad 3");
+    cellFunction(doc, 18, CellType::SheetReference, 3, "", rgb(192, 192, 192));
+}
+
+void secondSheet(CVeskDoc& doc)
+{
+    // A new sheet already leads back to sheet 1 from its first cell.
+    doc.m_blad.columns = 3;
+    doc.m_blad.rows = 2;
+    doc.m_blad.sheetColour = rgb(240, 248, 255);
+    shape(doc, 1, CDrawRect::roundRectangle, rgb(120, 200, 120), "Groen");
+    shape(doc, 2, CDrawRect::line, 0, "Lijn");
+    text(doc, 16, "Eten");
+    cellFunction(doc, 16, CellType::Symbol, 0x20, "Ik wil eten", rgb(255, 255, 192));
+    text(doc, 17, "Drinken");
+    cellFunction(doc, 17, CellType::Symbol, 0x20, "Ik wil drinken", rgb(255, 255, 192));
+    text(doc, 18, "Spreek");
+    cellFunction(doc, 18, CellType::Speak, 0x20, "", rgb(192, 255, 192));
+}
+
+void thirdSheet(CVeskDoc& doc)
+{
+    // A text display band on top, then a row of letters.
+    doc.m_blad.columns = 4;
+    doc.m_blad.rows = 3;
+    doc.m_blad.displayType = 2;
+    doc.m_blad.displayRows = 1;
+    doc.m_blad.displayOnTop = 1;
+    const char* letters[] = {"é", "ë", "ü", "ç"};
+    for (int i = 0; i < 4; ++i) {
+        const int cell = 16 + i;
+        text(doc, cell, letters[i]);
+        cellFunction(doc, cell, CellType::Character, static_cast<unsigned char>(CString::FromUtf8(letters[i]).GetAt(0)),
+                     "", rgb(224, 240, 255));
+    }
+    text(doc, 33, "Spreek");
+    cellFunction(doc, 33, CellType::Speak, 0x20, "", rgb(192, 255, 192));
+    text(doc, 34, "Wissen");
+    cellFunction(doc, 34, CellType::Correction, 0x20, "", rgb(255, 200, 200));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "gebruik: %s <map>\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        std::fprintf(stderr, "%s: %s\n", folder.c_str(), ec.message().c_str());
+        return 1;
+    }
+    ScopedSheetApp app;
+    SheetDrawObjHost host;
+    ScopedDrawObjHost installHost{host};
+    const CString base = CString((folder / "voorbeeld").string());
+    void (*fill[])(CVeskDoc&) = {firstSheet, secondSheet, thirdSheet};
+    std::vector<std::unique_ptr<CVeskDoc>> sheets;
+    for (auto f : fill) {
+        auto doc = std::make_unique<CVeskDoc>();
+        if (!doc->OnNewDocument())
+            return 1;
+        f(*doc);
+        sheets.push_back(std::move(doc));
+    }
+    for (auto& doc : sheets) {
+        const CString path = SheetSetNames::SheetFile(base, doc->m_blad.sheetNumber + 1);
+        if (!doc->OnSaveDocument(path)) {
+            std::fprintf(stderr, "%s: niet geschreven\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
