@@ -4,6 +4,13 @@
 
 #include "devicelink/CComPort.h"
 #include "devicelink/CUsbFunctie.h"
+#include "editor/document/CDrawFiguur.h"
+#include "editor/document/CDrawPoly.h"
+#include "editor/document/CDrawRect.h"
+#include "editor/document/CDrawText.h"
+#include "editor/document/CFiguur.h"
+#include "editor/document/CVakInstellingen.h"
+#include "editor/document/CVakSpecial.h"
 #include "editor/document/CVeskDlib.h"
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/CVeskDtek.h"
@@ -42,6 +49,21 @@ using namespace editor_ids;
 
 CVeskApp* VeskApp() { return dynamic_cast<CVeskApp*>(AfxGetApp()); }
 
+namespace {
+// A sheet file names the classes of its objects; a class nobody in the
+// program refers to would be left out of the link and its sheets refused.
+void RegisterSheetObjectClasses()
+{
+    static const CRuntimeClass* const classes[] = {
+        RUNTIME_CLASS(CDrawRect), RUNTIME_CLASS(CDrawText), RUNTIME_CLASS(CDrawPoly), RUNTIME_CLASS(CDrawFiguur),
+        RUNTIME_CLASS(CFiguur),   RUNTIME_CLASS(CVakSpecial), RUNTIME_CLASS(CVakInstellingen),
+    };
+    for (const CRuntimeClass* c : classes)
+        if (!CRuntimeClass::FromName(c->m_lpszClassName))
+            CRuntimeClass::Register(c);
+}
+}  // namespace
+
 CVeskApp::CVeskApp()
     : CWinApp(nullptr), comPort_(std::make_unique<CComPort>()), usb_(std::make_unique<CUsbFunctie>())
 {
@@ -69,6 +91,7 @@ CVeskApp::CVeskApp()
     symbolState_ = std::make_unique<ScopedSymbolObjectState>();
     symbolFactory_ = std::make_unique<SymbolObjectFactory>();
     InstallSymbolObjects(sheet_, *symbolFactory_);
+    RegisterSheetObjectClasses();
     setHost_ = std::make_unique<EditorSheetSetHost>(*this);
     sheetSet_ = std::make_unique<SheetSet>(*setHost_);
     drawHost_ = std::make_unique<EditorDrawObjHost>();
