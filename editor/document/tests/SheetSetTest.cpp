@@ -8,6 +8,7 @@
 #include "editor/document/tests/SheetSetTestSupport.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/Paths.h"
+#include "platform/ui/CommonDialogs.h"
 
 using namespace sheetsetfixture;
 using vesk::CString;
@@ -393,6 +394,68 @@ TEST_F(SheetSetTest, RecentFileHookTakesOnlyTheFirstSheet)
         else
             EXPECT_TRUE(host.recent.empty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SheetSetTest, CommandsGoThroughTheirFileDialogs)
+{
+    writeSet(2);
+    writeSheet(file("dieren.zvl"), "bibliotheek");
+    std::vector<CString> firstFilters;
+    dialogs.OnFileDialog([&](vesk::CFileDialog& d) {
+        EXPECT_TRUE(d.IsOpenDialog());
+        for (const auto& f : d.Filters())
+            firstFilters.push_back(f.text);
+        d.SetChosenPath(base() + ".K01");
+        return vesk::IDOK;
+    });
+    set.OnFileOpen();
+    EXPECT_EQ(set.Count(), 2);
+    EXPECT_EQ(firstFilters, (std::vector<CString>{"*.k0? Vesk Color bestand(en)", "*.zv? Zwart/wit bestand(en)",
+                                                  "Alle Vesk bestanden"}));
+    // With a set open, Open is not offered and does nothing.
+    EXPECT_FALSE(set.IsCommandEnabled(57601));
+    set.OnFileOpen();
+    EXPECT_TRUE(dialogs.problems().empty());
+
+    // The library sheet's dialog: its title, and the pattern itself chosen adds nothing.
+    dialogs.OnFileDialog([&](vesk::CFileDialog& d) {
+        EXPECT_EQ(d.m_ofn.lpstrTitle, "Openen van bibliotheek blad");
+        d.SetChosenPath(CString((dir / "*.zvl").string()));
+        return vesk::IDOK;
+    });
+    set.OnOpenBibliotheekBlad();
+    EXPECT_EQ(set.Count(), 2);
+    dialogs.OnFileDialog([&](vesk::CFileDialog& d) {
+        d.SetChosenPath(CString(file("dieren.zvl").string()));
+        return vesk::IDOK;
+    });
+    set.OnOpenBibliotheekBlad();
+    EXPECT_EQ(set.Count(), 3);
+    boxes.Answer(vesk::IDNO);
+    ASSERT_TRUE(set.CloseBladen());
+
+    // A new set asks for its name when saved; Cancel saves nothing.
+    set.OnFileNew();
+    dialogs.OnFileDialog([](vesk::CFileDialog& d) {
+        EXPECT_FALSE(d.IsOpenDialog());
+        return vesk::IDCANCEL;
+    });
+    host.docs[0]->Changed();
+    EXPECT_FALSE(set.SaveBladen());
+    EXPECT_EQ(set.BaseName(), "nieuw");
+    dialogs.OnFileDialog([&](vesk::CFileDialog& d) {
+        d.SetChosenPath(base("eigen") + ".K01");
+        return vesk::IDOK;
+    });
+    EXPECT_TRUE(set.SaveBladen());
+    EXPECT_TRUE(exists("eigen.K01"));
+    EXPECT_FALSE(set.AnyBladModified());
+    EXPECT_EQ(dialogs.unusedScripts(), 0u);
+    EXPECT_TRUE(dialogs.problems().empty());
 }
 
 }  // namespace
