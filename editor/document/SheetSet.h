@@ -85,7 +85,6 @@ private:
     // question (message 8); false when the user said Cancel.
     bool clearTarget(const vesk::CString& base, int from);
     void reopenAfterClose(const vesk::CString& base);
-    void afterAdd();
     void setFirstSelectionAfterOpen();
     void status(const vesk::CString& text) { host_.ShowStatusText(text); }
     SheetApp& app() const;
