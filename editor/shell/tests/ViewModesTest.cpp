@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "editor/document/CVeskDoc.h"
+#include "editor/document/CellType.h"
 #include "editor/document/NeighbourDoubles.h"
 #include "editor/shell/EditorIds.h"
 #include "editor/shell/ViewModes.h"
@@ -352,6 +353,25 @@ TEST_F(ViewModesTest, FieldsPickTheFramesAndStepThroughTheSheets)
     EXPECT_EQ(ShownSheets(), (std::vector<int>{2, 3}));
     EXPECT_EQ(app.m_nShownSheets, 2);
     EXPECT_EQ(bar.Field(1)->GetWindowText(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewModesTest, StatusBladenReportsAlsoWhenAllSheetsPass)
+{
+    OpenSheets(2);
+    EXPECT_TRUE(Main().ExecuteCommand(ID_STATUS_BLADEN));
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.lastText(), "De bladen bevatten geen fouten.");
+    // A sheet link to a sheet that is not there is an error in the report.
+    auto* sheet = dynamic_cast<CVeskDoc*>(app.SheetTemplate()->Documents().at(0));
+    sheet->m_vak[0].m_nType = ToRaw(CellType::SheetReference);
+    sheet->m_vak[0].m_nValue = 9;
+    EXPECT_TRUE(Main().ExecuteCommand(ID_STATUS_BLADEN));
+    ASSERT_EQ(boxes.count(), 2u);
+    EXPECT_NE(boxes.shown()[0].text, boxes.shown()[1].text);
 }
 
 }  // namespace
