@@ -77,8 +77,12 @@ void cellFunction(CVeskDoc& doc, int cell, CellType type, std::int32_t value, co
 
 void firstSheet(CVeskDoc& doc)
 {
+    // Three rows of cells with a text display below them: the letter cell
+    // types into it. Cell numbers count 16 to a row, whatever the columns.
     doc.m_blad.columns = 4;
-    doc.m_blad.rows = 3;
+    doc.m_blad.rows = 4;
+    doc.m_blad.displayType = 2;
+    doc.m_blad.displayRows = 1;
     text(doc, 0, "Hallo");
     cellFunction(doc, 0, CellType::Symbol, 0x20, "Hallo", rgb(255, 255, 192));
     shape(doc, 1, CDrawRect::rectangle, rgb(230, 60, 60), "Rood");
@@ -89,20 +93,20 @@ void firstSheet(CVeskDoc& doc)
     pic->m_secondText = "Zon";
     pic->m_nTextPlace = TextPlaceBelow;
     put(doc, 3, std::move(pic));
-    text(doc, 4, "Ik wil iets zeggen");
-    cellFunction(doc, 4, CellType::Speak, 0x20, "Ik wil iets zeggen", rgb(192, 255, 192));
-    text(doc, 5, "Harder");
-    cellFunction(doc, 5, CellType::VolumeUp, 0x20, "", rgb(255, 224, 160));
-    text(doc, 6, "Zachter");
-    cellFunction(doc, 6, CellType::VolumeDown, 0x20, "", rgb(255, 224, 160));
-    text(doc, 7, "Naar blad 2");
-    cellFunction(doc, 7, CellType::SheetReference, 2, "", rgb(192, 192, 192));
-    text(doc, 16, "A");
-    cellFunction(doc, 16, CellType::Character, 'A', "", rgb(224, 240, 255));
-    text(doc, 17, "Wissen");
-    cellFunction(doc, 17, CellType::Correction, 0x20, "", rgb(255, 200, 200));
-    text(doc, 18, "Naar blad 3");
-    cellFunction(doc, 18, CellType::SheetReference, 3, "", rgb(192, 192, 192));
+    text(doc, 16, "Ik wil iets zeggen");
+    cellFunction(doc, 16, CellType::Speak, 0x20, "Ik wil iets zeggen", rgb(192, 255, 192));
+    text(doc, 17, "Harder");
+    cellFunction(doc, 17, CellType::VolumeUp, 0x20, "", rgb(255, 224, 160));
+    text(doc, 18, "Zachter");
+    cellFunction(doc, 18, CellType::VolumeDown, 0x20, "", rgb(255, 224, 160));
+    text(doc, 19, "Naar blad 2");
+    cellFunction(doc, 19, CellType::SheetReference, 2, "", rgb(192, 192, 192));
+    text(doc, 32, "A");
+    cellFunction(doc, 32, CellType::Character, 'A', "", rgb(224, 240, 255));
+    text(doc, 33, "Wissen");
+    cellFunction(doc, 33, CellType::Correction, 0x20, "", rgb(255, 200, 200));
+    text(doc, 34, "Naar blad 3");
+    cellFunction(doc, 34, CellType::SheetReference, 3, "", rgb(192, 192, 192));
 }
 
 void secondSheet(CVeskDoc& doc)
@@ -123,23 +127,24 @@ void secondSheet(CVeskDoc& doc)
 
 void thirdSheet(CVeskDoc& doc)
 {
-    // A text display band on top, then a row of letters.
-    doc.m_blad.columns = 4;
+    // A text display band on top, then a row of letters beside the cell
+    // that leads back to sheet 1.
+    doc.m_blad.columns = 5;
     doc.m_blad.rows = 3;
     doc.m_blad.displayType = 2;
     doc.m_blad.displayRows = 1;
     doc.m_blad.displayOnTop = 1;
     const char* letters[] = {"é", "ë", "ü", "ç"};
     for (int i = 0; i < 4; ++i) {
-        const int cell = 16 + i;
+        const int cell = 1 + i;
         text(doc, cell, letters[i]);
         cellFunction(doc, cell, CellType::Character, static_cast<unsigned char>(CString::FromUtf8(letters[i]).GetAt(0)),
                      "", rgb(224, 240, 255));
     }
-    text(doc, 33, "Spreek");
-    cellFunction(doc, 33, CellType::Speak, 0x20, "", rgb(192, 255, 192));
-    text(doc, 34, "Wissen");
-    cellFunction(doc, 34, CellType::Correction, 0x20, "", rgb(255, 200, 200));
+    text(doc, 16, "Spreek");
+    cellFunction(doc, 16, CellType::Speak, 0x20, "", rgb(192, 255, 192));
+    text(doc, 17, "Wissen");
+    cellFunction(doc, 17, CellType::Correction, 0x20, "", rgb(255, 200, 200));
 }
 
 }  // namespace

@@ -69,9 +69,9 @@ TEST(VeskColorSample, StartsOnTheSampleSetAndShowsItsFirstSheet)
     EXPECT_EQ(app.Sheet().m_nAantalBladen, 3);
     EXPECT_EQ(app.m_nShownSheets, 1);
     EXPECT_EQ(main.m_wndDisplayBar.Field(1)->GetWindowText(), "1");
-    // Opening said nothing but, at most, the sheet checks' report.
+    // The sample passes its own sheet checks, so opening it says nothing.
     for (const auto& b : boxes.shown())
-        EXPECT_GE(b.text.Find("Fout:"), 0) << b.text.ToUtf8();
+        ADD_FAILURE() << b.text.ToUtf8();
     const auto& sheets = app.SheetTemplate()->Documents();
     ASSERT_EQ(sheets.size(), 3u);
     EXPECT_TRUE(sheets[0]->GetFirstView()->IsWindowVisible());
