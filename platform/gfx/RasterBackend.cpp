@@ -450,13 +450,18 @@ public:
                 std::fill(s_.row(y) + l, s_.row(y) + rr, c);
             return;
         }
+        // Raster operations that ignore the pattern (DSTINVERT, BLACKNESS …)
+        // work whatever brush is selected, a null brush included: in the
+        // operation's index the pattern is the high nibble.
+        const unsigned index = (rop >> 16) & 0xFF;
+        const bool usesPattern = ((index >> 4) & 0x0F) != (index & 0x0F);
         for (int y = t; y < b; ++y) {
             std::uint32_t* row = s_.row(y);
             for (int x = l; x < rr; ++x) {
                 if (clipped(x, y))
                     continue;
                 bool draw = true;
-                std::uint32_t p = brush ? brushColorAt(*brush, x, y, &draw) : 0;
+                std::uint32_t p = brush && usesPattern ? brushColorAt(*brush, x, y, &draw) : 0;
                 if (!draw)
                     continue;
                 row[x] = Rop3(rop, p, 0, row[x]);

@@ -213,6 +213,14 @@ TEST_F(RasterTest, InvertAndXorTwiceRestoreTheImage)
     EXPECT_EQ(surface.getPixel(31, 31), kBlack);
     dc.InvertRect({0, 0, 32, 32});
     EXPECT_EQ(surface.pixels(), before);
+    // Inverting does not use the brush, so a null brush inverts all the same
+    // (selection handles are drawn that way).
+    dc.SelectStockObject(NULL_BRUSH);
+    dc.PatBlt(0, 0, 32, 32, DSTINVERT);
+    EXPECT_EQ(surface.getPixel(31, 31), kBlack);
+    dc.PatBlt(0, 0, 32, 32, DSTINVERT);
+    EXPECT_EQ(surface.pixels(), before);
+    dc.SelectObject(CreateSolidBrush(RGB(10, 200, 30)));
 
     dc.SetROP2(R2_XORPEN);
     dc.SelectObject(CreatePen(PS_SOLID, 3, RGB(0x55, 0xAA, 0x0F)));
