@@ -146,6 +146,9 @@ void CVeskDlib::convertOldSymbols()
             if (KindOf(obj) != DrawKind::OldDatabaseSymbol)
                 continue;
             if (std::unique_ptr<CDrawObj> replacement = app.m_pOldSymbols->Convert(*obj, owner)) {
+                // The converter's owner lives only for this loop; the new
+                // object belongs to this library sheet, as the old one did.
+                replacement->m_pDocument = obj->m_pDocument;
                 list.SetAt(cur, replacement.release());  // the old one is deleted here
             }
         }

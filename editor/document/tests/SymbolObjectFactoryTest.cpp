@@ -7,6 +7,7 @@
 #include "editor/document/CDrawBliss.h"
 #include "editor/document/CDrawGlarvin.h"
 #include "editor/document/CDrawGlarvinZav.h"
+#include "editor/document/CVeskDlib.h"
 #include "editor/document/CDrawOleObj.h"
 #include "editor/document/CDrawRect.h"
 #include "editor/document/CVeskDoc.h"
@@ -135,6 +136,29 @@ TEST_F(SymbolObjectsInSheets, VersionSixKeepsSixteenBitCodes)
     const auto out = dir / "zes.K01";
     ASSERT_TRUE(doc->OnSaveDocument(stored(out)));
     EXPECT_TRUE(SameBytes(readFile(out), f.b));
+}
+
+TEST_F(SymbolObjectsInSheets, OldDatabaseSymbolsInALibraryBelongToTheLibrary)
+{
+    Bytes f;
+    Header h;
+    h.version = 3;
+    header(f, h);
+    f.u16(1);
+    newClass(f, "CDrawGlarvinZav");
+    drawObjBase(f, 3, -310, 230, 310, -230, "vijf");
+    f.u16(0).u32(static_cast<std::uint32_t>(CDrawGlarvinZav::kOldDatabaseId)).u16(77).u16(2);
+    f.str("vijfhoek").str("Vijfhoek").u16(0x40);
+    vak(f, 3, 0x20, 0, "");
+    emptyCells(f, 3, 255);
+
+    CVeskDlib lib;
+    ASSERT_TRUE(lib.OnOpenDocument(stored(writeFile(dir, "oud.ZVL", f))));
+    auto* converted = dynamic_cast<CDrawGlarvin*>(lib.m_objects[0].GetHead());
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(converted->m_nDatabaseId, CDrawGlarvinZav::kNewDatabaseId);
+    // It must not point at the converter's short-lived document.
+    EXPECT_EQ(converted->m_pDocument, static_cast<vesk::CDocument*>(&lib));
 }
 
 TEST_F(SymbolObjectsInSheets, OldDatabaseSymbolsAreConvertedAfterLoading)
