@@ -1,0 +1,224 @@
+// Opening a set of 120 full sheets in the running editor until every shown
+// sheet frame has painted once: what a user waits for after choosing a set.
+// Every cell of every sheet holds a shape and a text and has a text of its own.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QRegion>
+#include <QWidget>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <unistd.h>
+
+#include "editor/document/CDrawRect.h"
+#include "editor/document/CVeskDoc.h"
+#include "editor/document/SheetApp.h"
+#include "editor/document/SheetDrawObjHost.h"
+#include "editor/document/SheetSetNames.h"
+#include "editor/shell/CMainFrame.h"
+#include "editor/shell/CSplashWnd.h"
+#include "editor/shell/CVeskApp.h"
+#include "editor/shell/StartupTimer.h"
+#include "editor/views/CVeskView.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/Paths.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/View.h"
+
+namespace fs = std::filesystem;
+using vesk::CString;
+
+namespace {
+
+constexpr int kSheets = 120;
+
+// The sheet views that have painted since the last reset.
+std::set<const vesk::CView*>& Painted()
+{
+    static std::set<const vesk::CView*> painted;
+    return painted;
+}
+
+class CountingView : public CVeskView {
+public:
+    ~CountingView() override { Painted().erase(this); }
+    void OnDraw(vesk::CDC* dc) override
+    {
+        CVeskView::OnDraw(dc);
+        Painted().insert(this);
+    }
+};
+
+class BenchApp : public CVeskApp {
+public:
+    int ProbeUsb() override { return 0; }
+    bool DetermineComPort(unsigned& port) override
+    {
+        port = 1;
+        return false;
+    }
+};
+
+// The set on disk, written once through the document writer.
+struct FullSet {
+    FullSet() : dir(fs::temp_directory_path() / ("vesk-openset-bench-" + std::to_string(::getpid())))
+    {
+        fs::create_directories(dir);
+        ScopedSheetApp sheetApp;
+        SheetDrawObjHost host;
+        ScopedDrawObjHost installHost{host};
+        CVeskDoc doc;
+        doc.m_blad.columns = doc.m_blad.rows = CVeskDoc::kMaxGrid;
+        for (int cell = 0; cell < CVeskDoc::kCells; ++cell) {
+            auto* rect = new CDrawRect(CDrawObj::Rect{-200, 150, 200, -150});
+            rect->m_text = CString::Format("vorm %d", cell);
+            rect->m_pDocument = &doc;
+            doc.m_objects[cell].AddTail(rect);
+            auto text = doc.MakeText(CString::Format("Vak nummer %d", cell), 0x40);
+            text->m_pDocument = &doc;
+            doc.m_objects[cell].AddTail(text.release());
+            doc.m_vak[cell].m_strText = CString::Format("Dit is de tekst van vak %d", cell);
+        }
+        for (int n = 1; n <= kSheets; ++n)
+            ok = doc.OnSaveDocument(SheetSetNames::SheetFile(base(), n)) && ok;
+    }
+    ~FullSet() { fs::remove_all(dir); }
+    CString base() const { return vesk::ToStoredPath(dir / "vol"); }
+    fs::path dir;
+    bool ok = true;
+};
+
+// The editor started offscreen, its sheet views counting their paints.
+struct RunningEditor {
+    explicit RunningEditor(bool showAll)
+    {
+        vesk::EnsureUiApplication();
+        startup_timer::Reset();
+        CSplashWnd::Enable(false);
+        app.SetViewMakers({[] { return new CountingView; }, {}, {}});
+        started = app.InitInstance() != 0;
+        if (!started)
+            return;
+        if (CSplashWnd* splash = CSplashWnd::Current())
+            splash->Hide();
+        app.MainFrame()->MoveWindow(0, 0, 1280, 1024);
+        app.MainFrame()->ShowWindow(vesk::SW_SHOW);
+        if (showAll != app.m_bShowAll)
+            app.OnShowAll();
+        settle();
+    }
+    ~RunningEditor()
+    {
+        app.CloseAllDocuments(TRUE);
+        if (app.m_pMainWnd)
+            app.m_pMainWnd->DestroyWindow();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        startup_timer::Reset();
+    }
+    void settle()
+    {
+        app.OnIdle(0);
+        app.MainFrame()->OnIdleUpdateCmdUI();
+        QCoreApplication::processEvents();
+    }
+    // Shown: the sheet views with some part on screen (frames wholly covered
+    // by other frames are not painted, here as on any desktop).
+    struct Frames {
+        int shown = 0;
+        int painted = 0;
+        bool all() const { return shown > 0 && painted == shown; }
+    };
+    // Runs the event loop until every shown sheet view has painted, or a few
+    // seconds have passed.
+    Frames paintShown()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        Frames f;
+        do {
+            settle();
+            f = {};
+            for (vesk::CDocument* doc : app.SheetTemplate()->Documents())
+                if (vesk::CView* view = doc->GetFirstView();
+                    view && view->IsWindowVisible() && view->GetWidget() && !view->GetWidget()->visibleRegion().isEmpty()) {
+                    ++f.shown;
+                    f.painted += Painted().count(view) ? 1 : 0;
+                }
+        } while (!f.all() && std::chrono::steady_clock::now() < deadline);
+        return f;
+    }
+
+    vesk::ScriptedMessageBoxes boxes;
+    BenchApp app;
+    bool started = false;
+};
+
+void OpenSet(benchmark::State& state, bool showAll)
+{
+    FullSet set;
+    if (!set.ok) {
+        state.SkipWithError("the set could not be written");
+        return;
+    }
+    RunningEditor editor(showAll);
+    if (!editor.started) {
+        state.SkipWithError("the editor did not start");
+        return;
+    }
+    RunningEditor::Frames frames;
+    for (auto _ : state) {
+        Painted().clear();
+        if (!editor.app.OpenBladen(set.base()) || editor.app.Sheet().m_nAantalBladen != kSheets) {
+            state.SkipWithError("the set did not open whole");
+            break;
+        }
+        frames = editor.paintShown();
+        state.PauseTiming();
+        const bool closed = editor.app.CloseBladen();
+        editor.settle();
+        state.ResumeTiming();
+        if (!frames.all() || !closed) {
+            state.SkipWithError(!frames.all() ? "not every shown frame painted" : "the set did not close");
+            break;
+        }
+    }
+    state.counters["shown"] = frames.shown;
+    state.counters["painted"] = frames.painted;
+    // The sheet checks' report after each open (16 x 16 is not a layout the
+    // device takes; the box is answered at once).
+    state.counters["boxes"] = benchmark::Counter(static_cast<double>(editor.boxes.shown().size()),
+                                                 benchmark::Counter::kAvgIterations);
+}
+
+// As a user opens it: the first sheet shown.
+void BM_OpenSet(benchmark::State& state) { OpenSet(state, false); }
+BENCHMARK(BM_OpenSet)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly();
+
+// With "show all": all 120 frames shown, each painted as far as it is not
+// covered by the others.
+void BM_OpenSetShowAll(benchmark::State& state) { OpenSet(state, true); }
+BENCHMARK(BM_OpenSetShowAll)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Offscreen, with settings of its own: the benchmark never touches the user's.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    std::string home = (fs::temp_directory_path() / "vesk-bench-XXXXXX").string();
+    const bool ownHome = ::mkdtemp(home.data()) != nullptr;
+    if (ownHome)
+        ::setenv("VESK_HOME", home.c_str(), 1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (ownHome)
+        fs::remove_all(home);
+    return 0;
+}
