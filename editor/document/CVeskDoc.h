@@ -169,6 +169,9 @@ private:
     void removeFromViews(const vesk::CObject* obj);
     // Text objects of a cell with the proposed text for a word-form cell.
     bool holds(int cell, DrawKind kind) const;
+    // A new symbol object takes the set's text colour and caption place and
+    // joins the cell's objects at the end.
+    void appendSymbol(int cell, std::unique_ptr<CDrawObj> obj);
     // The text dialog with a proposed text; on OK the cell's text objects are
     // replaced (when replaceOld) and the new one appended.
     bool runTekst(int cell, const vesk::CString& proposed, bool replaceOld);

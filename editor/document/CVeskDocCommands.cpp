@@ -323,6 +323,17 @@ bool CVeskDoc::IsCommandEnabled(unsigned id) const
     }
 }
 
+void CVeskDoc::appendSymbol(int cell, std::unique_ptr<CDrawObj> obj)
+{
+    SheetApp& app = sheetApp();
+    obj->m_textColor = app.m_crFontColour;
+    if (app.m_setTextPlace)
+        app.m_setTextPlace(*obj, app.m_nTextPlace);
+    m_objects[static_cast<std::size_t>(cell)].AddTail(obj.release());
+    Changed();
+    NotifyViews();
+}
+
 // Only the count of the kind added changes: the other objects of the cell
 // stay where they are, so their counts stay too.
 void CVeskDoc::OnInsertBliss()
@@ -342,12 +353,7 @@ void CVeskDoc::OnInsertBliss()
         std::unique_ptr<CDrawObj> obj = app.m_pSymbols->MakeBliss(CDrawObj::Rect{-310, -230, 310, 230}, choice.number,
                                                                   choice.sizePercent, choice.position, choice.word);
         if (obj) {
-            obj->m_textColor = app.m_crFontColour;
-            if (app.m_setTextPlace)
-                app.m_setTextPlace(*obj, app.m_nTextPlace);
-            m_objects[static_cast<std::size_t>(cell)].AddTail(obj.release());
-            Changed();
-            NotifyViews();
+            appendSymbol(cell, std::move(obj));
             ++app.m_nBlissCount;
             app.m_nHighestBliss = std::max(app.m_nHighestBliss, choice.number);
         }
@@ -373,12 +379,7 @@ void CVeskDoc::OnInsertGlarvin()
         obj = app.m_pSymbols->MakeGlarvin(CDrawObj::Rect{-310, 230, 310, -230}, database, conceptCode, synonym,
                                           text.Left(99));
     if (obj) {
-        obj->m_textColor = app.m_crFontColour;
-        if (app.m_setTextPlace)
-            app.m_setTextPlace(*obj, app.m_nTextPlace);
-        m_objects[static_cast<std::size_t>(cell)].AddTail(obj.release());
-        Changed();
-        NotifyViews();
+        appendSymbol(cell, std::move(obj));
         ++app.m_nSymbolCount;
     } else {
         noSymbolChosen();
