@@ -5,48 +5,17 @@
 #include "editor/document/CVeskDtek.h"
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CVeskApp.h"
-#include "editor/shell/EditorArt.h"
 #include "editor/shell/EditorIds.h"
-#include "editor/shell/StartupTimer.h"
 #include "platform/ui/View.h"
 
 using namespace vesk;
 using namespace editor_ids;
 
-BOOL CVeskFWnd::PreCreateWindow(CREATESTRUCT& cs)
-{
-    cs.style &= ~FWS_ADDTOTITLE;
-    return CMDIChildWnd::PreCreateWindow(cs);
-}
-
-int CVeskFWnd::OnCreate(CREATESTRUCT* cs)
-{
-    if (CMDIChildWnd::OnCreate(cs) == -1)
-        return -1;
-    const RasterImage icon = editor_art::ProgramIcon();
-    SetIcon(icon.pixels, icon.width, icon.height);
-    startup_timer::OnChildCreated(*this);
-    return 0;
-}
-
-void CVeskFWnd::OnTimer(UINT_PTR id)
-{
-    if (id == kStartupTimer)
-        startup_timer::OnTick(*this);
-    CMDIChildWnd::OnTimer(id);
-}
-
-void CVeskFWnd::OnDestroy()
-{
-    startup_timer::OnChildDestroyed(*this);
-    CMDIChildWnd::OnDestroy();
-}
-
 void CVeskFWnd::OnClose()
 {
     CVeskApp* app = VeskApp();
     if (!app) {
-        CMDIChildWnd::OnClose();
+        CVeskChildFrame::OnClose();
         return;
     }
     SheetApp& sheet = app->Sheet();
@@ -55,7 +24,7 @@ void CVeskFWnd::OnClose()
         return;
     CDocument* doc = GetActiveDocument();
     if (!doc) {
-        CMDIChildWnd::OnClose();
+        CVeskChildFrame::OnClose();
         return;
     }
     if (dynamic_cast<CVeskDtek*>(doc)) {

@@ -3,16 +3,13 @@
 #include "editor/document/CVeskDlib.h"
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CVeskApp.h"
-#include "editor/shell/EditorArt.h"
 #include "editor/shell/EditorIds.h"
-#include "editor/shell/StartupTimer.h"
 #include "platform/ui/DocTemplate.h"
 
 using namespace vesk;
 
 BOOL CVeskLWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
-    cs.style &= ~FWS_ADDTOTITLE;
     CVeskApp* app = VeskApp();
     if (app && !app->m_bNoLibraryRect) {
         cs.x = app->m_libraryRect.left;
@@ -20,24 +17,7 @@ BOOL CVeskLWnd::PreCreateWindow(CREATESTRUCT& cs)
         cs.cx = app->m_libraryRect.right;
         cs.cy = app->m_libraryRect.bottom;
     }
-    return CMDIChildWnd::PreCreateWindow(cs);
-}
-
-int CVeskLWnd::OnCreate(CREATESTRUCT* cs)
-{
-    if (CMDIChildWnd::OnCreate(cs) == -1)
-        return -1;
-    const RasterImage icon = editor_art::ProgramIcon();
-    SetIcon(icon.pixels, icon.width, icon.height);
-    startup_timer::OnChildCreated(*this);
-    return 0;
-}
-
-void CVeskLWnd::OnTimer(UINT_PTR id)
-{
-    if (id == editor_ids::kStartupTimer)
-        startup_timer::OnTick(*this);
-    CMDIChildWnd::OnTimer(id);
+    return CVeskChildFrame::PreCreateWindow(cs);
 }
 
 void CVeskLWnd::OnDestroy()
@@ -52,8 +32,7 @@ void CVeskLWnd::OnDestroy()
             app->m_bNoLibraryRect = false;
         }
     }
-    startup_timer::OnChildDestroyed(*this);
-    CMDIChildWnd::OnDestroy();
+    CVeskChildFrame::OnDestroy();
 }
 
 void CVeskLWnd::OnClose()
@@ -61,7 +40,7 @@ void CVeskLWnd::OnClose()
     CVeskApp* app = VeskApp();
     CDocument* doc = GetActiveDocument();
     if (!app || !doc) {
-        CMDIChildWnd::OnClose();
+        CVeskChildFrame::OnClose();
         return;
     }
     if (dynamic_cast<CVeskDlib*>(doc)) {

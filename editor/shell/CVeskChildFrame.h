@@ -1,0 +1,14 @@
+#pragma once
+// What the editor's sheet, drawing and library frames share: no document name
+// added to the title, the program's icon, and the start-up timer that the first
+// child frame of the run starts.
+
+#include "platform/ui/MdiFrames.h"
+
+class CVeskChildFrame : public vesk::CMDIChildWnd {
+public:
+    vesk::BOOL PreCreateWindow(vesk::CREATESTRUCT& cs) override;
+    int OnCreate(vesk::CREATESTRUCT* cs) override;
+    void OnTimer(vesk::UINT_PTR id) override;
+    void OnDestroy() override;
+};
