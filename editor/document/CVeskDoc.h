@@ -13,7 +13,7 @@
 #include "editor/document/BladInstellingen.h"
 #include "editor/document/CDrawObj.h"
 #include "editor/document/CVakInstellingen.h"
-#include "editor/document/CVakSpecial.h"
+#include "editor/document/VakFunctie.h"
 #include "editor/document/CellType.h"
 #include "editor/document/ObjectKind.h"
 #include "platform/base/ObList.h"

@@ -10,7 +10,7 @@
 #include "editor/document/CDrawText.h"
 #include "editor/document/CFiguur.h"
 #include "editor/document/CVakInstellingen.h"
-#include "editor/document/CVakSpecial.h"
+#include "editor/document/VakFunctie.h"
 #include "editor/document/CVeskDlib.h"
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/CVeskDtek.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/document/CVakInstellingen.h"
-#include "editor/document/CVakSpecial.h"
+#include "editor/document/VakFunctie.h"
 #include "editor/document/SheetViewHooks.h"
 #include "editor/views/SheetGeometry.h"
 #include "editor/views/SheetPages.h"

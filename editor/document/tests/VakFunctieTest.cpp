@@ -1,4 +1,4 @@
-#include "editor/document/CVakSpecial.h"
+#include "editor/document/VakFunctie.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editor/document/CVakSpecial.h"
+#include "editor/document/VakFunctie.h"
 
 #include "editor/document/CellType.h"
 #include "platform/base/Archive.h"
