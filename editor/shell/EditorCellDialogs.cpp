@@ -1,6 +1,7 @@
 #include "editor/shell/EditorCellDialogs.h"
 
 #include "editor/document/SheetApp.h"
+#include "editor/views/CFilePictureDlg.h"
 #include "editor/views/CTekstDlg.h"
 #include "platform/ui/ColorDialog.h"
 
@@ -41,11 +42,14 @@ bool EditorCellDialogs::RunBlissKleurDlg(int, int&)
     return false;
 }
 
-bool EditorCellDialogs::RunPictureDlg(const CString&, const CString&, CString&)
+bool EditorCellDialogs::RunPictureDlg(const CString& folder, const CString& filter, CString& path)
 {
-    if (m_notYet)
-        m_notYet("Figuur kiezen");
-    return false;
+    CFilePictureDlg dlg(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter.c_str());
+    dlg.m_ofn.lpstrInitialDir = folder;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    path = dlg.GetPathName();
+    return !path.IsEmpty();
 }
 
 bool EditorCellDialogs::RunBlissNrDlg(BlissNr&)
