@@ -7,15 +7,6 @@ namespace vesk::gfx {
 
 namespace {
 
-Rect readRect(ByteReader& r) {
-    Rect rc;
-    rc.left = r.i32();
-    rc.top = r.i32();
-    rc.right = r.i32();
-    rc.bottom = r.i32();
-    return rc;
-}
-
 // The fixed part of the header record, up to the reference device size.
 constexpr size_t kMinHeader = 88;
 
@@ -27,8 +18,8 @@ Result<Emf> Emf::fromBytes(std::span<const uint8_t> data) {
     uint32_t type = r.u32();
     uint32_t headerSize = r.u32();
     EmfHeader& h = e.header_;
-    h.bounds = readRect(r);
-    h.frame = readRect(r);
+    h.bounds = ReadRectL(r);
+    h.frame = ReadRectL(r);
     uint32_t signature = r.u32();
     h.version = r.u32();
     h.bytes = r.u32();

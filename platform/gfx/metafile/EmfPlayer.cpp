@@ -186,14 +186,6 @@ struct EmfPlayer::Impl {
 
     // ---- reading helpers -------------------------------------------------
 
-    Rect readRectL(ByteReader& r) {
-        Rect rc;
-        rc.left = r.i32();
-        rc.top = r.i32();
-        rc.right = r.i32();
-        rc.bottom = r.i32();
-        return rc;
-    }
     Point readPointL(ByteReader& r) {
         int x = r.i32();
         int y = r.i32();
@@ -297,7 +289,7 @@ struct EmfPlayer::Impl {
 
     Status polyRecord(uint32_t type, ByteReader& r) {
         bool small = type >= EMR_POLYBEZIER16;
-        readRectL(r);  // bounds
+        ReadRectL(r);  // bounds
         uint32_t n = r.u32();
         if (r.failed())
             return shortRecord();
@@ -322,7 +314,7 @@ struct EmfPlayer::Impl {
 
     Status polyPolyRecord(uint32_t type, ByteReader& r) {
         bool small = type == EMR_POLYPOLYLINE16 || type == EMR_POLYPOLYGON16;
-        readRectL(r);  // bounds
+        ReadRectL(r);  // bounds
         uint32_t polys = r.u32();
         uint32_t total = r.u32();
         if (r.failed())
@@ -357,7 +349,7 @@ struct EmfPlayer::Impl {
     }
 
     Status textRecord(uint32_t type, ByteReader& r, std::span<const uint8_t> rec) {
-        readRectL(r);  // bounds
+        ReadRectL(r);  // bounds
         r.u32();       // graphics mode
         readFloat(r);  // x scale
         readFloat(r);  // y scale
@@ -365,7 +357,7 @@ struct EmfPlayer::Impl {
         uint32_t chars = r.u32();
         uint32_t offString = r.u32();
         uint32_t options = r.u32();
-        Rect box = readRectL(r);
+        Rect box = ReadRectL(r);
         uint32_t offDx = r.u32();
         if (r.failed())
             return shortRecord();
@@ -398,7 +390,7 @@ struct EmfPlayer::Impl {
 
     // Bit blits: a source bitmap, or none for a pattern fill.
     Status bltRecord(uint32_t type, ByteReader& r, std::span<const uint8_t> rec) {
-        readRectL(r);  // bounds
+        ReadRectL(r);  // bounds
         int x = r.i32(), y = r.i32(), w = r.i32(), h = r.i32();
         DWORD rop = r.u32();
         int xSrc = r.i32(), ySrc = r.i32();
@@ -435,7 +427,7 @@ struct EmfPlayer::Impl {
     }
 
     Status stretchDibRecord(ByteReader& r, std::span<const uint8_t> rec) {
-        readRectL(r);  // bounds
+        ReadRectL(r);  // bounds
         int x = r.i32(), y = r.i32();
         int xSrc = r.i32(), ySrc = r.i32(), wSrc = r.i32(), hSrc = r.i32();
         uint32_t offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
@@ -458,7 +450,7 @@ struct EmfPlayer::Impl {
     // Bits set unstretched: the record may carry only some scan lines of its
     // bitmap (counted from the bottom), and the header is told so.
     Status setDibitsRecord(ByteReader& r, std::span<const uint8_t> rec) {
-        readRectL(r);  // bounds
+        ReadRectL(r);  // bounds
         int x = r.i32(), y = r.i32();
         int xSrc = r.i32(), ySrc = r.i32(), w = r.i32(), h = r.i32();
         uint32_t offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
@@ -591,7 +583,7 @@ struct EmfPlayer::Impl {
             return {};
         }
         case EMR_INTERSECTCLIPRECT: {
-            Rect rc = readRectL(r);
+            Rect rc = ReadRectL(r);
             if (r.failed())
                 return shortRecord();
             Rect d = rect(rc).Normalized();
@@ -599,7 +591,7 @@ struct EmfPlayer::Impl {
             return {};
         }
         case EMR_EXCLUDECLIPRECT: {
-            Rect rc = readRectL(r);
+            Rect rc = ReadRectL(r);
             if (r.failed())
                 return shortRecord();
             ExcludeClip(dc, rect(rc));
@@ -750,14 +742,7 @@ struct EmfPlayer::Impl {
             lf.lfEscapement = r.i32();
             lf.lfOrientation = r.i32();
             lf.lfWeight = r.i32();
-            lf.lfItalic = r.u8();
-            lf.lfUnderline = r.u8();
-            lf.lfStrikeOut = r.u8();
-            lf.lfCharSet = r.u8();
-            lf.lfOutPrecision = r.u8();
-            lf.lfClipPrecision = r.u8();
-            lf.lfQuality = r.u8();
-            lf.lfPitchAndFamily = r.u8();
+            ReadFontFlags(r, lf);
             auto face = r.bytes(64);
             if (r.failed())
                 return shortRecord();
@@ -770,7 +755,7 @@ struct EmfPlayer::Impl {
         }
         case EMR_ELLIPSE:
         case EMR_RECTANGLE: {
-            Rect rc = readRectL(r);
+            Rect rc = ReadRectL(r);
             if (r.failed())
                 return shortRecord();
             Rect d = rect(rc);
@@ -781,7 +766,7 @@ struct EmfPlayer::Impl {
             return {};
         }
         case EMR_ROUNDRECT: {
-            Rect rc = readRectL(r);
+            Rect rc = ReadRectL(r);
             int cw = r.i32(), ch = r.i32();
             if (r.failed())
                 return shortRecord();
@@ -792,7 +777,7 @@ struct EmfPlayer::Impl {
         case EMR_ARC:
         case EMR_CHORD:
         case EMR_PIE: {
-            Rect rc = readRectL(r);
+            Rect rc = ReadRectL(r);
             Point s = readPointL(r);
             Point e = readPointL(r);
             if (r.failed())
@@ -872,7 +857,7 @@ struct EmfPlayer::Impl {
             return Error::badFormat("enhanced metafile region count exceeds its record");
         Region region;
         for (uint32_t i = 0; i < count; ++i) {
-            Rect rc = readRectL(d);
+            Rect rc = ReadRectL(d);
             // Device units of the metafile: through the frame only, then onto our device.
             Point a = framePoint(rc.left, rc.top), b = framePoint(rc.right, rc.bottom);
             Rect dev{a.x, a.y, b.x, b.y};

@@ -1,5 +1,7 @@
 #include "platform/gfx/metafile/MetafileObjects.h"
 
+#include "platform/gfx/image/ByteReader.h"
+
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/image/Dib.h"
 
@@ -82,6 +84,28 @@ CString Utf16ToCp1252(std::span<const uint8_t> u) {
         }
     }
     return CString::FromUtf8(utf8);
+}
+
+Rect ReadRectL(ByteReader& r)
+{
+    Rect rc;
+    rc.left = r.i32();
+    rc.top = r.i32();
+    rc.right = r.i32();
+    rc.bottom = r.i32();
+    return rc;
+}
+
+void ReadFontFlags(ByteReader& r, LOGFONT& lf)
+{
+    lf.lfItalic = r.u8();
+    lf.lfUnderline = r.u8();
+    lf.lfStrikeOut = r.u8();
+    lf.lfCharSet = r.u8();
+    lf.lfOutPrecision = r.u8();
+    lf.lfClipPrecision = r.u8();
+    lf.lfQuality = r.u8();
+    lf.lfPitchAndFamily = r.u8();
 }
 
 }  // namespace vesk::gfx

@@ -16,6 +16,7 @@
 
 namespace vesk::gfx {
 
+class ByteReader;
 class DeviceContext;
 class Dib;
 
@@ -52,6 +53,12 @@ BrushPtr BrushFromDib(const Dib& dib);
 
 // UTF-16LE code units to Windows-1252 bytes; characters outside it become '?'.
 CString Utf16ToCp1252(std::span<const uint8_t> utf16le);
+
+// A rectangle of four 32-bit values (left, top, right, bottom).
+Rect ReadRectL(ByteReader& r);
+// The eight one-byte fields of a logical font, italic to pitch and family,
+// laid out alike in both metafile kinds.
+void ReadFontFlags(ByteReader& r, LOGFONT& lf);
 
 // Takes a rectangle (logical units) out of the context's clip.
 void ExcludeClip(DeviceContext& dc, const Rect& logical);

@@ -301,14 +301,7 @@ private:
             lf.lfEscapement = r.i16();
             lf.lfOrientation = r.i16();
             lf.lfWeight = r.i16();
-            lf.lfItalic = r.u8();
-            lf.lfUnderline = r.u8();
-            lf.lfStrikeOut = r.u8();
-            lf.lfCharSet = r.u8();
-            lf.lfOutPrecision = r.u8();
-            lf.lfClipPrecision = r.u8();
-            lf.lfQuality = r.u8();
-            lf.lfPitchAndFamily = r.u8();
+            ReadFontFlags(r, lf);
             if (r.failed())
                 return shortRecord();
             // The face name runs to its terminator, the record's end or 31 bytes.
