@@ -116,6 +116,12 @@ BOOL CWinApp::OnOpenRecentFile(UINT nID)
         return TRUE;
     // A file that cannot be opened leaves the list.
     recent_.erase(recent_.begin() + static_cast<std::ptrdiff_t>(index));
+    saveRecentFiles();
+    return FALSE;
+}
+
+void CWinApp::saveRecentFiles()
+{
     for (UINT i = 1; i <= maxRecent_; ++i) {
         const CString entry = CString::Format("File%u", i);
         if (i <= recent_.size())
@@ -123,7 +129,6 @@ BOOL CWinApp::OnOpenRecentFile(UINT nID)
         else
             (void)GetProfile()->DeleteProfileEntry(kRecentSection, entry);
     }
-    return FALSE;
 }
 
 void CWinApp::AddToRecentFileList(const CString& path)
@@ -135,13 +140,7 @@ void CWinApp::AddToRecentFileList(const CString& path)
     recent_.insert(recent_.begin(), path);
     if (recent_.size() > maxRecent_)
         recent_.resize(maxRecent_);
-    for (UINT i = 1; i <= maxRecent_; ++i) {
-        const CString entry = CString::Format("File%u", i);
-        if (i <= recent_.size())
-            WriteProfileString(kRecentSection, entry.c_str(), recent_[i - 1].c_str());
-        else
-            (void)GetProfile()->DeleteProfileEntry(kRecentSection, entry);
-    }
+    saveRecentFiles();
 }
 
 }  // namespace vesk

@@ -115,6 +115,8 @@ public:
     bool IdleActive() const;
 
 private:
+    // Writes the recent-file list to the profile, clearing unused entries.
+    void saveRecentFiles();
     void IdleTick();
 
     std::vector<std::string> args_;
