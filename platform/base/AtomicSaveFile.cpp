@@ -21,16 +21,28 @@ bool CAtomicSaveFile::Open(const CString& path, unsigned flags, CFileException* 
             *error = CFileException(CFileException::badPath, 0, path);
         return false;
     }
+    return openTarget(*target, path, flags, error);
+}
+
+bool CAtomicSaveFile::OpenNative(const std::filesystem::path& target, unsigned flags, CFileException* error)
+{
+    Abort();
+    return openTarget(target, CString::FromUtf8(target.string()), flags, error);
+}
+
+bool CAtomicSaveFile::openTarget(const std::filesystem::path& target, const CString& path, unsigned flags,
+                                 CFileException* error)
+{
     struct stat st {};
-    if ((flags & modeCreateNew) && ::lstat(target->c_str(), &st) == 0) {
+    if ((flags & modeCreateNew) && ::lstat(target.c_str(), &st) == 0) {
         if (error)
             *error = CFileException(CFileException::accessDenied, EEXIST, path);
         return false;
     }
-    const std::filesystem::path dir = target->has_parent_path() ? target->parent_path() : std::filesystem::path(".");
+    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     // Appended piecewise: g++ 12 misreports the one-expression form (-Wrestrict).
     std::string name = ".";
-    name += target->filename().string();
+    name += target.filename().string();
     name += ".XXXXXX";
     std::string tmpl = (dir / name).string();
     const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
@@ -41,8 +53,8 @@ bool CAtomicSaveFile::Open(const CString& path, unsigned flags, CFileException* 
     }
     fd_ = fd;
     temp_ = tmpl;
-    target_ = *target;
-    native_ = *target;
+    target_ = target;
+    native_ = target;
     path_ = path;
     return true;
 }

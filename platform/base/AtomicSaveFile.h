@@ -16,6 +16,8 @@ public:
     // flags: the write modes of CFile (create is implied); modeCreateNew fails
     // when the target exists.
     bool Open(const CString& path, unsigned flags, CFileException* error = nullptr) override;
+    // As Open, for a Linux path taken as it is.
+    bool OpenNative(const std::filesystem::path& target, unsigned flags, CFileException* error = nullptr);
     // Commits: fsync, keep the target's permissions, rename over it. Throws on failure.
     void Close() override;
     void Abort() override;
@@ -23,6 +25,8 @@ public:
     const std::filesystem::path& TargetPath() const { return target_; }
 
 private:
+    bool openTarget(const std::filesystem::path& target, const CString& path, unsigned flags, CFileException* error);
+
     std::filesystem::path target_;
     std::filesystem::path temp_;
 };

@@ -1,10 +1,12 @@
 #include "FileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/base/AtomicSaveFile.h"
+#include "platform/base/Exceptions.h"
 
 namespace vesk {
 
@@ -37,48 +39,21 @@ Result<std::string> ReadWholeFile(const std::filesystem::path& path)
 
 Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes)
 {
-    const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    // Appended piecewise: g++ 12 misreports the one-expression form (-Wrestrict).
-    std::string name = ".";
-    name += path.filename().string();
-    name += ".XXXXXX";
-    std::string tmpl = (dir / name).string();
-    const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0)
-        return Error::os("mkstemp " + tmpl);
-    auto fail = [&](const char* call) {
-        Error e = Error::os(std::string(call) + " " + path.string());
-        ::close(fd);
-        ::unlink(tmpl.c_str());
-        return e;
-    };
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail("write");
+    CAtomicSaveFile file;
+    CFileException error;
+    if (!file.OpenNative(path, CFile::modeWrite, &error))
+        return Error::os("open " + path.string(), error.m_lOsError);
+    try {
+        // Written in pieces: one write takes a 32-bit count.
+        constexpr std::size_t kPiece = 1u << 30;
+        for (std::size_t done = 0; done < bytes.size(); done += kPiece) {
+            const std::size_t n = std::min(kPiece, bytes.size() - done);
+            file.Write(bytes.data() + done, static_cast<unsigned>(n));
         }
-        done += static_cast<size_t>(n);
-    }
-    // Keep the permissions of the file being replaced, if any.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0)
-        ::fchmod(fd, st.st_mode & 07777);
-    else
-        ::fchmod(fd, 0644);
-    if (::fsync(fd) != 0)
-        return fail("fsync");
-    if (::close(fd) != 0) {
-        Error e = Error::os("close " + path.string());
-        ::unlink(tmpl.c_str());
-        return e;
-    }
-    if (::rename(tmpl.c_str(), path.c_str()) != 0) {
-        Error e = Error::os("rename " + path.string());
-        ::unlink(tmpl.c_str());
-        return e;
+        file.Close();
+    } catch (const CFileException& e) {
+        file.Abort();
+        return Error::os("save " + path.string(), e.m_lOsError);
     }
     return {};
 }

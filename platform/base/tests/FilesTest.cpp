@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/base/FileSystem.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -221,6 +223,23 @@ TEST_F(FilesTest, AtomicSaveReplacesOnlyOnClose)
     CFileException e;
     EXPECT_FALSE(g.Open(stored, CFile::modeCreate | CFile::modeCreateNew | CFile::modeWrite, &e));
     EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+}
+
+TEST_F(FilesTest, WholeFileWritesReplaceOrLeaveTheOldFile)
+{
+    const fs::path target = root_ / "user.reg";
+    ASSERT_TRUE(WriteFileAtomic(target, "eerste").ok());
+    ASSERT_TRUE(WriteFileAtomic(target, "tweede").ok());
+    auto back = ReadWholeFile(target);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(*back, "tweede");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1);
+
+    // A folder that does not exist: an error, and nothing written anywhere.
+    const Status missing = WriteFileAtomic(root_ / "geen" / "map" / "x", "y");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().kind, ErrorKind::OsFailure);
+    EXPECT_EQ(ReadWholeFile(root_ / "ontbreekt").error().kind, ErrorKind::NotFound);
 }
 
 TEST_F(FilesTest, ExistsRemoveAndRename)
