@@ -63,6 +63,9 @@ DeviceModel::NextBlock DeviceModel::takeNextBlockLocked()
         next_.reset();
         return n;
     }
+    if (blockSource)
+        if (auto b = blockSource(*this))
+            return std::move(*b);
     return NextBlock{BlockMode::HostToDevice, {}, defaultBlockSize};
 }
 

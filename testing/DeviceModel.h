@@ -89,6 +89,11 @@ public:
     {
         next_ = NextBlock{mode, std::move(dataOrEmpty), size};
     }
+    // Transfers of later device features: where the next blocks come from
+    // when no command announced one, and who takes each block that came in
+    // (both run with the model's lock held).
+    std::function<std::optional<NextBlock>(DeviceModel&)> blockSource;
+    std::function<void(DeviceModel&, const Bytes&)> blockSink;
     void recordByteLocked(std::uint8_t b) { received_.push_back(b); }
     void recordBlockLocked(Bytes b) { blocks_.push_back(std::move(b)); }
     std::uint32_t areaSumLocked(int area) const;

@@ -41,6 +41,8 @@ Bytes SerialProtocol::feed(std::uint8_t b)
             return {};
         state_ = State::Command;
         model_.recordBlockLocked(blockData_);
+        if (afterBlock_ == AfterBlock::Nothing && model_.blockSink)
+            model_.blockSink(model_, blockData_);
         if (afterBlock_ == AfterBlock::StoreCode)
             model_.codeBlockLocked = blockData_;
         else if (afterBlock_ == AfterBlock::StoreClock)

@@ -106,7 +106,9 @@ int SimUsbDevice::control(int request, int value, int index, char* bytes, int si
         return -EIO;
     char reply[kReply] = {};
     reply[0] = 1;
-    switch (request) {
+    if (requestHook && requestHook(*this, request, value, index, reply)) {
+        // answered by the hook
+    } else switch (request) {
     case 1:
         reply[4] = static_cast<char>(kind);
         reply[6] = static_cast<char>(idVersion1);

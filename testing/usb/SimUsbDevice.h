@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -55,6 +56,11 @@ public:
     std::uint16_t battery[27] = {};       // request 241 words; word 0 is ignored
     bool batteryHeaderOk = true;          // request 240 answers 0xF001
     std::int64_t msPerTransfer = 0;       // each transfer moves the injected clock
+
+    // Requests of later device features: a hook that answers a request
+    // (filling the 64-byte reply, queueing bulk IN data) and returns true, or
+    // returns false to leave it to the device's own answers.
+    std::function<bool(SimUsbDevice&, int request, int value, int index, char* reply)> requestHook;
 
     // Records.
     struct Request {

@@ -1,0 +1,56 @@
+#pragma once
+// The text file through which Parvex reads the word lists it sends and writes
+// the texts it reads from the device. Lines end at CR, LF or CR LF; empty
+// lines never reach the caller. Writing protects the standard lists and the
+// backups, and keeps the previous content of a file in its ".txtb" backup.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/base/CString.h"
+
+class CFileWv {
+public:
+    CFileWv() = default;
+    ~CFileWv();
+    CFileWv(const CFileWv&) = delete;
+    CFileWv& operator=(const CFileWv&) = delete;
+
+    bool OpenRead(const vesk::CString& path);
+    void Close();
+    // True when a line was read; false at the end of the file.
+    bool ReadLine(vesk::CString& line);
+
+    static constexpr const char* kLineEnd = "\r\n";
+
+    // The part after the last path separator ('\\' or '/'), and the part of
+    // that name after its last point; empty when there is none.
+    static vesk::CString GetFileName(const vesk::CString& path);
+    static vesk::CString GetExtension(const vesk::CString& path);
+    // The backup beside a file: its extension replaced by "txtb" (appended
+    // when it has none).
+    static vesk::CString BackupPath(const vesk::CString& path, const char* backupExtension = "txtb");
+
+    // 0 when the path may be written; -9 for a standard list, -10 for a backup.
+    static int CheckWriteName(const vesk::CString& path);
+    // Writes `text` as the file's new content: a non-empty old file moves to
+    // its backup first (replacing an older backup). When the backup cannot be
+    // made, or the new file cannot be written, the old content stays where it
+    // was and the result is -1; else 0. The names are checked as by
+    // CheckWriteName.
+    static int WriteWithBackup(const vesk::CString& path, const std::string& text);
+
+private:
+    int ReadChar();
+
+    std::FILE* file_ = nullptr;
+    unsigned char buffer_[100] = {};
+    std::size_t pos_ = 0;
+    std::size_t count_ = 0;
+};
+
+// A stored path as a path of this machine (the suite's paths are UTF-8 at
+// the file system and Windows-1252 inside).
+std::filesystem::path ToNativePath(const vesk::CString& path);
+vesk::CString FromNativePath(const std::filesystem::path& path);
