@@ -1,0 +1,151 @@
+// Word lists to and from the simulated device, over the pseudo-terminal and
+// over the USB stand-in.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tools/CParvexLink.h"
+#include "tools/CWordListImage.h"
+#include "tools/tests/ToolDeviceFixture.h"
+#include "tools/tests/ToolTestUtil.h"
+
+using vesk::CString;
+using vesk::sim::Bytes;
+
+namespace {
+
+Bytes ListImage(char kind, int type, const std::string& text)
+{
+    ToolTempFolder dir;
+    WriteBytes(dir / "l.txt", text);
+    Bytes image(CWordListImage::kImageSize);
+    CWordListImage w(kind);
+    EXPECT_GT(w.TextToImage(type, Stored(dir / "l.txt"), CString(), image.data()), 0);
+    return image;
+}
+
+}  // namespace
+
+class ParvexLinkTest : public ToolDeviceFixture {
+protected:
+    CComPort comPort;
+    CUsbFunctie usb;
+    CParvexLink link{comPort, usb, nullptr};
+    ToolTempFolder dir;
+};
+
+TEST_F(ParvexLinkTest, ReadsAWordListOverSerialInFifteenByteBlocks)
+{
+    // A 'C' device of version 3.12 reads in 15-byte blocks: 4369 and one of 1.
+    Bytes image = ListImage('C', 1, "zon\x80\r\nmaan\r\nsterren\r\n");
+    image.resize(65536);
+    model.setArea(6, image);
+    WriteBytes(dir / "woorden.txt", "oude lijst\r\n");
+    const int r = link.ReadListFromDevice(1, Stored(dir / "woorden.txt"));
+    ASSERT_EQ(r, 3);
+    EXPECT_EQ(ReadBytes(dir / "woorden.txt"), "maan\r\nsterren\r\nzon\x80\r\n");
+    EXPECT_EQ(ReadBytes(dir / "woorden.txtb"), "oude lijst\r\n");
+    const std::string wire = Wire();
+    EXPECT_EQ(std::count(wire.begin(), wire.end(), 'B'), 4370);
+    EXPECT_NE(wire.find(std::string("F\x06", 2)), std::string::npos);
+    EXPECT_EQ(link.m_cDeviceKind, 'C');
+}
+
+TEST_F(ParvexLinkTest, WritesASynthesizerListOverSerialInSixteenByteBlocks)
+{
+    model.serialType = 'V';
+    model.version1 = 11, model.version2 = 1;  // 1.11: 16-byte blocks
+    WriteBytes(dir / "synth.txt", "ui=ui\r\nHuis=h ui s\r\n");
+    ASSERT_EQ(link.WriteListToDevice(2, Stored(dir / "synth.txt"), CString()), 2);
+    Bytes expected = ListImage('V', 2, "ui=ui\r\nHuis=h ui s\r\n");
+    expected.resize(65536);
+    EXPECT_TRUE(model.area(8) == expected);
+    const std::string wire = Wire();
+    EXPECT_EQ(std::count(wire.begin(), wire.end(), 'B'), 4096);
+}
+
+TEST_F(ParvexLinkTest, FailuresLeaveTheUsersFileAndEndTheLinkMode)
+{
+    WriteBytes(dir / "woorden.txt", "mijn woorden\r\n");
+    struct Case {
+        const char* what;
+        std::function<void(vesk::sim::DeviceModel&)> fault;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"wrong echo of the read command", [](auto& m) { m.faults.echo['F'] = '?'; }, true},
+        {"broken block end", [](auto& m) { m.faults.brokenBlockEnd = true; }, true},
+        {"hangs up in the middle", [](auto& m) { m.faults.disconnectAfterBytes = 3000; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.faults = {};
+        model.clearRecords();
+        c.fault(model);
+        EXPECT_EQ(link.ReadListFromDevice(1, Stored(dir / "woorden.txt")), kWvNoLink);
+        EXPECT_EQ(ReadBytes(dir / "woorden.txt"), "mijn woorden\r\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "woorden.txtb"));
+        if (!sim.disconnected()) {
+            const std::string wire = Wire();
+            EXPECT_EQ(wire.back(), 'x');
+        }
+    }
+}
+
+TEST_F(ParvexLinkTest, NoTriesOrNoAnswerIsALinkFailure)
+{
+    WriteBytes(dir / "woorden.txt", "kaas\r\n");
+    link.m_nTries = 0;
+    EXPECT_EQ(link.WriteListToDevice(1, Stored(dir / "woorden.txt"), CString()), kWvNoLink);
+    link.m_nTries = 1;
+    model.faults.noAnswer = true;
+    EXPECT_EQ(link.WriteListToDevice(1, Stored(dir / "woorden.txt"), CString()), kWvNoLink);
+    // No handshake succeeded, so no 'x' was sent.
+    const std::string wire = Wire();
+    EXPECT_EQ(wire.find('x'), std::string::npos);
+    EXPECT_TRUE(model.area(6).empty());
+}
+
+TEST_F(ParvexLinkTest, AMissingStandardListStopsBeforeTheDeviceIsWritten)
+{
+    WriteBytes(dir / "woorden.txt", "kaas\r\n");
+    EXPECT_EQ(link.WriteListToDevice(1, Stored(dir / "woorden.txt"), Stored(dir / "standaardwoorden.txt")), kWvNoStandard);
+    EXPECT_TRUE(model.area(6).empty());
+    EXPECT_EQ(Wire().find('f'), std::string::npos);
+}
+
+TEST_F(ParvexLinkTest, ReadsAndWritesOverUsb)
+{
+    model.serialType = 'c';
+    auto& dev = PlugInUsb(99);
+    Bytes image = ListImage('c', 4, "bv=bijvoorbeeld\r\nzgn=zogenaamd\r\n");
+    model.setArea(19, image);
+    ASSERT_EQ(link.ReadListFromDevice(4, Stored(dir / "verkort.txt")), 2);
+    EXPECT_EQ(ReadBytes(dir / "verkort.txt"), "bv=bijvoorbeeld\r\nzgn=zogenaamd\r\n");
+    EXPECT_EQ(link.m_cDeviceKind, 'c');
+
+    WriteBytes(dir / "voorspel.txt", "fiets\r\nauto\r\n");
+    ASSERT_EQ(link.WriteListToDevice(1, Stored(dir / "voorspel.txt"), CString()), 2);
+    EXPECT_TRUE(model.area(14) == ListImage('c', 1, "fiets\r\nauto\r\n"));
+    // The device left its transfer loop after each flow.
+    const auto requests = dev.requestNumbers();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), 4), 2);
+}
+
+TEST_F(ParvexLinkTest, AFailedUsbReadIsALinkFailureAndTouchesNoFile)
+{
+    model.serialType = 'c';
+    auto& dev = PlugInUsb(99);
+    WriteBytes(dir / "w.txt", "blijft\r\n");
+    // The synchronisation before the read fails: its status packet comes short.
+    const std::uint8_t sync[4] = {'S', 'Y', 'N', 'C'};
+    std::copy(sync, sync + 4, dev.chars + 4);
+    dev.bulkShortBy = 1;
+    EXPECT_EQ(link.ReadListFromDevice(1, Stored(dir / "w.txt")), kWvNoLink);
+    dev.bulkShortBy = 0;
+    dev.bulkTimeout = true;
+    EXPECT_LT(link.ReadListFromDevice(1, Stored(dir / "w.txt")), 0);
+    EXPECT_EQ(ReadBytes(dir / "w.txt"), "blijft\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "w.txtb"));
+}
