@@ -38,6 +38,22 @@ public:
     }
 
 private:
+    // Mouse messages name their button by its virtual key (1 left, 2 right,
+    // 4 middle), so that a window can tell a right double click.
+    static WORD ButtonKeyOf(Qt::MouseButton b)
+    {
+        switch (b) {
+        case Qt::LeftButton:
+            return 0x01;
+        case Qt::RightButton:
+            return 0x02;
+        case Qt::MiddleButton:
+            return 0x04;
+        default:
+            return 0;
+        }
+    }
+
     static bool TranslateToMsg(QObject* receiver, QEvent* event, MSG& msg)
     {
         switch (event->type()) {
@@ -51,12 +67,15 @@ private:
         }
         case QEvent::MouseButtonPress:
             msg.message = MSG::MouseDown;
+            msg.vkey = ButtonKeyOf(static_cast<QMouseEvent*>(event)->button());
             break;
         case QEvent::MouseButtonRelease:
             msg.message = MSG::MouseUp;
+            msg.vkey = ButtonKeyOf(static_cast<QMouseEvent*>(event)->button());
             break;
         case QEvent::MouseButtonDblClick:
             msg.message = MSG::MouseDoubleClick;
+            msg.vkey = ButtonKeyOf(static_cast<QMouseEvent*>(event)->button());
             break;
         case QEvent::Wheel:
             msg.message = MSG::Wheel;

@@ -30,7 +30,7 @@ enum class MessageKind { Input, Timer, Command, Other };
 struct MSG {
     enum Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseDoubleClick, MouseMove, Wheel, Other };
     Kind message = Other;
-    WORD vkey = 0;          // key messages: the virtual key code
+    WORD vkey = 0;          // key messages: the virtual key code; mouse: the button's (1, 2, 4)
     BYTE modifiers = 0;     // FSHIFT | FCONTROL | FALT held
     CWnd* hwnd = nullptr;   // the window object of the receiver, when it has one
     QObject* receiver = nullptr;

@@ -1,0 +1,185 @@
+// Parvex's main dialog driven as a user would, against the simulated device.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/settings/Profile.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/WinApp.h"
+#include "tools/CComPoortDlg.h"
+#include "tools/CParvexMainDlg.h"
+#include "tools/ToolResources.h"
+#include "tools/ToolStrings.h"
+#include "tools/tests/ToolDeviceFixture.h"
+#include "tools/tests/ToolTestUtil.h"
+
+using namespace vesk;
+using namespace tools_ids;
+
+class ParvexDialogTest : public ToolDeviceFixture {
+protected:
+    ParvexDialogTest()
+    {
+        EnsureUiApplication();
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path());
+    }
+    ~ParvexDialogTest() override { std::filesystem::current_path(previousFolder); }
+
+    // Runs the main dialog with `script` acting on it, then closes it.
+    void Run(std::function<void(CParvexMainDlg&)> script)
+    {
+        DialogRunner runner;
+        runner.OnDialog(IDD_PARVEX, [&](CDialog& d) {
+            script(static_cast<CParvexMainDlg&>(d));
+            UserClicks(d, IDCANCEL);
+        });
+        CComPort comPort;
+        CUsbFunctie usb;
+        CProgress progress;
+        CParvexMainDlg dlg(comPort, usb, progress);
+        dlg.DoModal();
+        EXPECT_TRUE(runner.problems().empty());
+    }
+
+    Profile profile{Profile::kEditorProfileName};
+    ToolTempFolder dir;
+    std::filesystem::path previousFolder;
+};
+
+TEST_F(ParvexDialogTest, ReadsTheListIntoTheWordListFolderAndWritesItBack)
+{
+    // The device holds a list; "Lezen" reads it into the default file.
+    ToolTempFolder src;
+    WriteBytes(src / "l.txt", "appel\r\nbanaan\r\n");
+    std::vector<std::uint8_t> image(CWordListImage::kImageSize);
+    CWordListImage('C').TextToImage(1, Stored(src / "l.txt"), CString(), image.data());
+    image.resize(65536);
+    model.setArea(6, image);
+    const auto folder = dir / "woordenlijsten";
+    Run([&](CParvexMainDlg& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILENAME), CString("woordvoorspellijst.txt"));
+        UserClicks(d, IDC_LEZEN);
+        // Another name typed in the field: the read goes there, in the folder.
+        UserTypes(d, IDC_FILENAME, "Mijn Lijst.txt");
+        UserClicks(d, IDC_LEZEN);
+        // The own list, without the standard list, goes back to the device.
+        WriteBytes(folder / "Mijn Lijst.txt", "citroen\r\nappel\r\n");
+        UserClicks(d, IDC_STANDAARD);
+        UserClicks(d, IDC_SCHRIJVEN);
+        EXPECT_EQ(d.GetDlgItemText(IDC_STATUS), CString(" De compoort is ingesteld op COM7"));
+    });
+    EXPECT_EQ(ReadBytes(folder / "woordvoorspellijst.txt"), "appel\r\nbanaan\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "Mijn Lijst.txtb")) << "no backup of a new file";
+    std::string back;
+    CWordListImage reread('C');
+    ASSERT_EQ(reread.ImageToText(1, back, model.area(6).data()), 2);
+    EXPECT_EQ(back, "appel\r\ncitroen\r\n");
+    // The warning to select Link on the device came before each transfer.
+    int links = 0;
+    for (const auto& b : boxes.shown())
+        links += b.text == ParvexString(116);
+    EXPECT_EQ(links, 3);
+    EXPECT_EQ(profile.GetProfileString("Kovanta", "WV"), Stored(folder / "Mijn Lijst.txt"));
+    EXPECT_EQ(profile.GetProfileInt("Kovanta", "Standaard", 1), 0);
+}
+
+TEST_F(ParvexDialogTest, ControlsFollowTheFileType)
+{
+    (void)profile.WriteProfileInt("Kovanta", "Type", 0);
+    Run([&](CParvexMainDlg& d) {
+        for (int id : {IDC_BROWSE, IDC_KLADBLOK, IDC_LEZEN, IDC_SCHRIJVEN, IDC_COMPOORT})
+            EXPECT_FALSE(d.GetDlgItem(id)->IsWindowEnabled()) << id;
+        UserClicks(d, IDC_PAGINA);
+        EXPECT_TRUE(d.GetDlgItem(IDC_LEZEN)->IsWindowEnabled());
+        EXPECT_FALSE(d.GetDlgItem(IDC_SCHRIJVEN)->IsWindowEnabled());
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILENAME), CString("pagina.txt"));
+        UserClicks(d, IDC_SYNTHESIZER);
+        EXPECT_TRUE(d.GetDlgItem(IDC_SCHRIJVEN)->IsWindowEnabled());
+        EXPECT_EQ(d.GetDlgItemText(IDC_FILENAME), CString("synthesizerlijst.txt"));
+    });
+    EXPECT_EQ(profile.GetProfileInt("Kovanta", "Type", 1), 2);
+}
+
+TEST_F(ParvexDialogTest, ResultsShowTheirMessagesAndLinkCodesTheLinkMessage)
+{
+    const struct {
+        int result;
+        unsigned id;
+    } rows[] = {{-1, 104}, {-3, 106}, {-4, 107}, {-8, 111}, {-9, 113}, {-10, 114}, {-11, 115}, {-100, 112}, {-22, 106}, {-32, 106}};
+    for (const auto& r : rows) {
+        CParvexMainDlg::ShowResultMessage(r.result);
+        EXPECT_EQ(boxes.lastText(), ParvexString(r.id)) << r.result;
+        EXPECT_FALSE(boxes.lastText().IsEmpty());
+    }
+}
+
+TEST_F(ParvexDialogTest, ReadingPagesAndAFailedReadKeepTheFile)
+{
+    WriteBytes(dir / "woordenlijsten" / "x", "");
+    std::filesystem::create_directories(dir / "woordenlijsten");
+    WriteBytes(dir / "woordenlijsten" / "pagina.txt", "mijn pagina's\r\n");
+    model.faults.echo['F'] = '?';
+    Run([&](CParvexMainDlg& d) {
+        UserClicks(d, IDC_PAGINA);
+        UserClicks(d, IDC_LEZEN);
+    });
+    EXPECT_EQ(boxes.lastText(), ParvexString(106));
+    EXPECT_EQ(ReadBytes(dir / "woordenlijsten" / "pagina.txt"), "mijn pagina's\r\n");
+}
+
+TEST_F(ParvexDialogTest, TheTextEditorGetsThePathAsOneArgument)
+{
+    const auto stub = dir / "editor.sh";
+    WriteBytes(stub, "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"$(dirname \"$0\")/args.txt\"\n");
+    std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+    (void)profile.WriteProfileString("Kovanta", "Teksteditor", Stored(stub));
+    (void)profile.WriteProfileString("Kovanta", "WV", Stored(dir / "met spatie" / "lijst.txt"));
+    Run([&](CParvexMainDlg& d) { UserClicks(d, IDC_KLADBLOK); });
+    EXPECT_EQ(ReadBytes(dir / "args.txt"), "1|" + (dir / "met spatie" / "lijst.txt").string());
+}
+
+TEST_F(ParvexDialogTest, ThePortDialogKeepsTriesInRangeAndRefusesAnAbsentPort)
+{
+    (void)profile.WriteProfileInt("Computer", "verbinding", 2);
+    DialogRunner runner;
+    runner.OnDialog(IDD_PARVEX, [&](CDialog& d) {
+        UserClicks(d, IDC_COMPOORT);
+        UserClicks(d, IDC_COMPOORT);
+        UserClicks(d, IDCANCEL);
+    });
+    runner.OnDialog(IDD_PARVEX_COMPOORT, [&](CDialog& p) {
+        EXPECT_EQ(p.GetDlgItemText(IDC_PORT_STATE), ParvexString(2005));
+        EXPECT_EQ(p.GetDlgItemText(IDC_TRIES_LABEL), CString("pogingen"));
+        UserTypes(p, IDC_TRIES, "12");
+        EXPECT_EQ(p.GetDlgItemText(IDC_TRIES), CString("1"));
+        EXPECT_EQ(p.GetDlgItemText(IDC_TRIES_LABEL), CString("poging"));
+        UserTypes(p, IDC_TRIES, "3");
+        UserClicks(p, IDOK);
+    });
+    runner.OnDialog(IDD_PARVEX_COMPOORT, [&](CDialog& p) {
+        auto& dlg = static_cast<CComPoortDlg&>(p);
+        EXPECT_EQ(dlg.m_nTries, 3);
+        UserTypes(p, IDC_TRIES, "0");
+        // 0 stays and leaves the label as it was.
+        EXPECT_EQ(p.GetDlgItemText(IDC_TRIES), CString("0"));
+        EXPECT_EQ(p.GetDlgItemText(IDC_TRIES_LABEL), CString("pogingen"));
+        // A port that is not there cannot be confirmed.
+        dlg.m_nPort = 9;
+        UserClicks(p, IDOK);
+        EXPECT_FALSE(p.HasEnded());
+        // Closed another way: the caller keeps its port and tries.
+        p.OnCancel();
+    });
+    CComPort comPort;
+    CUsbFunctie usb;
+    CProgress progress;
+    CParvexMainDlg dlg(comPort, usb, progress);
+    dlg.DoModal();
+    for (const auto& p : runner.problems())
+        ADD_FAILURE() << p;
+    EXPECT_EQ(profile.GetProfileInt("Computer", "verbinding", 1), 3);
+    EXPECT_EQ(profile.GetProfileInt("Computer", "com", 0), 7);
+}
