@@ -1,0 +1,50 @@
+#pragma once
+// Tramlo's main dialog: update the device with the newest update file found
+// on the PC or one the user picks, send a speech file to the device, read
+// the device's speech into a file, and choose the serial port.
+
+#include "devicelink/CComPort.h"
+#include "devicelink/CProgress.h"
+#include "devicelink/CUsbFunctie.h"
+#include "platform/ui/Dialog.h"
+#include "tools/CTramloLink.h"
+#include "tools/CUpdateSearch.h"
+#include "tools/CZavFile.h"
+
+class CTramloMainDlg : public vesk::CDialog {
+public:
+    CTramloMainDlg(CComPort& comPort, CUsbFunctie& usb, CProgress& progress, vesk::CWnd* parent = nullptr);
+
+    vesk::BOOL OnInitDialog() override;
+    void OnCancel() override;
+
+    void UpdateControls();
+    void Reset(bool full);
+    void InitPort();
+    void OnCompoort();
+    void OnBrowse();
+    void OnUpdate();
+    void OnSchrijven();
+    void OnLezen();
+    void OnOver();
+
+    unsigned WriteFlow();
+    unsigned ReadFlow();
+
+    CTramloLink& Link() { return m_link; }
+    CUpdateSearch& Search() { return m_search; }
+
+    vesk::CString m_strPath;
+    vesk::CString m_strName;
+    char m_cFileKind = 0;
+    bool m_bSpeechRead = false;
+    bool m_bSpeechWrite = false;
+
+private:
+    CComPort& m_comPort;
+    CUsbFunctie& m_usb;
+    CProgress& m_progress;
+    CZavFile m_file;
+    CUpdateSearch m_search;
+    CTramloLink m_link;
+};
