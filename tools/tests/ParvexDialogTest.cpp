@@ -29,22 +29,26 @@ protected:
     ~ParvexDialogTest() override { std::filesystem::current_path(previousFolder); }
 
     // Runs the main dialog with `script` acting on it, then closes it.
-    void Run(std::function<void(CParvexMainDlg&)> script)
+    void Run(std::function<void(CParvexMainDlg&)> script, std::function<void()> nested = {})
     {
-        DialogRunner runner;
         runner.OnDialog(IDD_PARVEX, [&](CDialog& d) {
             script(static_cast<CParvexMainDlg&>(d));
             UserClicks(d, IDCANCEL);
         });
+        // Dialogs the script opens come after the main dialog's script.
+        if (nested)
+            nested();
         CComPort comPort;
         CUsbFunctie usb;
         CProgress progress;
         CParvexMainDlg dlg(comPort, usb, progress);
         dlg.DoModal();
-        EXPECT_TRUE(runner.problems().empty());
+        for (const auto& p : runner.problems())
+            ADD_FAILURE() << p;
     }
 
     Profile profile{Profile::kEditorProfileName};
+    DialogRunner runner;
     ToolTempFolder dir;
     std::filesystem::path previousFolder;
 };
@@ -182,4 +186,59 @@ TEST_F(ParvexDialogTest, ThePortDialogKeepsTriesInRangeAndRefusesAnAbsentPort)
         ADD_FAILURE() << p;
     EXPECT_EQ(profile.GetProfileInt("Computer", "verbinding", 1), 3);
     EXPECT_EQ(profile.GetProfileInt("Computer", "com", 0), 7);
+}
+
+TEST_F(ParvexDialogTest, AChosenFileStaysTheFileWhateverTheCaseOfItsName)
+{
+    // A device list of abbreviations, read into a file chosen outside the
+    // word-list folder whose name has capitals.
+    ToolTempFolder src;
+    WriteBytes(src / "l.txt", "bv=bijvoorbeeld\r\n");
+    std::vector<std::uint8_t> image(CWordListImage::kImageSize);
+    CWordListImage('C').TextToImage(4, Stored(src / "l.txt"), CString(), image.data());
+    image.resize(65536);
+    model.setArea(14, image);
+    ToolTempFolder elsewhere;
+    WriteBytes(elsewhere / "Afkortingen.TXT", "oud\r\n");
+    runner.OnFileDialog([&](CFileDialog& f) {
+        EXPECT_TRUE(f.IsOpenDialog());
+        f.SetChosenPath(Stored(elsewhere / "Afkortingen.TXT"));
+        return IDOK;
+    });
+    Run(
+        [&](CParvexMainDlg& d) {
+            UserClicks(d, IDC_VERKORT);
+            UserClicks(d, IDC_BROWSE);
+            EXPECT_EQ(d.GetDlgItemText(IDC_FILENAME), CString("Afkortingen.TXT"));
+            UserTypes(d, IDC_FILENAME, "afkortingen.txt");
+            UserClicks(d, IDC_LEZEN);
+            UserClicks(d, IDC_OVER);
+        },
+        [&] { runner.OnDialog(IDD_PARVEX_ABOUT, [](CDialog& about) { UserClicks(about, IDOK); }); });
+    EXPECT_EQ(ReadBytes(elsewhere / "Afkortingen.TXT"), "bv=bijvoorbeeld\r\n");
+    EXPECT_EQ(ReadBytes(elsewhere / "Afkortingen.txtb"), "oud\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "woordenlijsten" / "afkortingen.txt"));
+    EXPECT_EQ(profile.GetProfileString("Kovanta", "VERK"), Stored(elsewhere / "Afkortingen.TXT"));
+    EXPECT_EQ(runner.ranTemplates().back(), IDD_PARVEX_ABOUT);
+}
+
+TEST_F(ParvexDialogTest, ARightDoubleClickSurveysThePorts)
+{
+    CComPort comPort;
+    DialogRunner runner;
+    runner.OnDialog(IDD_PARVEX_COMPOORT, [&](CDialog& p) {
+        MSG msg;
+        msg.message = MSG::MouseDoubleClick;
+        msg.vkey = 0x02;
+        const size_t before = boxes.count();
+        EXPECT_FALSE(p.PreTranslateMessage(&msg));
+        EXPECT_EQ(boxes.count(), before + 1);  // the survey's overview
+        msg.vkey = 0x01;
+        p.PreTranslateMessage(&msg);
+        EXPECT_EQ(boxes.count(), before + 1);
+        p.OnCancel();
+    });
+    CComPoortDlg dlg(comPort, CComPoortDlg::Program::Parvex);
+    dlg.m_nPort = 7;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/settings/Profile.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/WinApp.h"
@@ -51,7 +52,7 @@ protected:
 
     // Runs the dialog with the script, then closes it; the results of the
     // flows the script ran are in `results`.
-    void Run(std::function<void(CTramloMainDlg&)> script)
+    void Run(std::function<void(CTramloMainDlg&)> script, std::function<void()> nested = {})
     {
         runner.OnDialog(IDD_TRAMLO, [&](CDialog& d) {
             auto& dlg = static_cast<CTramloMainDlg&>(d);
@@ -62,6 +63,9 @@ protected:
             script(dlg);
             UserClicks(d, IDCANCEL);
         });
+        // Dialogs the script opens come after the main dialog's script.
+        if (nested)
+            nested();
         CComPort comPort;
         CUsbFunctie usb;
         CProgress progress;
@@ -335,4 +339,27 @@ TEST_F(TramloDialogTest, TheNuboHasNoSpeechButTakesItsFirmwareOverUsb)
     EXPECT_EQ(dev.bulkOut[0].size(), 256u);
     EXPECT_EQ(dev.bulkOut[1].size(), 72u * 256);
     EXPECT_EQ(dev.bulkOut[2].size(), 72u * 256);
+}
+
+TEST_F(TramloDialogTest, ThePortDialogAndTheAboutBoxAreReachable)
+{
+    Run(
+        [&](CTramloMainDlg& d) {
+            UserClicks(d, IDC_COMPOORT);
+            EXPECT_EQ(d.GetDlgItemText(IDC_STATUS), CString(" De compoort is ingesteld op COM7"));
+            EXPECT_EQ(d.Link().m_nTries, 4);
+            UserClicks(d, IDC_OVER);
+        },
+        [&] {
+            runner.OnDialog(IDD_TRAMLO_COMPOORT, [&](CDialog& p) {
+                EXPECT_EQ(p.GetDlgItemText(IDC_PORT_STATE), TramloString(2005));
+                EXPECT_EQ(p.GetDlgItemText(IDC_TRIES_LABEL), TramloString(114));
+                UserTypes(p, IDC_TRIES, "4");
+                EXPECT_EQ(p.GetDlgItemText(IDC_TRIES_LABEL), TramloString(115));
+                UserClicks(p, IDOK);
+            });
+            runner.OnDialog(IDD_TRAMLO_ABOUT, [](CDialog& about) { UserClicks(about, IDOK); });
+        });
+    EXPECT_EQ(Profile(Profile::kEditorProfileName).GetProfileInt("Computer", "verbinding", 1), 4);
+    EXPECT_EQ(runner.ranTemplates().back(), IDD_TRAMLO_ABOUT);
 }
