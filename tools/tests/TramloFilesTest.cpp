@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 #include "platform/settings/Profile.h"
 #include "tools/CUpdateSearch.h"
@@ -146,4 +147,31 @@ TEST(TramloFiles, TheSearchTakesTheHighestVersionAndTheEarlierFolderOnATie)
     EXPECT_EQ(s.m_newest['c'].path, Stored(stored / "qckgb_312.binzav"));
     EXPECT_EQ(s.m_newest['c'].version, 312);
     EXPECT_TRUE(s.m_newest['V'].path.IsEmpty());
+}
+
+TEST(TramloFiles, BrokenFilesAreRefusedWithoutReadingBeyondThem)
+{
+    ToolTempFolder dir;
+    std::mt19937 rng(7);
+    int valid = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes(rng() % 40, '\0');
+        for (auto& c : bytes)
+            c = static_cast<char>(rng());
+        if (round % 3 == 0 && bytes.size() >= 10) {
+            const char head[8] = {static_cast<char>(0x98), 0x76, static_cast<char>(rng() % 3), "CVcd"[rng() % 4], 0x12, 0x34, 0x67,
+                                  static_cast<char>(0x89)};
+            std::copy(head, head + 8, bytes.begin());
+            bytes[8] = bytes[9] = 0;  // a size that fits
+        }
+        WriteBytes(dir / "r.zavsp", bytes);
+        CZavFile f;
+        if (f.OpenHeadedFile(Stored(dir / "r.zavsp"))) {
+            ++valid;
+            // Only what the file holds counts, up to its last partial unit.
+            EXPECT_LE(f.m_nUnits * 256, bytes.size() - f.m_nDataPos + 255);
+        }
+        (void)f.OpenFirmwareFile(Stored(dir / "r.zavsp"), 'c');
+    }
+    EXPECT_GT(valid, 0);
 }

@@ -319,3 +319,29 @@ TEST(WordListImage, FastSortGivesTheBubbleSortsResult)
         EXPECT_EQ(w.m_entries, ReferenceSort(type, entries)) << "round " << round;
     }
 }
+
+TEST(WordListImage, AnyDeviceImageReadsWithoutRunningOutOfItsBuffer)
+{
+    // Random images, some with a valid header: every reading stays inside
+    // the 256 KiB buffer (the sanitizers check) and gives text or a result.
+    std::mt19937 rng(101);
+    std::vector<std::uint8_t> image(CWordListImage::kImageSize);
+    for (int round = 0; round < 40; ++round) {
+        for (auto& b : image)
+            b = static_cast<std::uint8_t>(rng() % 4 == 0 ? 0 : rng());
+        for (char kind : {'C', 'V', 'c', 'd', 'x'}) {
+            for (int type = 0; type <= 4; ++type) {
+                if (round % 2 && type != 3) {
+                    const std::uint32_t sig = kind == 'c' ? (type == 1 ? 0x14299241u : type == 2 ? 0x15400451u : 0x16100161u)
+                                                          : (type == 1 ? 0x1429u : type == 2 ? 0x1540u : 0x1610u);
+                    for (int i = 0; i < 4; ++i)
+                        image[static_cast<size_t>(i)] = static_cast<std::uint8_t>(sig >> (8 * i));
+                }
+                CWordListImage w(kind);
+                std::string text;
+                const int r = w.ImageToText(type, text, image.data());
+                EXPECT_TRUE(r > 0 ? !text.empty() : text.empty() || type == 3);
+            }
+        }
+    }
+}
