@@ -456,6 +456,7 @@ unsigned CTramloLink::WriteSpeechSerial()
 unsigned CTramloLink::ReadSpeech(std::FILE* out)
 {
     m_bUpdate = false;
+    m_bFileError = false;
     unsigned r = ConnectDeviceTramlo(true);
     if (r != kTrReady)
         return r;
@@ -525,12 +526,17 @@ unsigned CTramloLink::ReadSpeech(std::FILE* out)
     if (kib * 1024 > memory)
         return fail(kTrNoData);
     const auto fileHeader = SpeechFileHeader(m_cDeviceKind, header, static_cast<std::uint32_t>(kib));
-    if (std::fwrite(fileHeader.data(), 1, fileHeader.size(), out) != fileHeader.size())
+    if (std::fwrite(fileHeader.data(), 1, fileHeader.size(), out) != fileHeader.size()) {
+        m_bFileError = true;
         return fail(kTrReadFailed);
+    }
     const std::uint64_t total = m_cDeviceKind == 'c' ? (kib + 4) * 1024 : kib * 1024;
     std::vector<std::uint8_t> piece;
     std::uint64_t done = 0;
-    auto keep = [&](std::size_t n) { return std::fwrite(piece.data(), 1, n, out) == n; };
+    auto keep = [&](std::size_t n) {
+        m_bFileError = std::fwrite(piece.data(), 1, n, out) != n;
+        return !m_bFileError;
+    };
     if (serial) {
         const std::uint64_t pieceSize = m_cDeviceKind == 'c' ? 1024 : kSerialBlock;
         const std::uint64_t chunk = m_cDeviceKind == 'c' ? 1024 : step;

@@ -55,6 +55,8 @@ public:
     std::uint32_t m_nMemory = 0;
     std::uint32_t m_nSecond = 0;
     bool m_bUpdate = false;
+    // Set when the last speech read could not write its file (not the link's fault).
+    bool m_bFileError = false;
 
     // The dialog's side: window title, controls.
     std::function<void(const vesk::CString&)> m_title;

@@ -333,7 +333,8 @@ unsigned CTramloMainDlg::ReadFlow()
         kept = true;
         break;
     case kTrReadFailed:
-        StopBox(2011);
+        // A file that could not be written is no reason to blame the link.
+        AfxMessageBox(TramloString(m_link.m_bFileError ? 3002 : 2011), MB_OK | MB_ICONSTOP);
         kept = true;
         break;
     case kTrBadCount:
