@@ -149,3 +149,23 @@ TEST_F(ParvexLinkTest, AFailedUsbReadIsALinkFailureAndTouchesNoFile)
     EXPECT_EQ(ReadBytes(dir / "w.txt"), "blijft\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "w.txtb"));
 }
+
+TEST_F(ParvexLinkTest, ReadsThePagesOfADevice)
+{
+    // Two pages of a 'V' device: slot 0 holds page 2, slot 1 page 1.
+    model.serialType = 'V';
+    model.version1 = 12, model.version2 = 1;
+    Bytes image(65536, 0xFF);
+    auto page = [&](int slot, int n, std::string text) {
+        std::uint8_t* s = &image[static_cast<size_t>(slot) * 8192];
+        s[0] = 0x78, s[1] = 0x56, s[2] = static_cast<std::uint8_t>(0x89 + n), s[3] = 0x67;
+        text += std::string(2 - text.size() % 2, '\0');
+        for (size_t i = 0; i < text.size(); i += 2)
+            s[4 + i] = static_cast<std::uint8_t>(text[i + 1]), s[5 + i] = static_cast<std::uint8_t>(text[i]);
+    };
+    page(0, 1, "Twee");
+    page(1, 0, "Een\rregel");
+    model.setArea(3, image);
+    ASSERT_EQ(link.ReadListFromDevice(3, Stored(dir / "pagina.txt")), 2);
+    EXPECT_EQ(ReadBytes(dir / "pagina.txt"), "-- Pagina: 2\r\n\r\nTwee\r\n\r\n-- Pagina: 1\r\n\r\nEen\r\nregel\r\n\r\n");
+}
