@@ -241,9 +241,7 @@ std::optional<DeviceModel::NextBlock> DeviceToolLink::nextBlock()
     case Mode::ReadArea: {
         if (done_ >= total_)
             return std::nullopt;
-        std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(ShortBlocks(model_)), total_ - done_);
-        if (model_.serialType == 'V' || model_.serialType == 'C')
-            n = std::min<std::size_t>(static_cast<std::size_t>(ShortBlocks(model_)), total_ - done_);
+        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(ShortBlocks(model_)), total_ - done_);
         Bytes part(buffer_.begin() + static_cast<std::ptrdiff_t>(done_), buffer_.begin() + static_cast<std::ptrdiff_t>(done_ + n));
         done_ += n;
         if (done_ >= total_)
