@@ -30,7 +30,17 @@ private:
     vesk::CListBox* box_ = nullptr;
 };
 
-class CAutoVPropSheet : public vesk::CPropertySheet {
+// The five pages, a base of the sheet so that they outlive the sheet's own
+// clean-up, which still reaches them.
+struct CAutoVPages {
+    CAutoVPropWw ww_;
+    CAutoVPropPvnw pvnw_;
+    CAutoVPropZnw znw_;
+    CAutoVPropBw bw_;
+    CAutoVPropDivers divers_;
+};
+
+class CAutoVPropSheet : private CAutoVPages, public vesk::CPropertySheet {
 public:
     CAutoVPropSheet(CVvData& table, int newOrigin, const vesk::CString& caption);
 
@@ -61,11 +71,6 @@ private:
 
     CVvData& table_;
     int newOrigin_;
-    CAutoVPropWw ww_;
-    CAutoVPropPvnw pvnw_;
-    CAutoVPropZnw znw_;
-    CAutoVPropBw bw_;
-    CAutoVPropDivers divers_;
     std::array<CAutoVPage*, 5> pages_;
     CAutoVList list_;
     // The entry being edited, and what it was when shown, so that Apply never

@@ -19,7 +19,7 @@ DialogTemplate page(const char* caption, std::vector<DialogControl> controls)
 {
     DialogTemplate t;
     t.caption = caption;
-    t.cx = 240;
+    t.cx = 270;
     t.cy = 160;
     t.fontFace = "MS Shell Dlg";
     t.controls = std::move(controls);
