@@ -191,6 +191,8 @@ CButton* CPropertySheet::AddButton(UINT id, const CString& text)
     b->setAutoDefault(false);
     b->setProperty("veskCtrlId", id);
     row->insertWidget(0, b);
+    // Shown at once, also when added while the sheet is on screen.
+    b->show();
     ConnectControlNotifications(b, this);
     return dynamic_cast<CButton*>(CWnd::FromHandle(b));
 }
@@ -208,6 +210,8 @@ CWnd* CPropertySheet::AddSideControl(const DialogControl& control, int widthPixe
     if (control.style & WS_DISABLED)
         c->setEnabled(false);
     row->addWidget(c);
+    if (!control.hidden)
+        c->show();
     ConnectControlNotifications(c, this);
     return CWnd::FromHandle(c);
 }
