@@ -197,6 +197,15 @@ bool CAutoVPropSheet::Store(int mode)
         vesk::AfxMessageBox("Een woordvorm mag geen % of stuurtekens bevatten");
         return false;
     }
+    // The device keeps a word's record in 200 bytes with its end marker; a
+    // longer record would reach it cut off.
+    int recordLength = 3;
+    for (const CString& f : forms)
+        recordLength += f.GetLength() + 1;
+    if (recordLength > kMaxRecordLength) {
+        vesk::AfxMessageBox(CString::Format("Het woord met zijn vormen is te lang (ten hoogste %d tekens)", kMaxRecordLength));
+        return false;
+    }
     if (table_.SetEntry(origin, CString(letter, 1) + "!", index, forms) < 0)
         return false;
     FillList();

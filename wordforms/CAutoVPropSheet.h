@@ -42,6 +42,9 @@ struct CAutoVPages {
 
 class CAutoVPropSheet : private CAutoVPages, public vesk::CPropertySheet {
 public:
+    // The longest record string the device's 200-byte word record holds.
+    static constexpr int kMaxRecordLength = 199;
+
     CAutoVPropSheet(CVvData& table, int newOrigin, const vesk::CString& caption);
 
     vesk::BOOL OnInitDialog() override;

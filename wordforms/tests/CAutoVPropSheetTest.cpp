@@ -93,12 +93,19 @@ TEST_F(WordEntrySheet, NewWordsAreCheckedStoredInLowerCaseAndSavedToTheUserFile)
         vesk::UserClicks(*s.GetPage(kPronoun), IDC_PV_MEERVOUD);
         vesk::UserPicks(*s.GetPage(kPronoun), IDC_PV_SOORT, 2);
         vesk::UserClicks(s, vesk::IDOK);
+        // A word whose record would not fit the device's word record.
+        Type(s, kOther, {{IDC_ON_WOORD, std::string(196, 'a').c_str()}});
+        vesk::UserClicks(s, vesk::IDOK);
+        EXPECT_EQ(boxes_.shown().at(3).text, "Het woord met zijn vormen is te lang (ten hoogste 199 tekens)");
+        Type(s, kOther, {{IDC_ON_WOORD, std::string(185, 'a').c_str()}});
+        vesk::UserClicks(s, vesk::IDOK);
         vesk::UserClicks(s, vesk::IDCANCEL);
     });
     EXPECT_FALSE(AutovvInvoerMain(1));  // the sheet ends with its close button
-    EXPECT_EQ(boxes_.count(), 3u);
+    EXPECT_EQ(boxes_.count(), 5u);
     EXPECT_EQ(Records(kUserFileName, 1),
-              (std::vector<std::string>{"W!%loop%loopt%loopt%lopen%liep%liepen%gelopen%H%", "P!%zij%3%%%%%%%"}));
+              (std::vector<std::string>{"W!%loop%loopt%loopt%lopen%liep%liepen%gelopen%H%", "P!%zij%3%%%%%%%",
+                                        "O!%" + std::string(185, 'a') + "%%%%%%%%"}));
     // The main file was not changed, so it was not written.
     EXPECT_EQ(Records(kMainFileName, 0).size(), 2u);
 }
