@@ -30,7 +30,9 @@ CString CFileAv::GetDataFolder()
     CString folder = profile.GetProfileString("file", "path");
     if (!folder.IsEmpty())
         return folder;
-    (void)profile.WriteProfileString("file", "path", CString());
+    // The entry is made (empty) where the user can find and set it.
+    if (profile.GetProfileString("file", "path", "?") == "?")
+        (void)profile.WriteProfileString("file", "path", CString());
     // The current folder's "vennik" first; without one, the one installed
     // beside the program.
     std::error_code ec;

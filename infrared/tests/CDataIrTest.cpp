@@ -138,3 +138,42 @@ TEST_F(IrCatalogue, ANumberOf255StaysInsideTheLists)
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged copies of the library's text files give a name, a failure or a
+// message, never a crash or a hang.
+TEST_F(IrCatalogue, DamagedFilesAreReadOrRefusedSafely)
+{
+    const std::string index = "4\r\n%0~Philips:philips.txt\r\n%1~Sony:sony.txt\r\n%2~Lamp:lamp.txt\r\n%3~Kapot:kapot.txt\r\n";
+    const std::string groups = "2\r\n>0~Televisie:philips_tv.dat\r\n%0~Aan:0\r\n%1~Uit:1\r\n%\r\n>1~Video:philips_vid.dat\r\n%0~Play:0\r\n%1~Stop:5\r\n";
+    std::uint32_t seed = 777;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    auto damage = [&](std::string bytes) {
+        for (int c = 0, n = 1 + static_cast<int>(next() % 3); c < n && !bytes.empty(); ++c) {
+            const size_t at = next() % bytes.size();
+            if (next() % 2)
+                bytes[at] = "%>~:;\r\n0925\xFF"[next() % 12];
+            else
+                bytes.resize(at);
+        }
+        return bytes;
+    };
+    for (int round = 0; round < 200; ++round) {
+        Write("main.zavlibinfo", damage(index));
+        Write("philips.txt", damage(groups));
+        CDataIr c;
+        c.ReadFileMain();
+        CString m, g, s;
+        int code = 0;
+        for (int id : {0x000000, 0x000001, 0x000100, 0x000101, 0x0000FF, 0xFFFFFF}) {
+            c.GetName(id, &m, &g, &s);
+            c.GetCode(id, &code, &m);
+        }
+        EXPECT_LE(c.MainCount(), 255);
+        EXPECT_LE(c.GroupCount(), 255);
+        EXPECT_LE(c.SubCount(), 255);
+    }
+}
+
+}  // namespace

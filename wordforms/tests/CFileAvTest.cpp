@@ -180,3 +180,38 @@ TEST_F(WordFormFiles, AFailedSaveIsReportedAndLeavesNoPartialFile)
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged copies of a good file (bytes changed, cut, or repeated) are read
+// or refused, never more: no crash, no hang, no runaway count.
+TEST_F(WordFormFiles, DamagedFilesAreReadOrRefusedSafely)
+{
+    const std::string good = "00004098\r\n" + Scramble(std::string("000002\r\n") + kTwoRecords);
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = good;
+        const int changes = 1 + static_cast<int>(next() % 4);
+        for (int c = 0; c < changes; ++c) {
+            const size_t at = next() % bytes.size();
+            switch (next() % 3) {
+            case 0: bytes[at] = static_cast<char>(next() & 0xFF); break;
+            case 1: bytes.resize(at); break;
+            default: bytes.insert(at, bytes.substr(at, next() % 20)); break;
+            }
+            if (bytes.empty())
+                break;
+        }
+        CVvData table;
+        CFileAv reader(&table);
+        reader.SetInput(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        CString error;
+        if (reader.ParseInto(0, &error))
+            EXPECT_LE(table.GetCount(), 999999);
+        else
+            EXPECT_FALSE(error.IsEmpty());
+    }
+}
+
+}  // namespace
