@@ -63,6 +63,34 @@ TEST_F(WordFormFiles, HandAssembledFilesOfEachKindRead)
     }
 }
 
+TEST_F(WordFormFiles, EveryKindOfFileSurvivesASaveAsScrambledVersionTwo)
+{
+    const std::string v1Records = std::string("W!%loop%loopt%loopt%lopen%liep%liepen%gelopen%") + static_cast<char>('Z' | 0x80) +
+                                  "\r\nZ!%Hond%honden%hondje%%%%%%\r\n";
+    const std::string files[] = {
+        std::string("00000002\r\n000002\r\n") + kTwoRecords,
+        "00004098\r\n" + Scramble(std::string("000002\r\n") + kTwoRecords),
+        "00000001\r\n000002\r\n" + v1Records,
+        "00004097\r\n" + Scramble("000002\r\n" + v1Records),
+    };
+    for (const std::string& original : files) {
+        SCOPED_TRACE(original.substr(0, 8));
+        WriteFile(kMainFileName, original);
+        {
+            CVvData table;
+            ASSERT_TRUE(Read(table));
+            table.SetEntry(0, "O!", table.GetCount(), {"nieuw", "", "", "", "", "", "", ""});
+        }
+        CVvData table;
+        ASSERT_TRUE(Read(table));
+        EXPECT_EQ(table.GetVersion(), 4098);
+        ASSERT_EQ(table.GetCount(), 3);
+        EXPECT_EQ(table.GetRecordString(0), "W!%loop%loopt%loopt%lopen%liep%liepen%gelopen%Z%");
+        EXPECT_EQ(table.GetRecordString(1), "Z!%Hond%honden%hondje%%%%%%");
+        EXPECT_EQ(table.GetRecordString(2), "O!%nieuw%%%%%%%%");
+    }
+}
+
 TEST_F(WordFormFiles, StrayLineEndsDoNotShiftTheKey)
 {
     // Line ends before the count and between records take no key step.
