@@ -163,7 +163,9 @@ TEST_F(WordFormsAndIrApp, WordFormsAndAnInfraredCellGoFromTheMenusIntoTheSavedSe
     ASSERT_TRUE(ir.chosen);
     EXPECT_EQ(ir.id, 0x010100);
     Sheet(1)->SetVakSpecial(3, ToRaw(CellType::LibraryCode), ir.id, "Zav Gordijn Open");
-    Sheet(1)->SetVakSpecial(4, ToRaw(CellType::WordFormText), 0, "Z!kat");
+    // A word-form cell: the type and word, then the cell's general text.
+    const CString wordCell = CString("Z!kat") + TextSeparator + "kat";
+    Sheet(1)->SetVakSpecial(4, ToRaw(CellType::WordFormText), 0, wordCell);
     Sheet(1)->SetModifiedFlag(TRUE);
     const CString base = ToStoredPath(root_ / "set" / "proef");
     ASSERT_TRUE(app.Bladen().SaveBladenAs(base + ".K01"));
@@ -173,7 +175,7 @@ TEST_F(WordFormsAndIrApp, WordFormsAndAnInfraredCellGoFromTheMenusIntoTheSavedSe
     CVeskDoc& doc = *Sheet(1);
     EXPECT_EQ(doc.m_vak[3].m_nType, ToRaw(CellType::LibraryCode));
     EXPECT_EQ(doc.m_vak[3].m_nValue, 0x010100);
-    EXPECT_EQ(doc.m_vak[4].m_strText, "Z!kat");
+    EXPECT_EQ(doc.m_vak[4].m_strText, wordCell);
 
     // What the data block and the transfer take from the two libraries.
     IWordFormLibrary& forms = *app.Sheet().m_pWordForms;
