@@ -156,6 +156,33 @@ TEST_F(WordEntrySheet, ApplyNeverStoresIntoAnEntryOtherThanTheOneShown)
               (std::vector<std::string>{"Z!%lopen%lopens%%%%%%%", "Z!%kat%katten%katje%%%%%%"}));
 }
 
+TEST_F(WordEntrySheet, APronounChangesNumberOnlyWhenTheOtherIsNotThere)
+{
+    WriteFile(kUserFileName, "00004098\r\n" + Scramble("000003\r\np!%zij%3%%%%%%%\r\nP!%zij%3%%%%%%%\r\nP!%wij%1%%%%%%%\r\n"));
+    vesk::DialogRunner runner;
+    runner.OnSheet([&](vesk::CPropertySheet& base) {
+        auto& s = dynamic_cast<CAutoVPropSheet&>(base);
+        auto& page = *s.GetPage(kPronoun);
+        // "zij" plural to singular: the singular is there already.
+        vesk::UserDoubleClicks(s, IDC_WOORDLIJST, ItemOf(s, "zij (Pvnw M)"));
+        EXPECT_EQ(page.GetButton(IDC_PV_MEERVOUD)->GetCheck(), 1);
+        EXPECT_EQ(page.GetListBox(IDC_PV_SOORT)->GetCaretIndex(), 2);
+        vesk::UserClicks(page, IDC_PV_ENKELVOUD);
+        vesk::UserClicks(s, vesk::ID_APPLY_NOW);
+        EXPECT_EQ(boxes_.shown().at(0).text, "Woord is al aanwezig");
+        // "wij" plural to singular, second person: the entry itself changes.
+        vesk::UserClicks(s, IDC_NIEUW);
+        vesk::UserDoubleClicks(s, IDC_WOORDLIJST, ItemOf(s, "wij"));
+        vesk::UserClicks(page, IDC_PV_ENKELVOUD);
+        vesk::UserPicks(page, IDC_PV_SOORT, 1);
+        vesk::UserClicks(s, vesk::ID_APPLY_NOW);
+        EXPECT_EQ(boxes_.count(), 2u);
+        vesk::UserClicks(s, vesk::IDCANCEL);
+    });
+    AutovvInvoerMain(1);
+    EXPECT_EQ(Records(kUserFileName, 1), (std::vector<std::string>{"p!%zij%3%%%%%%%", "P!%zij%3%%%%%%%", "p!%wij%2%%%%%%%"}));
+}
+
 TEST(WordListSuffix, SplitTakesTheLetterAfterTheBracket)
 {
     const struct {
