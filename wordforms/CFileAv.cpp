@@ -186,7 +186,9 @@ bool CFileAv::ReadFileVervoeg(const CString& fileName, int origin, CString* erro
         table_->ClearAll();
     vesk::CFile file;
     if (!file.Open(path, vesk::CFile::modeRead | vesk::CFile::typeBinary)) {
-        if (origin != 0)
+        // A user file that is not there is no error; one that is there but
+        // cannot be read is, or the next save would replace the user's words.
+        if (origin != 0 && !vesk::FileExists(path))
             return true;
         *error = "[ReadFileVervoeg] Kan bestand niet openen";
         return false;

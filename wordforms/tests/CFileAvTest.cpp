@@ -138,13 +138,17 @@ TEST_F(WordFormFiles, BrokenFilesAreRefusedWithTheirError)
     EXPECT_EQ(error, "[ReadFileVervoeg] Kan bestand niet openen");
 }
 
-TEST_F(WordFormFiles, AMissingUserFileIsNoError)
+TEST_F(WordFormFiles, AMissingUserFileIsNoErrorButAnUnreadableOneIs)
 {
     CVvData table;
     CFileAv reader(&table);
     CString error;
     EXPECT_TRUE(reader.ReadFileVervoeg(kUserFileName, 1, &error));
     EXPECT_EQ(table.GetCount(), 0);
+    // Something that is there under the name but cannot be read as a file.
+    std::filesystem::create_directory(folder_ / kUserFileName);
+    EXPECT_FALSE(reader.ReadFileVervoeg(kUserFileName, 1, &error));
+    EXPECT_EQ(error, "[ReadFileVervoeg] Kan bestand niet openen");
 }
 
 TEST_F(WordFormFiles, SavedFilesAreScrambledVersionTwoAndReadBackTheSame)
