@@ -107,6 +107,9 @@ void firstSheet(CVeskDoc& doc)
     cellFunction(doc, 33, CellType::Correction, 0x20, "", rgb(255, 200, 200));
     text(doc, 34, "Naar blad 3");
     cellFunction(doc, 34, CellType::SheetReference, 3, "", rgb(192, 192, 192));
+    // An infrared code of the sample library: Sony, Televisie, Aan/Uit.
+    text(doc, 35, "Tv aan/uit");
+    cellFunction(doc, 35, CellType::LibraryCode, 0x000000, "", rgb(255, 220, 255));
 }
 
 void secondSheet(CVeskDoc& doc)

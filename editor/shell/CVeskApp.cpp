@@ -4,6 +4,8 @@
 
 #include "devicelink/CComPort.h"
 #include "devicelink/CUsbFunctie.h"
+#include "editor/adapters/CWoordVvLijst.h"
+#include "editor/adapters/VennikWordForms.h"
 #include "editor/document/CDrawFiguur.h"
 #include "editor/document/CDrawPoly.h"
 #include "editor/document/CDrawRect.h"
@@ -103,6 +105,11 @@ CVeskApp::CVeskApp()
     cellDialogs_ = std::make_unique<EditorCellDialogs>();
     cellDialogs_->m_notYet = [this](const char* what) { NotYet(what); };
     sheet_.m_pDialogs = cellDialogs_.get();
+    wordList_ = std::make_unique<CWoordVvLijst>();
+    wordList_->m_status = [this](const CString& text) { ShowStatusText(text); };
+    sheet_.m_pWordList = wordList_.get();
+    wordForms_ = std::make_unique<VennikWordForms>();
+    sheet_.m_pWordForms = wordForms_.get();
     sheet_.m_readProfile = [this](const char* section, const char* entry, const CString& def) {
         return Profile().GetProfileString(section, entry, def);
     };

@@ -39,6 +39,8 @@ class CMainFrame;
 class CLibraryToolBar;
 class EditorDrawObjHost;
 class EditorCellDialogs;
+class CWoordVvLijst;
+class VennikWordForms;
 class CVeskDoc;
 class CVeskDtek;
 class CVeskView;
@@ -248,6 +250,8 @@ private:
     SheetViewState* previousViewState_ = nullptr;
     std::unique_ptr<EditorDrawObjHost> drawHost_;
     std::unique_ptr<EditorCellDialogs> cellDialogs_;
+    std::unique_ptr<CWoordVvLijst> wordList_;
+    std::unique_ptr<VennikWordForms> wordForms_;
     std::unique_ptr<CComPort> comPort_;
     std::unique_ptr<CUsbFunctie> usb_;
     CLogFile log_;

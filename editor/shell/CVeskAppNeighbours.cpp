@@ -3,6 +3,7 @@
 // status bar and the log, and changes nothing.
 
 #include "devicelink/CComPort.h"
+#include "editor/adapters/IrCellChoice.h"
 #include "devicelink/CUsbFunctie.h"
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/SheetSet.h"
@@ -43,8 +44,7 @@ void CVeskApp::UnloadGlarvin()
 
 void CVeskApp::CloseGlarvinDatabases() { CloseSymbolDatabases(); }
 
-// Without the infrared code library there is nothing to find missing.
-bool CVeskApp::CheckIrInstalled() { return true; }
+bool CVeskApp::CheckIrInstalled() { return IrLibraryInstalled(); }
 
 bool CVeskApp::DetermineComPort(unsigned& port)
 {

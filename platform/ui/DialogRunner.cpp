@@ -120,7 +120,7 @@ int DialogRunner::RunFontDialog(CFontDialog& dlg)
     return TakeFront(fonts_)(dlg);
 }
 
-void UserTypes(CDialog& dlg, int id, const CString& text)
+void UserTypes(CWnd& dlg, int id, const CString& text)
 {
     CWnd* w = dlg.GetDlgItem(id);
     if (!w || !w->GetWidget()->isEnabled())
@@ -140,7 +140,7 @@ void UserTypes(CDialog& dlg, int id, const CString& text)
     }
 }
 
-void UserClicks(CDialog& dlg, int id)
+void UserClicks(CWnd& dlg, int id)
 {
     if (CWnd* w = dlg.GetDlgItem(id))
         if (auto* b = qobject_cast<QAbstractButton*>(w->GetWidget()))
@@ -148,7 +148,7 @@ void UserClicks(CDialog& dlg, int id)
                 b->click();
 }
 
-void UserPicks(CDialog& dlg, int id, int index)
+void UserPicks(CWnd& dlg, int id, int index)
 {
     CWnd* w = dlg.GetDlgItem(id);
     if (!w || !w->GetWidget()->isEnabled())
@@ -162,7 +162,7 @@ void UserPicks(CDialog& dlg, int id, int index)
     }
 }
 
-void UserDoubleClicks(CDialog& dlg, int id, int index)
+void UserDoubleClicks(CWnd& dlg, int id, int index)
 {
     UserPicks(dlg, id, index);
     CWnd* w = dlg.GetDlgItem(id);

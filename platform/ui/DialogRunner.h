@@ -21,6 +21,7 @@ class CFileDialog;
 class CColorDialog;
 class CFontDialog;
 class CPropertySheet;
+class CWnd;
 struct CPrintInfo;
 struct PopupItemState;
 
@@ -88,10 +89,11 @@ private:
     DialogRunner* previous_;
 };
 
-// What a user does to a control, with the notifications that brings.
-void UserTypes(CDialog& dlg, int id, const CString& text);
-void UserClicks(CDialog& dlg, int id);
-void UserPicks(CDialog& dlg, int id, int index);  // list or combo item
-void UserDoubleClicks(CDialog& dlg, int id, int index);
+// What a user does to a control of a dialog or sheet, with the notifications
+// that brings.
+void UserTypes(CWnd& dlg, int id, const CString& text);
+void UserClicks(CWnd& dlg, int id);
+void UserPicks(CWnd& dlg, int id, int index);  // list or combo item
+void UserDoubleClicks(CWnd& dlg, int id, int index);
 
 }  // namespace vesk

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/base/StringTable.h"
+#include "platform/ui/DialogBuilder.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/WidgetText.h"
 #include "platform/ui/WinApp.h"
@@ -190,8 +191,29 @@ CButton* CPropertySheet::AddButton(UINT id, const CString& text)
     b->setAutoDefault(false);
     b->setProperty("veskCtrlId", id);
     row->insertWidget(0, b);
+    // Shown at once, also when added while the sheet is on screen.
+    b->show();
     ConnectControlNotifications(b, this);
     return dynamic_cast<CButton*>(CWnd::FromHandle(b));
+}
+
+CWnd* CPropertySheet::AddSideControl(const DialogControl& control, int widthPixels)
+{
+    QWidget* w = GetWidget();
+    if (!w)
+        return nullptr;
+    auto* row = w->findChild<QHBoxLayout*>("veskTabRow");
+    if (!row)
+        return nullptr;
+    QWidget* c = CreateControlWidget(control, w, 0);
+    c->setFixedWidth(widthPixels);
+    if (control.style & WS_DISABLED)
+        c->setEnabled(false);
+    row->addWidget(c);
+    if (!control.hidden)
+        c->show();
+    ConnectControlNotifications(c, this);
+    return CWnd::FromHandle(c);
 }
 
 BOOL CPropertySheet::OnControlNotify(int id, int code)
@@ -223,7 +245,10 @@ int CPropertySheet::DoModal()
     Attach(dialog, true);
     auto* layout = new QVBoxLayout(dialog);
     tabs_ = new QTabWidget(dialog);
-    layout->addWidget(tabs_);
+    auto* tabRow = new QHBoxLayout;
+    tabRow->setObjectName("veskTabRow");
+    tabRow->addWidget(tabs_, 1);
+    layout->addLayout(tabRow);
     for (CPropertyPage* p : pages_)
         tabs_->addTab(new QWidget, ToQt(p->GetCaption()));
     auto* row = new QHBoxLayout;

@@ -49,6 +49,10 @@ public:
     // A button of the program's own in the sheet's button row; clicks go to
     // MapNotify(id, BN_CLICKED) of the sheet.
     CButton* AddButton(UINT id, const CString& text);
+    // A control of the program's own beside the pages, on their right, in
+    // the sheet's font (while the sheet runs, from OnInitDialog on);
+    // notifications go to the sheet's MapNotify / OnControlNotify.
+    CWnd* AddSideControl(const DialogControl& control, int widthPixels);
 
     BOOL OnControlNotify(int id, int code) override;
     void OnClose() override { PressButton(PSBTN_CANCEL); }

@@ -2,6 +2,7 @@
 
 #include "platform/base/MessageBox.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/WinApp.h"
@@ -114,6 +115,27 @@ TEST_F(PropertySheetTest, AnInvalidPageCannotBeLeftAndCancelResets)
     EXPECT_EQ(widthPage.resets, 1);
     EXPECT_EQ(widthPage.applied, 0);
     EXPECT_EQ(boxes.count(), 2u);
+}
+
+TEST_F(PropertySheetTest, ASideListAndOwnButtonsNotifyTheSheet)
+{
+    std::vector<std::pair<int, int>> notes;
+    sheet.MapNotify(301, LBN_DBLCLK, [&] { notes.push_back({301, LBN_DBLCLK}); });
+    sheet.MapNotify(302, BN_CLICKED, [&] { notes.push_back({302, BN_CLICKED}); });
+    runner.OnSheet([&](CPropertySheet& s) {
+        auto* list = dynamic_cast<CListBox*>(s.AddSideControl({301, ControlKind::ListBox, "", 0, 0, 0, 0, LBS_SORT}, 120));
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(s.AddButton(302, "Nieuw"), nullptr);
+        list->AddString("peer");
+        list->AddString("appel");
+        EXPECT_EQ(list->GetText(0), "appel");
+        UserDoubleClicks(s, 301, 1);
+        EXPECT_EQ(list->GetCurSel(), 1);
+        UserClicks(s, 302);
+        UserClicks(s, IDCANCEL);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(notes, (std::vector<std::pair<int, int>>{{301, LBN_DBLCLK}, {302, BN_CLICKED}}));
 }
 
 }  // namespace

@@ -1,0 +1,264 @@
+#include "wordforms/CFileAv.h"
+
+#include <array>
+#include <filesystem>
+
+#include "platform/base/AtomicSaveFile.h"
+#include "platform/base/File.h"
+#include "platform/base/Paths.h"
+#include "platform/settings/Profile.h"
+#include "wordforms/CVvData.h"
+#include "wordforms/VennikProfile.h"
+
+using vesk::CString;
+
+namespace {
+constexpr int kEnd = -1;
+constexpr int kNotDigit = -2;
+constexpr std::uint8_t CR = 0x0D, LF = 0x0A;
+// All six lie in -18..-1: a byte of 0x20 or above never scrambles into a
+// line end or the end marker 0xFF, so a file always reads back as written.
+constexpr std::array<int, 6> kKey = {-3, -7, -11, -5, -13, -2};
+// A word-form file of the largest count with long forms stays far below this;
+// anything larger is not a word-form file.
+constexpr std::uint64_t kMaxFileSize = 512u * 1024u * 1024u;
+}  // namespace
+
+CString CFileAv::GetDataFolder()
+{
+    const vesk::Profile profile(kVennikProfile);
+    CString folder = profile.GetProfileString("file", "path");
+    if (!folder.IsEmpty())
+        return folder;
+    // The entry is made (empty) where the user can find and set it.
+    if (profile.GetProfileString("file", "path", "?") == "?")
+        (void)profile.WriteProfileString("file", "path", CString());
+    // The current folder's "vennik" first; without one, the one installed
+    // beside the program.
+    std::error_code ec;
+    const std::filesystem::path here = vesk::CurrentFolder() / "vennik";
+    if (std::filesystem::is_directory(here, ec))
+        return vesk::ToStoredPath(here);
+    const std::filesystem::path beside = vesk::ExecutableFolder() / "vennik";
+    if (std::filesystem::is_directory(beside, ec))
+        return vesk::ToStoredPath(beside);
+    return vesk::ToStoredPath(here);
+}
+
+void CFileAv::SetInput(std::vector<std::uint8_t> bytes)
+{
+    input_ = std::move(bytes);
+    pos_ = 0;
+}
+
+int CFileAv::ReadByte()
+{
+    if (pos_ >= input_.size())
+        return kEnd;
+    const std::uint8_t b = input_[pos_++];
+    return b == 0xFF ? kEnd : b;
+}
+
+void CFileAv::WriteBackByte(int byte)
+{
+    // Only a byte just read is put back, so there is always room for it.
+    if (pos_ == 0 || byte < 0)
+        return;
+    input_[--pos_] = static_cast<std::uint8_t>(byte);
+}
+
+std::uint8_t CFileAv::Unscramble(std::uint8_t raw)
+{
+    const int k = kKey[static_cast<size_t>(keyIndex_)];
+    keyIndex_ = (keyIndex_ + 1) % static_cast<int>(kKey.size());
+    return static_cast<std::uint8_t>(raw - k);
+}
+
+std::uint8_t CFileAv::Scramble(std::uint8_t plain)
+{
+    const int k = kKey[static_cast<size_t>(keyIndex_)];
+    keyIndex_ = (keyIndex_ + 1) % static_cast<int>(kKey.size());
+    return static_cast<std::uint8_t>(plain + k);
+}
+
+int CFileAv::SkipLineEnds()
+{
+    for (;;) {
+        const int b = ReadByte();
+        if (b == kEnd)
+            return kEnd;
+        if (b != CR && b != LF) {
+            WriteBackByte(b);
+            return 0;
+        }
+    }
+}
+
+int CFileAv::ReadNumber(int digits, bool scrambled)
+{
+    int value = 0;
+    for (int taken = 0; taken < digits;) {
+        const int raw = ReadByte();
+        if (raw == kEnd)
+            return kEnd;
+        if (raw == CR || raw == LF)
+            continue;
+        const std::uint8_t b = scrambled ? Unscramble(static_cast<std::uint8_t>(raw)) : static_cast<std::uint8_t>(raw);
+        // A damaged count must not become millions of empty entries.
+        if (b < '0' || b > '9')
+            return kNotDigit;
+        value = value * 10 + (b - '0');
+        ++taken;
+    }
+    return value;
+}
+
+int CFileAv::ReadField(char separator, bool scrambled, CString* text)
+{
+    text->Empty();
+    int raw = ReadByte();
+    if (raw == kEnd)
+        return kEnd;
+    if (raw == CR)
+        return CR;
+    while (raw != LF) {
+        if (raw == kEnd)
+            return kEnd;
+        const std::uint8_t b = scrambled ? Unscramble(static_cast<std::uint8_t>(raw)) : static_cast<std::uint8_t>(raw);
+        if (b == static_cast<std::uint8_t>(separator))
+            return b;
+        // Version-1 files may end a field by setting the high bit of its last
+        // character instead of writing the separator.
+        if (version1_ && b > 0x80) {
+            *text += static_cast<char>(b & 0x7F);
+            return b;
+        }
+        *text += static_cast<char>(b);
+        raw = ReadByte();
+        if (raw == CR)
+            return CR;
+    }
+    return LF;
+}
+
+bool CFileAv::ParseInto(int origin, CString* error)
+{
+    const int v = ReadNumber(8, false);
+    if (v < 0 || ((v & kVersionMask) != 1 && (v & kVersionMask) != 2)) {
+        *error = "[ReadFileVervoeg] Bestand header fout (!00x)";
+        return false;
+    }
+    table_->SetVersion(v);
+    scrambled_ = (v & kScrambledMask) == kScrambledFlag;
+    ResetKey();
+    version1_ = (v & kVersionMask) == 1;
+    (void)SkipLineEnds();
+    const int n = ReadNumber(6, scrambled_);
+    if (n < 0) {
+        *error = "[ReadFileVervoeg] Bestand aantal fout (<0)";
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        // A file that ends before its count of records is damaged; the caller
+        // refuses it rather than let a later save drop the missing words.
+        if (SkipLineEnds() == kEnd) {
+            *error = CString::Format("[ReadFileVervoeg] Bestand te kort (%d van %d)", i, n);
+            return false;
+        }
+        CString type;
+        CVvData::Forms forms;
+        int end = ReadField('%', scrambled_, &type);
+        for (int j = 0; j < CVvData::kForms && end != kEnd; ++j)
+            end = ReadField('%', scrambled_, &forms[static_cast<size_t>(j)]);
+        if (end == kEnd) {
+            *error = CString::Format("[ReadFileVervoeg] Bestand te kort (%d van %d)", i, n);
+            return false;
+        }
+        table_->AppendRead(origin, type, forms);
+    }
+    return true;
+}
+
+bool CFileAv::ReadFileVervoeg(const CString& fileName, int origin, CString* error)
+{
+    const CString path = GetDataFolder() + "/" + fileName;
+    if (origin == 0)
+        table_->ClearAll();
+    vesk::CFile file;
+    if (!file.Open(path, vesk::CFile::modeRead | vesk::CFile::typeBinary)) {
+        // A user file that is not there is no error; one that is there but
+        // cannot be read is, or the next save would replace the user's words.
+        if (origin != 0 && !vesk::FileExists(path))
+            return true;
+        *error = "[ReadFileVervoeg] Kan bestand niet openen";
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    try {
+        const std::uint64_t length = file.GetLength();
+        if (length > kMaxFileSize) {
+            *error = "[ReadFileVervoeg] Bestand header fout (!00x)";
+            return false;
+        }
+        bytes.resize(static_cast<size_t>(length));
+        bytes.resize(file.Read(bytes.data(), static_cast<unsigned>(bytes.size())));
+        file.Close();
+    } catch (const vesk::CFileException&) {
+        *error = "[ReadFileVervoeg] Kan bestand niet openen";
+        return false;
+    }
+    SetInput(std::move(bytes));
+    return ParseInto(origin, error);
+}
+
+void CFileAv::PutNumber(std::vector<std::uint8_t>& out, int value, int digits, bool scrambled)
+{
+    PutText(out, CString::Format("%0*d", digits, value), scrambled);
+}
+
+void CFileAv::PutText(std::vector<std::uint8_t>& out, const CString& text, bool scrambled)
+{
+    for (int i = 0; i < text.GetLength(); ++i)
+        out.push_back(scrambled ? Scramble(text.ByteAt(i)) : text.ByteAt(i));
+}
+
+std::vector<std::uint8_t> CFileAv::Encode(int origin)
+{
+    std::vector<std::uint8_t> out;
+    table_->SetVersion(kWrittenVersion);
+    ResetKey();
+    PutNumber(out, kWrittenVersion, 8, false);
+    out.push_back(CR), out.push_back(LF);
+    PutNumber(out, table_->CountOrigin(origin), 6, true);
+    out.push_back(CR), out.push_back(LF);
+    for (int i = 0; i < table_->GetCount(); ++i) {
+        if (table_->GetOrigin(i) != origin)
+            continue;
+        PutText(out, table_->GetRecordString(i), true);
+        out.push_back(CR), out.push_back(LF);
+    }
+    return out;
+}
+
+bool CFileAv::WriteFileVervoeg(const CString& fileName, int origin)
+{
+    if (!table_->IsChanged(origin))
+        return true;
+    const std::vector<std::uint8_t> bytes = Encode(origin);
+    // A new file renamed over the old one: a failed save keeps the old words.
+    std::error_code ec;
+    const CString folder = GetDataFolder();
+    if (auto resolved = vesk::ResolvePath(folder))
+        std::filesystem::create_directories(*resolved, ec);
+    vesk::CAtomicSaveFile file;
+    if (!file.Open(folder + "/" + fileName, vesk::CFile::modeWrite | vesk::CFile::typeBinary))
+        return false;
+    try {
+        file.Write(bytes.data(), static_cast<unsigned>(bytes.size()));
+        file.Close();
+    } catch (const vesk::CFileException&) {
+        file.Abort();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,164 @@
+#include "wordforms/CVvData.h"
+
+#include "platform/base/MessageBox.h"
+#include "wordforms/CFileAv.h"
+#include "wordforms/VennikFiles.h"
+
+using vesk::CString;
+
+CVvData::CVvData() : file_(std::make_unique<CFileAv>(this)) {}
+
+CVvData::~CVvData()
+{
+    // Whatever the user changed reaches the files now; a failure must be
+    // seen, since the changes are otherwise lost with the table.
+    if ((changed_[0] || changed_[1]) && !Save())
+        vesk::AfxMessageBox(CString("De woordvervoeging kon niet worden opgeslagen in ") + CFileAv::GetDataFolder(),
+                            vesk::MB_OK | vesk::MB_ICONERROR);
+}
+
+const std::vector<int>& CVvData::IndicesOf(const CString& word) const
+{
+    static const std::vector<int> none;
+    if (!indexValid_) {
+        index_.clear();
+        for (int i = 0; i < GetCount(); ++i)
+            index_[entries_[static_cast<size_t>(i)].word.str()].push_back(i);
+        indexValid_ = true;
+    }
+    auto it = index_.find(word.str());
+    return it == index_.end() ? none : it->second;
+}
+
+int CVvData::Find(char letter, const CString& word) const
+{
+    for (int i : IndicesOf(word))
+        if (letter == 0 || entries_[static_cast<size_t>(i)].type.GetAt(0) == letter)
+            return i;
+    return -1;
+}
+
+int CVvData::FindOther(const CString& word, int skip) const
+{
+    for (int i : IndicesOf(word))
+        if (i != skip)
+            return i;
+    return -1;
+}
+
+int CVvData::CountWord(const CString& word) const { return static_cast<int>(IndicesOf(word).size()); }
+
+int CVvData::CountOrigin(int origin) const
+{
+    int n = 0;
+    for (const Entry& e : entries_)
+        n += e.origin == origin;
+    return n;
+}
+
+CString CVvData::GetWord(int index) const { return index >= 0 && index < GetCount() ? entries_[static_cast<size_t>(index)].word : CString(); }
+CString CVvData::GetType(int index) const { return index >= 0 && index < GetCount() ? entries_[static_cast<size_t>(index)].type : CString(); }
+int CVvData::GetOrigin(int index) const { return index >= 0 && index < GetCount() ? entries_[static_cast<size_t>(index)].origin : 0; }
+
+CString CVvData::GetForm(int index, int j) const
+{
+    if (index < 0 || index >= GetCount() || j < 0 || j >= kForms)
+        return CString();
+    return entries_[static_cast<size_t>(index)].forms[static_cast<size_t>(j)];
+}
+
+bool CVvData::GetEntry(const CString& type, const CString& word, Forms& out) const
+{
+    const int i = Find(type.GetAt(0), word);
+    if (i < 0) {
+        out.fill(CString());
+        return false;
+    }
+    out = entries_[static_cast<size_t>(i)].forms;
+    return true;
+}
+
+CString CVvData::KeyOf(const CString& type, const Forms& forms) { return type.GetAt(0) == 'W' ? forms[3] : forms[0]; }
+
+bool CVvData::FormsAreStorable(const Forms& forms)
+{
+    // A '%' or a line end inside a form would end its field early and shift
+    // every later record of the file; the scrambling key keeps every byte of
+    // 0x20 and above clear of the line ends and the end marker.
+    for (const CString& f : forms)
+        for (int i = 0; i < f.GetLength(); ++i)
+            if (f.ByteAt(i) < 0x20 || f.GetAt(i) == '%')
+                return false;
+    return true;
+}
+
+int CVvData::SetEntry(int origin, const CString& type, int index, const Forms& forms)
+{
+    if (index < 0 || origin < 0 || origin >= kOrigins || !FormsAreStorable(forms))
+        return -1;
+    if (index >= GetCount() && CountOrigin(origin) >= kMaxPerOrigin)
+        return -1;
+    if (index >= GetCount())
+        entries_.resize(static_cast<size_t>(index) + 1);
+    Entry& e = entries_[static_cast<size_t>(index)];
+    for (int j = 0; j < kForms; ++j)
+        e.forms[static_cast<size_t>(j)] = forms[static_cast<size_t>(j)].Lower();
+    // A verb's auxiliary is the letter "H" or "Z" of the record, not a word.
+    if (type.GetAt(0) == 'W')
+        e.forms[7].MakeUpper();
+    e.type = type;
+    e.word = KeyOf(type, e.forms);
+    e.origin = origin;
+    changed_[origin] = true;
+    Invalidate();
+    return index;
+}
+
+bool CVvData::DeleteEntry(const CString& type, const CString& word)
+{
+    const int i = Find(type.GetAt(0), word);
+    if (i < 0)
+        return false;
+    changed_[entries_[static_cast<size_t>(i)].origin] = true;
+    entries_.erase(entries_.begin() + i);
+    Invalidate();
+    return true;
+}
+
+CString CVvData::GetRecordString(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return CString();
+    const Entry& e = entries_[static_cast<size_t>(index)];
+    if (e.type.IsEmpty())
+        return CString();
+    CString s = e.type + "%";
+    for (const CString& f : e.forms)
+        s += f + "%";
+    return s;
+}
+
+bool CVvData::Save()
+{
+    const bool main = file_->WriteFileVervoeg(kMainFileName, 0);
+    const bool user = file_->WriteFileVervoeg(kUserFileName, 1);
+    return main && user;
+}
+
+void CVvData::AppendRead(int origin, const CString& type, const Forms& forms)
+{
+    Entry e;
+    e.type = type;
+    e.forms = forms;
+    e.word = KeyOf(type, forms);
+    e.origin = origin;
+    entries_.push_back(std::move(e));
+    if (indexValid_)
+        index_[entries_.back().word.str()].push_back(GetCount() - 1);
+}
+
+void CVvData::ClearAll()
+{
+    entries_.clear();
+    Invalidate();
+}

@@ -1,0 +1,249 @@
+#include "wordforms/CFileAv.h"
+
+#include <gtest/gtest.h>
+
+#include "WordFormFixture.h"
+#include "platform/base/MessageBox.h"
+#include "wordforms/CVvData.h"
+#include "wordforms/VennikFiles.h"
+
+using vesk::CString;
+using wordform_test::Scramble;
+
+namespace {
+
+class WordFormFiles : public wordform_test::WordFormFolder {
+protected:
+    // Reads the main file into a fresh table; the error text on failure.
+    bool Read(CVvData& table, CString* error = nullptr)
+    {
+        CFileAv reader(&table);
+        CString e;
+        const bool ok = reader.ReadFileVervoeg(kMainFileName, 0, &e);
+        if (error)
+            *error = e;
+        return ok;
+    }
+    vesk::ScriptedMessageBoxes boxes_;
+};
+
+const char* kTwoRecords = "W!%loop%loopt%loopt%lopen%liep%liepen%gelopen%Z%\r\nZ!%Hond%honden%hondje%%%%%%\r\n";
+
+TEST_F(WordFormFiles, HandAssembledFilesOfEachKindRead)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int version;
+    };
+    // Version 1 may end a field with the high bit of its last character
+    // instead of '%': "z" + 0x80 ends the auxiliary.
+    const std::string v1Records = std::string("W!%loop%loopt%loopt%lopen%liep%liepen%gelopen%") + static_cast<char>('Z' | 0x80) +
+                                  "\r\nZ!%Hond%honden%hondje%%%%%%\r\n";
+    const Case cases[] = {
+        {"plain v2", std::string("00000002\r\n000002\r\n") + kTwoRecords, 2},
+        {"scrambled v2", "00004098\r\n" + Scramble(std::string("000002\r\n") + kTwoRecords), 4098},
+        {"plain v1", "00000001\r\n000002\r\n" + v1Records, 1},
+        {"scrambled v1", "00004097\r\n" + Scramble("000002\r\n" + v1Records), 4097},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(kMainFileName, c.bytes);
+        CVvData table;
+        ASSERT_TRUE(Read(table));
+        EXPECT_EQ(table.GetVersion(), c.version);
+        ASSERT_EQ(table.GetCount(), 2);
+        EXPECT_EQ(table.GetWord(0), "lopen");  // a verb's key is its "wij" form
+        EXPECT_EQ(table.GetForm(0, 7), "Z");
+        EXPECT_EQ(table.GetWord(1), "Hond");  // the reader keeps the case
+        EXPECT_EQ(table.GetForm(1, 2), "hondje");
+        EXPECT_EQ(table.GetForm(1, 3), "");
+        EXPECT_EQ(table.GetRecordString(1), "Z!%Hond%honden%hondje%%%%%%");
+        EXPECT_FALSE(table.IsChanged(0));
+    }
+}
+
+TEST_F(WordFormFiles, EveryKindOfFileSurvivesASaveAsScrambledVersionTwo)
+{
+    const std::string v1Records = std::string("W!%loop%loopt%loopt%lopen%liep%liepen%gelopen%") + static_cast<char>('Z' | 0x80) +
+                                  "\r\nZ!%Hond%honden%hondje%%%%%%\r\n";
+    const std::string files[] = {
+        std::string("00000002\r\n000002\r\n") + kTwoRecords,
+        "00004098\r\n" + Scramble(std::string("000002\r\n") + kTwoRecords),
+        "00000001\r\n000002\r\n" + v1Records,
+        "00004097\r\n" + Scramble("000002\r\n" + v1Records),
+    };
+    for (const std::string& original : files) {
+        SCOPED_TRACE(original.substr(0, 8));
+        WriteFile(kMainFileName, original);
+        {
+            CVvData table;
+            ASSERT_TRUE(Read(table));
+            table.SetEntry(0, "O!", table.GetCount(), {"nieuw", "", "", "", "", "", "", ""});
+        }
+        CVvData table;
+        ASSERT_TRUE(Read(table));
+        EXPECT_EQ(table.GetVersion(), 4098);
+        ASSERT_EQ(table.GetCount(), 3);
+        EXPECT_EQ(table.GetRecordString(0), "W!%loop%loopt%loopt%lopen%liep%liepen%gelopen%Z%");
+        EXPECT_EQ(table.GetRecordString(1), "Z!%Hond%honden%hondje%%%%%%");
+        EXPECT_EQ(table.GetRecordString(2), "O!%nieuw%%%%%%%%");
+    }
+}
+
+TEST_F(WordFormFiles, StrayLineEndsDoNotShiftTheKey)
+{
+    // Line ends before the count and between records take no key step.
+    const std::string body = "\r\n\r\n000002\r\n\n\nW!%loop%loopt%loopt%lopen%liep%liepen%gelopen%Z%\r\n\r\n\r\n"
+                             "Z!%hond%honden%hondje%%%%%%\r\n";
+    WriteFile(kMainFileName, "00004098" + Scramble(body));
+    CVvData table;
+    ASSERT_TRUE(Read(table));
+    ASSERT_EQ(table.GetCount(), 2);
+    EXPECT_EQ(table.GetRecordString(1), "Z!%hond%honden%hondje%%%%%%");
+}
+
+TEST_F(WordFormFiles, BrokenFilesAreRefusedWithTheirError)
+{
+    const CString header = "[ReadFileVervoeg] Bestand header fout (!00x)";
+    const CString count = "[ReadFileVervoeg] Bestand aantal fout (<0)";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        CString error;
+    };
+    const Case cases[] = {
+        {"version 3", "00000003\r\n000000\r\n", header},
+        {"header not digits", "0000x002\r\n000000\r\n", header},
+        {"empty file", "", header},
+        {"count cut off", "00000002\r\n0001", count},
+        // A damaged count would otherwise become millions of empty entries.
+        {"count not digits", "00000002\r\n0a0001\r\n", count},
+        {"fewer records than counted", std::string("00000002\r\n000003\r\n") + kTwoRecords, "[ReadFileVervoeg] Bestand te kort (2 van 3)"},
+        {"record cut off", "00000002\r\n000001\r\nZ!%hond%hon", "[ReadFileVervoeg] Bestand te kort (0 van 1)"},
+        {"end marker inside", "00004098\r\n" + Scramble("000001\r\nZ!%hond") + "\xFF" + "%%%%%%%\r\n", "[ReadFileVervoeg] Bestand te kort (0 van 1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(kMainFileName, c.bytes);
+        CVvData table;
+        CString error;
+        EXPECT_FALSE(Read(table, &error));
+        EXPECT_EQ(error, c.error);
+    }
+    std::filesystem::remove(folder_ / kMainFileName);
+    CVvData table;
+    CString error;
+    EXPECT_FALSE(Read(table, &error));
+    EXPECT_EQ(error, "[ReadFileVervoeg] Kan bestand niet openen");
+}
+
+TEST_F(WordFormFiles, AMissingUserFileIsNoErrorButAnUnreadableOneIs)
+{
+    CVvData table;
+    CFileAv reader(&table);
+    CString error;
+    EXPECT_TRUE(reader.ReadFileVervoeg(kUserFileName, 1, &error));
+    EXPECT_EQ(table.GetCount(), 0);
+    // Something that is there under the name but cannot be read as a file.
+    std::filesystem::create_directory(folder_ / kUserFileName);
+    EXPECT_FALSE(reader.ReadFileVervoeg(kUserFileName, 1, &error));
+    EXPECT_EQ(error, "[ReadFileVervoeg] Kan bestand niet openen");
+}
+
+TEST_F(WordFormFiles, SavedFilesAreScrambledVersionTwoAndReadBackTheSame)
+{
+    {
+        CVvData table;
+        CVvData::Forms verb = {"loop", "loopt", "loopt", "lopen", "liep", "liepen", "gelopen", "Z"};
+        CVvData::Forms noun = {"Huis", "huizen", "", "", "", "", "", ""};
+        CVvData::Forms mine = {"\xE9\xE9n", "", "", "", "", "", "", ""};
+        table.SetEntry(0, "W!", 0, verb);
+        table.SetEntry(1, "O!", 1, mine);
+        table.SetEntry(0, "Z!", 2, noun);
+    }  // the destructor saves both origins
+    const std::string main = ReadFile(kMainFileName);
+    EXPECT_EQ(main.substr(0, 10), "00004098\r\n");
+    EXPECT_EQ(main, "00004098\r\n" + Scramble("000002\r\nW!%loop%loopt%loopt%lopen%liep%liepen%gelopen%Z%\r\n"
+                                              "Z!%huis%huizen%%%%%%%\r\n"));
+    CVvData table;
+    CFileAv reader(&table);
+    CString error;
+    ASSERT_TRUE(reader.ReadFileVervoeg(kMainFileName, 0, &error));
+    ASSERT_TRUE(reader.ReadFileVervoeg(kUserFileName, 1, &error));
+    ASSERT_EQ(table.GetCount(), 3);
+    EXPECT_EQ(table.GetRecordString(0), "W!%loop%loopt%loopt%lopen%liep%liepen%gelopen%Z%");
+    EXPECT_EQ(table.GetRecordString(1), "Z!%huis%huizen%%%%%%%");
+    EXPECT_EQ(table.GetRecordString(2), "O!%\xE9\xE9n%%%%%%%%");
+    EXPECT_EQ(table.GetOrigin(2), 1);
+}
+
+TEST_F(WordFormFiles, OnlyChangedFilesAreWrittenAndAnEmptiedFileKeepsItsHeader)
+{
+    WriteFile(kMainFileName, std::string("00000002\r\n000002\r\n") + kTwoRecords);
+    WriteFile(kUserFileName, "00004098\r\n" + Scramble("000001\r\nO!%ja%%%%%%%%\r\n"));
+    {
+        CVvData table;
+        CFileAv reader(&table);
+        CString error;
+        ASSERT_TRUE(reader.ReadFileVervoeg(kMainFileName, 0, &error));
+        ASSERT_TRUE(reader.ReadFileVervoeg(kUserFileName, 1, &error));
+        ASSERT_TRUE(table.DeleteEntry("O!", "ja"));
+        EXPECT_TRUE(table.IsChanged(1));
+        EXPECT_FALSE(table.IsChanged(0));
+    }
+    // The main file was only read: it keeps its plain version-2 bytes.
+    EXPECT_EQ(ReadFile(kMainFileName), std::string("00000002\r\n000002\r\n") + kTwoRecords);
+    EXPECT_EQ(ReadFile(kUserFileName), "00004098\r\n" + Scramble("000000\r\n"));
+}
+
+TEST_F(WordFormFiles, AFailedSaveIsReportedAndLeavesNoPartialFile)
+{
+    // The data folder is a file, so nothing can be written into it.
+    const std::filesystem::path blocked = folder_ / "blocked";
+    std::ofstream(blocked) << "x";
+    (void)vesk::Profile("vennik").WriteProfileString("file", "path", CString(blocked.string()));
+    {
+        CVvData table;
+        table.SetEntry(1, "O!", 0, {"ja", "", "", "", "", "", "", ""});
+    }
+    ASSERT_EQ(boxes_.count(), 1u);
+    EXPECT_NE(boxes_.lastText().Find("niet worden opgeslagen"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged copies of a good file (bytes changed, cut, or repeated) are read
+// or refused, never more: no crash, no hang, no runaway count.
+TEST_F(WordFormFiles, DamagedFilesAreReadOrRefusedSafely)
+{
+    const std::string good = "00004098\r\n" + Scramble(std::string("000002\r\n") + kTwoRecords);
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = good;
+        const int changes = 1 + static_cast<int>(next() % 4);
+        for (int c = 0; c < changes; ++c) {
+            const size_t at = next() % bytes.size();
+            switch (next() % 3) {
+            case 0: bytes[at] = static_cast<char>(next() & 0xFF); break;
+            case 1: bytes.resize(at); break;
+            default: bytes.insert(at, bytes.substr(at, next() % 20)); break;
+            }
+            if (bytes.empty())
+                break;
+        }
+        CVvData table;
+        CFileAv reader(&table);
+        reader.SetInput(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        CString error;
+        if (reader.ParseInto(0, &error))
+            EXPECT_LE(table.GetCount(), 999999);
+        else
+            EXPECT_FALSE(error.IsEmpty());
+    }
+}
+
+}  // namespace
