@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/base/MessageBox.h"
+#include "platform/ui/SystemInfo.h"
 
 namespace vesk::glarvin {
 
@@ -208,9 +209,11 @@ void RgbToHsv(int r, int g, int b, double& v, double& s, double& h)
 
 void ColorToHsv(TColor colour, double& v, double& s, double& h)
 {
-    // System colours (high byte set) resolve to the window-text black of the default scheme.
+    // System colours carry their index in the low byte under a high byte of 0xFF.
     const auto c = static_cast<std::uint32_t>(colour);
-    const std::uint32_t rgb = (c & 0xFF000000u) ? 0 : c;
+    const std::uint32_t rgb = (c & 0xFF000000u) == 0xFF000000u ? static_cast<std::uint32_t>(GetSysColor(static_cast<int>(c & 0xFF)))
+                              : (c & 0xFF000000u)                ? 0
+                                                                 : c;
     RgbToHsv(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF, v, s, h);
 }
 
@@ -305,8 +308,20 @@ CString GetWindowsUserName()
     return name;
 }
 
+void BeepForMessage(TMsgDlgType type)
+{
+    switch (type) {
+    case TMsgDlgType::mtWarning: MessageBeep(MB_ICONEXCLAMATION); break;
+    case TMsgDlgType::mtError: MessageBeep(MB_ICONHAND); break;
+    case TMsgDlgType::mtInformation: MessageBeep(MB_ICONASTERISK); break;
+    case TMsgDlgType::mtConfirmation: MessageBeep(MB_ICONQUESTION); break;
+    case TMsgDlgType::mtCustom: MessageBeep(0); break;
+    }
+}
+
 int ShowMessageDialog(const CString& text, TMsgDlgType type, unsigned buttons, int defaultButton)
 {
+    BeepForMessage(type);
     unsigned icon = 0;
     CString caption;
     switch (type) {

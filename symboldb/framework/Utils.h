@@ -48,6 +48,7 @@ CString LanguageName(std::uint16_t languageId);
 CString GetWindowsUserName();
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+void BeepForMessage(TMsgDlgType type);
 // Button sets as the message boxes take them (MB_OK, MB_YESNO, MB_YESNOCANCEL, ...).
 int ShowMessageDialog(const CString& text, TMsgDlgType type, unsigned buttons, int defaultButton = 0);
 void ShowInfoMessage(const CString& text);
