@@ -76,6 +76,15 @@ bool TCompressedDB::codeFits(std::int32_t cc) const
     return format_ != TContainerFormat::First || (cc >= INT16_MIN && cc <= INT16_MAX);
 }
 
+const std::filesystem::path& TCompressedDB::filePath()
+{
+    if (resolvedName_ != Owner().FileName() || resolvedPath_.empty()) {
+        resolvedPath_ = nativeOf(Owner().FileName());
+        resolvedName_ = Owner().FileName();
+    }
+    return resolvedPath_;
+}
+
 bool TCompressedDB::mayWrite() { return Owner().HoldsLock(); }
 
 bool TCompressedDB::readHandler(std::unique_ptr<TStream> stream)
@@ -299,7 +308,7 @@ std::unique_ptr<TStream> TCompressedDB::GetData(std::int32_t cc, int syn)
     const TDataIndexEntry* data = static_cast<TCCIndexEntry*>(found)->Data();
     if (!data)
         return nullptr;
-    TFileStream file(nativeOf(Owner().FileName()), fmOpenRead | fmShareDenyNone);
+    TFileStream file(filePath(), fmOpenRead | fmShareDenyNone);
     auto item = ReadDataRecord(file, *data, endOfData_);
     if (!item)
         return nullptr;

@@ -4,6 +4,7 @@
 // them smallest; the index lives in memory and is written behind the records.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -69,7 +70,12 @@ private:
     // Writing into the file needs the edit lock, as saving does.
     bool mayWrite();
 
+    // The container's file as last resolved: every read opens it again, so resolving once pays.
+    const std::filesystem::path& filePath();
+
     TContainerFormat format_ = TContainerFormat::First;
+    CString resolvedName_;
+    std::filesystem::path resolvedPath_;
     std::uint32_t endOfData_ = kHeaderSize;
     std::uint16_t tag_ = 0;
     TCCNodeList codeIndex_;

@@ -255,16 +255,16 @@ std::string ReadStoredBytes(TStream& stream, const TDataIndexEntry& e, std::uint
     // The record, its length word included, must lie inside the record area.
     if (e.Offset < kHeaderSize || std::uint64_t{e.Offset} + 4 + e.StoredSize > endOfData)
         throw EDwError(msg::kStoredLen);
-    unsigned char word[4];
+    // Length word and bytes in one read; the word is cut off afterwards.
+    std::string bytes(std::size_t{e.StoredSize} + 4, '\0');
     stream.SetPosition(e.Offset);
-    if (stream.Read(word, 4) != 4)
+    if (stream.Read(bytes.data(), static_cast<std::int64_t>(bytes.size())) != static_cast<std::int64_t>(bytes.size()))
         throw EDwError(msg::kStoredLen);
+    const auto* word = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::uint32_t len = word[0] | (word[1] << 8) | (word[2] << 16) | (std::uint32_t{word[3]} << 24);
     if (len != e.StoredSize)
         throw EDwError(msg::kStoredLen);
-    std::string bytes(e.StoredSize, '\0');
-    if (stream.Read(bytes.data(), e.StoredSize) != static_cast<std::int64_t>(e.StoredSize))
-        throw EDwError(msg::kStoredLen);
+    bytes.erase(0, 4);
     return bytes;
 }
 

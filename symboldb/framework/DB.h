@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/base/CString.h"
+#include "symboldb/framework/IntegerList.h"
 
 namespace vesk {
 class TStream;
@@ -16,7 +17,6 @@ class TStream;
 namespace vesk::glarvin {
 
 class TDwFileIO;
-class TIntegerList;
 
 class TDB {
 public:
