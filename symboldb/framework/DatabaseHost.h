@@ -20,6 +20,8 @@ public:
     virtual bool StrictNames() const = 0;
     // The concept-names database, which imports the per-language name files; may be null.
     virtual TDatabase* NamesDatabase() = 0;
+    // The library's one category database; may be null.
+    virtual TDatabase* CategoryDatabase() { return nullptr; }
 };
 
 IDatabaseManager* DatabaseManager();
