@@ -4,8 +4,9 @@
 
 namespace vesk::glarvin {
 
-bool TDB::Open(bool forEdit) { return owner_->Open(forEdit); }
+bool TDB::Open(bool forEdit) { return owner_->TDwFileIO::Open(forEdit); }
 
-bool TDB::Save() { return !owner_->Modified() || owner_->Save(); }
+// The file object's own save: a database's Save is the one that calls this.
+bool TDB::Save() { return !owner_->Modified() || owner_->TDwFileIO::Save(); }
 
 }  // namespace vesk::glarvin

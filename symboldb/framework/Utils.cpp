@@ -181,7 +181,8 @@ CString ExpandEscapes(const CString& s)
 
 CString IncludeTrailingBackslash(const CString& s)
 {
-    if (s.IsEmpty() || s[s.GetLength() - 1] == '\\')
+    // A Linux folder ends with '/' and needs nothing more.
+    if (s.IsEmpty() || s[s.GetLength() - 1] == '\\' || s[s.GetLength() - 1] == '/')
         return s;
     return s + "\\";
 }
