@@ -57,6 +57,28 @@ void TCanvas::Polygon(const gfx::Point* points, int count)
     dc_.Polygon(points, count);
 }
 
+void TCanvas::PolyBezier(const gfx::Point* points, int count)
+{
+    realizePen();
+    dc_.PolyBezier(points, count);
+}
+
+void TCanvas::FillPolyBezier(const gfx::Point* points, int count)
+{
+    realizeBrush();
+    dc_.BeginPath();
+    dc_.PolyBezier(points, count);
+    dc_.CloseFigure();
+    dc_.EndPath();
+    dc_.FillPath();
+}
+
+void TCanvas::FloodFill(int x, int y, TColor border)
+{
+    realizeBrush();
+    dc_.FloodFill(x, y, ToColorRef(border));
+}
+
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
     realizePen();

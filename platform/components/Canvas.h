@@ -59,6 +59,12 @@ public:
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
     void Polygon(const gfx::Point* points, int count);
+    // Cubic Bezier curves: a start point, then three points per curve.
+    void PolyBezier(const gfx::Point* points, int count);
+    // Fills the closed figure of Bezier curves with the brush, without an outline.
+    void FillPolyBezier(const gfx::Point* points, int count);
+    // Fills with the brush outward from (x, y) up to pixels of the border colour.
+    void FloodFill(int x, int y, TColor border);
     void Rectangle(int x1, int y1, int x2, int y2);
     void Ellipse(int x1, int y1, int x2, int y2);
     // Elliptic arc in the box (x1, y1)..(x2, y2), counter-clockwise from the
