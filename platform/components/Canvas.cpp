@@ -12,7 +12,13 @@ gfx::COLORREF ToColorRef(TColor c) { return static_cast<gfx::COLORREF>(c) & 0xFF
 
 }  // namespace
 
-TCanvas::TCanvas(gfx::DeviceContext& dc) : dc_(dc) {}
+TCanvas::TCanvas(gfx::DeviceContext& dc) : dc_(dc), saved_(dc.SaveDC()) {}
+
+TCanvas::~TCanvas()
+{
+    if (saved_ > 0)
+        (void)dc_.RestoreDC(saved_);
+}
 
 void TCanvas::realizePen()
 {

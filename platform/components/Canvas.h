@@ -1,7 +1,9 @@
 #pragma once
 // TCanvas: the component library's drawing surface over a device context that
-// the caller owns. Pen, brush and font are plain values the caller changes
-// freely; they reach the device context when something is drawn.
+// someone else owns. The canvas never creates, maps or deletes the context;
+// what it selected into the context is deselected when the canvas goes. Pen,
+// brush and font are plain values the caller changes freely; they reach the
+// device context when something is drawn.
 
 #include <cstdint>
 
@@ -47,10 +49,11 @@ struct TFont {
 class TCanvas {
 public:
     explicit TCanvas(gfx::DeviceContext& dc);
+    ~TCanvas();
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
-    gfx::DeviceContext& Handle() { return dc_; }
+    gfx::DeviceContext& Handle() const { return dc_; }
 
     TPen Pen;
     TBrush Brush;
@@ -83,6 +86,10 @@ private:
     void realizeFont();
 
     gfx::DeviceContext& dc_;
+    int saved_;
 };
+
+// A canvas on a device context handed in by the caller.
+using TDCCanvas = TCanvas;
 
 }  // namespace vesk
