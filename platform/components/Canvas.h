@@ -9,12 +9,9 @@
 
 #include "platform/base/CString.h"
 #include "platform/components/Types.h"
+#include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/GdiTypes.h"
-
-namespace vesk::gfx {
-class DeviceContext;
-}
 
 namespace vesk {
 
