@@ -51,7 +51,16 @@ TDBInfo::~TDBInfo()
 
 TDatabase* TDBInfo::Open(std::uint8_t mode)
 {
+    if (!database && making_) {
+        DebugOutIfActive(CString::Format("Database %d extends itself through its bases", id));
+        return nullptr;
+    }
     if (!database) {
+        making_ = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{making_};
         try {
             std::unique_ptr<TDatabase> made;
             if (isPrivate) {

@@ -74,6 +74,8 @@ public:
 
 private:
     explicit TDBInfo(TDBManager& manager) : manager_(manager) {}
+    // Set while the object is being made: a base chain that comes back here is a cycle.
+    bool making_ = false;
     TDBManager& manager_;
 };
 
