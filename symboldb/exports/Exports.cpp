@@ -132,7 +132,7 @@ std::int32_t GetDataType(void* handle, std::int32_t cc, std::int32_t* type)
         std::uint8_t kind = 0;
         if (!v->GetDataType(cc, kind))
             return GLARVIN_S_FALSE;
-        *type = kind >= 2 && kind <= 7 ? kind - 1 : 0;
+        *type = ExportedDataType(kind);
         return GLARVIN_S_OK;
     });
 }

@@ -13,6 +13,14 @@
 
 namespace vesk::glarvin {
 
+TDialectFactory& dialectFactory()
+{
+    static TDialectFactory factory;
+    return factory;
+}
+
+void SetDialectFactory(TDialectFactory factory) { dialectFactory() = std::move(factory); }
+
 std::unique_ptr<TDBInfo> TDBInfo::CreateFromIni(TDBManager& manager, TGlarvinIniFile& ini, const CString& section,
                                                 bool isPrivate)
 {
@@ -43,7 +51,16 @@ TDBInfo::~TDBInfo()
 
 TDatabase* TDBInfo::Open(std::uint8_t mode)
 {
+    if (!database && making_) {
+        DebugOutIfActive(CString::Format("Database %d extends itself through its bases", id));
+        return nullptr;
+    }
     if (!database) {
+        making_ = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{making_};
         try {
             std::unique_ptr<TDatabase> made;
             if (isPrivate) {
@@ -158,6 +175,10 @@ void TDBManager::Initialize(const CString& privateName, std::int32_t privateId, 
     categoryDatabase_ = dynamic_cast<TCategoryDB*>(cat);
     if (categoryDatabase_)
         categoryDatabase_->Language = LibraryLanguages().current & 0x3FF;
+    if (const TDialectFactory& make = dialectFactory(); make) {
+        baseDialect_ = make(ini_.GetBasePath() + "Dialect.dat");
+        privateDialect_ = make(ini_.GetPrivatePath() + "Dialect.dat");
+    }
     privateName_ = privateName;
     privateId_ = privateId;
     loadPrivateDatabases(merge);
@@ -225,7 +246,10 @@ void TDBManager::CloseAll()
     blissDatabase_ = nullptr;
     categoryDatabase_ = nullptr;
     namesDatabase_ = nullptr;
+    privateDialect_.reset();
+    baseDialect_.reset();
     textIndex_.Clear();
+    languageTextIndex_ = nullptr;
     for (int i = 0; i < keptOpen_.Count(); ++i)
         if (keptOpen_.Get(i) > 0)
             CloseDatabase(keptOpen_.Get(i));
@@ -292,15 +316,18 @@ bool TDBManager::IsDatabaseOfClass(std::int32_t id, int family) const
 void TDBManager::SetLanguage(std::uint16_t language)
 {
     TLibraryLanguages& langs = LibraryLanguages();
-    if (language == langs.current)
-        return;
-    langs.current = language;
-    const std::uint16_t primary = language & 0x3FF;
-    if (categoryDatabase_)
-        categoryDatabase_->Language = primary;
-    for (auto& info : list_)
-        if (!info->isPrivate)
-            info->name = ini_.GetName(info->section, primary);
+    const bool changed = language != langs.current;
+    if (changed) {
+        langs.current = language;
+        const std::uint16_t primary = language & 0x3FF;
+        if (categoryDatabase_)
+            categoryDatabase_->Language = primary;
+        for (auto& info : list_)
+            if (!info->isPrivate)
+                info->name = ini_.GetName(info->section, primary);
+    }
+    if (changed || !languageTextIndex_)
+        BuildLanguageIndex(language);
 }
 
 bool TDBManager::IsLiveDatabase(const void* object) const { return object && live_.count(object) > 0; }

@@ -5,6 +5,7 @@
 // database object is made on first open and shared by reference counting.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -14,10 +15,37 @@
 #include "symboldb/framework/GlarvinIniFile.h"
 #include "symboldb/framework/NumList.h"
 #include "symboldb/framework/T2CTree.h"
+#include "platform/components/Canvas.h"
 
 namespace vesk::glarvin {
 
 class TDBManager;
+class TVocabulary;
+
+// One dialect substitution: kind 2 suppresses the concept; an id, code or
+// synonym above 0 replaces the caller's; the text replaces a concept's text.
+struct TDialectEntry {
+    int kind = 0;
+    std::int32_t id = 0;
+    std::int32_t cc = 0;
+    std::int32_t syn = 0;
+    CString text;
+};
+
+// A dialect file ("Dialect.dat"); the dialect kind provides it.
+class IDialectSource {
+public:
+    virtual ~IDialectSource() = default;
+    // mode 0 for drawing, 1 for texts.
+    virtual bool Find(std::int32_t id, std::int32_t cc, std::int32_t syn, int mode, TDialectEntry& entry) = 0;
+};
+using TDialectFactory = std::function<std::unique_ptr<IDialectSource>(const CString& fileName)>;
+// Set by the dialect kind when it registers; without it no dialect applies.
+void SetDialectFactory(TDialectFactory factory);
+TDialectFactory& dialectFactory();
+
+// Synonym syn of a comma-separated name list (0: the whole list).
+CString NameFromList(const CString& list, int syn);
 
 // Database ids of fixed meaning.
 inline constexpr std::int32_t kNamesDatabaseId = 1998102801;
@@ -46,6 +74,8 @@ public:
 
 private:
     explicit TDBInfo(TDBManager& manager) : manager_(manager) {}
+    // Set while the object is being made: a base chain that comes back here is a cycle.
+    bool making_ = false;
     TDBManager& manager_;
 };
 
@@ -81,6 +111,33 @@ public:
     // Whether the object is a database the manager holds open right now: handles are checked against it.
     bool IsLiveDatabase(const void* object) const;
     TT2CTree& TextIndex() { return textIndex_; }
+
+    // Naming, dialects and private additions.
+    void TranslateDialect(std::int32_t& id, std::int32_t& cc, std::int32_t& syn);
+    // True when a dialect entry applied (a text, or a suppression that leaves id and cc at -1).
+    bool DialectText(std::int32_t& id, std::int32_t& cc, std::int32_t syn, CString& text);
+    bool DrawConcept(TCanvas& canvas, const TRect& rect, std::int32_t id, std::int32_t cc, std::int32_t syn,
+                     const TModifiers& modifiers, void* extra, std::uint8_t flag);
+    bool ConceptText(TDatabase* db, TDatabase* otherDb, std::int32_t cc, std::int32_t syn, CString& text);
+    bool ConceptTexts(TDatabase* db, std::int32_t cc, CString& text);
+    int SynonymCount(std::int32_t id, std::int32_t cc);
+    // Seconds since 2000-01-01 00:00 local time, bumped past codes the names database holds.
+    std::int32_t NewPrivateCode();
+    void AddPrivateCategory(TCategoryDB& privateCategories, const CString& parentKey, const CString& name, bool merged,
+                            CString& newKey);
+    std::int32_t AddPrivateConcept(TVocabulary& privateNames, TCategoryDB& categories, const CString& key,
+                                   const CString& name);
+    void MergeNames(TDatabase& db);
+    void MergeCategories(TCategoryDB& categoryDb);
+    void MergeCategoryFile(const CString& fileName);
+    void MergeNamesFile(const CString& fileName);
+    void BuildLanguageIndex(std::uint16_t language);
+    TT2CTree* LanguageTextIndex() const { return languageTextIndex_; }
+    void SetDialects(std::unique_ptr<IDialectSource> privateDialect, std::unique_ptr<IDialectSource> baseDialect);
+
+    bool DialectsEnabled = true;
+    bool LanguageDatabases = true;
+    static constexpr std::uint16_t kFallbackLanguage = 9;
     TGlarvinIniFile& Ini() const { return ini_; }
 
 private:
@@ -88,6 +145,11 @@ private:
     void readBlockedIds();
     void readDatabaseList();
     void loadPrivateDatabases(bool merge);
+    bool findDialect(std::int32_t id, std::int32_t cc, std::int32_t syn, int mode, TDialectEntry& entry);
+    bool tryDatabase(TDatabase* db, std::int32_t cc, std::int32_t syn, CString& text);
+    bool tryOne(TDatabase* db, std::int32_t cc, std::int32_t syn, CString& text);
+    bool namesLookup(std::int32_t cc, std::int32_t syn, CString& text);
+    void addNamesSource(TDatabase& db, std::int32_t id);
 
     TGlarvinIniFile& ini_;
     TDatabase* blissDatabase_ = nullptr;
@@ -102,6 +164,9 @@ private:
     TT2CTree textIndex_;
     bool strictNames_ = false;
     std::unordered_set<const void*> live_;
+    std::unique_ptr<IDialectSource> privateDialect_;
+    std::unique_ptr<IDialectSource> baseDialect_;
+    TT2CTree* languageTextIndex_ = nullptr;
 };
 
 }  // namespace vesk::glarvin

@@ -4,6 +4,8 @@
 
 namespace vesk::glarvin {
 
+std::int32_t ExportedDataType(std::uint8_t kind) { return kind >= 2 && kind <= 7 ? kind - 1 : 0; }
+
 TModifiers ModifiersOfFlags(std::int32_t flags)
 {
     TModifiers m;

@@ -11,6 +11,9 @@
 
 namespace vesk::glarvin {
 
+// The data type an export reports for a vocabulary's own data kind: kinds 2 to 7 as 1 to 6, others as 0.
+std::int32_t ExportedDataType(std::uint8_t kind);
+
 // Flags bit 0 asks for modifier 5, bit 1 for modifier 7; other bits mean nothing.
 TModifiers ModifiersOfFlags(std::int32_t flags);
 

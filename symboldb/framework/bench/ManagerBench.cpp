@@ -12,6 +12,7 @@
 #include "symboldb/framework/Category.h"
 #include "symboldb/framework/DBManager.h"
 #include "symboldb/framework/DatabaseClasses.h"
+#include "symboldb/framework/Vocabularies.h"
 
 using namespace vesk;
 using namespace vesk::glarvin;
@@ -88,5 +89,44 @@ void BM_CategoryTree20000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CategoryTree20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A names source as the text kind gives it: comma-separated names per code.
+class BenchTexts : public TTextVocabulary {
+public:
+    bool GetData(std::int32_t, int, TListObject*&) override { return false; }
+    bool ReleaseData(TListObject*) override { return true; }
+    std::int32_t HasCC(std::int32_t cc) override { return cc >= 0 && cc < 20000 ? 2 : 0; }
+    bool GetText(std::int32_t cc, CString& text) override
+    {
+        text = texts[static_cast<size_t>(cc % 100)];
+        return true;
+    }
+    bool StoreText(std::int32_t, const CString&) override { return false; }
+    std::vector<CString> texts = std::vector<CString>(100, CString("hond, reu"));
+};
+
+void BM_ConceptText(benchmark::State& state)
+{
+    const auto dir = folder();
+    TGlarvinIniFile ini(ToStoredPath(dir / "Glarvin.ini"));
+    ClearDatabaseClasses();
+    RegisterDatabaseClasses();
+    TDBManager manager(ini);
+    manager.Initialize("", 0, false);
+    BenchTexts texts;
+    texts.ID = 1043;
+    std::int32_t cc = 0;
+    for (auto _ : state) {
+        CString t;
+        manager.ConceptText(&texts, nullptr, cc, 2, t);
+        benchmark::DoNotOptimize(t);
+        cc = (cc + 7) % 20000;
+    }
+}
+BENCHMARK(BM_ConceptText);
 
 }  // namespace

@@ -15,6 +15,12 @@ using namespace vesk::glarvin::testing;
 
 namespace {
 
+class TPlainVocabulary : public TVocabulary {
+public:
+    bool GetData(std::int32_t, int, TListObject*&) override { return false; }
+    bool ReleaseData(TListObject*) override { return true; }
+};
+
 class DBManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -125,5 +131,29 @@ TEST_F(DBManagerTest, NoCategoryDatabaseLeavesItNull)
     manager = std::make_unique<TDBManager>(other);
     manager->Initialize("", 0, true);
     EXPECT_EQ(manager->CategoryDB(), nullptr);
+    manager.reset();
+}
+
+TEST_F(DBManagerTest, BasesThatExtendEachOtherDoNotLoop)
+{
+    TDatabaseClass plain;
+    plain.createFromIni = [](TGlarvinIniFile& i, const CString& section) -> std::unique_ptr<TDatabase> {
+        auto db = std::make_unique<TPlainVocabulary>();
+        db->CreateFromIni(&i, section, nullptr);
+        return db;
+    };
+    RegisterDatabaseClass("TPlain", plain);
+    writeFile(dir / "Glarvin.ini", "[Databases]\r\nCount=4\r\nDB0=A\r\nDB1=B\r\nDB2=Self\r\nDB3=Fine\r\n"
+                                   "[A]\r\nClass=TPlain\r\nID=21\r\nDBFileName=a.dat\r\nExtends=22\r\n"
+                                   "[B]\r\nClass=TPlain\r\nID=22\r\nDBFileName=b.dat\r\nExtends=21\r\n"
+                                   "[Self]\r\nClass=TPlain\r\nID=23\r\nDBFileName=b.dat\r\nExtends=23\r\n"
+                                   "[Fine]\r\nClass=TPlain\r\nID=24\r\nDBFileName=b.dat\r\nExtends=22\r\n");
+    TGlarvinIniFile cyclic(dir.stored("Glarvin.ini"));
+    manager = std::make_unique<TDBManager>(cyclic);
+    manager->Initialize("", 0, false);
+    EXPECT_EQ(manager->OpenDatabase(21, omRead), nullptr);
+    EXPECT_EQ(manager->OpenDatabase(23, omRead), nullptr);
+    EXPECT_EQ(manager->FindDBInfo(21)->referenceCount, 0);
+    EXPECT_EQ(manager->OpenDatabase(24, omRead), nullptr);  // its base sits in the cycle
     manager.reset();
 }

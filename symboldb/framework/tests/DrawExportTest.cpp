@@ -54,3 +54,11 @@ TEST(DrawExport, FlagsChooseModifiers)
     EXPECT_FALSE(both.Has(3));
     EXPECT_TRUE(ModifiersOfFlags(0).Empty());
 }
+
+TEST(DrawExport, DataTypesAsTheExportReportsThem)
+{
+    const int expected[] = {0, 0, 1, 2, 3, 4, 5, 6, 0, 0};
+    for (int kind = 0; kind < 10; ++kind)
+        EXPECT_EQ(ExportedDataType(static_cast<std::uint8_t>(kind)), expected[kind]) << kind;
+    EXPECT_EQ(ExportedDataType(255), 0);
+}
