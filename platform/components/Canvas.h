@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/base/CString.h"
+#include "platform/components/Font.h"
 #include "platform/components/Types.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Font.h"
@@ -17,7 +18,6 @@ namespace vesk {
 
 enum class TPenStyle : std::uint8_t { psSolid, psClear };
 enum class TBrushStyle : std::uint8_t { bsSolid, bsClear };
-enum class TFontPitch : std::uint8_t { fpDefault, fpVariable, fpFixed };
 
 struct TPen {
     TColor Color = 0;
@@ -32,16 +32,6 @@ struct TBrush {
     friend bool operator==(const TBrush&, const TBrush&) = default;
 };
 
-struct TFont {
-    CString Name = "MS Sans Serif";
-    // Negative: the character height without internal leading; positive: the cell height.
-    int Height = -11;
-    TColor Color = 0;
-    bool Bold = false;
-    bool Italic = false;
-    TFontPitch Pitch = TFontPitch::fpDefault;
-    friend bool operator==(const TFont&, const TFont&) = default;
-};
 
 class TCanvas {
 public:

@@ -195,7 +195,7 @@ void FontToFontRec(const TFont& font, TFontRec& record)
     record[0] = static_cast<std::uint8_t>(name.GetLength());
     std::memcpy(record.data() + 1, name.c_str(), static_cast<size_t>(name.GetLength()));
     record[33] = font.Style & 0x0F;
-    const auto size = static_cast<std::uint32_t>(font.Size);
+    const auto size = static_cast<std::uint32_t>(font.Size());
     const auto colour = static_cast<std::uint32_t>(font.Color);
     for (int i = 0; i < 4; ++i) {
         record[static_cast<size_t>(36 + i)] = static_cast<std::uint8_t>(size >> (8 * i));
@@ -214,7 +214,7 @@ void FontRecToFont(const TFontRec& record, TFont& font)
         size = (size << 8) | record[static_cast<size_t>(36 + i)];
         colour = (colour << 8) | record[static_cast<size_t>(40 + i)];
     }
-    font.Size = static_cast<int>(size);
+    font.SetSize(static_cast<int>(size));
     font.Color = static_cast<TColor>(colour);
 }
 

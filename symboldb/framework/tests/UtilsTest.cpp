@@ -164,7 +164,7 @@ TEST(Utils, FontRecordsKeepNameStyleSizeAndColour)
     TFont font;
     font.Name = CString('x', 40);
     font.Style = fsBold | fsUnderline;
-    font.Size = -12;
+    font.SetSize(-12);
     font.Color = 0x00112233;
     TFontRec record;
     record.fill(0xEE);
@@ -175,7 +175,7 @@ TEST(Utils, FontRecordsKeepNameStyleSizeAndColour)
     FontRecToFont(record, back);
     EXPECT_EQ(back.Name, CString('x', 32));
     EXPECT_EQ(back.Style, fsBold | fsUnderline);
-    EXPECT_EQ(back.Size, -12);
+    EXPECT_EQ(back.Size(), -12);
     EXPECT_EQ(back.Color, 0x00112233);
     record[0] = 200;
     FontRecToFont(record, back);
