@@ -10,6 +10,7 @@
 #include "symboldb/framework/ErrorReport.h"
 #include "symboldb/framework/ProgramFolders.h"
 #include "symboldb/framework/VersionInfo.h"
+#include "symboldb/kinds/RegisterKinds.h"
 
 namespace vesk::glarvin {
 
@@ -72,6 +73,7 @@ void StartLibrary()
     s.ini = std::make_unique<TGlarvinIniFile>(GetIniFileName());
     ClearDatabaseClasses();
     RegisterDatabaseClasses();
+    RegisterDatabaseKinds();
     s.manager = std::make_unique<TDBManager>(*s.ini);
     s.manager->Initialize("", 0, true);
     DebugOutIfActive("DbAPI Init Completed");
