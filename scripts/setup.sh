@@ -5,6 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libjpeg-dev libgif-dev libzip-dev libusb-dev
+  libzbar-dev libzint-dev
   qt6-base-dev libfreetype-dev libfontconfig-dev fonts-liberation
 )
 missing=()
