@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 
+#include "platform/base/Endian.h"
 #include "platform/components/Streams.h"
 #include "symboldb/framework/Crc32.h"
 #include "symboldb/framework/DwError.h"
@@ -18,18 +19,6 @@ namespace {
 constexpr int kReferenceSize = 12;
 constexpr int kSymbolHeaderSize = 9;
 
-std::uint32_t Le32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-void PutLe32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
 // Reads exactly count bytes; false when the stream ends first.
 bool ReadExactly(TStream& s, void* buffer, std::int64_t count) { return s.Read(buffer, count) == count; }
 
@@ -43,9 +32,9 @@ std::uint32_t HeaderChecksum(const std::uint8_t* header)
 void TSymRef::WriteToStream(TStream& stream) const
 {
     std::uint8_t record[kReferenceSize];
-    PutLe32(record, static_cast<std::uint32_t>(CC));
-    PutLe32(record + 4, static_cast<std::uint32_t>(Syn));
-    PutLe32(record + 8, static_cast<std::uint32_t>(SymbolId));
+    StoreLe32(record, static_cast<std::uint32_t>(CC));
+    StoreLe32(record + 4, static_cast<std::uint32_t>(Syn));
+    StoreLe32(record + 8, static_cast<std::uint32_t>(SymbolId));
     stream.WriteBuffer(record, kReferenceSize);
 }
 
@@ -88,11 +77,11 @@ void TBlissStore::AddReference(std::int32_t cc, std::int32_t symbolId, bool firs
 bool TBlissStore::WriteTo(TStream& stream) const
 {
     std::array<std::uint8_t, kHeaderSize> header{};
-    PutLe32(header.data(), kMagic);
-    PutLe32(header.data() + 8, 2);
-    PutLe32(header.data() + 12, DatabaseNumber);
-    PutLe32(header.data() + 16, static_cast<std::uint32_t>(References.EntryCount()));
-    PutLe32(header.data() + 4, HeaderChecksum(header.data()));
+    StoreLe32(header.data(), kMagic);
+    StoreLe32(header.data() + 8, 2);
+    StoreLe32(header.data() + 12, DatabaseNumber);
+    StoreLe32(header.data() + 16, static_cast<std::uint32_t>(References.EntryCount()));
+    StoreLe32(header.data() + 4, HeaderChecksum(header.data()));
     stream.WriteBuffer(header.data(), kHeaderSize);
     References.WriteToStream(stream);
 
@@ -104,8 +93,8 @@ bool TBlissStore::WriteTo(TStream& stream) const
             records += s ? static_cast<std::uint32_t>(s->Text.size()) : 1;
         }
         std::uint8_t head[kSymbolHeaderSize] = {};
-        PutLe32(head, static_cast<std::uint32_t>(symbol->Id));
-        PutLe32(head + 5, records);
+        StoreLe32(head, static_cast<std::uint32_t>(symbol->Id));
+        StoreLe32(head + 5, records);
         stream.WriteBuffer(head, kSymbolHeaderSize);
         for (const auto& e : symbol->Elements) {
             TBlissRecord record;
@@ -161,19 +150,19 @@ bool TBlissStore::ReadFrom(TStream& stream)
     std::array<std::uint8_t, kHeaderSize> header{};
     if (!ReadExactly(stream, header.data(), kHeaderSize))
         return false;
-    DatabaseNumber = static_cast<std::uint16_t>(Le32(header.data() + 12));
-    if (Le32(header.data()) != kMagic || Le32(header.data() + 4) != HeaderChecksum(header.data()))
+    DatabaseNumber = static_cast<std::uint16_t>(LoadLe32(header.data() + 12));
+    if (LoadLe32(header.data()) != kMagic || LoadLe32(header.data() + 4) != HeaderChecksum(header.data()))
         return false;
 
     // A count beyond what the file holds simply ends at the file's end.
-    const std::uint32_t referenceCount = Le32(header.data() + 16);
+    const std::uint32_t referenceCount = LoadLe32(header.data() + 16);
     for (std::uint32_t i = 0; i < referenceCount; ++i) {
         std::uint8_t r[kReferenceSize];
         if (!ReadExactly(stream, r, kReferenceSize))
             break;
-        const auto cc = static_cast<std::int32_t>(Le32(r));
-        References.Add(cc, std::make_unique<TSymRef>(cc, static_cast<std::int32_t>(Le32(r + 4)),
-                                                     static_cast<std::int32_t>(Le32(r + 8))));
+        const auto cc = static_cast<std::int32_t>(LoadLe32(r));
+        References.Add(cc, std::make_unique<TSymRef>(cc, static_cast<std::int32_t>(LoadLe32(r + 4)),
+                                                     static_cast<std::int32_t>(LoadLe32(r + 8))));
     }
 
     std::unique_ptr<TBlissSymbol> pending;
@@ -182,7 +171,7 @@ bool TBlissStore::ReadFrom(TStream& stream)
         if (!ReadExactly(stream, head, kSymbolHeaderSize))
             break;
         // A flagged header is passed over together with the records it counts.
-        const std::uint32_t records = Le32(head + 5);
+        const std::uint32_t records = LoadLe32(head + 5);
         if (head[4] != 0) {
             const std::int64_t skip = static_cast<std::int64_t>(records) * kBlissRecordSize;
             if (skip > stream.Size() - stream.Position())
@@ -193,7 +182,7 @@ bool TBlissStore::ReadFrom(TStream& stream)
         if (pending)
             Symbols.Items.push_back(std::move(pending));
         pending = std::make_unique<TBlissSymbol>();
-        pending->Id = static_cast<std::int32_t>(Le32(head));
+        pending->Id = static_cast<std::int32_t>(LoadLe32(head));
         for (std::uint32_t i = 0; i < records; ++i) {
             TBlissRecord record;
             if (!ReadExactly(stream, record.data(), kBlissRecordSize))

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/base/Endian.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
 #include "platform/components/Streams.h"
@@ -12,26 +13,6 @@
 namespace vesk::glarvin {
 
 namespace {
-
-std::uint32_t Le32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-
-void PutLe32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-void PutLe16(std::uint8_t* p, int v)
-{
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
 
 std::unique_ptr<TDrawElement> MakeElement(std::uint8_t type, bool wide)
 {
@@ -72,8 +53,8 @@ bool TGlyphDB::ReadGlyphFile(TStream& file)
 
     std::uint8_t header[kHeaderSize] = {};
     int recordSize = kGlyphRecord16;
-    if (file.Read(header, kHeaderSize) == kHeaderSize && UpdateCRC32(0, header + 8, kHeaderSize - 8) == Le32(header + 4)) {
-        FormatVersion = Le32(header + 8);
+    if (file.Read(header, kHeaderSize) == kHeaderSize && UpdateCRC32(0, header + 8, kHeaderSize - 8) == LoadLe32(header + 4)) {
+        FormatVersion = LoadLe32(header + 8);
         recordSize = kGlyphRecord32;
     } else {
         file.SetPosition(0);
@@ -86,8 +67,8 @@ bool TGlyphDB::ReadGlyphFile(TStream& file)
         if (record[0] != grGlyph)
             continue;
         auto glyph = std::make_unique<TGlyph>();
-        glyph->Code = wide ? Le32(&record[3]) : Le16(&record[3]);
-        const int count = wide ? Le16(&record[7]) : Le16(&record[5]);
+        glyph->Code = wide ? LoadLe32(&record[3]) : LoadLe16(&record[3]);
+        const int count = wide ? LoadLe16(&record[7]) : LoadLe16(&record[5]);
         glyph->Kind = wide ? record[9] : record[7];
         TGlyph* target = glyph.get();
         if (wide) {
@@ -109,8 +90,8 @@ bool TGlyphDB::ReadGlyphFile(TStream& file)
             if (type == grAttributes) {
                 for (int k = 0; k < 8; ++k)
                     target->AttrPoints[k] = wide ? record[static_cast<size_t>(1 + 2 * k)] : record[static_cast<size_t>(1 + k)];
-                target->RefPoint = wide ? TPoint{static_cast<std::int16_t>(Le16(&record[17])),
-                                                 static_cast<std::int16_t>(Le16(&record[19]))}
+                target->RefPoint = wide ? TPoint{static_cast<std::int16_t>(LoadLe16(&record[17])),
+                                                 static_cast<std::int16_t>(LoadLe16(&record[19]))}
                                         : TPoint{record[9], record[10]};
                 continue;
             }
@@ -124,16 +105,16 @@ bool TGlyphDB::ReadGlyphFile(TStream& file)
                 continue;
             if (wide && type == grEllipseBox) {
                 // A box record: convert it in place to centre and radii.
-                const int left = static_cast<std::int16_t>(Le16(&record[1]));
-                const int top = static_cast<std::int16_t>(Le16(&record[3]));
-                const int right = static_cast<std::int16_t>(Le16(&record[5]));
-                const int bottom = static_cast<std::int16_t>(Le16(&record[7]));
+                const int left = static_cast<std::int16_t>(LoadLe16(&record[1]));
+                const int top = static_cast<std::int16_t>(LoadLe16(&record[3]));
+                const int right = static_cast<std::int16_t>(LoadLe16(&record[5]));
+                const int bottom = static_cast<std::int16_t>(LoadLe16(&record[7]));
                 const int cx = (left + right) / 2;
                 const int cy = (top + bottom) / 2;
-                PutLe16(&record[1], cx);
-                PutLe16(&record[3], cy);
-                PutLe16(&record[5], right - cx);
-                PutLe16(&record[7], bottom - cy);
+                StoreLe16(&record[1], cx);
+                StoreLe16(&record[3], cy);
+                StoreLe16(&record[5], right - cx);
+                StoreLe16(&record[7], bottom - cy);
             }
             lastElement = element.get();
             target->Elements.push_back(std::move(element));
@@ -152,9 +133,9 @@ bool TGlyphDB::ReadGlyphFile(TStream& file)
 bool TGlyphDB::WriteGlyphFile(TStream& file)
 {
     std::uint8_t header[kHeaderSize] = {};
-    PutLe32(header, kMagic);
-    PutLe32(header + 8, 2);
-    PutLe32(header + 4, UpdateCRC32(0, header + 8, kHeaderSize - 8));
+    StoreLe32(header, kMagic);
+    StoreLe32(header + 8, 2);
+    StoreLe32(header + 4, UpdateCRC32(0, header + 8, kHeaderSize - 8));
     file.WriteBuffer(header, kHeaderSize);
 
     bool written = false;
@@ -162,7 +143,7 @@ bool TGlyphDB::WriteGlyphFile(TStream& file)
         const std::int64_t glyphAt = file.Position();
         std::uint8_t r[kGlyphRecord32] = {};
         r[0] = grGlyph;
-        PutLe32(r + 3, glyph->Code);
+        StoreLe32(r + 3, glyph->Code);
         r[9] = glyph->Kind;
         file.WriteBuffer(r, kGlyphRecord32);
 
@@ -170,9 +151,9 @@ bool TGlyphDB::WriteGlyphFile(TStream& file)
         std::uint8_t a[kGlyphRecord32] = {};
         a[0] = grAttributes;
         for (int k = 0; k < 8; ++k)
-            PutLe16(a + 1 + 2 * k, glyph->AttrPoints[k]);
-        PutLe16(a + 17, glyph->RefPoint.x);
-        PutLe16(a + 19, glyph->RefPoint.y);
+            StoreLe16(a + 1 + 2 * k, glyph->AttrPoints[k]);
+        StoreLe16(a + 17, glyph->RefPoint.x);
+        StoreLe16(a + 19, glyph->RefPoint.y);
         file.WriteBuffer(a, kGlyphRecord32);
         ++records;
 
@@ -188,8 +169,8 @@ bool TGlyphDB::WriteGlyphFile(TStream& file)
                                       : grPolygonMore;
                     p[1] = static_cast<std::uint8_t>(n);
                     for (int k = 0; k < 7 && first + k < n; ++k) {
-                        PutLe16(p + 2 + 4 * k, polygon->Points[static_cast<size_t>(first + k)].x);
-                        PutLe16(p + 4 + 4 * k, polygon->Points[static_cast<size_t>(first + k)].y);
+                        StoreLe16(p + 2 + 4 * k, polygon->Points[static_cast<size_t>(first + k)].x);
+                        StoreLe16(p + 4 + 4 * k, polygon->Points[static_cast<size_t>(first + k)].y);
                     }
                     file.WriteBuffer(p, kGlyphRecord32);
                     ++records;
@@ -202,7 +183,7 @@ bool TGlyphDB::WriteGlyphFile(TStream& file)
             ++records;
         }
         const std::int64_t end = file.Position();
-        PutLe16(r + 7, records);
+        StoreLe16(r + 7, records);
         file.SetPosition(glyphAt);
         file.WriteBuffer(r, kGlyphRecord32);
         file.SetPosition(end);

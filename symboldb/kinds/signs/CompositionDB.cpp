@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/base/Endian.h"
 #include "platform/base/Helpers.h"
 #include "platform/components/Streams.h"
 #include "symboldb/framework/Crc32.h"
@@ -19,18 +20,7 @@ constexpr int kGlyphRecord = 30;
 constexpr int kRefRecord = 24;
 enum : std::uint8_t { ctComposition = 0, ctGlyph = 1, ctReference = 2 };
 
-std::uint32_t Le32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::int32_t I32(const std::uint8_t* p) { return static_cast<std::int32_t>(Le32(p)); }
-
-void PutLe32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+std::int32_t I32(const std::uint8_t* p) { return static_cast<std::int32_t>(LoadLe32(p)); }
 
 int Rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
 
@@ -43,8 +33,8 @@ struct GlyphRecord {
 
 GlyphRecord ReadGlyph(const std::uint8_t* r)
 {
-    return {I32(r), I32(r + 4), I32(r + 8), I32(r + 12), Le32(r + 16), r[20], r[21],
-            static_cast<TColor>(Le32(r + 22)), static_cast<TColor>(Le32(r + 26))};
+    return {I32(r), I32(r + 4), I32(r + 8), I32(r + 12), LoadLe32(r + 16), r[20], r[21],
+            static_cast<TColor>(LoadLe32(r + 22)), static_cast<TColor>(LoadLe32(r + 26))};
 }
 
 void LoadGlyph(TSignGlyph& g, const GlyphRecord& r)
@@ -63,9 +53,9 @@ void LoadGlyph(TSignGlyph& g, const GlyphRecord& r)
 void WriteChunk(TStream& s, std::int32_t id, std::uint8_t type, const std::uint8_t* data, int length)
 {
     std::uint8_t head[kChunkHeader];
-    PutLe32(head, static_cast<std::uint32_t>(id));
+    StoreLe32(head, static_cast<std::uint32_t>(id));
     head[4] = type;
-    PutLe32(head + 5, static_cast<std::uint32_t>(length));
+    StoreLe32(head + 5, static_cast<std::uint32_t>(length));
     s.WriteBuffer(head, kChunkHeader);
     s.WriteBuffer(data, length);
 }
@@ -74,15 +64,15 @@ void WriteChunk(TStream& s, std::int32_t id, std::uint8_t type, const std::uint8
 void WriteGlyph(TStream& s, std::int32_t id, const TSignGlyph& style, std::uint32_t code, int centreY)
 {
     std::uint8_t r[kGlyphRecord] = {};
-    PutLe32(r, static_cast<std::uint32_t>(style.CentreX));
-    PutLe32(r + 4, static_cast<std::uint32_t>(centreY));
-    PutLe32(r + 8, static_cast<std::uint32_t>(style.Width));
-    PutLe32(r + 12, static_cast<std::uint32_t>(style.Height));
-    PutLe32(r + 16, code);
+    StoreLe32(r, static_cast<std::uint32_t>(style.CentreX));
+    StoreLe32(r + 4, static_cast<std::uint32_t>(centreY));
+    StoreLe32(r + 8, static_cast<std::uint32_t>(style.Width));
+    StoreLe32(r + 12, static_cast<std::uint32_t>(style.Height));
+    StoreLe32(r + 16, code);
     r[20] = style.Direction;
     r[21] = style.Bold;
-    PutLe32(r + 22, static_cast<std::uint32_t>(style.PenColor));
-    PutLe32(r + 26, static_cast<std::uint32_t>(style.FillColor));
+    StoreLe32(r + 22, static_cast<std::uint32_t>(style.PenColor));
+    StoreLe32(r + 26, static_cast<std::uint32_t>(style.FillColor));
     WriteChunk(s, id, ctGlyph, r, kGlyphRecord);
 }
 
@@ -104,11 +94,11 @@ bool TCompositionDB::Read(TStream& file)
     Refs.Clear();
     Compositions.clear();
     std::uint8_t header[kHeaderSize];
-    if (file.Read(header, kHeaderSize) != kHeaderSize || UpdateCRC32(0, header + 8, kHeaderSize - 8) != Le32(header + 4))
+    if (file.Read(header, kHeaderSize) != kHeaderSize || UpdateCRC32(0, header + 8, kHeaderSize - 8) != LoadLe32(header + 4))
         return false;
-    FileVersion = Le32(header + 8);
+    FileVersion = LoadLe32(header + 8);
 
-    const std::uint32_t refCount = Le32(header + 16);
+    const std::uint32_t refCount = LoadLe32(header + 16);
     for (std::uint32_t i = 0; i < refCount; ++i) {
         std::uint8_t r[12];
         if (file.Read(r, 12) != 12)
@@ -130,7 +120,7 @@ bool TCompositionDB::Read(TStream& file)
             return false;
         const std::int32_t owner = I32(ch);
         const std::uint8_t type = ch[4];
-        const std::uint32_t length = Le32(ch + 5);
+        const std::uint32_t length = LoadLe32(ch + 5);
         // The stated length must lie inside the file; a chunk is read in full or not at all.
         if (length > static_cast<std::uint64_t>(file.Size() - file.Position()))
             return false;
@@ -229,10 +219,10 @@ bool TCompositionDB::Write(TStream& file) const
 {
     try {
         std::uint8_t header[kHeaderSize] = {};
-        PutLe32(header, kMagic);
-        PutLe32(header + 8, 2);
-        PutLe32(header + 16, static_cast<std::uint32_t>(Refs.EntryCount()));
-        PutLe32(header + 4, UpdateCRC32(0, header + 8, kHeaderSize - 8));
+        StoreLe32(header, kMagic);
+        StoreLe32(header + 8, 2);
+        StoreLe32(header + 16, static_cast<std::uint32_t>(Refs.EntryCount()));
+        StoreLe32(header + 4, UpdateCRC32(0, header + 8, kHeaderSize - 8));
         file.WriteBuffer(header, kHeaderSize);
         Refs.WriteToStream(file);
 
@@ -255,12 +245,12 @@ bool TCompositionDB::Write(TStream& file) const
                         WriteGlyph(file, c->Id, *g, g->Code, g->CentreY);
                 } else if (const auto* ref = dynamic_cast<const TSignComp*>(e.get())) {
                     std::uint8_t r[kRefRecord];
-                    PutLe32(r, static_cast<std::uint32_t>(ref->CentreX));
-                    PutLe32(r + 4, static_cast<std::uint32_t>(ref->CentreY));
-                    PutLe32(r + 8, static_cast<std::uint32_t>(ref->Width));
-                    PutLe32(r + 12, static_cast<std::uint32_t>(ref->Height));
-                    PutLe32(r + 16, static_cast<std::uint32_t>(ref->CompositionNo));
-                    PutLe32(r + 20, static_cast<std::uint32_t>(ref->AuxValue));
+                    StoreLe32(r, static_cast<std::uint32_t>(ref->CentreX));
+                    StoreLe32(r + 4, static_cast<std::uint32_t>(ref->CentreY));
+                    StoreLe32(r + 8, static_cast<std::uint32_t>(ref->Width));
+                    StoreLe32(r + 12, static_cast<std::uint32_t>(ref->Height));
+                    StoreLe32(r + 16, static_cast<std::uint32_t>(ref->CompositionNo));
+                    StoreLe32(r + 20, static_cast<std::uint32_t>(ref->AuxValue));
                     WriteChunk(file, c->Id, ctReference, r, kRefRecord);
                 }
             }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Endian.h"
 #include "symboldb/framework/Database.h"
 #include "symboldb/framework/Utils.h"
 #include "symboldb/kinds/glyphs/GlyphDB.h"
@@ -12,18 +13,6 @@ namespace vesk::glarvin {
 namespace {
 
 int Rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
-
-std::uint32_t Le32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-void PutLe32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 template <typename T>
 const T* As(const TCompositionElement& e)
@@ -425,32 +414,32 @@ void TComposition::Assign(const TComposition& s)
 
 void TComposition::WriteRecord(std::uint8_t* r) const
 {
-    PutLe32(r, static_cast<std::uint32_t>(Id));
+    StoreLe32(r, static_cast<std::uint32_t>(Id));
     r[4] = static_cast<std::uint8_t>(FaceKind);
     r[5] = FaceShift;
-    PutLe32(r + 6, static_cast<std::uint32_t>(HeadKind));
-    PutLe32(r + 10, static_cast<std::uint32_t>(ShoulderKind));
-    PutLe32(r + 14, ExtraValue);
-    PutLe32(r + 18, static_cast<std::uint32_t>(HeadFill));
-    PutLe32(r + 22, static_cast<std::uint32_t>(HeadColor));
-    PutLe32(r + 26, static_cast<std::uint32_t>(FaceFill));
-    PutLe32(r + 30, static_cast<std::uint32_t>(FaceColor));
-    PutLe32(r + 34, static_cast<std::uint32_t>(ShoulderColor));
+    StoreLe32(r + 6, static_cast<std::uint32_t>(HeadKind));
+    StoreLe32(r + 10, static_cast<std::uint32_t>(ShoulderKind));
+    StoreLe32(r + 14, ExtraValue);
+    StoreLe32(r + 18, static_cast<std::uint32_t>(HeadFill));
+    StoreLe32(r + 22, static_cast<std::uint32_t>(HeadColor));
+    StoreLe32(r + 26, static_cast<std::uint32_t>(FaceFill));
+    StoreLe32(r + 30, static_cast<std::uint32_t>(FaceColor));
+    StoreLe32(r + 34, static_cast<std::uint32_t>(ShoulderColor));
 }
 
 void TComposition::ReadRecord(const std::uint8_t* r)
 {
-    Id = static_cast<std::int32_t>(Le32(r));
+    Id = static_cast<std::int32_t>(LoadLe32(r));
     FaceKind = static_cast<std::int8_t>(r[4]);
     FaceShift = r[5];
-    HeadKind = static_cast<std::int32_t>(Le32(r + 6));
-    ShoulderKind = static_cast<std::int32_t>(Le32(r + 10));
-    ExtraValue = Le32(r + 14);
-    HeadFill = static_cast<TColor>(Le32(r + 18));
-    HeadColor = static_cast<TColor>(Le32(r + 22));
-    FaceFill = static_cast<TColor>(Le32(r + 26));
-    FaceColor = static_cast<TColor>(Le32(r + 30));
-    ShoulderColor = static_cast<TColor>(Le32(r + 34));
+    HeadKind = static_cast<std::int32_t>(LoadLe32(r + 6));
+    ShoulderKind = static_cast<std::int32_t>(LoadLe32(r + 10));
+    ExtraValue = LoadLe32(r + 14);
+    HeadFill = static_cast<TColor>(LoadLe32(r + 18));
+    HeadColor = static_cast<TColor>(LoadLe32(r + 22));
+    FaceFill = static_cast<TColor>(LoadLe32(r + 26));
+    FaceColor = static_cast<TColor>(LoadLe32(r + 30));
+    ShoulderColor = static_cast<TColor>(LoadLe32(r + 34));
 }
 
 void TComposition::Draw(TGlyphDB& db, TCanvas& canvas, const TModifiers* modifiers, int penWidth, TRect rect, bool fit)
