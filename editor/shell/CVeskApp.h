@@ -140,6 +140,10 @@ public:
     void ArrangeForPrint(int from, int to);
     // The sheet view's print command, for the sheet with 0-based index `sheet`.
     virtual void PrintSheets(int sheet, CVeskView& view);
+    // The sheet view that print and print preview work on: the active one,
+    // else the first sheet's (CVeskAppPrint.cpp).
+    CVeskView* PrintingView() const;
+    void OnFilePrintPreview();
 
     // --- further commands
     void OnToggleFileVersion();
@@ -241,6 +245,7 @@ private:
     void ResetGlarvinState() override;
 
     void MapCommands();
+    void MapPrintCommands();
     void OnAppAbout();
     void RegisterTemplates();
 

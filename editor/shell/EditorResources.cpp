@@ -54,6 +54,7 @@ const StringTableEntry kStrings[] = {
     {ID_FILE_OPEN, "Bladen openen\nOpenen"},
     {ID_FILE_SAVE, "Bladen opslaan\nOpslaan"},
     {ID_FILE_PRINT, "Bladen afdrukken\nAfdrukken"},
+    {ID_FILE_PRINT_PREVIEW, "Het blad tonen zoals het wordt afgedrukt\nAfdrukvoorbeeld"},
     {ID_EDIT_CUT, "Knippen\nKnippen"},
     {ID_EDIT_COPY, "Kopiëren\nKopiëren"},
     {ID_EDIT_PASTE, "Plakken\nPlakken"},
@@ -84,6 +85,7 @@ MenuItem FileMenu(bool sheetCommands)
     if (sheetCommands) {
         items.push_back(MenuItem::Separator());
         items.push_back(MenuItem::Command(ID_FILE_PRINT, "Af&drukken..."));
+        items.push_back(MenuItem::Command(ID_FILE_PRINT_PREVIEW, "Afdruk&voorbeeld"));
     }
     items.push_back(MenuItem::Separator());
     items.push_back(MenuItem::Command(ID_FILE_MRU_FILE1, "Recent bestand"));

@@ -1,0 +1,105 @@
+// The application's print commands: a range of sheets printed one page per
+// sheet into one job (a printer or a PDF file), and the print preview of the
+// sheet in front.
+
+#include <algorithm>
+
+#include "editor/document/CVeskDoc.h"
+#include "editor/shell/CMainFrame.h"
+#include "editor/shell/CVeskApp.h"
+#include "editor/views/CVeskView.h"
+#include "platform/base/MessageBox.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/MdiFrames.h"
+#include "platform/ui/PrintJob.h"
+#include "platform/ui/View.h"
+
+using namespace vesk;
+
+CVeskView* CVeskApp::PrintingView() const
+{
+    if (m_pMainFrame)
+        if (CMDIChildWnd* child = m_pMainFrame->MDIGetActive())
+            if (auto* view = dynamic_cast<CVeskView*>(child->GetActiveView()))
+                return view;
+    if (CVeskView* view = CVeskView::GetActiveSheetView())
+        return view;
+    if (sheetTemplate_)
+        for (CDocument* doc : sheetTemplate_->Documents())
+            for (CView* v : doc->Views())
+                if (auto* view = dynamic_cast<CVeskView*>(v))
+                    return view;
+    return nullptr;
+}
+
+void CVeskApp::PrintSheets(int sheet, CVeskView& view)
+{
+    const int count = sheet_.m_nAantalBladen;
+    if (count <= 0)
+        return;
+    CPrintInfo info;
+    info.SetMinPage(1);
+    info.SetMaxPage(static_cast<UINT>(count));
+    info.m_nFromPage = 1;
+    info.m_nToPage = static_cast<UINT>(count);
+    info.m_nCopies = 1;
+    info.m_bSelectionAllowed = true;
+    // A PDF file is proposed beside the set, named after it.
+    if (!sheet_.m_strBaseName.IsEmpty())
+        info.m_strOutputPath = sheet_.m_strBaseName + ".pdf";
+    if (!view.DoPreparePrinting(&info))
+        return;
+
+    int from = 1, to = count;
+    if (info.m_bSelection) {
+        from = to = sheet + 1;
+    } else {
+        from = std::clamp(static_cast<int>(info.m_nFromPage), 1, count);
+        to = std::clamp(static_cast<int>(info.m_nToPage), from, count);
+    }
+    if (!m_bShowAll) {
+        ArrangeForPrint(from, to);
+        UpdateAllDocuments();
+    }
+
+    CWaitCursor wait;
+    CPrintJob job(info);
+    if (!job.IsOpen()) {
+        AfxMessageBox(job.Error(), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    for (UINT copy = 0; copy < std::max(1u, info.m_nCopies); ++copy)
+        for (CDocument* doc : sheetTemplate_->Documents()) {
+            auto* sheetDoc = dynamic_cast<CVeskDoc*>(doc);
+            const int index = sheetDoc ? sheetDoc->m_blad.sheetNumber : -1;
+            if (index < from - 1 || index > to - 1)
+                continue;
+            for (CView* v : std::vector<CView*>(doc->Views()))
+                if (auto* sheetView = dynamic_cast<CVeskView*>(v))
+                    sheetView->PrintSheet(job);
+        }
+    if (!job.Close())
+        AfxMessageBox(job.Error(), MB_OK | MB_ICONEXCLAMATION);
+    UpdateAllDocuments();
+}
+
+void CVeskApp::OnFilePrintPreview()
+{
+    CVeskView* view = PrintingView();
+    if (!view)
+        return;
+    CPrintInfo info;
+    view->DoPrintPreview(info);
+    UpdateAllDocuments();
+}
+
+void CVeskApp::MapPrintCommands()
+{
+    MapCommand(ID_FILE_PRINT, [this] {
+        if (CVeskView* view = PrintingView(); view && view->GetDocument())
+            PrintSheets(view->GetDocument()->m_blad.sheetNumber, *view);
+    });
+    MapCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    MapUpdate(ID_FILE_PRINT_PREVIEW, [this](CCmdUI* ui) { ui->Enable(sheet_.m_nAantalBladen != 0); });
+}
