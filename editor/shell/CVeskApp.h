@@ -144,6 +144,16 @@ public:
     // else the first sheet's (CVeskAppPrint.cpp).
     CVeskView* PrintingView() const;
     void OnFilePrintPreview();
+    // "Rapport bladen...": the report of every open sheet to read, save or print.
+    void OnRapportBladen();
+    // "Controleren op nieuwe versie...": the version on the update server
+    // compared with this program's, and the download offered when it is newer.
+    void OnNieuweVersie();
+    // Where the update check looks (profile "Update"/"server"; a fixed host
+    // otherwise) and the version it compares with (this program's).
+    virtual vesk::CString UpdateServer();
+    virtual std::filesystem::path ProgramFile();
+    int m_nUpdateTimeoutMs = 15000;
 
     // --- further commands
     void OnToggleFileVersion();
@@ -246,6 +256,7 @@ private:
 
     void MapCommands();
     void MapPrintCommands();
+    void MapUpdateCommands();
     void OnAppAbout();
     void RegisterTemplates();
 

@@ -1,12 +1,14 @@
 // The application's print commands: a range of sheets printed one page per
-// sheet into one job (a printer or a PDF file), and the print preview of the
-// sheet in front.
+// sheet into one job (a printer or a PDF file), the print preview of the
+// sheet in front, and the report of the sheets.
 
 #include <algorithm>
 
 #include "editor/document/CVeskDoc.h"
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CVeskApp.h"
+#include "editor/shell/EditorIds.h"
+#include "editor/views/CRapportBladenDlg.h"
 #include "editor/views/CVeskView.h"
 #include "platform/base/MessageBox.h"
 #include "platform/ui/DocTemplate.h"
@@ -94,6 +96,20 @@ void CVeskApp::OnFilePrintPreview()
     UpdateAllDocuments();
 }
 
+void CVeskApp::OnRapportBladen()
+{
+    std::vector<const CVeskDoc*> sheets;
+    for (CDocument* doc : sheetTemplate_->Documents())
+        if (auto* sheetDoc = dynamic_cast<CVeskDoc*>(doc))
+            sheets.push_back(sheetDoc);
+    std::stable_sort(sheets.begin(), sheets.end(),
+                     [](const CVeskDoc* a, const CVeskDoc* b) { return a->m_blad.sheetNumber < b->m_blad.sheetNumber; });
+    if (sheets.empty())
+        return;
+    CRapportBladenDlg dlg(sheets, sheet_.m_strBaseName, m_pMainFrame);
+    dlg.DoModal();
+}
+
 void CVeskApp::MapPrintCommands()
 {
     MapCommand(ID_FILE_PRINT, [this] {
@@ -102,4 +118,7 @@ void CVeskApp::MapPrintCommands()
     });
     MapCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     MapUpdate(ID_FILE_PRINT_PREVIEW, [this](CCmdUI* ui) { ui->Enable(sheet_.m_nAantalBladen != 0); });
+    MapCommand(editor_ids::ID_RAPPORT_BLADEN, [this] { OnRapportBladen(); });
+    MapUpdate(editor_ids::ID_RAPPORT_BLADEN, [this](CCmdUI* ui) { ui->Enable(sheet_.m_nAantalBladen != 0); });
+    MapUpdateCommands();
 }
