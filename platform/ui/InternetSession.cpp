@@ -1,5 +1,7 @@
 #include "platform/ui/InternetSession.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -17,7 +19,6 @@ struct CInternetSession::Impl {
     QNetworkAccessManager manager;
     int timeoutMs = 15000;
     bool cancelled = false;
-    QEventLoop* waiting = nullptr;
     HttpFailure failure;
 };
 
@@ -37,36 +38,40 @@ struct CHttpFile::Impl {
 
     int status() const { return reply ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0; }
 
-    // Waits until ready() holds or the reply is finished. Any news from the
-    // server restarts the time-out. False (with the failure set) on a
-    // time-out or cancel.
+    // Waits until ready() holds or the reply is finished, handling the
+    // user interface's events meanwhile. Any news from the server restarts
+    // the time-out. False (with the failure set) on a time-out or cancel.
+    // Events are processed one batch at a time rather than in a nested event
+    // loop, which would return at once while the application is quitting.
     template <class Ready>
     bool waitUntil(Ready ready)
     {
+        QElapsedTimer quiet;
+        quiet.start();
+        // Wakes the wait regularly, so that the time-out is seen.
+        QTimer tick;
+        tick.start(20);
+        QMetaObject::Connection news[] = {
+            QObject::connect(reply, &QNetworkReply::readyRead, [&quiet] { quiet.restart(); }),
+            QObject::connect(reply, &QNetworkReply::metaDataChanged, [&quiet] { quiet.restart(); }),
+        };
+        bool ok = true;
         while (!ready() && reply && !reply->isFinished()) {
-            if (session->cancelled)
-                return fail(HttpFailure::Cancelled, "cancelled");
-            QEventLoop loop;
-            QTimer timer;
-            timer.setSingleShot(true);
-            bool timedOut = false;
-            QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-                timedOut = true;
-                loop.quit();
-            });
-            QObject::connect(reply, &QNetworkReply::readyRead, &loop, &QEventLoop::quit);
-            QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, &QEventLoop::quit);
-            QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-            timer.start(session->timeoutMs);
-            session->waiting = &loop;
-            loop.exec();
-            session->waiting = nullptr;
-            if (session->cancelled)
-                return fail(HttpFailure::Cancelled, "cancelled");
-            if (timedOut)
-                return fail(HttpFailure::TimedOut, "no answer within " + std::to_string(session->timeoutMs) + " ms");
+            if (session->cancelled) {
+                ok = fail(HttpFailure::Cancelled, "cancelled");
+                break;
+            }
+            if (quiet.elapsed() >= session->timeoutMs) {
+                ok = fail(HttpFailure::TimedOut, "no answer within " + std::to_string(session->timeoutMs) + " ms");
+                break;
+            }
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
-        return true;
+        for (const QMetaObject::Connection& c : news)
+            QObject::disconnect(c);
+        if (ok && session->cancelled)
+            ok = fail(HttpFailure::Cancelled, "cancelled");
+        return ok;
     }
 
     bool fail(HttpFailure::Kind kind, const std::string& detail)
@@ -186,8 +191,6 @@ bool CInternetSession::IsCancelled() const { return impl_->cancelled; }
 void CInternetSession::Cancel()
 {
     impl_->cancelled = true;
-    if (impl_->waiting)
-        impl_->waiting->quit();
 }
 
 std::unique_ptr<CHttpFile> CInternetSession::OpenURL(const CString& url)
