@@ -7,6 +7,7 @@ packages=(
   zlib1g-dev libpng-dev libjpeg-dev libgif-dev libzip-dev libusb-dev
   qt6-base-dev libfreetype-dev libfontconfig-dev fonts-liberation
   poppler-utils
+  qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -24,10 +24,19 @@ namespace {
 // A4 at kPrintDpi: 210 by 297 mm.
 constexpr gfx::Size kA4Pixels{1240, 1754};
 
+// A copy with opaque pixels: a preview keeps the picture after the page's
+// surface is reused, and plays it back through paths that honour alpha,
+// which the surface leaves at 0.
 QImage ToImage(const gfx::RasterSurface& page)
 {
-    return QImage(reinterpret_cast<const uchar*>(page.pixels().data()), page.width(), page.height(), page.width() * 4,
-                  QImage::Format_RGB32);
+    QImage image(page.width(), page.height(), QImage::Format_RGB32);
+    for (int y = 0; y < page.height(); ++y) {
+        const std::uint32_t* from = page.row(y);
+        auto* to = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < page.width(); ++x)
+            to[x] = from[x] | 0xFF000000u;
+    }
+    return image;
 }
 }  // namespace
 

@@ -259,6 +259,7 @@ BOOL CView::DoPrintPreview(CPrintInfo& info)
     printer.setFullPage(true);
     QPrintPreviewDialog dlg(&printer, GetWidget());
     dlg.setWindowTitle(QStringLiteral("Afdrukvoorbeeld"));
+    dlg.resize(760, 900);
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [this, &info](QPrinter* target) {
         QPainter painter;
         if (!painter.begin(target))
