@@ -11,6 +11,7 @@
 #include "editor/views/CRapportBladenDlg.h"
 #include "editor/views/CVeskView.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/Paths.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MdiFrames.h"
@@ -18,6 +19,19 @@
 #include "platform/ui/View.h"
 
 using namespace vesk;
+
+namespace {
+// The print dialog would take a relative name as one in the home folder.
+CString AbsolutePdfPath(const CString& stored)
+{
+    Result<std::filesystem::path> path = ResolvePath(stored);
+    if (!path)
+        return {};
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(*path, ec);
+    return CString::FromUtf8((ec ? *path : absolute).string());
+}
+}  // namespace
 
 CVeskView* CVeskApp::PrintingView() const
 {
@@ -49,7 +63,7 @@ void CVeskApp::PrintSheets(int sheet, CVeskView& view)
     info.m_bSelectionAllowed = true;
     // A PDF file is proposed beside the set, named after it.
     if (!sheet_.m_strBaseName.IsEmpty())
-        info.m_strOutputPath = sheet_.m_strBaseName + ".pdf";
+        info.m_strOutputPath = AbsolutePdfPath(sheet_.m_strBaseName + ".pdf");
     if (!view.DoPreparePrinting(&info))
         return;
 

@@ -3,6 +3,7 @@
 #include "editor/document/CVeskDoc.h"
 #include "editor/views/SheetReport.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/Paths.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/PrintJob.h"
 #include "platform/ui/Resources.h"
@@ -83,7 +84,12 @@ bool CRapportBladenDlg::Afdrukken()
         const CString& name = reports_.front()->FileName();
         // "<set> 1.txt" proposes "<set> rapport.pdf".
         const int blank = name.ReverseFind(' ');
-        info.m_strOutputPath = (blank > 0 ? name.Left(blank) : name) + " rapport.pdf";
+        // Absolute: the print dialog would take a relative name as one in the home folder.
+        if (Result<std::filesystem::path> path = ResolvePath((blank > 0 ? name.Left(blank) : name) + " rapport.pdf")) {
+            std::error_code ec;
+            const std::filesystem::path absolute = std::filesystem::absolute(*path, ec);
+            info.m_strOutputPath = CString::FromUtf8((ec ? *path : absolute).string());
+        }
     }
     if (!RunPrintDialog(info, this))
         return false;
