@@ -91,10 +91,13 @@ void CVeskApp::PrintSheets(int sheet, CVeskView& view)
             const int index = sheetDoc ? sheetDoc->m_blad.sheetNumber : -1;
             if (index < from - 1 || index > to - 1)
                 continue;
+            // A long range of sheets shows how far it is.
+            ShowStatusText(CString::Format("Blad %d wordt afgedrukt...", index + 1));
             for (CView* v : std::vector<CView*>(doc->Views()))
                 if (auto* sheetView = dynamic_cast<CVeskView*>(v))
                     sheetView->PrintSheet(job);
         }
+    ShowStatusText(CString());
     if (!job.Close())
         AfxMessageBox(job.Error(), MB_OK | MB_ICONEXCLAMATION);
     UpdateAllDocuments();

@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <filesystem>
 #include <optional>
 
@@ -58,12 +59,12 @@ struct CPrintJob::Impl {
 CPrintJob::CPrintJob(const CPrintInfo& info) : impl_(std::make_unique<Impl>())
 {
     if (!info.m_strPrinterName.IsEmpty()) {
-        impl_->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        impl_->printer->setPrinterName(ToQt(info.m_strPrinterName));
-        if (!impl_->printer->isValid()) {
+        if (QPrinterInfo::printerInfo(ToQt(info.m_strPrinterName)).isNull()) {
             error_ = CString::FromUtf8("De printer \"") + info.m_strPrinterName + CString::FromUtf8("\" is niet gevonden.");
             return;
         }
+        impl_->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        impl_->printer->setPrinterName(ToQt(info.m_strPrinterName));
         impl_->printer->setPageSize(QPageSize(QPageSize::A4));
         impl_->printer->setFullPage(true);
         impl_->printer->setDocName(QStringLiteral("Vesk Color"));

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterSurface.h"
@@ -80,6 +82,55 @@ TEST(PrintJob, APreviewShowsThePageAsDrawn)
         }
     EXPECT_GT(red, 20000) << "the square shows on the page";
     EXPECT_GT(white, 50000) << "the rest of the page is white";
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+TEST(PrintJob, APrinterThatIsNotThereIsSaidAndNothingPrints)
+{
+    EnsureUiApplication();
+    CPrintInfo info;
+    info.m_strPrinterName = "Bestaat-niet";
+    CPrintJob job(info);
+    EXPECT_FALSE(job.IsOpen());
+    EXPECT_EQ(job.Error(), "De printer \"Bestaat-niet\" is niet gevonden.");
+    EXPECT_FALSE(job.Close());
+}
+
+TEST(PrintJob, APdfFileReplacesAnOlderOneOnlyWhenComplete)
+{
+    EnsureUiApplication();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vesk-print-job";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path pdf = dir / "bladen.pdf";
+    { std::ofstream(pdf) << "oud"; }
+    CPrintInfo info;
+    info.m_strOutputPath = CString::FromUtf8(pdf.string());
+    SquareView view;
+    {
+        CPrintJob job(info);
+        ASSERT_TRUE(job.IsOpen());
+        info.SetMaxPage(1);
+        info.m_nToPage = 1;
+        view.PrintPages(info, job);
+        // Until the job is closed the old file stays.
+        std::ifstream old(pdf);
+        std::string text;
+        old >> text;
+        EXPECT_EQ(text, "oud");
+        ASSERT_TRUE(job.Close());
+    }
+    std::ifstream in(pdf, std::ios::binary);
+    std::string head(4, '\0');
+    in.read(head.data(), 4);
+    EXPECT_EQ(head, "%PDF");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "nothing else left";
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
