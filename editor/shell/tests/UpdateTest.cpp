@@ -145,6 +145,10 @@ TEST_F(DownloadTest, ACompleteDownloadIsKeptUnderItsRemoteNameAndNothingElse)
         EXPECT_EQ(d.LastOutcome().kind, CUpdate::Outcome::Done);
         EXPECT_EQ(d.Progress().Percentage(), 100);
         EXPECT_EQ(d.GetDlgItemText(CDownloadDlg::IDC_DOWNLOAD), "Download");
+        // The time the download took stays on show; it does not run on.
+        const CString took = d.Progress().TimeText();
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        EXPECT_EQ(d.Progress().TimeText(), took);
     });
     EXPECT_EQ(ReadBytes(folder / "veskcolor.zip"), archive);
     EXPECT_EQ(FilesLeft(), 1u) << "no temporary file, nothing unpacked";
@@ -200,6 +204,31 @@ TEST_F(DownloadTest, TheUserStopsADownloadAndThePartIsDeleted)
     });
     EXPECT_EQ(FilesLeft(), 0u);
     EXPECT_NE(boxes.lastText().Find("Gestopt"), -1);
+}
+
+TEST_F(DownloadTest, ClosingTheDialogDuringADownloadStopsItFirst)
+{
+    server.Route(CUpdate::kArchivePath, {200, Payload(5000), Answer::Stall, 2048});
+    CDownloadDlg dlg(CString(server.Base()));
+    dlg.m_folder = folder;
+    runner.OnDialog(CDownloadDlg::IDD, [](CDialog& d) {
+        auto& download = static_cast<CDownloadDlg&>(d);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (download.Progress().Percentage() > 0) {
+                poll.stop();
+                UserClicks(d, IDOK);
+                EXPECT_TRUE(download.IsDownloading()) << "it stops first";
+            }
+        });
+        poll.start(5);
+        UserClicks(d, CDownloadDlg::IDC_DOWNLOAD);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(runner.problems().empty());
+    EXPECT_EQ(dlg.LastOutcome().failure.kind, HttpFailure::Cancelled);
+    EXPECT_EQ(FilesLeft(), 0u);
+    EXPECT_EQ(boxes.count(), 0u) << "closing says nothing more";
 }
 
 // The menu command in the running editor, with this test's server as the
