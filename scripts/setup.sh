@@ -7,6 +7,8 @@ packages=(
   zlib1g-dev libpng-dev libjpeg-dev libgif-dev libzip-dev libusb-dev
   libzbar-dev libzint-dev
   qt6-base-dev libfreetype-dev libfontconfig-dev fonts-liberation
+  poppler-utils
+  qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -593,4 +593,5 @@ void CVeskApp::MapCommands()
             ui->Enable(sheet_.m_nAantalBladen >= i && !m_bShowAll && (i <= 2 || !m_bDirect));
         });
     MapUpdate(ID_FILE_PRINT, sheetsOpen);
+    MapPrintCommands();
 }

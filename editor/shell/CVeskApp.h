@@ -142,6 +142,20 @@ public:
     void ArrangeForPrint(int from, int to);
     // The sheet view's print command, for the sheet with 0-based index `sheet`.
     virtual void PrintSheets(int sheet, CVeskView& view);
+    // The sheet view that print and print preview work on: the active one,
+    // else the first sheet's (CVeskAppPrint.cpp).
+    CVeskView* PrintingView() const;
+    void OnFilePrintPreview();
+    // "Rapport bladen...": the report of every open sheet to read, save or print.
+    void OnRapportBladen();
+    // "Controleren op nieuwe versie...": the version on the update server
+    // compared with this program's, and the download offered when it is newer.
+    void OnNieuweVersie();
+    // Where the update check looks (profile "Update"/"server"; a fixed host
+    // otherwise) and the version it compares with (this program's).
+    virtual vesk::CString UpdateServer();
+    virtual std::filesystem::path ProgramFile();
+    int m_nUpdateTimeoutMs = 15000;
 
     // --- further commands
     void OnToggleFileVersion();
@@ -243,6 +257,8 @@ private:
     void ResetGlarvinState() override;
 
     void MapCommands();
+    void MapPrintCommands();
+    void MapUpdateCommands();
     void OnAppAbout();
     void RegisterTemplates();
 

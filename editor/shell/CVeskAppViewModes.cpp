@@ -182,8 +182,6 @@ void CVeskApp::ArrangeForPrint(int from, int to)
         m_pMainFrame->MDITile(MDITILE_VERTICAL);
 }
 
-void CVeskApp::PrintSheets(int, CVeskView&) { NotYet("Afdrukken"); }
-
 // --- the view-mode commands
 
 void CVeskApp::OnShowAll()

@@ -85,6 +85,8 @@ inline constexpr UINT ID_START_TRAMLO = 236;
 inline constexpr UINT ID_START_PARVEX = 255;
 inline constexpr UINT ID_STATUS_BLADEN = 250;
 inline constexpr UINT ID_SWITCH_VERSION = 32962;
+inline constexpr UINT ID_RAPPORT_BLADEN = 32970;
+inline constexpr UINT ID_NIEUWE_VERSIE = 32971;
 
 // Drawing tools and inserts of the main toolbar.
 inline constexpr UINT ID_TOOL_SELECT = 32770;

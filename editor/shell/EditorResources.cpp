@@ -54,6 +54,7 @@ const StringTableEntry kStrings[] = {
     {ID_FILE_OPEN, "Bladen openen\nOpenen"},
     {ID_FILE_SAVE, "Bladen opslaan\nOpslaan"},
     {ID_FILE_PRINT, "Bladen afdrukken\nAfdrukken"},
+    {ID_FILE_PRINT_PREVIEW, "Het blad tonen zoals het wordt afgedrukt\nAfdrukvoorbeeld"},
     {ID_EDIT_CUT, "Knippen\nKnippen"},
     {ID_EDIT_COPY, "Kopiëren\nKopiëren"},
     {ID_EDIT_PASTE, "Plakken\nPlakken"},
@@ -68,6 +69,8 @@ const StringTableEntry kStrings[] = {
     {ID_INSERT_BLISS, "Bliss symbool invoegen\nBliss symbool"},
     {ID_INSERT_GLARVIN, "Glarvin symbool invoegen\nGlarvin symbool"},
     {ID_PREV_SHEET, "Vorig blad\nVorig blad"},
+    {ID_RAPPORT_BLADEN, "Een rapport van alle bladen tonen, opslaan of afdrukken\nRapport bladen"},
+    {ID_NIEUWE_VERSIE, "Nagaan of er een nieuwe versie van het programma is\nNieuwe versie"},
     {ID_NEXT_SHEET, "Volgend blad\nVolgend blad"},
 };
 
@@ -84,6 +87,7 @@ MenuItem FileMenu(bool sheetCommands)
     if (sheetCommands) {
         items.push_back(MenuItem::Separator());
         items.push_back(MenuItem::Command(ID_FILE_PRINT, "Af&drukken..."));
+        items.push_back(MenuItem::Command(ID_FILE_PRINT_PREVIEW, "Afdruk&voorbeeld"));
     }
     items.push_back(MenuItem::Separator());
     items.push_back(MenuItem::Command(ID_FILE_MRU_FILE1, "Recent bestand"));
@@ -119,6 +123,7 @@ MenuItem OptionsMenu()
         MenuItem::Command(ID_WOORDVV_BEWERKEN, "Woordvervoeging &bewerken"),
         MenuItem::Separator(),
         MenuItem::Command(ID_STATUS_BLADEN, "Status bladen..."),
+        MenuItem::Command(ID_RAPPORT_BLADEN, "&Rapport bladen..."),
     });
 }
 
@@ -136,7 +141,11 @@ MenuItem WindowMenu()
     return MenuItem::Popup("&Venster", {MenuItem::Command(ID_WINDOW_TILE_VERT, "&Naast elkaar")});
 }
 
-MenuItem HelpMenu() { return MenuItem::Popup("&Help", {MenuItem::Command(ID_APP_ABOUT, "&Info")}); }
+MenuItem HelpMenu()
+{
+    return MenuItem::Popup("&Help", {MenuItem::Command(ID_NIEUWE_VERSIE, "Controleren op &nieuwe versie..."),
+                                     MenuItem::Command(ID_APP_ABOUT, "&Info")});
+}
 
 const std::vector<UINT> kMainToolbarButtons = {
     ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_PRINT, ID_SEPARATOR, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,

@@ -5,6 +5,7 @@
 // keeps the selected cell, moves it with keys and mouse, opens a cell's
 // drawing window and carries the sheet's view switches.
 
+#include <memory>
 #include <vector>
 
 #include "editor/document/CVakInstellingen.h"
@@ -16,6 +17,12 @@
 
 class CVeskDoc;
 class CDrawObj;
+namespace vesk {
+class CPrintJob;
+}
+namespace vesk::gfx {
+class Font;
+}
 
 class CVeskView : public vesk::CView, public ISheetView {
 public:
@@ -94,6 +101,17 @@ public:
     void DrawCellContent(vesk::gfx::DeviceContext& dc, int cell) override;
     void RemoveFromSelection(const vesk::CObject* obj) override;
 
+    // Printing, one sheet per page (CVeskViewPrint.cpp): the job's hooks, this
+    // sheet printed into an open job, and the parts of the page.
+    vesk::BOOL OnPreparePrinting(vesk::CPrintInfo* info) override;
+    void OnBeginPrinting(vesk::CDC* dc, vesk::CPrintInfo* info) override;
+    void OnPrint(vesk::CDC* dc, vesk::CPrintInfo* info) override;
+    void OnEndPrinting(vesk::CDC* dc, vesk::CPrintInfo* info) override;
+    void PrintSheet(vesk::CPrintJob& job);
+    void PrintPage(vesk::CDC& dc, int rightDevice);
+    void PrintHeader(vesk::CDC& dc);
+    void PrintFooter(vesk::CDC& dc);
+
     SheetLayout m_layout;
     bool m_bActive = false;
     bool m_bDragMarker = false;
@@ -113,4 +131,6 @@ private:
     void onSheetProperties();
 
     std::vector<CDrawObj*> selection_;
+    std::shared_ptr<const vesk::gfx::Font> printFont_;
+    bool firstPrintPage_ = false;
 };

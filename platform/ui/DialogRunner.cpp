@@ -60,9 +60,21 @@ int DialogRunner::RunPrintDialog(CPrintInfo& info)
     return TakeFront(prints_)(info);
 }
 
+DialogRunner& DialogRunner::OnPrintPreview(PreviewScript script) { previews_.push_back(std::move(script)); return *this; }
+
+void DialogRunner::RunPrintPreview(const std::vector<gfx::RasterSurface>& pages)
+{
+    if (previews_.empty()) {
+        problems_.push_back("print preview came without a script");
+        return;
+    }
+    TakeFront(previews_)(pages);
+}
+
 size_t DialogRunner::unusedScripts() const
 {
-    return dialogs_.size() + sheets_.size() + files_.size() + colors_.size() + fonts_.size() + prints_.size() + popups_.size();
+    return dialogs_.size() + sheets_.size() + files_.size() + colors_.size() + fonts_.size() + prints_.size() +
+           previews_.size() + popups_.size();
 }
 
 int DialogRunner::RunDialog(CDialog& dlg)

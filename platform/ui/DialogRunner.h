@@ -23,6 +23,9 @@ class CFontDialog;
 class CPropertySheet;
 class CWnd;
 struct CPrintInfo;
+namespace gfx {
+class RasterSurface;
+}
 struct PopupItemState;
 
 class DialogRunner {
@@ -35,6 +38,8 @@ public:
     using ColorScript = std::function<int(CColorDialog&)>;
     using FontScript = std::function<int(CFontDialog&)>;
     using PrintScript = std::function<int(CPrintInfo&)>;
+    // Print previews: the script sees the pages as drawn.
+    using PreviewScript = std::function<void(const std::vector<gfx::RasterSurface>&)>;
     // Context menus: the script sees the items as shown and returns the id
     // chosen (0: none).
     using PopupScript = std::function<UINT(const std::vector<PopupItemState>&)>;
@@ -54,6 +59,7 @@ public:
     DialogRunner& OnColorDialog(ColorScript script);
     DialogRunner& OnFontDialog(FontScript script);
     DialogRunner& OnPrintDialog(PrintScript script);
+    DialogRunner& OnPrintPreview(PreviewScript script);
     DialogRunner& OnPopupMenu(PopupScript script);
 
     // Called by the dialogs.
@@ -63,6 +69,7 @@ public:
     int RunColorDialog(CColorDialog& dlg);
     int RunFontDialog(CFontDialog& dlg);
     int RunPrintDialog(CPrintInfo& info);
+    void RunPrintPreview(const std::vector<gfx::RasterSurface>& pages);
     UINT RunPopupMenu(const std::vector<PopupItemState>& items);
 
     // What happened, for the test's checks.
@@ -83,6 +90,7 @@ private:
     std::deque<ColorScript> colors_;
     std::deque<FontScript> fonts_;
     std::deque<PrintScript> prints_;
+    std::deque<PreviewScript> previews_;
     std::deque<PopupScript> popups_;
     std::vector<UINT> ran_;
     std::vector<std::string> problems_;

@@ -8,7 +8,8 @@
 #include <QMouseEvent>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <filesystem>
 #include <QScrollBar>
 #include <QWidget>
@@ -20,7 +21,7 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/KeyCodes.h"
-#include "platform/ui/PrintDialog.h"
+#include "platform/ui/PrintJob.h"
 #include "platform/ui/WidgetText.h"
 #include "platform/ui/WinApp.h"
 
@@ -192,42 +193,26 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
 {
     if (!pInfo)
         return FALSE;
-    if (pInfo->m_strOutputPath.IsEmpty())
+    if (pInfo->m_strOutputPath.IsEmpty() && pInfo->m_strPrinterName.IsEmpty())
         pInfo->m_strOutputPath = CString::FromUtf8((std::filesystem::temp_directory_path() / "vesk-afdruk.pdf").string());
-    if (pInfo->m_bDirect)
+    if (pInfo->m_bDirect || pInfo->m_bPreview)
         return TRUE;
-    if (DialogRunner* runner = DialogRunner::Active()) {
-        ModalLoopScope modal;
-        return runner->RunPrintDialog(*pInfo) == IDOK;
-    }
-    CPrintDialog dlg(*pInfo, FALSE, this);
-    return dlg.DoModal() == IDOK;
+    return RunPrintDialog(*pInfo, this);
 }
 
-BOOL CView::DoPrint(CPrintInfo& info)
+void CView::PrintPages(CPrintInfo& info, CPrintJob& job)
 {
-    if (!OnPreparePrinting(&info))
-        return FALSE;
-    QPdfWriter writer(ToQt(info.m_strOutputPath));
-    constexpr int kDpi = 150;
-    writer.setResolution(kDpi);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return FALSE;
-    const int width = writer.width(), height = writer.height();
-    gfx::RasterSurface surface(width, height, gfx::RGB(255, 255, 255));
-    gfx::RasterBackend backend(surface, kDpi);
+    const gfx::Size page = job.PageSize();
+    gfx::RasterSurface surface(page.cx, page.cy, gfx::RGB(255, 255, 255));
+    gfx::RasterBackend backend(surface, kPrintDpi);
     gfx::DeviceContext dc(backend);
     dc.SetPrinting(true);
     OnBeginPrinting(&dc, &info);
     const UINT first = std::max(info.m_nFromPage, info.m_nMinPage);
     const UINT last = std::min(info.m_nToPage, info.m_nMaxPage);
-    bool firstPage = true;
     for (UINT copy = 0; copy < std::max(1u, info.m_nCopies); ++copy) {
-        for (UINT page = first; page <= last && info.m_bContinuePrinting; ++page) {
-            info.m_nCurPage = page;
+        for (UINT n = first; n <= last && info.m_bContinuePrinting; ++n) {
+            info.m_nCurPage = n;
             surface.fill(gfx::RGB(255, 255, 255));
             const int saved = dc.SaveDC();
             OnPrepareDC(&dc, &info);
@@ -235,19 +220,58 @@ BOOL CView::DoPrint(CPrintInfo& info)
                 dc.RestoreDC(saved);
                 break;
             }
-            info.m_rectDraw = {0, 0, width, height};
+            info.m_rectDraw = {0, 0, page.cx, page.cy};
             dc.DPtoLP(&info.m_rectDraw);
             OnPrint(&dc, &info);
             dc.RestoreDC(saved);
-            if (!firstPage)
-                writer.newPage();
-            firstPage = false;
-            painter.drawImage(0, 0, QImage(reinterpret_cast<const uchar*>(surface.pixels().data()), width, height, width * 4, QImage::Format_RGB32));
+            job.AddPage(surface);
         }
         info.m_bContinuePrinting = true;
     }
     OnEndPrinting(&dc, &info);
-    return painter.end();
+}
+
+BOOL CView::DoPrint(CPrintInfo& info)
+{
+    if (!OnPreparePrinting(&info))
+        return FALSE;
+    CPrintJob job(info);
+    if (!job.IsOpen())
+        return FALSE;
+    PrintPages(info, job);
+    return job.Close();
+}
+
+BOOL CView::DoPrintPreview(CPrintInfo& info)
+{
+    info.m_bPreview = true;
+    if (!OnPreparePrinting(&info))
+        return FALSE;
+    if (DialogRunner* runner = DialogRunner::Active()) {
+        CPrintJob job;
+        PrintPages(info, job);
+        ModalLoopScope modal;
+        runner->RunPrintPreview(job.KeptPages());
+        return TRUE;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+    QPrintPreviewDialog dlg(&printer, GetWidget());
+    dlg.setWindowTitle(QStringLiteral("Afdrukvoorbeeld"));
+    dlg.resize(760, 900);
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [this, &info](QPrinter* target) {
+        QPainter painter;
+        if (!painter.begin(target))
+            return;
+        CPrintJob job(*target, painter);
+        CPrintInfo again = info;
+        PrintPages(again, job);
+        painter.end();
+    });
+    ModalLoopScope modal;
+    dlg.exec();
+    return TRUE;
 }
 
 void CView::CreateSolidCaret(int width, int height)

@@ -37,8 +37,10 @@ struct CPrintInfo {
     UINT m_nMinPage = 1, m_nMaxPage = 0xFFFF;
     UINT m_nFromPage = 1, m_nToPage = 0xFFFF;
     bool m_bSelection = false;  // "selection" chosen instead of a page range
+    bool m_bSelectionAllowed = false;  // the print dialog offers "selection"
     gfx::Rect m_rectDraw;       // the page's drawing area, in logical units
     CString m_strOutputPath;    // where the job is written (a PDF file)
+    CString m_strPrinterName;   // a printer instead of the PDF file
 
     void SetMinPage(UINT n) { m_nMinPage = n; }
     void SetMaxPage(UINT n) { m_nMaxPage = n; }
@@ -77,9 +79,15 @@ public:
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
     // A whole print job through the hooks: OnPreparePrinting, OnBeginPrinting,
     // then per page OnPrepareDC and OnPrint, then OnEndPrinting. Pages are
-    // drawn at 150 pixels per inch onto A4 and written as a PDF file. FALSE
-    // when cancelled or when the file could not be written.
+    // drawn at kPrintDpi onto A4 and go to the chosen printer or PDF file.
+    // FALSE when cancelled or when the output could not be written.
     BOOL DoPrint(CPrintInfo& info);
+    // The hooks' pages of a prepared job appended to an open job.
+    void PrintPages(CPrintInfo& info, class CPrintJob& job);
+    // The print preview: the pages drawn as they would print, in the system's
+    // preview window, from which they can be printed. Scripted by
+    // DialogRunner::OnPrintPreview in tests. FALSE when preparing failed.
+    BOOL DoPrintPreview(CPrintInfo& info);
 
     // Input, in client pixels.
     virtual void OnLButtonDown(UINT nFlags, gfx::Point point) {}

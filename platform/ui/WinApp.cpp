@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -97,10 +100,22 @@ char g_arg0[] = "vesk";
 char* g_argv[] = {g_arg0, nullptr};
 }  // namespace
 
+namespace {
+void MakeUiApplication(int& argc, char** argv)
+{
+    new UiApplication(argc, argv);
+    // The toolkit's own dialogs (printing, files) speak Dutch, as the program does.
+    auto* dutch = new QTranslator(QApplication::instance());
+    if (dutch->load(QLocale(QLocale::Dutch, QLocale::Netherlands), "qtbase", "_",
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(dutch);
+}
+}  // namespace
+
 void EnsureUiApplication()
 {
     if (!QApplication::instance())
-        new UiApplication(g_argc, g_argv);
+        MakeUiApplication(g_argc, g_argv);
 }
 
 CWinApp* AfxGetApp() { return g_app; }
@@ -285,7 +300,7 @@ int AfxWinMain(CWinApp& app, int argc, char** argv)
     static int s_argc;
     s_argc = argc;
     if (!QApplication::instance())
-        new UiApplication(s_argc, argv);
+        MakeUiApplication(s_argc, argv);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);

@@ -1,0 +1,212 @@
+// "Afdrukken..." and "Afdrukvoorbeeld" in the running editor on the sample
+// set: through the menu's command routing to the print dialog, and from there
+// to a PDF file whose pages are turned into pictures and probed.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "editor/document/CVeskDoc.h"
+#include "editor/shell/CMainFrame.h"
+#include "editor/shell/CSplashWnd.h"
+#include "editor/shell/CVeskApp.h"
+#include "editor/shell/StartupTimer.h"
+#include "platform/base/MessageBox.h"
+#include "platform/gfx/RasterSurface.h"
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/View.h"
+
+using namespace vesk;
+
+namespace {
+
+class SampleApp : public CVeskApp {
+public:
+    int ProbeUsb() override { return 0; }
+    bool DetermineComPort(unsigned& port) override
+    {
+        port = 1;
+        return false;
+    }
+};
+
+std::string Shell(const std::string& cmd)
+{
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        std::array<char, 256> buf{};
+        while (fgets(buf.data(), static_cast<int>(buf.size()), p))
+            out += buf.data();
+        pclose(p);
+    }
+    return out;
+}
+
+int PdfPageCount(const std::filesystem::path& pdf)
+{
+    const std::string info = Shell("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+    const auto at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+}
+
+QImage PdfPage(const std::filesystem::path& pdf, int page)
+{
+    const std::string png = (pdf.parent_path() / ("pagina-" + std::to_string(page))).string();
+    std::filesystem::remove(png + ".png");
+    Shell("pdftoppm -r 150 -png -singlefile -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
+        pdf.string() + "' '" + png + "'");
+    return QImage(QString::fromStdString(png + ".png"));
+}
+
+bool Near(const QImage& image, int x, int y, QRgb want)
+{
+    const QRgb p = image.pixel(x, y);
+    return std::abs(qRed(p) - qRed(want)) < 8 && std::abs(qGreen(p) - qGreen(want)) < 8 &&
+           std::abs(qBlue(p) - qBlue(want)) < 8;
+}
+
+class PrintCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Shell("which pdftoppm pdfinfo | wc -l"), "2\n") << "pdftoppm and pdfinfo (Debian poppler-utils) are needed";
+        EnsureUiApplication();
+        startup_timer::Reset();
+        CSplashWnd::Enable(false);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        app.SetCommandLine({VESK_SAMPLE_SET});
+        ASSERT_TRUE(app.InitInstance());
+        if (CSplashWnd* splash = CSplashWnd::Current())
+            splash->Hide();
+        app.MainFrame()->MoveWindow(0, 0, 1024, 768);
+        app.OnIdle(0);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(app.Sheet().m_nAantalBladen, 3);
+    }
+    void TearDown() override
+    {
+        app.CloseAllDocuments(TRUE);
+        if (app.m_pMainWnd)
+            app.m_pMainWnd->DestroyWindow();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        startup_timer::Reset();
+        std::filesystem::remove_all(folder);
+    }
+    bool Execute(UINT id) { return app.MainFrame()->ExecuteCommand(id) != FALSE; }
+
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "vesk-print-command";
+    std::filesystem::path pdf = folder / "klas.pdf";
+    SampleApp app;
+    ScriptedMessageBoxes boxes;
+    DialogRunner runner;
+};
+
+TEST_F(PrintCommandTest, AfdrukkenPrintsEverySheetOnItsOwnPageOfOnePdf)
+{
+    runner.OnPrintDialog([&](CPrintInfo& info) {
+        EXPECT_EQ(info.m_nMinPage, 1u);
+        EXPECT_EQ(info.m_nMaxPage, 3u);
+        EXPECT_TRUE(info.m_bSelectionAllowed);
+        EXPECT_EQ(info.m_strOutputPath, CString(VESK_SAMPLE_SET) + ".pdf") << "proposed beside the set";
+        info.m_strOutputPath = CString::FromUtf8(pdf.string());
+        return IDOK;
+    });
+    ASSERT_TRUE(Execute(ID_FILE_PRINT));
+    EXPECT_TRUE(runner.problems().empty());
+    EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_EQ(PdfPageCount(pdf), 3);
+
+    // Sheet 1: 4 by 4 cells of 160 by 120 units with a band below; cell 0
+    // pale yellow, cell 1 the red rectangle; its header says "Blad: 1".
+    const QImage one = PdfPage(pdf, 1);
+    ASSERT_FALSE(one.isNull());
+    EXPECT_TRUE(Near(one, 20, 20, qRgb(255, 255, 192))) << "cell 0";
+    EXPECT_TRUE(Near(one, 240, 60, qRgb(230, 60, 60))) << "the red rectangle of cell 1";
+    EXPECT_TRUE(Near(one, 800, 60, qRgb(255, 255, 255))) << "the page beside the sheet";
+    // Sheet 2: 3 by 2 cells on its pale blue sheet colour.
+    const QImage two = PdfPage(pdf, 2);
+    EXPECT_TRUE(Near(two, 600, 200, qRgb(240, 248, 255))) << "sheet 2's colour";
+    EXPECT_TRUE(Near(two, 60, 300, qRgb(255, 255, 192))) << "sheet 2's cell 16";
+    // Sheet 3: the display band on top.
+    const QImage three = PdfPage(pdf, 3);
+    EXPECT_FALSE(Near(three, 20, 200, qRgb(255, 255, 255)));
+    for (const QImage* page : {&one, &two, &three}) {
+        int header = 0;
+        for (int y = 498; y < 522; ++y)
+            for (int x = 0; x < 600; ++x)
+                header += qGray(page->pixel(x, y)) < 100;
+        EXPECT_GT(header, 100) << "each page has its header";
+    }
+    // The screen's scale is back on every sheet.
+    for (CDocument* doc : app.SheetTemplate()->Documents())
+        EXPECT_NE(dynamic_cast<CVeskDoc*>(doc)->m_windowExt, (gfx::Size{640, 480}));
+}
+
+TEST_F(PrintCommandTest, SelectionPrintsOnlyTheSheetInFrontAndCancelWritesNothing)
+{
+    app.OnNextSheet();
+    QCoreApplication::processEvents();
+    runner.OnPrintDialog([&](CPrintInfo& info) {
+        info.m_bSelection = true;
+        info.m_strOutputPath = CString::FromUtf8(pdf.string());
+        return IDOK;
+    });
+    ASSERT_TRUE(Execute(ID_FILE_PRINT));
+    ASSERT_EQ(PdfPageCount(pdf), 1);
+    EXPECT_TRUE(Near(PdfPage(pdf, 1), 600, 200, qRgb(240, 248, 255))) << "sheet 2";
+
+    const std::filesystem::path other = folder / "niet.pdf";
+    runner.OnPrintDialog([&](CPrintInfo& info) {
+        info.m_strOutputPath = CString::FromUtf8(other.string());
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(Execute(ID_FILE_PRINT));
+    EXPECT_FALSE(std::filesystem::exists(other));
+
+    // A page range, twice.
+    runner.OnPrintDialog([&](CPrintInfo& info) {
+        info.m_nFromPage = 2;
+        info.m_nToPage = 3;
+        info.m_nCopies = 2;
+        info.m_strOutputPath = CString::FromUtf8(pdf.string());
+        return IDOK;
+    });
+    ASSERT_TRUE(Execute(ID_FILE_PRINT));
+    EXPECT_EQ(PdfPageCount(pdf), 4);
+    EXPECT_TRUE(runner.problems().empty());
+}
+
+TEST_F(PrintCommandTest, AFolderThatCannotBeWrittenIsReported)
+{
+    runner.OnPrintDialog([&](CPrintInfo& info) {
+        info.m_strOutputPath = "/nonexistent-folder/klas.pdf";
+        return IDOK;
+    });
+    ASSERT_TRUE(Execute(ID_FILE_PRINT));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.Find("/nonexistent-folder/klas.pdf"), -1);
+}
+
+TEST_F(PrintCommandTest, AfdrukvoorbeeldShowsTheSheetInFrontAsItPrints)
+{
+    int pages = -1;
+    gfx::COLORREF cell0 = 0;
+    runner.OnPrintPreview([&](const std::vector<gfx::RasterSurface>& shown) {
+        pages = static_cast<int>(shown.size());
+        if (!shown.empty())
+            cell0 = shown[0].getPixel(20, 20);
+    });
+    ASSERT_TRUE(Execute(ID_FILE_PRINT_PREVIEW));
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(cell0, gfx::RGB(255, 255, 192));
+    EXPECT_TRUE(runner.problems().empty());
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// "Controleren op nieuwe versie...": only ever started by the user. It asks
+// the update server for its version text, says plainly what came of it, and
+// offers the download dialog when the server has a later version.
+
+#include <system_error>
+
+#include "editor/shell/CDownloadDlg.h"
+#include "editor/shell/CMainFrame.h"
+#include "editor/shell/CUpdate.h"
+#include "editor/shell/CVeskApp.h"
+#include "editor/shell/EditorIds.h"
+#include "platform/base/MessageBox.h"
+#include "platform/settings/Profile.h"
+#include "platform/ui/InternetSession.h"
+
+using namespace vesk;
+
+CString CVeskApp::UpdateServer()
+{
+    return Profile().GetProfileString("Update", "server", "http://www.hollarin.nl");
+}
+
+std::filesystem::path CVeskApp::ProgramFile()
+{
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec);
+}
+
+void CVeskApp::OnNieuweVersie()
+{
+    const std::optional<ProgramVersion> mine = CUpdate::ReadProgramVersion(ProgramFile());
+    if (!mine) {
+        AfxMessageBox(CString::FromUtf8("De versie van dit programma kan niet worden gelezen, dus er kan niet worden "
+                                        "vergeleken met de versie op de server."),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    const CString server = UpdateServer();
+    CInternetSession session;
+    session.SetTimeout(m_nUpdateTimeoutMs);
+    CString offered;
+    CUpdate::VersionCheck check;
+    {
+        CWaitCursor wait;
+        check = CUpdate::CheckVersion(session, server, *mine, &offered);
+    }
+    switch (check) {
+    case CUpdate::VersionCheck::Failed:
+        AfxMessageBox(CDownloadDlg::FailureText(session.GetFailure()), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    case CUpdate::VersionCheck::NotNewer:
+        AfxMessageBox(CString::FromUtf8("U gebruikt de nieuwste versie van Vesk Color (") + CUpdate::VersionText(*mine) + ").",
+                      MB_OK | MB_ICONINFORMATION);
+        return;
+    case CUpdate::VersionCheck::Newer:
+        break;
+    }
+    const CString question = CString::FromUtf8("Er is een nieuwe versie van Vesk Color: ") +
+                             CUpdate::VersionText(*CUpdate::ParseVersionText(offered)) +
+                             CString::FromUtf8(".\nU gebruikt versie ") + CUpdate::VersionText(*mine) +
+                             CString::FromUtf8(".\n\nDe nieuwe versie nu ophalen?");
+    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    CDownloadDlg dlg(server, m_pMainFrame);
+    dlg.m_nTimeoutMs = m_nUpdateTimeoutMs;
+    dlg.DoModal();
+}
+
+void CVeskApp::MapUpdateCommands()
+{
+    MapCommand(editor_ids::ID_NIEUWE_VERSIE, [this] { OnNieuweVersie(); });
+    MapUpdate(editor_ids::ID_NIEUWE_VERSIE, [](CCmdUI* ui) { ui->Enable(); });
+}

@@ -1,0 +1,207 @@
+#include "platform/ui/PrintJob.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <filesystem>
+#include <optional>
+
+#include "platform/base/FileSystem.h"
+#include "platform/gfx/RasterSurface.h"
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/View.h"
+#include "platform/ui/WidgetText.h"
+#include "platform/ui/WinApp.h"
+#include "platform/ui/Wnd.h"
+
+namespace vesk {
+
+namespace {
+// A4 at kPrintDpi: 210 by 297 mm.
+constexpr gfx::Size kA4Pixels{1240, 1754};
+
+// A copy with opaque pixels: a preview keeps the picture after the page's
+// surface is reused, and plays it back through paths that honour alpha,
+// which the surface leaves at 0.
+QImage ToImage(const gfx::RasterSurface& page)
+{
+    QImage image(page.width(), page.height(), QImage::Format_RGB32);
+    for (int y = 0; y < page.height(); ++y) {
+        const std::uint32_t* from = page.row(y);
+        auto* to = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < page.width(); ++x)
+            to[x] = from[x] | 0xFF000000u;
+    }
+    return image;
+}
+}  // namespace
+
+struct CPrintJob::Impl {
+    // A PDF file: written into memory, then saved beside the target and
+    // renamed over it, so a failed job leaves an older file as it was.
+    std::filesystem::path pdfPath;
+    QBuffer pdfBytes;
+    std::unique_ptr<QPdfWriter> pdf;
+    std::unique_ptr<QPrinter> printer;
+    QPagedPaintDevice* device = nullptr;
+    QPainter ownPainter;
+    QPainter* painter = nullptr;
+    // A memory job.
+    bool keep = false;
+    std::vector<gfx::RasterSurface> kept;
+};
+
+CPrintJob::CPrintJob(const CPrintInfo& info) : impl_(std::make_unique<Impl>())
+{
+    if (!info.m_strPrinterName.IsEmpty()) {
+        if (QPrinterInfo::printerInfo(ToQt(info.m_strPrinterName)).isNull()) {
+            error_ = CString::FromUtf8("De printer \"") + info.m_strPrinterName + CString::FromUtf8("\" is niet gevonden.");
+            return;
+        }
+        impl_->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        impl_->printer->setPrinterName(ToQt(info.m_strPrinterName));
+        impl_->printer->setPageSize(QPageSize(QPageSize::A4));
+        impl_->printer->setFullPage(true);
+        impl_->printer->setDocName(QStringLiteral("Vesk Color"));
+        impl_->device = impl_->printer.get();
+    } else {
+        if (info.m_strOutputPath.IsEmpty()) {
+            error_ = CString::FromUtf8("Er is geen bestand gekozen om naar af te drukken.");
+            return;
+        }
+        impl_->pdfPath = std::filesystem::path(info.m_strOutputPath.ToUtf8());
+        impl_->pdfBytes.open(QIODevice::WriteOnly);
+        impl_->pdf = std::make_unique<QPdfWriter>(&impl_->pdfBytes);
+        impl_->pdf->setResolution(kPrintDpi);
+        impl_->pdf->setPageSize(QPageSize(QPageSize::A4));
+        impl_->pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
+        impl_->pdf->setCreator(QStringLiteral("Vesk Color"));
+        impl_->device = impl_->pdf.get();
+    }
+    if (!impl_->ownPainter.begin(impl_->device)) {
+        error_ = CString::FromUtf8("Het afdrukken kon niet worden gestart.");
+        impl_->device = nullptr;
+        return;
+    }
+    impl_->painter = &impl_->ownPainter;
+}
+
+CPrintJob::CPrintJob(QPagedPaintDevice& device, QPainter& painter) : impl_(std::make_unique<Impl>())
+{
+    impl_->device = &device;
+    impl_->painter = &painter;
+}
+
+CPrintJob::CPrintJob() : impl_(std::make_unique<Impl>()) { impl_->keep = true; }
+
+CPrintJob::~CPrintJob()
+{
+    if (impl_->ownPainter.isActive())
+        impl_->ownPainter.end();
+}
+
+bool CPrintJob::IsOpen() const { return impl_->keep || impl_->painter != nullptr; }
+
+gfx::Size CPrintJob::PageSize() const { return kA4Pixels; }
+
+void CPrintJob::AddPage(const gfx::RasterSurface& page)
+{
+    if (impl_->keep) {
+        impl_->kept.push_back(page);
+        ++pages_;
+        return;
+    }
+    if (!impl_->painter)
+        return;
+    if (pages_ > 0)
+        impl_->device->newPage();
+    // The whole page, whatever the device's own resolution.
+    const QRect target = impl_->painter->viewport();
+    impl_->painter->drawImage(target, ToImage(page));
+    ++pages_;
+}
+
+const std::vector<gfx::RasterSurface>& CPrintJob::KeptPages() const { return impl_->kept; }
+
+bool CPrintJob::Close()
+{
+    if (impl_->keep)
+        return true;
+    if (!impl_->painter)
+        return false;
+    if (impl_->painter != &impl_->ownPainter) {
+        impl_->painter = nullptr;
+        return true;
+    }
+    const bool ended = impl_->ownPainter.end();
+    impl_->painter = nullptr;
+    if (!ended) {
+        error_ = CString::FromUtf8("Het afdrukken is mislukt.");
+        return false;
+    }
+    if (impl_->pdf) {
+        impl_->pdf.reset();
+        const QByteArray& bytes = impl_->pdfBytes.data();
+        const Status saved = WriteFileAtomic(impl_->pdfPath, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        if (!saved) {
+            error_ = CString::FromUtf8("Kan niet schrijven naar ") + CString::FromUtf8(impl_->pdfPath.string());
+            return false;
+        }
+    }
+    return true;
+}
+
+BOOL RunPrintDialog(CPrintInfo& info, CWnd* parent)
+{
+    if (DialogRunner* runner = DialogRunner::Active()) {
+        ModalLoopScope modal;
+        return runner->RunPrintDialog(info) == IDOK;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    // Without a printer chosen before, the dialog proposes the PDF file.
+    if (!info.m_strPrinterName.IsEmpty())
+        printer.setPrinterName(ToQt(info.m_strPrinterName));
+    else if (!info.m_strOutputPath.IsEmpty())
+        printer.setOutputFileName(ToQt(info.m_strOutputPath));
+    QPrintDialog dlg(&printer, parent ? parent->GetWidget() : nullptr);
+    dlg.setWindowTitle(QStringLiteral("Afdrukken"));
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
+                                                       QAbstractPrintDialog::PrintShowPageSize;
+    if (info.m_bSelectionAllowed)
+        options |= QAbstractPrintDialog::PrintSelection;
+    dlg.setOptions(options);
+    dlg.setMinMax(static_cast<int>(info.m_nMinPage), static_cast<int>(std::min<UINT>(info.m_nMaxPage, 0x7FFF)));
+    printer.setFromTo(static_cast<int>(std::max(info.m_nFromPage, info.m_nMinPage)),
+                      static_cast<int>(std::min(info.m_nToPage, info.m_nMaxPage)));
+    int result;
+    {
+        ModalLoopScope modal;
+        result = dlg.exec();
+    }
+    if (result != QDialog::Accepted)
+        return FALSE;
+    info.m_bSelection = printer.printRange() == QPrinter::Selection;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        info.m_nFromPage = static_cast<UINT>(printer.fromPage());
+        info.m_nToPage = static_cast<UINT>(std::max(printer.fromPage(), printer.toPage()));
+    } else {
+        info.m_nFromPage = info.m_nMinPage;
+        info.m_nToPage = info.m_nMaxPage;
+    }
+    info.m_nCopies = static_cast<UINT>(std::max(1, printer.copyCount()));
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        info.m_strPrinterName.Empty();
+        info.m_strOutputPath = CString::FromUtf8(printer.outputFileName().toStdString());
+    } else {
+        info.m_strPrinterName = CString::FromUtf8(printer.printerName().toStdString());
+    }
+    return TRUE;
+}
+
+}  // namespace vesk

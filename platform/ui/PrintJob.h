@@ -1,0 +1,65 @@
+#pragma once
+// One print job: the pages of one or more views, each drawn off-screen at
+// kPrintDpi onto an A4 page and passed on to a printer (through CUPS), a PDF
+// file, or a preview. Several views print into one job, so that a range of
+// sheets ends up in one PDF file and one printer queue entry.
+
+#include <memory>
+#include <vector>
+
+#include "platform/base/CString.h"
+#include "platform/gfx/GdiTypes.h"
+#include "platform/ui/UiTypes.h"
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace vesk {
+
+namespace gfx {
+class RasterSurface;
+}
+struct CPrintInfo;
+
+// Pages are drawn at this resolution; the device's 640 by 480 sheet then
+// prints pixel for pixel.
+inline constexpr int kPrintDpi = 150;
+
+class CPrintJob {
+public:
+    // Where the pages go: the printer named in the info, else the PDF file
+    // named in it.
+    explicit CPrintJob(const CPrintInfo& info);
+    // Pages painted onto a device that someone else opened (a preview).
+    CPrintJob(QPagedPaintDevice& device, QPainter& painter);
+    // Pages kept in memory (scripted previews and tests).
+    CPrintJob();
+    ~CPrintJob();
+    CPrintJob(const CPrintJob&) = delete;
+    CPrintJob& operator=(const CPrintJob&) = delete;
+
+    bool IsOpen() const;
+    // The page in pixels at kPrintDpi.
+    gfx::Size PageSize() const;
+    void AddPage(const gfx::RasterSurface& page);
+    int PageCount() const { return pages_; }
+    // The pages kept by a memory job.
+    const std::vector<gfx::RasterSurface>& KeptPages() const;
+    // Finishes the job; false when the output could not be written.
+    bool Close();
+    // What went wrong, in Dutch, after a failed open or close.
+    const CString& Error() const { return error_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    int pages_ = 0;
+    CString error_;
+};
+
+// The print dialog of the system (printers known to CUPS, or a PDF file):
+// pages, selection, copies and the destination go back into info. FALSE when
+// cancelled. Scripted by DialogRunner::OnPrintDialog in tests.
+BOOL RunPrintDialog(CPrintInfo& info, class CWnd* parent);
+
+}  // namespace vesk
