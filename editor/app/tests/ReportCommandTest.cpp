@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -89,8 +90,12 @@ const char* const kGolden[3] = {
     "\tObjecten:\t1\n"
     "\tWaarde:\t3\n"
     "\tEigen kleur:\tJa\t00C0C0C0\n"
+    "Vak 35\tOmgeving bibliotheek\n"
+    "\tObjecten:\t1\n"
+    "\tWaarde:\t0\n"
+    "\tEigen kleur:\tJa\t00FFDCFF\n"
     "\n"
-    "Vakken met inhoud:\t11\n",
+    "Vakken met inhoud:\t12\n",
     "\t\tHollarin B.V. Marsk - Rapport Bladen\n"
     "\n"
     "\n"
@@ -284,7 +289,9 @@ TEST_F(ReportCommandTest, RapportBladenShowsSavesAndPrintsTheReportOfEverySheet)
     ASSERT_NE(p, nullptr);
     std::string pages = fgets(buf.data(), buf.size(), p) ? buf.data() : "";
     pclose(p);
-    EXPECT_NE(pages.find("3"), std::string::npos) << "one page per sheet: " << pages;
+    // Every sheet starts a page of its own; a long report runs on.
+    const int count = std::atoi(pages.c_str() + pages.find(':') + 1);
+    EXPECT_GE(count, 3) << pages;
 }
 
 TEST_F(ReportCommandTest, IsOffWithoutSheets)
