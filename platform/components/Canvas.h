@@ -12,6 +12,7 @@
 
 namespace vesk::gfx {
 class DeviceContext;
+class Picture;
 }
 
 namespace vesk {
@@ -74,6 +75,8 @@ public:
     int TextWidth(const CString& text);
     int TextHeight(const CString& text);
     gfx::TEXTMETRIC TextMetrics();
+    // The whole picture stretched into the rectangle; false when it could not be drawn.
+    bool StretchDraw(const TRect& rect, const gfx::Picture& picture);
     // Transparent (true) or opaque text background; answers the previous state.
     bool SetTransparent(bool transparent);
 
