@@ -430,11 +430,13 @@ void BlissRenderer::drawElement(BlissPainter& p, const std::uint8_t* rec, int ox
         const int g = size / 2, q = size / 4;
         const int f = RoundEven((size - q) * 1.511857892037);
         const int cy = Y + q;
+        // The lower curves run from the tip up to the lobes: taken the other
+        // way round, counter-clockwise, they would circle the whole wide ellipse.
         p.Arc(X, Y + g, X + g, Y, {X + g, cy}, {X, cy});
-        p.Arc(X - 7 * g, cy + f, X + g, cy - f, {X + g, cy}, {X, Y - g});
+        p.Arc(X - 7 * g, cy + f, X + g, cy - f, {X, Y - g}, {X + g, cy});
         if (e.variant % 2 == 0) {
             p.Arc(X - g, Y + g, X, Y, {X, cy}, {X - g, cy});
-            p.Arc(X - g, cy + f, X + 7 * g, cy - f, {X, Y - g}, {X - g, cy});
+            p.Arc(X - g, cy + f, X + 7 * g, cy - f, {X - g, cy}, {X, Y - g});
         }
         break;
     }

@@ -74,10 +74,10 @@ TEST(BlissRenderer, DrawsEachElementType)
         {"triangle without side 3", El(8, 100, 80, 3),
          {"MoveTo(-50,-40)", "LineTo(50,-40)", "LineTo(0,40)", "MoveTo(-50,-40)"}},
         {"right half of a heart", El(9, 64, 0, 1),
-         {"Arc(0,32,32,0 32,16 0,16) ccw", "Arc(-224,89,32,-57 32,16 0,-32) ccw"}},
+         {"Arc(0,32,32,0 32,16 0,16) ccw", "Arc(-224,89,32,-57 0,-32 32,16) ccw"}},
         {"whole heart", El(9, 64),
-         {"Arc(0,32,32,0 32,16 0,16) ccw", "Arc(-224,89,32,-57 32,16 0,-32) ccw", "Arc(-32,32,0,0 0,16 -32,16) ccw",
-          "Arc(-32,89,224,-57 0,-32 -32,16) ccw"}},
+         {"Arc(0,32,32,0 32,16 0,16) ccw", "Arc(-224,89,32,-57 0,-32 32,16) ccw", "Arc(-32,32,0,0 0,16 -32,16) ccw",
+          "Arc(-32,89,224,-57 -32,16 0,-32) ccw"}},
         {"font character", El(10, 0, 0, 0, 0, 'A'),
          {"MoveTo(0,0)", "LineTo(32,128)", "MoveTo(32,128)", "LineTo(64,0)", "MoveTo(16,64)", "LineTo(48,64)"}},
         {"full stop", El(10, 0, 0, 0, 0, '.'), {"SetPixel(32,0)", "Ellipse(16,16,49,-17)"}},
@@ -276,6 +276,18 @@ TEST(BlissRendererRaster, ArcsRunCounterClockwiseWithYUp)
     EXPECT_TRUE(up.anyBlack(78, 37, 85, 43));        // (256, 406)
     EXPECT_FALSE(up.anyBlack(78, 124, 85, 130));     // (256, 106)
     EXPECT_FALSE(up.anyBlack(122, 81, 127, 86));     // (406, 256)
+}
+
+TEST(BlissRendererRaster, HeartStaysInsideItsMeasuredBox)
+{
+    // A heart of size 256 about (128, 128): it spans x 0..256 and y 0..256,
+    // the tip at (128, 0); nothing is drawn far outside.
+    Raster r;
+    DrawOn(r, {{9, 128, 128, 256, 0, 0, 256, 0, 0}});
+    EXPECT_TRUE(r.anyBlack(40, 155, 50, 160));    // the tip (128, 0)
+    EXPECT_TRUE(r.anyBlack(25, 80, 35, 86));      // the left lobe's top (64, 256)
+    EXPECT_FALSE(r.anyBlack(0, 0, 199, 70));      // above the lobes
+    EXPECT_FALSE(r.anyBlack(95, 0, 199, 199));    // right of the heart
 }
 
 TEST(BlissRendererRaster, HouseSnapshot)
