@@ -138,8 +138,7 @@ void blissRow(CVeskDoc& doc, int firstCell)
         std::uint32_t colour;
     };
     const Symbol symbols[] = {{1, "huis", rgb(255, 167, 79)}, {7, "eten", rgb(57, 191, 255)},
-                              {8, "drinken", rgb(57, 191, 255)}, {12, "blij", rgb(121, 242, 0)},
-                              {14, "ja", rgb(255, 255, 43)}};
+                              {12, "blij", rgb(121, 242, 0)}};
     int cell = firstCell;
     for (const Symbol& s : symbols) {
         auto b = std::make_unique<CDrawBliss>(Rect{-310, -230, 310, 230});
@@ -173,7 +172,7 @@ void thirdSheet(CVeskDoc& doc)
     cellFunction(doc, 16, CellType::Speak, 0x20, "", rgb(192, 255, 192));
     text(doc, 17, "Wissen");
     cellFunction(doc, 17, CellType::Correction, 0x20, "", rgb(255, 200, 200));
-    blissRow(doc, 32);
+    blissRow(doc, 18);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(BlissSampleSheet, SymbolsAreThoseOfTheSampleData)
                     EXPECT_EQ(word, b->m_strWord.str());
                     EXPECT_GT(data.FirstElement(b->m_nBlissNr), 0);
                 }
-    EXPECT_GE(symbols, 5);
+    EXPECT_GE(symbols, 3);
 }
 
 }  // namespace
