@@ -229,6 +229,7 @@ public:
     CBliss* BlissHolder() const;
     void OnBlissGebruiken();
     void OnBlissInstellingen();
+    void OnBlissInformatie();
     vesk::CString DefaultBlissFolder() const;
     void StoreBlissFolder(const vesk::CString& folder, bool withProfile);
     virtual std::filesystem::path BlissLibraryIn(const vesk::CString& folder) const;

@@ -4,6 +4,7 @@
 
 #include "editor/adapters/BlissDialogTemplates.h"
 #include "editor/adapters/CBliss.h"
+#include "editor/adapters/CBlissInfoDlg.h"
 #include "editor/adapters/CBlissInstDlg.h"
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/CVeskDtek.h"
@@ -195,6 +196,23 @@ void CVeskApp::OnBlissInstellingen()
                 sheet->Changed();
 }
 
+void CVeskApp::OnBlissInformatie()
+{
+    CBlissInfoDlg::State s;
+    s.standardCount = symbolObjectState().blissStandardCount;
+    s.extendedCount = symbolObjectState().blissExtendedCount;
+    s.symbolsInSheets = sheet_.m_nBlissCount;
+    s.highestNumber = sheet_.m_nHighestBliss;
+    s.version = m_strBlissVersion;
+    s.date = m_strBlissDate;
+    s.folder = Profile().GetProfileString("bliss", "blisspath", "");
+    s.thickPen = m_bThickPen;
+    s.position = Profile().GetProfileString("bliss", "position", "");
+    s.scale = sheet_.m_nBlissScale;
+    CBlissInfoDlg dlg(s, m_pMainFrame);
+    dlg.DoModal();
+}
+
 void CVeskApp::MapBlissCommands()
 {
     MapCommand(ID_BLISS_GEBRUIKEN, [this] { OnBlissGebruiken(); });
@@ -204,6 +222,11 @@ void CVeskApp::MapBlissCommands()
     });
     MapCommand(ID_BLISS_INSTELLINGEN, [this] { OnBlissInstellingen(); });
     MapUpdate(ID_BLISS_INSTELLINGEN, [this](CCmdUI* ui) { ui->Enable(sheet_.m_bBlissInUse); });
+    MapCommand(ID_BLISS_INFORMATIE, [this] {
+        if (sheet_.m_bBlissInUse)
+            OnBlissInformatie();
+    });
+    MapUpdate(ID_BLISS_INFORMATIE, [this](CCmdUI* ui) { ui->Enable(sheet_.m_bBlissInUse); });
 
     // The cell commands go to the sheet or drawing in the active window.
     auto activeSheet = [this]() -> CVeskDoc* {

@@ -10,6 +10,7 @@
 
 #include "editor/adapters/BlissDialogTemplates.h"
 #include "editor/adapters/CBliss.h"
+#include "editor/adapters/CBlissInfoDlg.h"
 #include "editor/adapters/CBlissInstDlg.h"
 #include "editor/adapters/CBlissKleurDlg.h"
 #include "editor/adapters/CBlissNrDlg.h"
@@ -272,5 +273,38 @@ TEST(BlissSettingsDialog, KeepsTheScaleWithinOneTo140)
         ASSERT_EQ(dlg.DoModal(), IDOK) << c.typed;
         EXPECT_EQ(dlg.m_nScale, c.scale) << c.typed;
         EXPECT_EQ(dlg.m_bExtraVet, 1);
+    }
+}
+
+TEST(BlissInfoDialog, JudgesTheHighestNumberAgainstBothRanges)
+{
+    EnsureUiApplication();
+    struct Case {
+        int highest;
+        int shownHighest;
+        const char* state;
+    };
+    // 10 standard and 4 extended symbols.
+    const Case cases[] = {{10, 10, "Goed"}, {11, 11, "Niet goed"}, {20004, 14, "Goed"}, {20005, 15, "Niet goed"}};
+    for (const Case& c : cases) {
+        CBlissInfoDlg::State s;
+        s.standardCount = 10;
+        s.extendedCount = 4;
+        s.highestNumber = c.highest;
+        s.version = "0.0.0.0";
+        s.date = "01/02/2026  10:00:00";
+        s.position = "top";
+        DialogRunner runner;
+        runner.OnDialog(IDD_BLISS_INFO, [&](CDialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(IDC_INFO_STAAT), c.state) << c.highest;
+            EXPECT_EQ(d.GetDlgItemText(IDC_INFO_HOOGSTE), CString::Format("%d", c.shownHighest));
+            EXPECT_EQ(d.GetDlgItemText(IDC_INFO_TOTAAL), "14");
+            // Without a version record the file's date stands for it.
+            EXPECT_EQ(d.GetDlgItemText(IDC_INFO_VERSIE), "01/02/2026  10:00:00");
+            EXPECT_EQ(d.GetDlgItemText(IDC_INFO_POSITIE), "Boven");
+            UserClicks(d, IDOK);
+        });
+        CBlissInfoDlg dlg(s);
+        EXPECT_EQ(dlg.DoModal(), IDOK);
     }
 }

@@ -210,6 +210,20 @@ TEST_F(BlissCommandsTest, InsertBySearchSeeItDrawnSaveAndReopen)
 
     {
         DialogRunner runner;
+        runner.OnDialog(IDD_BLISS_INFO, [](CDialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(IDC_INFO_STANDAARD), "800");
+            EXPECT_EQ(d.GetDlgItemText(IDC_INFO_IN_BLADEN), "1");
+            EXPECT_EQ(d.GetDlgItemText(IDC_INFO_STAAT), "Goed");
+            EXPECT_EQ(d.GetDlgItemText(IDC_INFO_VERSIE), "1.0.2.0");
+            EXPECT_EQ(d.GetDlgItemText(IDC_INFO_POSITIE), "Midden");
+            EXPECT_EQ(d.GetDlgItemText(IDC_INFO_VET), "Nee");
+            UserClicks(d, IDOK);
+        });
+        ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_BLISS_INFORMATIE));
+        EXPECT_EQ(runner.ranTemplates(), std::vector<UINT>{IDD_BLISS_INFO});
+    }
+    {
+        DialogRunner runner;
         runner.OnDialog(IDD_BLISS_KLEUR, [](CDialog& d) {
             UserClicks(d, IDC_BLISS_GROEN);
             UserClicks(d, IDOK);
