@@ -7,7 +7,8 @@
 // really holds, so a damaged file gives "no record", never a read past it.
 //
 // The Bliss library keeps one of these; the symbol-database library's Bliss
-// kind reuses it with its own folder search (BlissFolderSearch).
+// kind can keep its own, with its own folder search (BlissFolderSearch) and
+// drawing options (BlissRenderOptions, BlissPlacement::right, MeasureItem).
 
 #include <cstdint>
 #include <filesystem>

@@ -175,6 +175,23 @@ int BlissRenderer::Draw(DeviceContext& dc, int number, const BlissPlacement& pl)
     if (pl.width <= 0 || pl.height <= 0 || pl.sizePercent <= 0)
         return 0;
     DcSaver saved(dc);
+    BlissPlacement place = pl;
+    if (options_.intoDeviceUnits && dc.GetMapMode() != MM_TEXT) {
+        Rect r{pl.x, pl.y, pl.x + pl.width, pl.y + pl.height};
+        dc.LPtoDP(&r);
+        dc.SetMapMode(MM_TEXT);
+        dc.SetWindowOrg(0, 0);
+        dc.SetViewportOrg(0, 0);
+        r = r.Normalized();
+        place.x = r.left;
+        place.y = r.top;
+        place.width = r.Width();
+        place.height = r.Height();
+        if (place.width <= 0 || place.height <= 0)
+            return 0;
+    }
+    const COLORREF ink =
+        options_.inkOfSelectedPen && dc.GetCurrentPen() ? dc.GetCurrentPen()->color() : RGB(0, 0, 0);
 
     const bool drawable = data_.SymbolRecord(number) != nullptr;
     const int first = drawable ? data_.FirstElement(number) : 0;
@@ -188,38 +205,60 @@ int BlissRenderer::Draw(DeviceContext& dc, int number, const BlissPlacement& pl)
         box = {0, 128, 512};
     }
 
-    const int h = UnitHeight(pl.sizePercent);
-    const int m = RoundEven(static_cast<double>(pl.width) / pl.height * (h + 32) - 32);
-    const int o = pl.centre ? m / 2 : 8;
-    const int shift = pl.centre ? -(box.maxX / 2) : 0;
+    const int h = UnitHeight(place.sizePercent);
+    const int m = RoundEven(static_cast<double>(place.width) / place.height * (h + 32) - 32);
+    int o = 8, shift = 0;
+    if (place.right) {
+        o = m - 8;
+        shift = -box.maxX;
+    } else if (place.centre) {
+        o = m / 2;
+        shift = -(box.maxX / 2);
+    }
     int t = 0;
-    if (pl.alignV == 0)
+    if (place.alignV == 0)
         t = box.maxY;
-    else if (pl.alignV == 1)
+    else if (place.alignV == 1)
         t = h / 2 + (box.maxY + box.minY) / 2;
     else
         t = h - 128;
 
     dc.SetMapMode(MM_ISOTROPIC);
     dc.SetWindowExt(h + 32, -(h + 32));
-    dc.SetViewportExt(pl.height, pl.height);
+    dc.SetViewportExt(place.height, place.height);
     dc.SetWindowOrg(-(o + 16), t + 16);
-    dc.SetViewportOrg(pl.x, pl.y);
+    dc.SetViewportOrg(place.x, place.y);
     dc.SetArcDirection(AD_COUNTERCLOCKWISE);
 
-    BlissPainter painter(dc, RGB(0, 0, 0));
-    if (pl.guides)
-        DrawGuides(painter, -o, m - o, t - h, t, static_cast<double>(pl.height) / (h + 32) > 1.0 ? 2 : 0);
+    BlissPainter painter(dc, ink);
+    if (place.guides)
+        DrawGuides(painter, -o, m - o, t - h, t, static_cast<double>(place.height) / (h + 32) > 1.0 ? 2 : 0);
 
     if (drawable) {
-        pens_.penWidth = PenWidthFor(h, pl.height, pens_.minPenWidth);
-        ScopedSelect<PenPtr> pen(dc, CreatePen(PS_SOLID, pens_.penWidth, RGB(0, 0, 0)));
+        pens_.penWidth = PenWidthFor(h, place.height, pens_.minPenWidth);
+        ScopedSelect<PenPtr> pen(dc, CreatePen(PS_SOLID, pens_.penWidth, ink));
         ScopedSelect<BrushPtr> brush(dc, DeviceContext::GetStockBrush(NULL_BRUSH));
         DrawChain(painter, first, shift, 0);
     }
     if (box.maxX == 0)
         return 0;
-    return RoundEven(static_cast<double>(pl.height) / (h + 32) * box.maxX);
+    return RoundEven(static_cast<double>(place.height) / (h + 32) * box.maxX);
+}
+
+bool BlissRenderer::MeasureItem(int number, int referenceHeight, int sizePercent, int& width, int& height) const
+{
+    width = height = 0;
+    if (!data_.SymbolRecord(number) || sizePercent <= 0)
+        return false;
+    BlissBox box;
+    Measure(data_.FirstElement(number), 0, 0, box);
+    box.maxX += 16 + 32;
+    box.minY -= 8 + 16;
+    box.maxY += 8 + 16;
+    const double unit = static_cast<double>(referenceHeight) / (UnitHeight(sizePercent) + 32);
+    width = RoundEven(unit * box.maxX);
+    height = RoundEven(unit * (box.maxY - box.minY));
+    return width > 0;
 }
 
 void BlissRenderer::Measure(int index, int ox, int oy, BlissBox& box) const
@@ -361,6 +400,7 @@ void BlissRenderer::drawElement(BlissPainter& p, const std::uint8_t* rec, int ox
             // A circle thinner than the pen would leave its centre open.
             if (r < pens_.penWidth)
                 p.Pixel(X, Y);
+            ScopedSelect<BrushPtr> hollow(p.dc(), DeviceContext::GetStockBrush(NULL_BRUSH));
             p.Ellipse(X - r, Y + r, X + r, Y - r);
         } else {
             const ArcEnds a = ArcOfElement(e, c);
@@ -497,7 +537,9 @@ void BlissRenderer::DrawIndicator(BlissPainter& p, int x, int y, int a, int kind
 {
     const int H = a / 2, Q = a / 4;
     DeviceContext& dc = p.dc();
-    ScopedSelect<PenPtr> pen(dc, CreatePen(PS_SOLID, pens_.penWidth / 2, RGB(0, 0, 0)));
+    ScopedSelect<PenPtr> pen(dc, CreatePen(PS_SOLID, pens_.penWidth / 2, p.ink()));
+    // Outlines only, whatever brush the caller left selected.
+    ScopedSelect<BrushPtr> brush(dc, DeviceContext::GetStockBrush(NULL_BRUSH));
     auto V = [&](int vx) {
         p.Line(vx - H, y + H, vx, y - H);
         dc.LineTo(vx + H, y + H);

@@ -37,6 +37,21 @@ struct BlissPlacement {
     bool centre = false;
     int alignV = 0;   // 0 top, 1 middle, anything else bottom
     bool guides = false;
+    // Against the right edge (a mode of the symbol-database library's
+    // Bliss kind); it wins over centre.
+    bool right = false;
+};
+
+// How a reader of the Bliss files draws. The Bliss library takes the
+// defaults; the symbol-database library's Bliss kind draws in the colour of
+// the pen its caller selected, into device units.
+struct BlissRenderOptions {
+    // Strokes, dots and pixels in the colour of the pen selected when the
+    // drawing starts, instead of black.
+    bool inkOfSelectedPen = false;
+    // A context in another mapping is first switched to device units, the
+    // rectangle converted with it.
+    bool intoDeviceUnits = false;
 };
 
 class BlissRenderer {
@@ -44,10 +59,17 @@ public:
     // Sub-symbols nest at most this deep in one drawing.
     static constexpr int kMaxDepth = 16;
 
-    BlissRenderer(const BlissData& data, BlissPens& pens) : data_(data), pens_(pens) {}
+    BlissRenderer(const BlissData& data, BlissPens& pens, BlissRenderOptions options = {})
+        : data_(data), pens_(pens), options_(options)
+    {
+    }
 
     // Draws the symbol; the drawn width in device units, 0 when nothing was drawn.
     int Draw(vesk::gfx::DeviceContext& dc, int number, const BlissPlacement& place);
+
+    // The size of a symbol drawn into a rectangle of the reference height,
+    // with room around it; false (both 0) when the number has no symbol.
+    bool MeasureItem(int number, int referenceHeight, int sizePercent, int& width, int& height) const;
 
     // The symbol-unit height of a rectangle at a size: round(100 / size * 656).
     static int UnitHeight(int sizePercent);
@@ -73,6 +95,7 @@ private:
 
     const BlissData& data_;
     BlissPens& pens_;
+    BlissRenderOptions options_;
 };
 
 // Rotates p about c by whole degrees, counter-clockwise with y upwards.

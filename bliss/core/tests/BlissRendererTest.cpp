@@ -211,6 +211,48 @@ TEST(BlissRenderer, CentringShiftsByHalfTheMeasuredWidth)
     EXPECT_EQ(r.dc.SaveDepth(), 0);
 }
 
+TEST(BlissRenderer, OptionsOfTheSymbolDatabaseReader)
+{
+    BlissData data;
+    // A line from x 0 to 284 at y 200: measured 300 wide.
+    ASSERT_TRUE(bliss_test::LoadSymbol(data, {bliss_test::Line(142, 200, 284)}));
+    BlissPens pens;
+    {
+        // Against the right edge: shifted by the whole measured width.
+        bliss_test::Recorder r;
+        BlissRenderer renderer(data, pens);
+        BlissPlacement pl{0, 0, 688, 688, 100};
+        pl.right = true;
+        EXPECT_EQ(renderer.Draw(r.dc, 1, pl), 300);
+        EXPECT_EQ(r.calls(), (std::vector<std::string>{"MoveTo(-300,200)", "LineTo(-16,200)"}));
+    }
+    {
+        // In the colour of the caller's pen.
+        bliss_test::Recorder r;
+        r.backend.withPenAndBrush = true;
+        r.dc.SelectObject(vesk::gfx::CreatePen(vesk::gfx::PS_SOLID, 1, RGB(0, 0, 255)));
+        BlissRenderer(data, pens, {true, false}).Draw(r.dc, 1, {0, 0, 688, 688, 100});
+        ASSERT_FALSE(r.calls().empty());
+        EXPECT_NE(r.calls().back().find("pen=0:16:ff0000"), std::string::npos) << r.calls().back();
+    }
+    {
+        // A context in another mapping is drawn in device units; its mapping comes back.
+        bliss_test::Recorder r;
+        r.dc.SetMapMode(vesk::gfx::MM_ANISOTROPIC);
+        r.dc.SetWindowExt(2, 2);
+        r.dc.SetViewportExt(1, 1);
+        EXPECT_EQ(BlissRenderer(data, pens, {false, true}).Draw(r.dc, 1, {0, 0, 1376, 1376, 100}), 300);
+        EXPECT_EQ(r.dc.GetMapMode(), vesk::gfx::MM_ANISOTROPIC);
+        EXPECT_EQ(BlissRenderer(data, pens).Draw(r.dc, 1, {0, 0, 1376, 1376, 100}), 600);
+    }
+    int width = 0, height = 0;
+    EXPECT_TRUE(BlissRenderer(data, pens).MeasureItem(1, 250, 100, width, height));
+    EXPECT_EQ(width, 121);    // round(250 / 688 * (300 + 32))
+    EXPECT_EQ(height, 90);    // round(250 / 688 * (224 + 24))
+    EXPECT_FALSE(BlissRenderer(data, pens).MeasureItem(2, 250, 100, width, height));
+    EXPECT_EQ(width, 0);
+}
+
 TEST(BlissRenderer, DamagedChainsEnd)
 {
     bliss_writer::SetBuilder b(5, 0);
