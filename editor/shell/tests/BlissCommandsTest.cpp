@@ -88,6 +88,9 @@ protected:
             QCoreApplication::processEvents();
         startup_timer::Reset();
         std::filesystem::remove_all(folder_);
+        // The sets opened here leave the recent-file list as it was for the next tests.
+        (void)Profile(Profile::kEditorProfileName).DeleteProfileSection("Recent File List");
+        (void)Profile(Profile::kEditorProfileName).DeleteProfileSection("bliss");
     }
     void Start()
     {
