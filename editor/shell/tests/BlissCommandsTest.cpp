@@ -2,6 +2,8 @@
 // Bliss data beside the programs, reached through the editor's menus.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QWidget>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "editor/adapters/BlissDialogTemplates.h"
@@ -33,6 +36,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
+#include "samples/bliss/BlissWriter.h"
 
 using namespace vesk;
 using namespace editor_ids;
@@ -91,6 +95,7 @@ protected:
         // The sets opened here leave the recent-file list as it was for the next tests.
         (void)Profile(Profile::kEditorProfileName).DeleteProfileSection("Recent File List");
         (void)Profile(Profile::kEditorProfileName).DeleteProfileSection("bliss");
+        (void)IniFile(WinIni()).EraseSection("bliss");
     }
     void Start()
     {
@@ -313,6 +318,49 @@ TEST_F(BlissCommandsTest, AWrongOrMissingLibraryLeavesBlissOffWithTheMessages)
         EXPECT_EQ(app.Profile().GetProfileString("bliss", "active", ""), "NO");
         EXPECT_FALSE(Enabled(ID_BLISS_INSTELLINGEN));
     }
+}
+
+TEST_F(BlissCommandsTest, BlissNeedsAThousandWords)
+{
+    // The library stays loaded through this handle, so that its data can be
+    // switched between two small sets of words.
+    void* library = dlopen(app.BlissLibraryIn("").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr);
+    const auto reload = reinterpret_cast<std::int32_t (*)()>(dlsym(library, "ReloadDBFiles"));
+    ASSERT_NE(reload, nullptr);
+    auto useWords = [&](int count) {
+        const std::filesystem::path data = folder_ / "data";
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        bliss_writer::SetBuilder b(count + 1, 0);
+        for (int i = 1; i <= count; ++i)
+            b.AddSymbol(i, "woord " + std::to_string(i), {{4, 100, 100, 256, 0, 0, 200, 0, 0}});
+        // A word in brackets is not listed.
+        b.AddSymbol(count + 1, "(haakje)", {});
+        const auto f = b.Build();
+        for (const auto& [name, bytes] : {std::pair{"BLISS.TBL", &f.tbl}, {"BLISS.SYM", &f.sym}, {"BLISS.WRD", &f.wrd}})
+            std::ofstream(data / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+        std::ofstream(data / "BLISS.FNT") << "#65;L0,0,32,128\n";
+        ASSERT_TRUE(IniFile(WinIni()).WriteString("BLISS", "BLISSPATH", ToStoredPath(data)).ok());
+        ASSERT_EQ(reload(), 1);
+    };
+    Start();
+    useWords(999);
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_BLISS_GEBRUIKEN));
+    EXPECT_FALSE(app.Sheet().m_bBlissInUse);
+    EXPECT_EQ(boxes.lastText().Left(21), CString("Geen (of verkeerde) B"));
+    useWords(1000);
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_BLISS_GEBRUIKEN));
+    EXPECT_TRUE(app.Sheet().m_bBlissInUse);
+    ASSERT_NE(app.BlissHolder(), nullptr);
+    EXPECT_EQ(app.BlissHolder()->m_words.size(), 1000u);
+    EXPECT_EQ(symbolObjectState().blissStandardCount, 1001);
+
+    app.UnloadBliss();
+    (void)IniFile(WinIni()).EraseSection("BLISS");
+    EXPECT_EQ(reload(), 1);   // the sample data beside the programs again
+    dlclose(library);
 }
 
 }  // namespace
