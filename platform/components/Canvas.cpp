@@ -13,7 +13,13 @@ gfx::COLORREF ToColorRef(TColor c) { return static_cast<gfx::COLORREF>(c) & 0xFF
 
 }  // namespace
 
-TCanvas::TCanvas(gfx::DeviceContext& dc) : dc_(dc) {}
+TCanvas::TCanvas(gfx::DeviceContext& dc) : dc_(dc), saved_(dc.SaveDC()) {}
+
+TCanvas::~TCanvas()
+{
+    if (saved_ > 0)
+        (void)dc_.RestoreDC(saved_);
+}
 
 void TCanvas::realizePen()
 {
@@ -34,9 +40,11 @@ void TCanvas::realizeBrush()
 void TCanvas::realizeFont()
 {
     gfx::LOGFONT lf;
-    lf.lfHeight = Font.Height;
-    lf.lfWeight = Font.Bold ? 700 : 400;
-    lf.lfItalic = Font.Italic ? 1 : 0;
+    lf.lfHeight = Font.Height();
+    lf.lfWeight = (Font.Style & fsBold) ? 700 : 400;
+    lf.lfItalic = (Font.Style & fsItalic) ? 1 : 0;
+    lf.lfUnderline = (Font.Style & fsUnderline) ? 1 : 0;
+    lf.lfStrikeOut = (Font.Style & fsStrikeOut) ? 1 : 0;
     lf.lfPitchAndFamily = Font.Pitch == TFontPitch::fpFixed ? gfx::FIXED_PITCH : 0;
     lf.lfFaceName = Font.Name.Left(31).str();
     dc_.SelectObject(gfx::CreateFontIndirect(lf));

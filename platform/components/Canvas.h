@@ -1,17 +1,20 @@
 #pragma once
 // TCanvas: the component library's drawing surface over a device context that
-// the caller owns. Pen, brush and font are plain values the caller changes
-// freely; they reach the device context when something is drawn.
+// someone else owns. The canvas never creates, maps or deletes the context;
+// what it selected into the context is deselected when the canvas goes. Pen,
+// brush and font are plain values the caller changes freely; they reach the
+// device context when something is drawn.
 
 #include <cstdint>
 
 #include "platform/base/CString.h"
+#include "platform/components/Font.h"
 #include "platform/components/Types.h"
+#include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/GdiTypes.h"
 
 namespace vesk::gfx {
-class DeviceContext;
 class Picture;
 }
 
@@ -19,7 +22,6 @@ namespace vesk {
 
 enum class TPenStyle : std::uint8_t { psSolid, psClear };
 enum class TBrushStyle : std::uint8_t { bsSolid, bsClear };
-enum class TFontPitch : std::uint8_t { fpDefault, fpVariable, fpFixed };
 
 struct TPen {
     TColor Color = 0;
@@ -34,24 +36,15 @@ struct TBrush {
     friend bool operator==(const TBrush&, const TBrush&) = default;
 };
 
-struct TFont {
-    CString Name = "MS Sans Serif";
-    // Negative: the character height without internal leading; positive: the cell height.
-    int Height = -11;
-    TColor Color = 0;
-    bool Bold = false;
-    bool Italic = false;
-    TFontPitch Pitch = TFontPitch::fpDefault;
-    friend bool operator==(const TFont&, const TFont&) = default;
-};
 
 class TCanvas {
 public:
     explicit TCanvas(gfx::DeviceContext& dc);
+    ~TCanvas();
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
-    gfx::DeviceContext& Handle() { return dc_; }
+    gfx::DeviceContext& Handle() const { return dc_; }
 
     TPen Pen;
     TBrush Brush;
@@ -86,6 +79,10 @@ private:
     void realizeFont();
 
     gfx::DeviceContext& dc_;
+    int saved_;
 };
+
+// A canvas on a device context handed in by the caller.
+using TDCCanvas = TCanvas;
 
 }  // namespace vesk

@@ -58,6 +58,7 @@ public:
     static bool CanCreateFromIni(TGlarvinIniFile& ini, const CString& section);
 
     virtual bool Open(std::uint8_t mode);
+    // Takes a mode of open bits (omRead, ...), not the file object's for-edit flag.
     bool Save() override;
     virtual void GetSupportedModifiers(TModifiers& modifiers) { modifiers = TModifiers{}; }
     virtual void SetExtendFlags(bool baseFlag, bool useBase)

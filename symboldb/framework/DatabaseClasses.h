@@ -20,6 +20,8 @@ struct TDatabaseClass {
     std::function<std::unique_ptr<TDatabase>(TGlarvinIniFile& ini, const CString& section)> createFromIni;
     // Whether the section's files are there; the manager asks before it lists a database.
     std::function<bool(TGlarvinIniFile& ini, const CString& section)> canCreateFromIni;
+    // The vocabulary family the class belongs to (TVocabularyFamily), -1 for none; read without making a database.
+    int family = -1;
 };
 
 // A name already present is not added again.

@@ -161,8 +161,9 @@ bool TDwFileIO::LoadForEdit()
     if (!owner.IsEmpty()) {
         lastMessage_ = owner + " is editing the file: ";
         warn(lastMessage_, true);
-        const int answer = messageBoxService().Show(
-            "Open this file anyway? BE AWARE, THIS CAN DESTROY SOMONE'S DATA!", "Error: ", MB_YESNO | MB_ICONERROR);
+        // No is the default: a box nobody answers must not take over someone else's file.
+        const int answer = messageBoxService().Show("Open this file anyway? BE AWARE, THIS CAN DESTROY SOMONE'S DATA!",
+                                                    "Error: ", MB_YESNO | MB_ICONERROR | MB_DEFBUTTON2);
         if (answer != IDYES)
             return false;
         return writeLock(LockWrite::Overwrite) && readFile();

@@ -78,7 +78,7 @@ TGraphicsCache::TGraphicsCache()
 
 void TGraphicsCache::Clear()
 {
-    Entries.clear();
+    Entries.Clear();
     Total = 0;
 }
 

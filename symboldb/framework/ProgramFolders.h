@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/base/CString.h"
-#include "symboldb/framework/IntObjList.h"
+#include "platform/components/StringList.h"
 
 namespace vesk::glarvin {
 
@@ -37,11 +37,8 @@ public:
 
     void Clear();
 
-    struct Entry {
-        CString key;
-        std::unique_ptr<TListObject> object;
-    };
-    std::vector<Entry> Entries;
+    // The cached entries; the cache owns their objects.
+    TStringList Entries{true};
     std::int64_t Total = 0;
     int MaxSize = 20480;
     int HalfScreenWidth = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 #include <pwd.h>
@@ -185,6 +186,36 @@ CString IncludeTrailingBackslash(const CString& s)
     if (s.IsEmpty() || s[s.GetLength() - 1] == '\\' || s[s.GetLength() - 1] == '/')
         return s;
     return s + "\\";
+}
+
+void FontToFontRec(const TFont& font, TFontRec& record)
+{
+    record.fill(0);
+    const CString name = font.Name.Left(32);
+    record[0] = static_cast<std::uint8_t>(name.GetLength());
+    std::memcpy(record.data() + 1, name.c_str(), static_cast<size_t>(name.GetLength()));
+    record[33] = font.Style & 0x0F;
+    const auto size = static_cast<std::uint32_t>(font.Size());
+    const auto colour = static_cast<std::uint32_t>(font.Color);
+    for (int i = 0; i < 4; ++i) {
+        record[static_cast<size_t>(36 + i)] = static_cast<std::uint8_t>(size >> (8 * i));
+        record[static_cast<size_t>(40 + i)] = static_cast<std::uint8_t>(colour >> (8 * i));
+    }
+}
+
+void FontRecToFont(const TFontRec& record, TFont& font)
+{
+    // A length byte beyond the field is a broken record; the name is cut to the field.
+    const int length = std::min<int>(record[0], 32);
+    font.Name = CString(reinterpret_cast<const char*>(record.data() + 1), length);
+    font.Style = record[33] & 0x0F;
+    std::uint32_t size = 0, colour = 0;
+    for (int i = 3; i >= 0; --i) {
+        size = (size << 8) | record[static_cast<size_t>(36 + i)];
+        colour = (colour << 8) | record[static_cast<size_t>(40 + i)];
+    }
+    font.SetSize(static_cast<int>(size));
+    font.Color = static_cast<TColor>(colour);
 }
 
 void RgbToHsv(int r, int g, int b, double& v, double& s, double& h)

@@ -6,7 +6,10 @@
 #include <cstdint>
 
 #include "platform/base/CString.h"
+#include "platform/components/Font.h"
 #include "platform/components/Types.h"
+
+#include <array>
 
 namespace vesk::glarvin {
 
@@ -30,6 +33,12 @@ CString ExpandEscapes(const CString& s);
 CString IncludeTrailingBackslash(const CString& s);
 // A whole decimal number (or hexadecimal after '$'), as the run-time library reads one.
 bool TryStrToInt(const CString& s, int& value);
+
+// The 44-byte font record callers keep in their settings: a name of at most 32
+// characters with its length byte, the style byte, 2 bytes of padding, the size and the colour.
+using TFontRec = std::array<std::uint8_t, 44>;
+void FontToFontRec(const TFont& font, TFontRec& record);
+void FontRecToFont(const TFontRec& record, TFont& font);
 
 void RgbToHsv(int r, int g, int b, double& v, double& s, double& h);
 void ColorToHsv(TColor colour, double& v, double& s, double& h);

@@ -34,15 +34,23 @@ public:
 // The modifiers the text and names vocabularies support: {1, 9..15, 19, 21}.
 TModifiers TextModifiers();
 
+class TT2CTree;
+
 class TTextVocabulary : public TVocabulary {
 public:
     virtual bool GetText(std::int32_t cc, CString& text) = 0;
+    // Stores the text of a code (private additions).
+    virtual bool StoreText(std::int32_t cc, const CString& text) = 0;
     void GetSupportedModifiers(TModifiers& modifiers) override { modifiers = TextModifiers(); }
 };
 
 class TNamesVocabulary : public TVocabulary {
 public:
     virtual bool GetName(std::int32_t cc, int syn, CString& name) = 0;
+    // Stores a name as a synonym of a code (private additions).
+    virtual bool StoreName(std::int32_t cc, int syn, const CString& name) = 0;
+    // The text-to-concept tree beside the names, when the kind has one.
+    virtual TT2CTree* TextToConceptTree() { return nullptr; }
     void GetSupportedModifiers(TModifiers& modifiers) override { modifiers = TextModifiers(); }
 };
 

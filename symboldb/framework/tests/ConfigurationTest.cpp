@@ -22,6 +22,12 @@ namespace {
 // A vocabulary on a container, as the picture kinds are.
 class TTestVocabulary : public TVocabulary {
 public:
+    bool ImportFile(const CString& fileName) override
+    {
+        imported.push_back(fileName);
+        return true;
+    }
+    std::vector<CString> imported;
     bool GetData(std::int32_t, int, TListObject*& data) override
     {
         data = nullptr;
@@ -54,8 +60,10 @@ public:
         isPrivate = id == privateId;
         return id == publicId || id == privateId;
     }
-    bool StrictNames() const override { return false; }
-    TDatabase* NamesDatabase() override { return nullptr; }
+    bool StrictNames() const override { return strict; }
+    TDatabase* NamesDatabase() override { return names; }
+    bool strict = false;
+    TDatabase* names = nullptr;
 
     std::int32_t baseId = 0, publicId = -1, privateId = -1;
     TDatabase* base = nullptr;
@@ -329,4 +337,26 @@ TEST_F(ConfigurationTest, ExtendedFileWinsInCreateFromIni)
     EXPECT_EQ(v.HasCC(1), -1);
     CString d;
     EXPECT_FALSE(v.GetDescription(1, 1, d));
+}
+
+TEST_F(ConfigurationTest, StrictNamesImportTheLanguagesNameFile)
+{
+    makeContainer("Databases/Pictures.dat");
+    writeFile(dir / "Databases/Picturesnl.sna", "namen");
+    auto cfg = ini("[P]\r\nClass=TTestDB\r\nDBFileName=Pictures.dat\r\n");
+    TTestVocabulary names;
+    FakeManager manager;
+    manager.names = &names;
+    SetDatabaseManager(&manager);
+    LibraryLanguages().current = 0x0413;
+    std::unique_ptr<TDatabase> db;
+    ASSERT_TRUE(CreateDatabaseFromIni(*cfg, "P", db, omRead));
+    EXPECT_TRUE(names.imported.empty());  // strict names off
+    manager.strict = true;
+    ASSERT_TRUE(CreateDatabaseFromIni(*cfg, "P", db, omRead));
+    ASSERT_EQ(names.imported.size(), 1u);
+    EXPECT_EQ(names.imported[0], base + "Picturesnl.sna");
+    LibraryLanguages().current = 0x0409;  // no names file for English here
+    ASSERT_TRUE(CreateDatabaseFromIni(*cfg, "P", db, omRead));
+    EXPECT_EQ(names.imported.size(), 1u);
 }

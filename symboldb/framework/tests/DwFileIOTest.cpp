@@ -178,6 +178,15 @@ TEST_F(DwFileIOTest, TakingOverSomeoneElsesLockAsksFirst)
     }
 }
 
+TEST_F(DwFileIOTest, UnansweredTakeOverQuestionKeepsTheOtherUsersLock)
+{
+    writeFile(lock(), "Joost\r\n");
+    LinesFile f;
+    f.SetNoWarnings(true);
+    EXPECT_FALSE(f.OpenFile(true, name()));  // the box's default answer is No
+    EXPECT_EQ(readFile(lock()), "Joost\r\n");
+}
+
 TEST_F(DwFileIOTest, SaveIsRefusedWhenTheLockWasLostOrTaken)
 {
     LinesFile f;

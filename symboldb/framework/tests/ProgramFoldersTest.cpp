@@ -69,14 +69,18 @@ TEST(GraphicsCache, SettingsDecideSizeAndSwitch)
     for (const auto& c : cases) {
         RegKey::DeleteTree(RegRoot::CurrentUser, key).ok();
         RegKey::DeleteTree(RegRoot::LocalMachine, key).ok();
-        if (c.userKey)
+        if (c.userKey) {
             ASSERT_TRUE(RegKey::Create(RegRoot::CurrentUser, key).ok());
-        if (c.userSize >= 0)
+        }
+        if (c.userSize >= 0) {
             ASSERT_TRUE(RegKey::Create(RegRoot::CurrentUser, key)->SetDword("GraphicsCacheSize", c.userSize).ok());
-        if (c.machineSize >= 0)
+        }
+        if (c.machineSize >= 0) {
             ASSERT_TRUE(RegKey::Create(RegRoot::LocalMachine, key)->SetDword("GraphicsCacheSize", c.machineSize).ok());
-        if (c.enabled >= 0)
+        }
+        if (c.enabled >= 0) {
             ASSERT_TRUE(RegKey::Create(RegRoot::CurrentUser, key)->SetDword("GraphicsCacheEnabled", c.enabled).ok());
+        }
         TGraphicsCache cache;
         EXPECT_EQ(cache.MaxSize, c.maxSize) << c.what;
         EXPECT_EQ(cache.Enabled, c.isEnabled) << c.what;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 #include "platform/components/Registry.h"
 #include "symboldb/framework/LanguageTable.h"
@@ -95,17 +94,17 @@ TEST(LanguageTable, CodesByIdAndPrimaryLanguage)
 
 TEST(VersionInfo, StampedLibraryAndUnstampedFiles)
 {
-    Dl_info info{};
-    ASSERT_NE(dladdr(reinterpret_cast<void*>(&LanguageCount), &info), 0);
+    // The shared library is built beside the test program and carries the build's stamp.
+    const CString library = ToStoredPath(ExecutableFolder() / "libGlarvin32.so");
     int major = -1, minor = -1, build = -1, release = -1;
-    GetFileVersion(ToStoredPath(info.dli_fname), major, minor, build, release);
+    GetFileVersion(library, major, minor, build, release);
     EXPECT_EQ(major, 3);
     EXPECT_EQ(minor, 2);
     EXPECT_EQ(release, 0);
     EXPECT_EQ(build, 14);
     GetFileVersion("/etc/hostname-that-is-not-there", major, minor, build, release);
     EXPECT_EQ(major + minor + build + release, 0);
-    EXPECT_EQ(GetVersionComments(ToStoredPath(info.dli_fname)), "");
+    EXPECT_EQ(GetVersionComments(library), "");
     EXPECT_EQ(CString::Format("%d", HostFileName().IsEmpty()), "0");
 }
 

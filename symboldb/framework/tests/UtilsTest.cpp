@@ -158,3 +158,26 @@ TEST(Utils, MessagesGoThroughTheMessageService)
     EXPECT_EQ(ShowMessageDialog("Welke?", TMsgDlgType::mtConfirmation, MB_YESNOCANCEL, IDCANCEL), IDCANCEL);
     EXPECT_EQ(boxes.shown()[3].type & MB_DEFMASK, static_cast<unsigned>(MB_DEFBUTTON3));
 }
+
+TEST(Utils, FontRecordsKeepNameStyleSizeAndColour)
+{
+    TFont font;
+    font.Name = CString('x', 40);
+    font.Style = fsBold | fsUnderline;
+    font.SetSize(-12);
+    font.Color = 0x00112233;
+    TFontRec record;
+    record.fill(0xEE);
+    FontToFontRec(font, record);
+    EXPECT_EQ(record[0], 32);  // the name is cut to 32 characters
+    EXPECT_EQ(record[34], 0);  // padding cleared
+    TFont back;
+    FontRecToFont(record, back);
+    EXPECT_EQ(back.Name, CString('x', 32));
+    EXPECT_EQ(back.Style, fsBold | fsUnderline);
+    EXPECT_EQ(back.Size(), -12);
+    EXPECT_EQ(back.Color, 0x00112233);
+    record[0] = 200;
+    FontRecToFont(record, back);
+    EXPECT_EQ(back.Name.GetLength(), 32);
+}

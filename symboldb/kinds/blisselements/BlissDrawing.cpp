@@ -575,12 +575,11 @@ void TBlissChar::drawText(const TBlissDrawTarget& target)
     TCanvas& c = target.canvas;
     const TFont saved = c.Font;
     c.Font.Name = "Arial";
-    c.Font.Bold = false;
-    c.Font.Italic = false;
+    c.Font.Style = 0;
     c.Font.Color = c.Pen.Color;
     const FontMetrics m = MetricsOf(c);
     const double body = 1 - Safe(m.de, m.ht) - Safe(m.il, m.ht);
-    c.Font.Height = -BlissRound(CharHeight * target.f * 0.94 / (body != 0 ? body : 1));
+    c.Font.SetHeight(-BlissRound(CharHeight * target.f * 0.94 / (body != 0 ? body : 1)));
     c.Font.Pitch = TFontPitch::fpFixed;
     const CString text = CharText(Char);
     TGridPoint top = MapPoint(target, {X + CharWidth / 2 + target.dx,
@@ -600,13 +599,12 @@ void TBlissString::Draw(const TBlissDrawTarget& target)
     TCanvas& c = target.canvas;
     const TFont saved = c.Font;
     c.Font.Name = "Arial";
-    c.Font.Bold = false;
-    c.Font.Italic = false;
+    c.Font.Style = 0;
     c.Font.Color = c.Pen.Color;
-    c.Font.Height = 100;
+    c.Font.SetHeight(100);
     FontMetrics m = MetricsOf(c);
     const double body = 1 - Safe(m.de, m.ht) - Safe(m.il, m.ht);
-    c.Font.Height = BlissRound(CharHeight * target.f / (body != 0 ? body : 1)) + c.Pen.Width;
+    c.Font.SetHeight(BlissRound(CharHeight * target.f / (body != 0 ? body : 1)) + c.Pen.Width);
     m = MetricsOf(c);
     CString text;
     for (std::uint16_t ch : Text)

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/base/Paths.h"
+#include "symboldb/framework/DBManager.h"
 #include "symboldb/framework/TextFile.h"
 #include "symboldb/framework/Utils.h"
 
@@ -165,50 +167,36 @@ TDialectData* TDialectDb::FindEntry(std::int32_t databaseId, std::int32_t cc, st
 
 namespace {
 
-TDialectData* findInEither(const TDialectDb* first, const TDialectDb* second, std::int32_t databaseId,
-                           std::int32_t cc, std::int32_t syn, TDialectMode mode)
-{
-    TDialectData* e = first ? first->FindEntry(databaseId, cc, syn, mode) : nullptr;
-    if (!e && second)
-        e = second->FindEntry(databaseId, cc, syn, mode);
-    return e;
-}
+// The manager's view of one dialect file.
+class TDialectSource : public IDialectSource {
+public:
+    explicit TDialectSource(const CString& fileName) : db_(fileName) {}
+    bool Find(std::int32_t id, std::int32_t cc, std::int32_t syn, int mode, TDialectEntry& entry) override
+    {
+        const TDialectData* e = db_.FindEntry(id, cc, syn, static_cast<TDialectMode>(mode));
+        if (!e)
+            return false;
+        entry.kind = static_cast<int>(e->Kind);
+        entry.id = e->TargetDatabaseId;
+        entry.cc = e->TargetCC;
+        entry.syn = e->TargetSyn;
+        entry.text = e->Text;
+        return true;
+    }
+
+private:
+    TDialectDb db_;
+};
 
 }  // namespace
 
-bool ResolveDialectConcept(const TDialectDb* first, const TDialectDb* second, std::int32_t& databaseId,
-                           std::int32_t& cc, std::int32_t& syn)
+void RegisterDialectDb()
 {
-    const TDialectData* e = findInEither(first, second, databaseId, cc, syn, TDialectMode::Concept);
-    if (!e)
-        return false;
-    if (e->Kind == TDialectKind::Suppressed) {
-        databaseId = -1;
-        cc = -1;
-        return true;
-    }
-    if (e->TargetDatabaseId > 0)
-        databaseId = e->TargetDatabaseId;
-    if (e->TargetCC > 0)
-        cc = e->TargetCC;
-    if (e->TargetSyn > 0)
-        syn = e->TargetSyn;
-    return true;
-}
-
-bool ResolveDialectText(const TDialectDb* first, const TDialectDb* second, std::int32_t& databaseId, std::int32_t& cc,
-                        std::int32_t syn, CString& text)
-{
-    const TDialectData* e = findInEither(first, second, databaseId, cc, syn, TDialectMode::Text);
-    if (!e)
-        return false;
-    if (e->Kind == TDialectKind::Suppressed) {
-        databaseId = -1;
-        cc = -1;
-        return true;
-    }
-    text = e->Text;
-    return true;
+    SetDialectFactory([](const CString& fileName) -> std::unique_ptr<IDialectSource> {
+        if (!FileExists(fileName))
+            return nullptr;
+        return std::make_unique<TDialectSource>(fileName);
+    });
 }
 
 }  // namespace vesk::glarvin

@@ -72,13 +72,7 @@ private:
     std::vector<std::unique_ptr<TDialectData>> entries_;
 };
 
-// The manager's rule: the first file, then the second. A redirect replaces each
-// asked value by its target when that is above 0; a suppression sets the
-// database id and code to -1. Answers whether an entry applied.
-bool ResolveDialectConcept(const TDialectDb* first, const TDialectDb* second, std::int32_t& databaseId,
-                           std::int32_t& cc, std::int32_t& syn);
-// With a replacement text, text gets it; a suppression sets the database id and code to -1.
-bool ResolveDialectText(const TDialectDb* first, const TDialectDb* second, std::int32_t& databaseId, std::int32_t& cc,
-                        std::int32_t syn, CString& text);
+// Makes the database manager read its dialect files ("Dialect.dat") through this kind.
+void RegisterDialectDb();
 
 }  // namespace vesk::glarvin

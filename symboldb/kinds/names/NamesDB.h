@@ -53,6 +53,7 @@ public:
     bool GetName(std::int32_t cc, int syn, CString& name) override;
     // Syn 0 or less replaces all names by the comma-separated list in text.
     virtual bool SetName(std::int32_t cc, int syn, const CString& text);
+    bool StoreName(std::int32_t cc, int syn, const CString& name) override { return SetName(cc, syn, name); }
     virtual bool Insert(std::int32_t cc, int syn, const CString& text);
     // A negative syn removes every name of the code.
     bool DeleteName(std::int32_t cc, int syn);
@@ -98,6 +99,7 @@ public:
     bool ReadNamesEx(TTextFile& file);
 
     TT2CTree* Tree() const { return tree_.get(); }
+    TT2CTree* TextToConceptTree() override { return tree_.get(); }
     CString T2CFileName;
 
 protected:

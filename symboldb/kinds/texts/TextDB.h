@@ -45,6 +45,7 @@ public:
     bool GetTextWide(std::int32_t cc, std::u16string& text);
     // Replaces an existing text, else adds it.
     bool SetText(std::int32_t cc, const CString& text);
+    bool StoreText(std::int32_t cc, const CString& text) override { return SetText(cc, text); }
     bool SetTextWide(std::int32_t cc, const std::u16string& text);
     // Only a code without a text gets one.
     bool Add(std::int32_t cc, const CString& text);

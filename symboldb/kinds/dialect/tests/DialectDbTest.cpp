@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/MessageBox.h"
+#include "platform/settings/RegKey.h"
+#include "symboldb/framework/DBManager.h"
+#include "symboldb/framework/GlarvinIniFile.h"
 #include "symboldb/framework/TextFile.h"
 #include "symboldb/framework/tests/TestSupport.h"
 #include "symboldb/kinds/dialect/DialectDb.h"
@@ -115,28 +118,43 @@ TEST(DialectDbTest, FindEntryByDatabaseConceptSynonymAndMode)
     EXPECT_EQ(db.FindEntry(7, 100, 1, static_cast<TDialectMode>(5)), nullptr);
 }
 
-TEST(DialectDbTest, ManagerAsksTheFirstFileThenTheSecond)
+TEST(DialectDbTest, TheManagerReadsThePrivateDialectThenTheBaseOne)
 {
-    TDialectDb first, second;
-    readText(first, "0\t10\t0\t0\t11\t0\r\n0\t20\t0\r\n");
-    readText(second, "0\t10\t0\tandere tekst\r\n0\t30\t0\t4\t31\t2\r\n0\t20\t0\ttekst\r\n");
+    ScriptedMessageBoxes boxes;
+    ScratchFolder dir;
+    std::filesystem::create_directories(dir / "Private");
+    ASSERT_TRUE(RegKey::Create(RegRoot::CurrentUser, "SOFTWARE\\Tolvanic\\Glarvin")
+                    ->SetString("BasePath", dir.stored("") + "/")
+                    .ok());
+    writeFile(dir / "Glarvin.ini", "[Databases]\r\nCount=0\r\n");
+    writeFile(dir / "Private" / "Dialect.dat", "0\t10\t0\t0\t11\t0\r\n0\t20\t0\r\n");
+    writeFile(dir / "Dialect.dat", "0\t10\t0\tandere tekst\r\n0\t30\t0\t4\t31\t2\r\n0\t20\t0\ttekst\r\n");
+    RegisterDialectDb();
+    TGlarvinIniFile ini(dir.stored("Glarvin.ini"));
+    TDBManager manager(ini);
+    manager.Initialize("", 0, false);
+
     std::int32_t db = 5, cc = 10, syn = 1;
-    EXPECT_TRUE(ResolveDialectConcept(&first, &second, db, cc, syn));
+    manager.TranslateDialect(db, cc, syn);
     EXPECT_EQ(std::tie(db, cc, syn), std::make_tuple(5, 11, 1));
     db = 5, cc = 30, syn = 1;
-    EXPECT_TRUE(ResolveDialectConcept(&first, &second, db, cc, syn));
+    manager.TranslateDialect(db, cc, syn);
     EXPECT_EQ(std::tie(db, cc, syn), std::make_tuple(4, 31, 2));
     db = 5, cc = 20, syn = 1;
-    EXPECT_TRUE(ResolveDialectConcept(&first, &second, db, cc, syn));
+    manager.TranslateDialect(db, cc, syn);
     EXPECT_EQ(std::tie(db, cc), std::make_tuple(-1, -1));
-    db = 5, cc = 40;
-    EXPECT_FALSE(ResolveDialectConcept(&first, nullptr, db, cc, syn));
+    db = 5, cc = 40, syn = 1;
+    manager.TranslateDialect(db, cc, syn);
+    EXPECT_EQ(std::tie(db, cc, syn), std::make_tuple(5, 40, 1));
 
     CString text;
     db = 5, cc = 10;
-    EXPECT_TRUE(ResolveDialectText(&first, &second, db, cc, 1, text));
+    EXPECT_TRUE(manager.DialectText(db, cc, 1, text));
     EXPECT_EQ(text, "andere tekst");
     db = 5, cc = 20;
-    EXPECT_TRUE(ResolveDialectText(&first, &second, db, cc, 1, text));
-    EXPECT_EQ(std::tie(db, cc), std::make_tuple(-1, -1));  // the first file suppresses it
+    EXPECT_TRUE(manager.DialectText(db, cc, 1, text));
+    EXPECT_EQ(std::tie(db, cc), std::make_tuple(-1, -1));  // the private file suppresses it
+    manager.DialectsEnabled = false;
+    db = 5, cc = 10;
+    EXPECT_FALSE(manager.DialectText(db, cc, 1, text));
 }

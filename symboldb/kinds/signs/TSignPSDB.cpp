@@ -1,0 +1,147 @@
+#include "symboldb/kinds/signs/TSignPSDB.h"
+
+#include <cmath>
+
+#include "platform/base/Paths.h"
+#include "symboldb/framework/DatabaseClasses.h"
+#include "symboldb/framework/DatabaseHost.h"
+#include "symboldb/framework/DwError.h"
+#include "symboldb/framework/GlarvinIniFile.h"
+#include "symboldb/framework/IntegerList.h"
+#include "symboldb/kinds/blisselements/BlissStore.h"
+#include "symboldb/kinds/glyphs/GlyphDB.h"
+
+namespace vesk::glarvin {
+
+TSignPSDB::TSignPSDB() { CompositionDB.LineWeight = LineWeight; }
+
+void TSignPSDB::CreateFromIni(TGlarvinIniFile* ini, const CString& section)
+{
+    TDatabase::CreateFromIni(ini, section, nullptr);
+    if (ini)
+        UsesId = ini->ReadInteger(section, "Uses", 0);
+}
+
+bool TSignPSDB::DataFileExists(TGlarvinIniFile& ini, const CString& section)
+{
+    const CString name = ini.ReadString(section, "DBFileName", "");
+    return !name.IsEmpty() && FileExists(TGlarvinIniFile::CombinePath(ini.GetDatabasePath(section), name));
+}
+
+bool TSignPSDB::Open(std::uint8_t mode)
+{
+    if (!TDatabase::Open(mode))
+        return false;
+    GlyphDB = nullptr;
+    IDatabaseManager* manager = DatabaseManager();
+    GlyphDB = manager ? dynamic_cast<TGlyphDB*>(manager->OpenDatabase(UsesId, omRead)) : nullptr;
+    if (!GlyphDB)
+        throw EDwError(" GlyphDb is missing!");
+    return true;
+}
+
+void TSignPSDB::GetSupportedModifiers(TModifiers& modifiers)
+{
+    modifiers = TModifiers{};
+    modifiers.Include(5);
+}
+
+bool TSignPSDB::Merge(TDatabase& source)
+{
+    auto* other = dynamic_cast<TSignPSDB*>(&source);
+    if (!other)
+        return false;
+    for (const auto& c : other->CompositionDB.Compositions)
+        CompositionDB.Compositions.push_back(c->Clone());
+    for (int n = 0; n < other->CompositionDB.Refs.NodeCount(); ++n)
+        for (const auto& e : other->CompositionDB.Refs.GetNode(n)->Entries())
+            CompositionDB.AddRef(e->CC, static_cast<const TSymRef&>(*e).SymbolId);
+    SetModified(true);
+    return true;
+}
+
+void TSignPSDB::GetCCList(TIntegerList& list)
+{
+    for (int n = 0; n < CompositionDB.Refs.NodeCount(); ++n) {
+        const std::int32_t cc = CompositionDB.Refs.GetNode(n)->CC;
+        if (!list.Contains(cc))
+            list.Add(cc);
+    }
+}
+
+std::int32_t TSignPSDB::HasCC(std::int32_t cc) { return CompositionDB.Refs.SynCount(cc); }
+
+bool TSignPSDB::IsExtendedItem(std::int32_t cc, int syn) { return CompositionDB.FindRef(cc, syn) > 20000; }
+
+int TSignPSDB::ChangeCC(std::int32_t oldCC, int syn, std::int32_t newCC)
+{
+    return CompositionDB.Refs.ChangeCC(oldCC, syn, newCC);
+}
+
+bool TSignPSDB::GetData(std::int32_t cc, int syn, TListObject*& data)
+{
+    const std::int32_t no = CompositionDB.FindRef(cc, syn < 1 ? 1 : syn);
+    if (no <= 0)
+        return false;
+    auto& handle = handles_[no];
+    if (!handle)
+        handle = std::make_unique<TCompositionHandle>(no);
+    data = handle.get();
+    return true;
+}
+
+bool TSignPSDB::Draw(TCanvas& canvas, const TRect& rect, std::int32_t cc, int syn, const TModifiers& modifiers,
+                     void* extra, std::uint8_t flag)
+{
+    TListObject* data = nullptr;
+    return GetData(cc, syn, data) && DrawH(canvas, rect, data, modifiers, extra, flag);
+}
+
+bool TSignPSDB::DrawH(TCanvas& canvas, const TRect& rect, TListObject* data, const TModifiers& modifiers, void*,
+                      std::uint8_t)
+{
+    const auto* h = dynamic_cast<const TCompositionHandle*>(data);
+    if (!h || !GlyphDB)
+        return false;
+    // Modifier 7 stretches the picture over the whole rectangle.
+    CompositionDB.DrawById(*GlyphDB, h->No, &modifiers, rect, !modifiers.Has(7), canvas);
+    return true;
+}
+
+bool TSignPSDB::GetItemSize(TListObject* data, const TModifiers&, int& width, int& height)
+{
+    const auto* h = dynamic_cast<const TCompositionHandle*>(data);
+    const TComposition* c = h ? CompositionDB.FindComposition(h->No) : nullptr;
+    if (!c)
+        return false;
+    int defaults = 0;
+    for (const auto& e : c->Elements)
+        if (const auto* ref = dynamic_cast<const TSignComp*>(e.get()); ref && ref->IsDefault())
+            ++defaults;
+    width = 100 * (defaults == 0 ? 1 : defaults);
+    height = 100;
+    return true;
+}
+
+bool TSignPSDB::GetScaledItemSize(TListObject* data, const TModifiers& modifiers, int target, int& width, int& height)
+{
+    if (!GetItemSize(data, modifiers, width, height))
+        return false;
+    width = static_cast<int>(std::nearbyint(static_cast<double>(width) * target / height));
+    height = target;
+    return true;
+}
+
+void RegisterSignPSDB()
+{
+    RegisterDatabaseClass("TSignPSDB", {[](TGlarvinIniFile& ini, const CString& section) -> std::unique_ptr<TDatabase> {
+                                            auto db = std::make_unique<TSignPSDB>();
+                                            db->CreateFromIni(&ini, section);
+                                            return db;
+                                        },
+                                        [](TGlarvinIniFile& ini, const CString& section) {
+                                            return TSignPSDB::DataFileExists(ini, section);
+                                        }});
+}
+
+}  // namespace vesk::glarvin

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/components/Canvas.h"
+#include "platform/components/Streams.h"
+#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/RecordingBackend.h"
+#include "symboldb/framework/DwFileIO.h"
+#include "symboldb/kinds/glyphs/GlyphDB.h"
+#include "symboldb/kinds/signs/CompositionDB.h"
+
+using namespace vesk;
+using namespace vesk::glarvin;
+
+namespace {
+
+// Glyph databases whose glyphs are one diagonal line over the whole grid, so
+// the drawn line shows the rectangle a glyph was given.
+std::unique_ptr<TGlyphDB> DiagonalGlyphs(std::initializer_list<std::uint32_t> codes, std::uint32_t version = 2)
+{
+    auto db = std::make_unique<TGlyphDB>();
+    db->FormatVersion = version;
+    for (std::uint32_t code : codes) {
+        auto g = std::make_unique<TGlyph>();
+        g->Code = code;
+        g->RefPoint = {128, 128};
+        auto line = std::make_unique<TLine>();
+        line->Points = {{0, 0}, {255, 255}};
+        g->Elements.push_back(std::move(line));
+        db->Glyphs.Items.push_back(std::move(g));
+    }
+    return db;
+}
+
+struct Drawn {
+    gfx::RecordingBackend backend{{1000, 1000}};
+    gfx::DeviceContext dc{backend};
+    TCanvas canvas{dc};
+    // The (from, to) x pairs of the drawn lines.
+    std::vector<std::pair<int, int>> spansX() const
+    {
+        std::vector<std::pair<int, int>> out;
+        int fromX = 0;
+        for (const std::string& c : backend.calls()) {
+            int x = 0, y = 0;
+            if (std::sscanf(c.c_str(), "MoveTo(%d,%d)", &x, &y) == 2)
+                fromX = x;
+            else if (std::sscanf(c.c_str(), "LineTo(%d,%d)", &x, &y) == 2)
+                out.push_back({fromX, x});
+        }
+        return out;
+    }
+};
+
+std::unique_ptr<TSignComp> Ref(std::int32_t no, int cx = 0, int cy = 0, int w = 100, int h = 100)
+{
+    auto r = std::make_unique<TSignComp>();
+    r->CompositionNo = no;
+    r->CentreX = cx;
+    r->CentreY = cy;
+    r->Width = w;
+    r->Height = h;
+    return r;
+}
+
+std::unique_ptr<TSignGlyph> Glyph(std::uint32_t code, int cx = 50, int cy = 50, int size = 100)
+{
+    auto g = std::make_unique<TSignGlyph>();
+    g->Code = code;
+    g->CentreX = cx;
+    g->CentreY = cy;
+    g->Width = g->Height = size;
+    return g;
+}
+
+}  // namespace
+
+TEST(CompositionFile, HeadsFacesAndShouldersComeBackFromTheWriter)
+{
+    TDwFileIO file;
+    TCompositionDB db(file);
+    auto c = std::make_unique<TComposition>();
+    c->Id = 7;
+    c->HeadKind = 3;  // an old-style frame field: not written in the new form
+    auto head = std::make_unique<TSignHead>(2);
+    head->Code = 0x200005;
+    head->PenColor = 0x123456;
+    head->Face.PartClass2 = 0x080002;
+    head->Face.PartClass5 = 0x140003;
+    head->Face.Part5Offset = 3;  // read back limited to 2
+    head->Face.CentreX = 48;
+    auto shoulder = std::make_unique<TSignShoulder>(2);
+    shoulder->CentreY = 58;
+    c->Elements.push_back(std::move(head));
+    c->Elements.push_back(std::move(shoulder));
+    c->Elements.push_back(Glyph(0x000010, 100, 50));  // centre at 100: not written
+    c->Elements.push_back(Glyph(0x000011, 30, 60));
+    c->Elements.push_back(Ref(9, 10, 10, 50, 50));
+    db.Compositions.push_back(std::move(c));
+    db.AddRef(500, 7);
+    db.AddRef(500, 8);
+
+    TMemoryStream out;
+    ASSERT_TRUE(db.Write(out));
+    TDwFileIO file2;
+    TCompositionDB back(file2);
+    TMemoryStream in(out.Data());
+    ASSERT_TRUE(back.Read(in));
+    EXPECT_EQ(back.FileVersion, 2u);
+    TComposition* r = back.FindComposition(7);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->HeadKind, 0);
+    ASSERT_EQ(r->Elements.size(), 4u);
+    EXPECT_NE(dynamic_cast<TSignShoulder*>(r->Elements[0].get()), nullptr) << "shoulders before the head";
+    auto* h = dynamic_cast<TSignHead*>(r->Elements[1].get());
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->Code, 0x200005u);
+    EXPECT_EQ(h->PenColor, 0x123456);
+    EXPECT_EQ(h->Face.PartClass2, 0x080002u);
+    EXPECT_EQ(h->Face.PartClass5, 0x140003u);
+    EXPECT_EQ(h->Face.Part5Offset, 2);
+    EXPECT_EQ(h->Face.CentreX, 48);
+    EXPECT_EQ(dynamic_cast<TSignGlyph&>(*r->Elements[2]).Code, 0x11u);
+    EXPECT_EQ(dynamic_cast<TSignComp&>(*r->Elements[3]).CompositionNo, 9);
+
+    EXPECT_EQ(back.FindRef(500, 0), 7) << "synonym 0 counts as 1";
+    EXPECT_EQ(back.FindRef(500, 2), 8);
+    EXPECT_EQ(back.FindRef(500, 3), -1);
+    EXPECT_EQ(back.FindRef(501, 1), -1);
+}
+
+TEST(CompositionFile, BrokenFilesAreRefused)
+{
+    TDwFileIO file;
+    TCompositionDB db(file);
+    auto c = std::make_unique<TComposition>();
+    c->Id = 1;
+    c->Elements.push_back(Ref(2));
+    db.Compositions.push_back(std::move(c));
+    TMemoryStream out;
+    ASSERT_TRUE(db.Write(out));
+    const std::string good = out.Data();
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::string badCrc = good;
+    badCrc[20] ^= 1;
+    std::string longRef = good;
+    longRef[good.size() - 24 - 4] = 25;  // the reference chunk claims 25 bytes
+    const Case cases[] = {
+        {"checksum", badCrc},
+        {"chunk header cut", good.substr(0, good.size() - 24 - 3)},
+        {"chunk data cut", good.substr(0, good.size() - 1)},
+        {"reference of another length", longRef},
+    };
+    for (const Case& k : cases) {
+        TMemoryStream in(k.bytes);
+        EXPECT_FALSE(db.Read(in)) << k.what;
+    }
+    TMemoryStream in(good);
+    EXPECT_TRUE(db.Read(in));
+}
+
+TEST(CompositionDrawing, ReferencesAreLaidOutCentredOrInColumns)
+{
+    auto glyphs = DiagonalGlyphs({0x10});
+    TDwFileIO file;
+    TCompositionDB db(file);
+    auto leaf = std::make_unique<TComposition>();
+    leaf->Id = 2;
+    leaf->Elements.push_back(Glyph(0x10));
+    db.Compositions.push_back(std::move(leaf));
+
+    auto one = std::make_unique<TComposition>();
+    one->Id = 1;
+    one->Elements.push_back(Glyph(0x10, 10, 10, 10));  // not drawn beside a default reference
+    one->Elements.push_back(Ref(2));
+    TComposition* onePtr = one.get();
+    db.Compositions.push_back(std::move(one));
+    {
+        Drawn d;
+        db.DrawComposition(*glyphs, *onePtr, nullptr, {0, 0, 200, 100}, false, d.canvas);
+        const auto spans = d.spansX();
+        ASSERT_EQ(spans.size(), 1u);
+        EXPECT_NEAR(spans[0].first, 50, 1);
+        EXPECT_NEAR(spans[0].second, 150, 1);
+    }
+
+    auto two = std::make_unique<TComposition>();
+    two->Id = 3;
+    two->Elements.push_back(Ref(2));
+    two->Elements.push_back(Ref(2));
+    TComposition* twoPtr = two.get();
+    db.Compositions.push_back(std::move(two));
+    {
+        Drawn d;
+        db.DrawComposition(*glyphs, *twoPtr, nullptr, {0, 0, 100, 100}, false, d.canvas);
+        const auto spans = d.spansX();
+        ASSERT_EQ(spans.size(), 2u);
+        EXPECT_NEAR(spans[0].first, 0, 1);
+        EXPECT_NEAR(spans[0].second, 50, 1);
+        EXPECT_NEAR(spans[1].first, 45, 1);
+        EXPECT_NEAR(spans[1].second, 95, 1);
+    }
+
+    // A cycle of references ends at the depth guard.
+    auto loop = std::make_unique<TComposition>();
+    loop->Id = 4;
+    loop->Elements.push_back(Ref(4));
+    db.Compositions.push_back(std::move(loop));
+    Drawn d;
+    db.DrawById(*glyphs, 4, nullptr, {0, 0, 100, 100}, false, d.canvas);
+    EXPECT_TRUE(d.spansX().empty());
+}
+
+TEST(CompositionDrawing, FitPenWidthAndOldStyleFrames)
+{
+    TDwFileIO file;
+    TCompositionDB db(file);
+    db.LineWeight = 100;
+    EXPECT_EQ(db.PenWidth({0, 0, 480, 480}), 2);
+    EXPECT_EQ(db.PenWidth({0, 0, 100, 100}), 1) << "never 0";
+    db.LineWeight = 0;
+    EXPECT_EQ(db.PenWidth({0, 0, 480, 960}), 2);
+
+    TComposition c;
+    c.Id = 1;
+    c.HeadKind = 1;  // old-style head: glyph 200
+    c.Elements.push_back(Glyph(0x10));
+    for (std::uint32_t version : {1u, 2u}) {
+        auto glyphs = DiagonalGlyphs({0x10, 200}, version);
+        Drawn d;
+        db.DrawComposition(*glyphs, c, nullptr, {0, 0, 200, 100}, true, d.canvas);
+        const auto spans = d.spansX();
+        ASSERT_EQ(spans.size(), version < 2 ? 2u : 1u) << "frames only for the old numbering";
+        // With fit, the glyph lies in the centred square.
+        EXPECT_NEAR(spans.back().first, 50, 1);
+        EXPECT_NEAR(spans.back().second, 150, 1);
+    }
+}
+
+TEST(SignParts, StyleMirrorAndTurnSteps)
+{
+    TSignGlyph g;
+    g.Selected = 1;
+    g.PenColor = 0x00FF00;
+    g.CycleStyle();
+    EXPECT_EQ(g.Bold, 1);
+    g.CycleStyle();
+    EXPECT_EQ(g.Bold, 0);
+    EXPECT_EQ(g.PenColor, kSignGrey);
+    g.CycleStyle();
+    EXPECT_EQ(g.PenColor, 0);
+
+    const std::pair<int, int> mirrors[] = {{0, 16}, {16, 0}, {3, 21}, {9, 30}, {17, 7}, {24, 15}};
+    for (auto [from, to] : mirrors) {
+        g.Direction = static_cast<std::uint8_t>(from);
+        g.Mirror();
+        EXPECT_EQ(g.Direction, to) << from;
+    }
+    g.Direction = 0;
+    const int order[] = {8, 1, 9, 2};
+    for (int expected : order) {
+        g.Rotate(1);
+        EXPECT_EQ(g.Direction, expected);
+    }
+    g.Rotate(-4);
+    EXPECT_EQ(g.Direction, 0);
+    g.Rotate(-1);
+    EXPECT_EQ(g.Direction, 15);
+
+    TSignFace face;
+    face.SetPart(0x1C0197);  // a composite face: all five parts
+    EXPECT_EQ(face.PartClass6, 0x180001u);
+    EXPECT_EQ(face.PartClass4, 0x10001Fu);
+    face.SetPart(0x0C0009);
+    EXPECT_EQ(face.PartClass3, 0x0C0009u);
+}
