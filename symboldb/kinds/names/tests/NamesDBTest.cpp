@@ -2,6 +2,7 @@
 // importing, and a database made by class name, edited, saved and reopened.
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include "platform/base/MessageBox.h"
 #include "symboldb/framework/DatabaseClasses.h"
@@ -38,6 +39,31 @@ std::string writeText(DB& db)
     TTextFile f;
     EXPECT_TRUE(db.WriteNames(f));
     return f.Content();
+}
+
+// A text-to-concept tree stream with the one word "ja" for concept 42, as the tree files hold it.
+std::string treeWithJa()
+{
+    auto item = [](char c) { return std::string("\x06\x01", 2) + c; };
+    const std::string nodeClass = "TT2CTreeNode";
+    std::string s = std::string("\0\0\1\0\0\0\0\0", 8) + '\x06' + static_cast<char>(nodeClass.size()) + nodeClass +
+                    std::string("\0\0\3\0\1\0\1\0", 8);
+    TT2CInfo e;
+    e.Cc = 42;
+    e.Syn = 1;
+    e.AddRecord(TGrammaticalInfoRec{});
+    s += item('j') + item('\x01') + item('a') + item('\x03') + std::string("\x02\x01", 2) + e.WriteTo();
+    return s + std::string(1, '\0');
+}
+
+void writeZip(const std::filesystem::path& archive, const std::string& member)
+{
+    int error = 0;
+    zip_t* z = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    zip_source_t* src = zip_source_buffer(z, member.data(), member.size(), 0);
+    ASSERT_GE(zip_file_add(z, "Tree.dat", src, ZIP_FL_OVERWRITE), 0);
+    ASSERT_EQ(zip_close(z), 0);
 }
 
 }  // namespace
@@ -236,4 +262,36 @@ TEST(NamesDBTest, MadeByClassNameEditedSavedAndReopened)
     CString s;
     EXPECT_TRUE(static_cast<TNamesDB&>(*db).GetName(10, 0, s));
     EXPECT_EQ(s, "hond, reu");
+}
+
+TEST(NamesDBTest, ExtendedNamesLoadTheirCompanionTree)
+{
+    ScriptedMessageBoxes boxes;
+    ScratchFolder dir;
+    writeFile(dir / "Namen.txt", "42\t1\tja\tx\r\n");
+    writeZip(dir / "Namen_T2C.dat", treeWithJa());
+    {
+        TNamesDBEx db;
+        db.SetFileName(dir.stored("Namen.txt"));
+        EXPECT_EQ(db.T2CFileName, dir.stored("Namen_T2C.dat"));
+        ASSERT_TRUE(db.Open(omRead));
+        ASSERT_NE(db.TextToConceptTree(), nullptr);
+        auto* ja = static_cast<TT2CTreeNode*>(db.TextToConceptTree()->FindWord("ja"));
+        ASSERT_NE(ja, nullptr);
+        EXPECT_EQ(ja->Entries[0]->Cc, 42);
+    }
+    // A broken tree costs the tree, not the names.
+    writeZip(dir / "Namen_T2C.dat", "geen boom");
+    TNamesDBEx db;
+    db.SetFileName(dir.stored("Namen.txt"));
+    ASSERT_TRUE(db.Open(omRead));
+    EXPECT_EQ(db.TextToConceptTree(), nullptr);
+    EXPECT_EQ(db.HasCC(42), 1);
+    // Without a companion file there is no tree.
+    TNamesDBEx alone;
+    writeFile(dir / "Ander.txt", "1\t1\ta\t\r\n");
+    alone.SetFileName(dir.stored("Ander.txt"));
+    EXPECT_TRUE(alone.T2CFileName.IsEmpty());
+    ASSERT_TRUE(alone.Open(omRead));
+    EXPECT_EQ(alone.TextToConceptTree(), nullptr);
 }

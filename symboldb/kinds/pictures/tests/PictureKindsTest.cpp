@@ -18,6 +18,7 @@
 #include "symboldb/framework/CompressedDB.h"
 #include "symboldb/framework/DatabaseClasses.h"
 #include "symboldb/framework/GlarvinIniFile.h"
+#include "symboldb/framework/NamedFilesDB2.h"
 #include "symboldb/framework/tests/TestSupport.h"
 #include "symboldb/kinds/pictures/ImgDB.h"
 #include "symboldb/kinds/pictures/PictureDrawing.h"
@@ -389,4 +390,36 @@ TEST(PictureDrawingTest, ModifierMarks)
         marked += r.at(x, 50) == kBlack;
     EXPECT_GE(marked, 2);
     EXPECT_LE(marked, 3);
+}
+
+TEST_F(PictureKindsTest, ContainerByDBTypeAndRenamingACompressedFile)
+{
+    std::filesystem::create_directories(dir / "map");
+    writeFile(dir / "Glarvin.ini", "[Geen]\r\nClass=TImgDB\r\nDBFileName=Plaatjes.dat\r\n"
+                                   "[Klein]\r\nClass=TImgDB\r\nDBType=named2\r\nDBFileName=Plaatjes.dat\r\n"
+                                   "[Namen]\r\nClass=TImgDB\r\nDBType=Named2\r\nPath=" + dir.stored("map").str() +
+                                   "\r\nDBFileName=Plaatjes.dat\r\n");
+    TGlarvinIniFile config(dir.stored("Glarvin.ini"));
+    struct Case {
+        const char* section;
+        bool named;
+    };
+    for (const Case c : {Case{"Geen", false}, Case{"Klein", false}, Case{"Namen", true}}) {
+        TImgDB db;
+        db.CreateFromIni(config, c.section);
+        EXPECT_EQ(dynamic_cast<TNamedFilesDB2*>(db.Container()) != nullptr, c.named) << c.section;
+        EXPECT_EQ(dynamic_cast<TCompressedDB*>(db.Container()) != nullptr, !c.named) << c.section;
+    }
+
+    TImgDB db;
+    db.CreateFromFile(dir.stored("Plaatjes.dat"));
+    ASSERT_NE(dynamic_cast<TCompressedDB*>(db.Container()), nullptr);
+    db.SetFileName(dir.stored("Kopie.dat"));
+    EXPECT_EQ(db.FileName(), dir.stored("Kopie.dat"));
+    EXPECT_EQ(readFile(dir / "Kopie.dat"), readFile(dir / "Plaatjes.dat"));
+    // Without a current file there is nothing to copy: the name stays.
+    std::filesystem::remove(dir / "Kopie.dat");
+    db.SetFileName(dir.stored("Derde.dat"));
+    EXPECT_EQ(db.FileName(), dir.stored("Kopie.dat"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Derde.dat"));
 }
