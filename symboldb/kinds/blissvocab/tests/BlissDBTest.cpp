@@ -7,10 +7,13 @@
 
 #include <fstream>
 
+#include <QImage>
+
 #include "bliss/core/BlissData.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
 #include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/RecordingBackend.h"
 #include "platform/settings/IniFile.h"
 #include "platform/settings/SettingsPaths.h"
@@ -190,8 +193,29 @@ TEST_F(BlissDBTest, WorksWithTheSampleBlissData)
     CString word;
     EXPECT_TRUE(bliss->GetDescription(cc, 1, word));
     EXPECT_FALSE(word.IsEmpty());
-    gfx::RecordingBackend backend{{640, 480}};
-    gfx::DeviceContext dc{backend};
-    TCanvas canvas{dc};
-    EXPECT_TRUE(bliss->Draw(canvas, {10, 10, 110, 110}, cc, 1, {}, nullptr, 2));
+    // Own symbols in cells of 100 x 100, left, centred and right, and one in a narrow cell; kept to look at.
+    gfx::RasterSurface sheet(560, 120);
+    gfx::RasterBackend backend(sheet);
+    gfx::DeviceContext dc(backend);
+    TCanvas canvas(dc);
+    const struct {
+        int number, left, width;
+        std::uint8_t alignment;
+    } cells[] = {{20001, 10, 100, 0}, {20002, 120, 100, 2}, {20003, 230, 100, 1}, {20004, 340, 100, 2}, {20005, 450, 40, 2}};
+    for (const auto& c : cells) {
+        canvas.Pen.Color = 0x808080;
+        canvas.Brush.Style = TBrushStyle::bsClear;
+        canvas.Rectangle(c.left - 1, 9, c.left + c.width + 1, 111);
+        canvas.Pen.Color = 0x1FFFFFFF;
+        EXPECT_TRUE(bliss->Draw(canvas, {c.left, 10, c.left + c.width, 110}, TBlissDB::CodeOfNumber(c.number), 1, {},
+                                nullptr, c.alignment))
+            << c.number;
+    }
+    int inked = 0;
+    for (std::uint32_t p : sheet.pixels())
+        inked += p == 0;
+    EXPECT_GT(inked, 200);
+    QImage shot(reinterpret_cast<const uchar*>(sheet.pixels().data()), sheet.width(), sheet.height(), QImage::Format_RGB32);
+    std::filesystem::create_directories(VESK_ARTEFACT_DIR);
+    EXPECT_TRUE(shot.save(VESK_ARTEFACT_DIR "/bliss-vocabulary.png", "PNG"));
 }
