@@ -64,6 +64,18 @@ bool hasOwnColour(TColor c) { return c != kDefaultColour && c != kNoColour; }
 
 }  // namespace
 
+TRect BlissDrawRect(const TRect& rect, int measuredWidth)
+{
+    TRect target = rect;
+    if (measuredWidth < 1 || rect.Width() >= measuredWidth)
+        return target;
+    const int middle = (rect.Top + rect.Bottom) / 2;
+    const int h = roundHalfEven(double(rect.Height()) * rect.Width() / measuredWidth);
+    target.Top = middle - h / 2;
+    target.Bottom = target.Top + h;
+    return target;
+}
+
 bool ReloadGlarvinBlissData()
 {
     BlissUnit& u = unit();
@@ -238,15 +250,9 @@ bool TBlissDB::DrawNumber(TCanvas& canvas, const TRect& rect, int number, int al
     if (!hasOwnColour(canvas.Pen.Color) || canvas.Pen.Color == background)
         canvas.Pen.Color = ContrastColor(background);
 
-    TRect target = rect;
     TBlissNumber item(number);
     int measured = 0, unused = 0;
-    if (GetScaledItemSize(&item, rect.Height(), measured, unused) && rect.Width() < measured) {
-        const int middle = (rect.Top + rect.Bottom) / 2;
-        const int h = roundHalfEven(double(rect.Height()) * rect.Width() / measured);
-        target.Top = middle - h / 2;
-        target.Bottom = target.Top + h;
-    }
+    const TRect target = GetScaledItemSize(&item, rect.Height(), measured, unused) ? BlissDrawRect(rect, measured) : rect;
     gfx::DeviceContext& dc = canvas.Handle();
     const int saved = dc.SaveDC();
     dc.SelectObject(gfx::CreatePen(gfx::PS_SOLID, std::max(canvas.Pen.Width, 1),

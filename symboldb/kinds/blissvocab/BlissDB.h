@@ -33,6 +33,10 @@ const bliss::BlissData& GlarvinBlissData();
 // Searches and loads again (after the settings changed); true when all four files loaded.
 bool ReloadGlarvinBlissData();
 
+// The rectangle a symbol measured measuredWidth wide at the rectangle's height is drawn into:
+// a narrower rectangle keeps its width and takes the height that keeps the symbol whole, centred vertically.
+TRect BlissDrawRect(const TRect& rect, int measuredWidth);
+
 class TBlissDB : public TDrawableVocabulary {
 public:
     // Height of the reference rectangle for item sizes.

@@ -219,3 +219,20 @@ TEST_F(BlissDBTest, WorksWithTheSampleBlissData)
     std::filesystem::create_directories(VESK_ARTEFACT_DIR);
     EXPECT_TRUE(shot.save(VESK_ARTEFACT_DIR "/bliss-vocabulary.png", "PNG"));
 }
+
+TEST(BlissDrawRectTest, NarrowRectanglesLowerTheSymbolCentred)
+{
+    struct Case {
+        TRect rect;
+        int measured;
+        TRect drawn;
+    };
+    const Case cases[] = {
+        {{0, 0, 40, 100}, 60, {0, 17, 40, 84}},     // 67 high around the middle
+        {{10, 20, 70, 120}, 60, {10, 20, 70, 120}},  // wide enough
+        {{0, 0, 30, 100}, 120, {0, 38, 30, 63}},
+        {{0, 0, 40, 100}, 0, {0, 0, 40, 100}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BlissDrawRect(c.rect, c.measured), c.drawn) << c.measured;
+}
