@@ -184,8 +184,17 @@ const char* const kGolden[3] = {
     "\tObjecten:\t1\n"
     "\tWaarde:\t32\n"
     "\tEigen kleur:\tJa\t00C8C8FF\n"
+    "Vak 18\tSymbool vak\n"
+    "\tObjecten:\t1\n"
+    "\tEigen kleur:\tJa\t004FA7FF\n"
+    "Vak 19\tSymbool vak\n"
+    "\tObjecten:\t1\n"
+    "\tEigen kleur:\tJa\t00FFBF39\n"
+    "Vak 20\tSymbool vak\n"
+    "\tObjecten:\t1\n"
+    "\tEigen kleur:\tJa\t0000F279\n"
     "\n"
-    "Vakken met inhoud:\t7\n",
+    "Vakken met inhoud:\t10\n",
 };
 
 class SampleApp : public CVeskApp {
