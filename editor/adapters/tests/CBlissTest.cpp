@@ -193,6 +193,9 @@ TEST_F(BlissHolderTest, SymbolDialogOpensWithTheStoredPlaceAndPickingResetsTheSc
             EXPECT_EQ(dlg.IsDlgButtonChecked(c.radio), BST_CHECKED) << c.flags;
             EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_BLISS_EXTRA_VET), c.flags & 0x1000 ? BST_CHECKED : BST_UNCHECKED);
             EXPECT_EQ(dlg.GetComboBox(IDC_BLISS_WOORD)->GetCurSel(), 0);
+            // The symbol's own scale, until another word is picked.
+            EXPECT_EQ(dlg.m_nScale, 60);
+            EXPECT_EQ(dlg.GetDlgItemText(IDC_BLISS_SCHAAL_EDIT), "60");
             UserPicks(dlg, IDC_BLISS_WOORD, 2);
             EXPECT_EQ(dlg.m_nNumber, 6);
             EXPECT_EQ(dlg.m_nScale, 100);
