@@ -122,6 +122,29 @@ TEST_F(BlissHolderTest, WithoutStandardWordsTheExtendedRangeIsNotRead)
     EXPECT_TRUE(holder.m_words.empty());
 }
 
+TEST_F(BlissHolderTest, NumbersAbove50000AreNeverAskedFor)
+{
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    bliss_writer::SetBuilder b(1, 31000);
+    b.AddSymbol(1, "een", {});
+    b.AddSymbol(20001, "eerste", {});
+    b.AddSymbol(50000, "laatste", {});
+    b.AddSymbol(50001, "te ver", {});
+    const auto f = b.Build();
+    WriteFile(folder_ / "BLISS.TBL", f.tbl);
+    WriteFile(folder_ / "BLISS.SYM", f.sym);
+    WriteFile(folder_ / "BLISS.WRD", f.wrd);
+    std::ofstream(folder_ / "BLISS.FNT") << "#65;L0,0,32,128\n";
+    Reload();
+    EXPECT_EQ(holder.FillWordList(), 3);
+    EXPECT_EQ(holder.FindWord("laatste"), 2);
+    EXPECT_EQ(holder.FindWord("te ver"), -1);
+    // The library itself knows the word.
+    CString w;
+    EXPECT_EQ(holder.GetBlissWord(50001, &w), 1);
+}
+
 TEST_F(BlissHolderTest, MissingExportsAnswerTheirFailureValues)
 {
     CBliss plain;
