@@ -320,6 +320,26 @@ TEST_F(BlissCommandsTest, AWrongOrMissingLibraryLeavesBlissOffWithTheMessages)
     }
 }
 
+TEST_F(BlissCommandsTest, TheFolderComesFromWinIniThenTheProfileThenTheDefault)
+{
+    Start();
+    // Nothing configured: the default folder goes to the profile; win.ini stays empty.
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_BLISS_GEBRUIKEN));
+    ASSERT_TRUE(app.Sheet().m_bBlissInUse);
+    EXPECT_EQ(app.Profile().GetProfileString("bliss", "blisspath", ""), app.DefaultBlissFolder());
+    EXPECT_EQ(IniFile(WinIni()).ReadString("bliss", "blisspath"), "");
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_BLISS_GEBRUIKEN));   // off again
+    ASSERT_FALSE(app.Sheet().m_bBlissInUse);
+
+    // A folder in win.ini is taken as it is and left as it was.
+    const CString configured = ToStoredPath(folder_);
+    ASSERT_TRUE(IniFile(WinIni()).WriteString("bliss", "blisspath", configured).ok());
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_BLISS_GEBRUIKEN));
+    EXPECT_TRUE(app.Sheet().m_bBlissInUse);
+    EXPECT_EQ(IniFile(WinIni()).ReadString("BLISS", "BLISSPATH"), configured);
+    EXPECT_EQ(app.Profile().GetProfileString("bliss", "blisspath", ""), app.DefaultBlissFolder());
+}
+
 TEST_F(BlissCommandsTest, BlissNeedsAThousandWords)
 {
     // The library stays loaded through this handle, so that its data can be
