@@ -284,6 +284,7 @@ TEST(BlissColourDialog, ChecksTheCurrentChoiceAndAnswersTheClickedOne)
 TEST(BlissSettingsDialog, KeepsTheScaleWithinOneTo140)
 {
     EnsureUiApplication();
+    std::filesystem::create_directories(VESK_ARTEFACT_DIR);
     struct Case {
         const char* typed;
         int scale;
@@ -292,6 +293,8 @@ TEST(BlissSettingsDialog, KeepsTheScaleWithinOneTo140)
         DialogRunner runner;
         runner.OnDialog(IDD_BLISS_INST, [&](CDialog& d) {
             UserTypes(d, IDC_BLISS_SCHAAL_EDIT, c.typed);
+            d.UpdateWindow();
+            EXPECT_TRUE(d.SaveWindowImage(VESK_ARTEFACT_DIR "/bliss-settings-dialog.png"));
             UserClicks(d, IDC_BLISS_EXTRA_VET);
             UserClicks(d, IDOK);
         });
@@ -328,6 +331,9 @@ TEST(BlissInfoDialog, JudgesTheHighestNumberAgainstBothRanges)
             // Without a version record the file's date stands for it.
             EXPECT_EQ(d.GetDlgItemText(IDC_INFO_VERSIE), "01/02/2026  10:00:00");
             EXPECT_EQ(d.GetDlgItemText(IDC_INFO_POSITIE), "Boven");
+            std::filesystem::create_directories(VESK_ARTEFACT_DIR);
+            d.UpdateWindow();
+            EXPECT_TRUE(d.SaveWindowImage(VESK_ARTEFACT_DIR "/bliss-info-dialog.png"));
             UserClicks(d, IDOK);
         });
         CBlissInfoDlg dlg(s);

@@ -260,6 +260,18 @@ TEST_F(BlissCommandsTest, InsertBySearchSeeItDrawnSaveAndReopen)
     EXPECT_TRUE(symbolObjectState().blissDrawn);
 }
 
+TEST_F(BlissCommandsTest, StartsWithBlissOnWhenTheProfileSaysSo)
+{
+    ASSERT_TRUE(Profile(Profile::kEditorProfileName).WriteProfileString("bliss", "active", "YES").ok());
+    ASSERT_TRUE(Profile(Profile::kEditorProfileName).WriteProfileString("bliss", "pen", "THICK").ok());
+    Start();
+    EXPECT_TRUE(app.Sheet().m_bBlissInUse);
+    EXPECT_NE(app.Sheet().m_pBliss, nullptr);
+    EXPECT_TRUE(app.m_bThickPen);
+    EXPECT_EQ(app.Sheet().m_nBlissScale, 100);
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
 TEST_F(BlissCommandsTest, SettingsChangeScaleAndPenAndMarkTheSheets)
 {
     Start();
