@@ -9,7 +9,16 @@ using namespace vesk::gfx;
 
 namespace bliss {
 
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+int RoundEven(double v)
+{
+    // Absurd rectangles from a caller must not overflow the conversion.
+    constexpr double kMax = 2147483647.0, kMin = -2147483648.0;
+    if (!(v < kMax))
+        return v != v ? 0 : 2147483647;
+    if (!(v > kMin))
+        return -2147483647 - 1;
+    return static_cast<int>(std::nearbyint(v));
+}
 
 void BlissPainter::Line(int x1, int y1, int x2, int y2)
 {

@@ -605,25 +605,39 @@ void BlissRenderer::DrawGuides(BlissPainter& p, int xl, int xr, int yb, int yt, 
         oldPen = dc.SelectObject(CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
         oldBrush = dc.SelectObject(CreateSolidBrush(RGB(0, 0, 0)));
     }
-    auto row = [&](int y, int spacing) {
-        auto dot = [&](int x) {
-            if (d <= 0)
-                dc.SetPixel(x, y, RGB(0, 0, 0));
-            else
-                dc.Rectangle(x - d, y + d, x + d + 1, y - d - 1);
-        };
-        if (0 >= xl && 0 <= xr)
-            dot(0);
-        for (int x = spacing; x <= xr; x += spacing)
-            if (x >= xl)
-                dot(x);
-        for (int x = -spacing; x >= xl; x -= spacing)
-            if (x <= xr)
-                dot(x);
+    // Only the dots on the device are drawn, and never more than a screenful
+    // of them, so that an absurd rectangle cannot keep the caller waiting.
+    {
+        const Size device = dc.backend().deviceSize();
+        Point corners[2] = {{0, 0}, {device.cx, device.cy}};
+        dc.DPtoLP(corners, 2);
+        xl = std::max(xl, std::min(corners[0].x, corners[1].x));
+        xr = std::min(xr, std::max(corners[0].x, corners[1].x));
+        yb = std::max(yb, std::min(corners[0].y, corners[1].y));
+        yt = std::min(yt, std::max(corners[0].y, corners[1].y));
+    }
+    long budget = 200000;
+    auto dot = [&](long x, long y) {
+        --budget;
+        if (d <= 0)
+            dc.SetPixel(static_cast<int>(x), static_cast<int>(y), RGB(0, 0, 0));
+        else
+            dc.Rectangle(static_cast<int>(x - d), static_cast<int>(y + d), static_cast<int>(x + d + 1),
+                         static_cast<int>(y - d - 1));
     };
-    for (int y = 0; y <= yt; y += 32)
+    // Dots at 0, then outwards both ways, within xl..xr.
+    auto row = [&](long y, long spacing) {
+        if (0 >= xl && 0 <= xr)
+            dot(0, y);
+        for (long x = std::max(spacing, (long(xl) + spacing - 1) / spacing * spacing); x <= xr && budget > 0; x += spacing)
+            dot(x, y);
+        for (long x = std::min(-spacing, long(xr) / spacing * spacing); x >= xl && budget > 0; x -= spacing)
+            dot(x, y);
+    };
+    // Rows every 32 units: upwards from 0, downwards from -32.
+    for (long y = std::max(0L, (long(yb) + 31) / 32 * 32); y <= yt && budget > 0; y += 32)
         row(y, y == 0 || y == 256 ? 16 : (y / 32) % 2 == 0 ? 32 : 64);
-    for (int y = -32; y >= yb; y -= 32)
+    for (long y = std::min(-32L, long(yt) / 32 * 32); y >= yb && budget > 0; y -= 32)
         row(y, (-y / 32) % 2 == 1 ? 64 : 32);
     if (oldPen)
         dc.SelectObject(oldPen);

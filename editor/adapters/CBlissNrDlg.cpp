@@ -1,5 +1,7 @@
 #include "editor/adapters/CBlissNrDlg.h"
 
+#include <cstdlib>
+
 #include "editor/adapters/BlissDialogTemplates.h"
 #include "editor/adapters/CBliss.h"
 #include "editor/document/SheetApp.h"
@@ -59,7 +61,10 @@ CBlissNrDlg::~CBlissNrDlg() = default;
 
 BOOL CBlissNrDlg::OnInitDialog()
 {
+    // The first exchange fills the scale field; that is no typing.
+    showingScale_ = true;
     CDialog::OnInitDialog();
+    showingScale_ = false;
     // A new symbol takes the position the user chose last.
     if (m_strWord.IsEmpty() && m_nNumber < 0 && ReadProfile("position", "center") == "center")
         m_nFlags += 2;

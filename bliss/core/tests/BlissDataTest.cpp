@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "bliss/core/BlissData.h"
+#include "bliss/core/BlissRenderer.h"
 #include "bliss/core/BlissWords.h"
 #include "bliss/core/tests/BlissFixture.h"
 
@@ -135,4 +136,44 @@ TEST(BlissData, FolderSearchTakesTheFirstFolderWithAllFourFiles)
     EXPECT_EQ(*found, full);
     EXPECT_FALSE(BlissData::FindDBFolder({{partial}}).has_value());
     fs::remove_all(root);
+}
+
+TEST(BlissData, DamagedFilesNeverCrashOrHang)
+{
+    // Random records under plausible headers: every question answers, every
+    // drawing ends.
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) & 0xFFFF);
+    };
+    auto randomFile = [&](int recordSize) {
+        const int records = 2 + next() % 40;
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(records * recordSize + next() % recordSize));
+        for (auto& b : bytes)
+            b = static_cast<std::uint8_t>(next());
+        // Headers that claim a little more or less than the file holds.
+        Put16(bytes, 1, next() % (records + 5));
+        Put16(bytes, 3, next() % (records + 10));
+        // Some records exist and chain into each other.
+        for (int r = 1; r < records; ++r)
+            if (next() % 2)
+                bytes[static_cast<std::size_t>(r * recordSize)] = 0;
+        return bytes;
+    };
+    for (int round = 0; round < 40; ++round) {
+        BlissData d;
+        ASSERT_TRUE(d.LoadFromImages(randomFile(5), randomFile(18), randomFile(32), bliss_test::kFont));
+        BlissPens pens;
+        BlissRenderer renderer(d, pens);
+        std::string word;
+        for (int n : {-1, 0, 1, 2, 3, 5, 8, 13, 20000, 20001, 20002, 20007}) {
+            (void)BlissWord(d, n, 30, word);
+            bliss_test::Recorder r;
+            (void)renderer.Draw(r.dc, n, {0, 0, 100, 100, 100, true, 1, true});
+            EXPECT_EQ(r.dc.SaveDepth(), 0);
+        }
+        (void)NextBlissNrForSubstring(d, "a", true, true, 1);
+        (void)NextBlissNr(d, "a", -3);
+    }
 }

@@ -253,6 +253,27 @@ TEST(BlissRenderer, OptionsOfTheSymbolDatabaseReader)
     EXPECT_EQ(width, 0);
 }
 
+TEST(BlissRenderer, GuidesFollowTheGrid)
+{
+    bliss_test::Recorder r;
+    r.dc.SetViewportOrg(320, 240);   // the device shows -320..320
+    BlissPainter p(r.dc, 0);
+    // Rows at 0 (every 16) and 32 (every 64), and -32 (every 64), over x -40..40.
+    BlissRenderer::DrawGuides(p, -40, 40, -32, 32, 0);
+    std::vector<std::string> got = r.calls();
+    for (auto& s : got)
+        s = s.substr(0, s.find(')') + 1);
+    EXPECT_EQ(got, (std::vector<std::string>{"SetPixel(0,0)", "SetPixel(16,0)", "SetPixel(32,0)", "SetPixel(-16,0)",
+                                             "SetPixel(-32,0)", "SetPixel(0,32)", "SetPixel(0,-32)"}));
+    // An absurdly wide rectangle ends too.
+    BlissData data;
+    ASSERT_TRUE(bliss_test::LoadSymbol(data, {bliss_test::Line(100, 100, 100)}));
+    BlissPens pens;
+    bliss_test::Recorder wide;
+    EXPECT_EQ(BlissRenderer(data, pens).Draw(wide.dc, 1, {0, 0, 2000000000, 100, 100, false, 1, true}), 24);
+    EXPECT_EQ(BlissRenderer(data, pens).Draw(wide.dc, 1, {0, 0, 2000000000, 1, 1, true, 1, true}), 0);
+}
+
 TEST(BlissRenderer, DamagedChainsEnd)
 {
     bliss_writer::SetBuilder b(5, 0);

@@ -122,6 +122,29 @@ TEST_F(BlissHolderTest, WithoutStandardWordsTheExtendedRangeIsNotRead)
     EXPECT_TRUE(holder.m_words.empty());
 }
 
+TEST_F(BlissHolderTest, NumbersAbove50000AreNeverAskedFor)
+{
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    bliss_writer::SetBuilder b(1, 31000);
+    b.AddSymbol(1, "een", {});
+    b.AddSymbol(20001, "eerste", {});
+    b.AddSymbol(50000, "laatste", {});
+    b.AddSymbol(50001, "te ver", {});
+    const auto f = b.Build();
+    WriteFile(folder_ / "BLISS.TBL", f.tbl);
+    WriteFile(folder_ / "BLISS.SYM", f.sym);
+    WriteFile(folder_ / "BLISS.WRD", f.wrd);
+    std::ofstream(folder_ / "BLISS.FNT") << "#65;L0,0,32,128\n";
+    Reload();
+    EXPECT_EQ(holder.FillWordList(), 3);
+    EXPECT_EQ(holder.FindWord("laatste"), 2);
+    EXPECT_EQ(holder.FindWord("te ver"), -1);
+    // The library itself knows the word.
+    CString w;
+    EXPECT_EQ(holder.GetBlissWord(50001, &w), 1);
+}
+
 TEST_F(BlissHolderTest, MissingExportsAnswerTheirFailureValues)
 {
     CBliss plain;
@@ -193,6 +216,9 @@ TEST_F(BlissHolderTest, SymbolDialogOpensWithTheStoredPlaceAndPickingResetsTheSc
             EXPECT_EQ(dlg.IsDlgButtonChecked(c.radio), BST_CHECKED) << c.flags;
             EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_BLISS_EXTRA_VET), c.flags & 0x1000 ? BST_CHECKED : BST_UNCHECKED);
             EXPECT_EQ(dlg.GetComboBox(IDC_BLISS_WOORD)->GetCurSel(), 0);
+            // The symbol's own scale, until another word is picked.
+            EXPECT_EQ(dlg.m_nScale, 60);
+            EXPECT_EQ(dlg.GetDlgItemText(IDC_BLISS_SCHAAL_EDIT), "60");
             UserPicks(dlg, IDC_BLISS_WOORD, 2);
             EXPECT_EQ(dlg.m_nNumber, 6);
             EXPECT_EQ(dlg.m_nScale, 100);
@@ -258,6 +284,7 @@ TEST(BlissColourDialog, ChecksTheCurrentChoiceAndAnswersTheClickedOne)
 TEST(BlissSettingsDialog, KeepsTheScaleWithinOneTo140)
 {
     EnsureUiApplication();
+    std::filesystem::create_directories(VESK_ARTEFACT_DIR);
     struct Case {
         const char* typed;
         int scale;
@@ -266,6 +293,8 @@ TEST(BlissSettingsDialog, KeepsTheScaleWithinOneTo140)
         DialogRunner runner;
         runner.OnDialog(IDD_BLISS_INST, [&](CDialog& d) {
             UserTypes(d, IDC_BLISS_SCHAAL_EDIT, c.typed);
+            d.UpdateWindow();
+            EXPECT_TRUE(d.SaveWindowImage(VESK_ARTEFACT_DIR "/bliss-settings-dialog.png"));
             UserClicks(d, IDC_BLISS_EXTRA_VET);
             UserClicks(d, IDOK);
         });
@@ -302,6 +331,9 @@ TEST(BlissInfoDialog, JudgesTheHighestNumberAgainstBothRanges)
             // Without a version record the file's date stands for it.
             EXPECT_EQ(d.GetDlgItemText(IDC_INFO_VERSIE), "01/02/2026  10:00:00");
             EXPECT_EQ(d.GetDlgItemText(IDC_INFO_POSITIE), "Boven");
+            std::filesystem::create_directories(VESK_ARTEFACT_DIR);
+            d.UpdateWindow();
+            EXPECT_TRUE(d.SaveWindowImage(VESK_ARTEFACT_DIR "/bliss-info-dialog.png"));
             UserClicks(d, IDOK);
         });
         CBlissInfoDlg dlg(s);

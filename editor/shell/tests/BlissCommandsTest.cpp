@@ -260,6 +260,18 @@ TEST_F(BlissCommandsTest, InsertBySearchSeeItDrawnSaveAndReopen)
     EXPECT_TRUE(symbolObjectState().blissDrawn);
 }
 
+TEST_F(BlissCommandsTest, StartsWithBlissOnWhenTheProfileSaysSo)
+{
+    ASSERT_TRUE(Profile(Profile::kEditorProfileName).WriteProfileString("bliss", "active", "YES").ok());
+    ASSERT_TRUE(Profile(Profile::kEditorProfileName).WriteProfileString("bliss", "pen", "THICK").ok());
+    Start();
+    EXPECT_TRUE(app.Sheet().m_bBlissInUse);
+    EXPECT_NE(app.Sheet().m_pBliss, nullptr);
+    EXPECT_TRUE(app.m_bThickPen);
+    EXPECT_EQ(app.Sheet().m_nBlissScale, 100);
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
 TEST_F(BlissCommandsTest, SettingsChangeScaleAndPenAndMarkTheSheets)
 {
     Start();
@@ -318,6 +330,26 @@ TEST_F(BlissCommandsTest, AWrongOrMissingLibraryLeavesBlissOffWithTheMessages)
         EXPECT_EQ(app.Profile().GetProfileString("bliss", "active", ""), "NO");
         EXPECT_FALSE(Enabled(ID_BLISS_INSTELLINGEN));
     }
+}
+
+TEST_F(BlissCommandsTest, TheFolderComesFromWinIniThenTheProfileThenTheDefault)
+{
+    Start();
+    // Nothing configured: the default folder goes to the profile; win.ini stays empty.
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_BLISS_GEBRUIKEN));
+    ASSERT_TRUE(app.Sheet().m_bBlissInUse);
+    EXPECT_EQ(app.Profile().GetProfileString("bliss", "blisspath", ""), app.DefaultBlissFolder());
+    EXPECT_EQ(IniFile(WinIni()).ReadString("bliss", "blisspath"), "");
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_BLISS_GEBRUIKEN));   // off again
+    ASSERT_FALSE(app.Sheet().m_bBlissInUse);
+
+    // A folder in win.ini is taken as it is and left as it was.
+    const CString configured = ToStoredPath(folder_);
+    ASSERT_TRUE(IniFile(WinIni()).WriteString("bliss", "blisspath", configured).ok());
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_BLISS_GEBRUIKEN));
+    EXPECT_TRUE(app.Sheet().m_bBlissInUse);
+    EXPECT_EQ(IniFile(WinIni()).ReadString("BLISS", "BLISSPATH"), configured);
+    EXPECT_EQ(app.Profile().GetProfileString("bliss", "blisspath", ""), app.DefaultBlissFolder());
 }
 
 TEST_F(BlissCommandsTest, BlissNeedsAThousandWords)
