@@ -214,6 +214,10 @@ int SimUsbDevice::read(int ep, char* bytes, int size, int timeout)
     // a device does that has nothing to send.
     int n = std::min<int>(size, static_cast<int>(bulkIn.size()));
     n = std::max(0, n - bulkShortBy);
+    if (shortBulkReads > 0 && n > 0) {
+        --shortBulkReads;
+        --n;
+    }
     for (int i = 0; i < n; ++i) {
         bytes[i] = static_cast<char>(bulkIn.front());
         bulkIn.pop_front();
@@ -265,6 +269,13 @@ SimUsbDevice* SimUsbBus::find(const struct usb_device* d)
             return x;
     return nullptr;
 }
+
+namespace {
+int g_debugLevel = -1;
+}
+
+int SimUsbBus::debugLevel() { return g_debugLevel; }
+void SimUsbBus::noteDebugLevel(int level) { g_debugLevel = level; }
 
 bool SimUsbBus::attached(const struct usb_device* d) { return find(d) != nullptr; }
 
