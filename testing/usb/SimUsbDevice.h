@@ -91,6 +91,10 @@ private:
     int lastBlock_ = -1;     // the block of the last request 17
     bool blockWrite_ = false;
     Bytes lastWritten_;
+    // Bulk data announced as a page (request 2 with index 1), for request 66
+    // or the clock's request 97.
+    bool pagePending_ = false;
+    Bytes page_;
 };
 
 // The simulated bus the stand-in enumerates.
