@@ -31,6 +31,8 @@
 #include "editor/shell/EditorSheetSetHost.h"
 #include "editor/shell/EditorArt.h"
 #include "editor/shell/EditorIds.h"
+#include "editor/transfer/CTransfer.h"
+#include "editor/transfer/ITransferHost.h"
 #include "editor/shell/EditorResources.h"
 #include "editor/shell/FileInfo.h"
 #include "editor/shell/PlaceholderView.h"
@@ -492,7 +494,10 @@ void CVeskApp::OnAppAbout()
 
 void CVeskApp::MapCommands()
 {
-    const auto bySet = [this](CCmdUI* ui) { ui->Enable(sheetSet_->IsCommandEnabled(ui->m_nID)); };
+    // The set stays as it is while a transfer sends its sheets.
+    const auto bySet = [this](CCmdUI* ui) {
+        ui->Enable(sheet_.m_nTransferState == 0 && sheetSet_->IsCommandEnabled(ui->m_nID));
+    };
     const auto sheetsOpen = [this](CCmdUI* ui) { ui->Enable(sheet_.m_nAantalBladen != 0); };
     const auto always = [](CCmdUI* ui) { ui->Enable(); };
 
@@ -507,9 +512,14 @@ void CVeskApp::MapCommands()
     });
     MapCommand(ID_FILE_SAVE, [this] { (void)SaveBladen(); });
     MapCommand(ID_FILE_SAVE_AS, [this] { (void)SaveBladenAs(); });
-    MapCommand(ID_FILE_CLOSE, [this] { (void)CloseBladen(); });
-    for (UINT id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE})
+    MapCommand(ID_FILE_CLOSE, [this] {
+        if (sheet_.m_nTransferState == 0)
+            (void)CloseBladen();
+    });
+    for (UINT id : {ID_FILE_SAVE, ID_FILE_SAVE_AS})
         MapUpdate(id, sheetsOpen);
+    MapUpdate(ID_FILE_CLOSE, [this](CCmdUI* ui) { ui->Enable(sheet_.m_nAantalBladen != 0 && sheet_.m_nTransferState == 0); });
+    MapTransferCommands();
     MapCommand(ID_AANTAL_BLADEN, [this] { sheetSet_->OnAantalBladen(); });
     MapUpdate(ID_AANTAL_BLADEN, bySet);
     MapCommand(ID_BLADEN_VERWISSELEN, [this] { sheetSet_->OnBladenVerwisselen(); });
@@ -528,12 +538,6 @@ void CVeskApp::MapCommands()
         bool needsSheets;
     };
     static const Pending kPending[] = {
-        {ID_ZEND_BLADEN, "Zend blad(en)", true},
-        {ID_ZEND_SELECTIEF, "Zend blad(en) selectief", true},
-        {ID_OPSLAAN_IR, "Opslaan IR omgevingsbediening", false},
-        {ID_POORT_INSTELLEN, "Communicatie poort instellen", false},
-        {ID_INFORMATIE, "Informatie", false},
-        {ID_IR_BIBLIOTHEKEN, "Geïnstalleerde IR bibiotheken", false},
         {ID_BLISS_GEBRUIKEN, "Bliss gebruiken", false},
         {ID_BLISS_INSTELLINGEN, "Bliss instellingen", false},
         {ID_GLARVIN_GEBRUIKEN, "Glarvin gebruiken", false},

@@ -47,6 +47,9 @@ class ScopedSymbolObjectState;
 class SymbolObjectFactory;
 class SheetSet;
 class EditorSheetSetHost;
+class CTransfer;
+class ITransferHost;
+class IIrTable;
 
 class CVeskApp : public vesk::CWinApp, private SettingsHooks {
     // First, so that the members below that name their fields can bind to them.
@@ -218,11 +221,24 @@ public:
     virtual void OnFileOpen();
     virtual void OpenLibrarySheet(const vesk::CString& path);
     // One step of the transfer state machine (state 0 is idle).
-    virtual void TransferStep() {}
+    virtual void TransferStep();
     // Ends a running transfer through its clean-up.
     virtual void AbortTransfer();
     // Says plainly that a command's subsystem is not part of this build yet.
     virtual void NotYet(const char* what);
+
+    // --- the device transfer (CVeskAppTransfer.cpp)
+    void OnZendBladen();
+    void OnZendBladenSelectief();
+    void OnOpslaanIrOmgeving();
+    void OnInformatie();
+    void OnComPoort();
+    void OnIrBibliotheken();
+    // True when the sheets with a symbol display do not all share one layout.
+    bool CheckSymbolDisplayLayout();
+    CTransfer& Transfer();
+    // The infrared table a send collects the sheets' codes in.
+    virtual std::unique_ptr<IIrTable> CreateIrTable();
 
     // The open sheet set on disk.
     SheetSet& Bladen() { return *sheetSet_; }
@@ -241,6 +257,7 @@ private:
     void ResetGlarvinState() override;
 
     void MapCommands();
+    void MapTransferCommands();
     void OnAppAbout();
     void RegisterTemplates();
 
@@ -266,6 +283,8 @@ private:
     std::unique_ptr<SheetSet> sheetSet_;
     std::unique_ptr<ScopedSymbolObjectState> symbolState_;
     std::vector<std::string> steps_;
+    std::unique_ptr<ITransferHost> transferHost_;
+    std::unique_ptr<CTransfer> transfer_;
 };
 
 // The running editor's application object (null when none is running).

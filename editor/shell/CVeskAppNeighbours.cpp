@@ -10,6 +10,7 @@
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
+#include "editor/transfer/CTransfer.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/SystemInfo.h"
@@ -43,7 +44,8 @@ void CVeskApp::UnloadGlarvin()
 
 void CVeskApp::CloseGlarvinDatabases() { CloseSymbolDatabases(); }
 
-// Without the infrared code library there is nothing to find missing.
+// Without the infrared code library linked in there is nothing to warn about
+// at start-up; the command "Geïnstalleerde IR bibiotheken" checks the folder.
 bool CVeskApp::CheckIrInstalled() { return true; }
 
 bool CVeskApp::DetermineComPort(unsigned& port)
@@ -78,8 +80,9 @@ void CVeskApp::OpenLibrarySheet(const CString& path) { NotYet("Bibliotheek blad 
 
 void CVeskApp::AbortTransfer()
 {
-    // The transfer's own clean-up resets its state; without it the state is
-    // reset here so that nothing waits on a link that is not there.
+    // The transfer's own clean-up closes the link and the progress dialog.
+    if (transfer_)
+        transfer_->EndTransfer();
     sheet_.m_nTransferState = 0;
 }
 

@@ -209,8 +209,8 @@ TEST_F(StartupTest, CommandsFollowTheirUpdateHandlers)
     EXPECT_EQ(app.Sheet().m_nWriteVersion, 7);
 
     // A subsystem not in this build says so.
-    EXPECT_TRUE(Main().ExecuteCommand(ID_INFORMATIE));
-    EXPECT_EQ(app.StartupSteps().back(), "not yet Informatie");
+    EXPECT_TRUE(Main().ExecuteCommand(ID_BLISS_INSTELLINGEN));
+    EXPECT_EQ(app.StartupSteps().back(), "not yet Bliss instellingen");
 
     // The display bar comes and goes with its command, which is checked while it shows.
     Main().ShowWindow(SW_SHOW);
