@@ -25,6 +25,7 @@
 #include "editor/transfer/TransferStrings.h"
 #include "editor/views/CVeskView.h"
 #include "editor/views/SheetImage.h"
+#include "editor/views/SmallDialogTemplates.h"
 #include "platform/base/MessageBox.h"
 #include "platform/comm/SerialPortList.h"
 #include "platform/settings/Profile.h"
@@ -211,6 +212,69 @@ TEST_F(EditorSendTest, ReadBackWritesTheSetsIrFileAndInformationShowsTheVersions
     DialogRunner runner;
     runner.OnDialog(CComPoortDlg::IDD, [](CDialog&) { ADD_FAILURE() << "the port dialog opened"; });
     ASSERT_TRUE(Main().ExecuteCommand(ID_POORT_INSTELLEN));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorSendTest, SelectiveSendTakesTheRangeFromItsDialog)
+{
+    choosePort(kDevicePort);
+    DialogRunner runner;
+    runner.OnDialog(IDD_ZEND_SELECTIEF, [](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_VAN), "1");
+        EXPECT_EQ(d.GetDlgItemText(IDC_TOT), "3");
+        UserTypes(d, IDC_VAN, "2");
+        UserClicks(d, IDOK);
+    });
+    ASSERT_TRUE(Main().ExecuteCommand(ID_ZEND_SELECTIEF));
+    for (int i = 0; i < 200000 && app->Transfer().Running(); ++i)
+        app->TransferStep();
+    ASSERT_FALSE(app->Transfer().Running());
+    EXPECT_EQ(boxes.count(), 0u) << boxes.lastText().ToUtf8();
+    std::lock_guard lock(model.mutex());
+    EXPECT_EQ(model.sheets.sheets.count(1), 0u);
+    EXPECT_EQ(model.sheets.sheets.count(2), 1u);
+    EXPECT_EQ(model.sheets.sheets.count(3), 1u);
+}
+
+TEST_F(EditorSendTest, SymbolDisplaysOfDifferentLayoutsStopBothSends)
+{
+    const auto& docs = app->SheetTemplate()->Documents();
+    auto* a = dynamic_cast<CVeskDoc*>(docs[0]);
+    auto* b = dynamic_cast<CVeskDoc*>(docs[1]);
+    a->m_blad.displayType = b->m_blad.displayType = 1;
+    a->m_blad.columns = b->m_blad.columns = 4;
+    a->m_blad.rows = 4;
+    b->m_blad.rows = 5;
+    EXPECT_TRUE(app->CheckSymbolDisplayLayout());
+    // Sends anyway past the sheet check's question, then stops at the layout.
+    DialogRunner runner;
+    runner.OnDialog(IDD_ZEND_SELECTIEF, [](CDialog&) { ADD_FAILURE() << "the range dialog opened"; });
+    for (UINT id : {ID_ZEND_BLADEN, ID_ZEND_SELECTIEF}) {
+        boxes.Answer(IDYES);
+        ASSERT_TRUE(Main().ExecuteCommand(id));
+        EXPECT_EQ(boxes.lastText(), TransferString(transfer_ids::IDS_LAYOUT_VERSCHILT));
+        EXPECT_FALSE(app->Transfer().Running());
+    }
+    b->m_blad.rows = 4;
+    EXPECT_FALSE(app->CheckSymbolDisplayLayout());
+}
+
+TEST_F(EditorSendTest, ClosingThePortDialogKeepsThePortAndWritesNothing)
+{
+    const Profile profile(Profile::kEditorProfileName);
+    ASSERT_TRUE(profile.WriteProfileInt("Computer", "com", 4).ok());  // a port that is not there
+    const unsigned before = app->m_nComPort;
+    DialogRunner runner;
+    runner.OnDialog(CComPoortDlg::IDD, [](CDialog& d) {
+        UserPicks(d, CComPoortDlg::IDC_POORT, 0);
+        UserClicks(d, IDCANCEL);
+    });
+    ASSERT_TRUE(Main().ExecuteCommand(ID_POORT_INSTELLEN));
+    EXPECT_EQ(app->m_nComPort, before);
+    EXPECT_EQ(profile.GetProfileInt("Computer", "com", 0), 4);
 }
 
 }  // namespace
