@@ -1,7 +1,6 @@
 #include "CDllZip.h"
 
-#include <cstring>
-#include <vector>
+#include <algorithm>
 
 #include <zlib.h>
 
@@ -50,16 +49,10 @@ int CDllZip::Compress(const std::uint8_t* source, std::uint32_t length, std::uin
     std::uint8_t* body = destination + header;
     const std::size_t room = capacity - header;
 
-    // Sheet images are large flat areas: run-length matching often beats the
-    // default strategy there, and the default wins on pictures. Both run and
-    // the smaller is kept.
-    long best = deflateWith(source, length, body, room, Z_DEFAULT_STRATEGY);
-    std::vector<std::uint8_t> other(room);
-    const long rle = deflateWith(source, length, other.data(), other.size(), Z_RLE);
-    if (rle >= 0 && (best < 0 || rle < best)) {
-        std::memcpy(body, other.data(), static_cast<std::size_t>(rle));
-        best = rle;
-    }
+    // Level 9 with the default strategy: on sheet images (flat areas, lines,
+    // text) the run-length, filtered and Huffman-only strategies all came out
+    // larger (see the transfer benchmark), and a second run would only cost time.
+    const long best = deflateWith(source, length, body, room, Z_DEFAULT_STRATEGY);
     if (best < 0 || best > 0x7FFFFFFF) {
         error_ = "De ingepakte gegevens passen niet in de buffer.";
         return -1;
