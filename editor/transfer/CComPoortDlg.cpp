@@ -74,4 +74,8 @@ void CComPoortDlg::OnOK()
     CDialog::OnOK();
 }
 
-void CComPoortDlg::OnRButtonDblClk() { ports_.Survey(); }
+void CComPoortDlg::OnRButtonDblClk(UINT flags, gfx::Point point)
+{
+    ports_.Survey();
+    CDialog::OnRButtonDblClk(flags, point);
+}

@@ -17,7 +17,7 @@ public:
     void OnOK() override;
     void OnSelChangePort();
     // A right double-click re-reads every port and its state.
-    void OnRButtonDblClk();
+    void OnRButtonDblClk(vesk::UINT flags, vesk::gfx::Point point) override;
     void ShowPortState();
 
     static void RegisterTemplate();

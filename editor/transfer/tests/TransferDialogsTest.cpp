@@ -1,5 +1,9 @@
 // The transfer's three dialogs: the progress bars and their percentages, the
 // port dialog's states and OK rule, and the installed infrared libraries.
+#include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
 #include <filesystem>
 #include <fstream>
 
@@ -110,6 +114,27 @@ TEST_F(PortDialogTest, FreePortClosesABusyOneStaysOpen)
     EXPECT_EQ(state, " vrij");
     EXPECT_FALSE(open);
     EXPECT_EQ(chosen, 3u);
+}
+
+// A right double-click on the dialog shows the overview of all ports.
+TEST_F(PortDialogTest, RightDoubleClickShowsThePortOverview)
+{
+    CComPort ports;
+    ScriptedMessageBoxes boxes;
+    CComPoortDlg dlg(ports);
+    dlg.m_nPort = 3;
+    DialogRunner runner;
+    runner.OnDialog(CComPoortDlg::IDD, [&](CDialog& d) {
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(d.GetWidget(), &click);
+        std::filesystem::create_directories(VESK_ARTEFACT_DIR);
+        d.GetWidget()->grab().toImage().save(VESK_ARTEFACT_DIR "/port-dialog.png", "PNG");
+        UserClicks(d, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_NE(boxes.lastText().Find("COM3"), -1) << boxes.lastText().ToUtf8();
 }
 
 // On a machine without a free port OK closes with the port as it was set.
