@@ -20,6 +20,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/MessageBox.h"
+#include "platform/ui/WinApp.h"
 
 using namespace transfer_ids;
 using vesk::CString;
@@ -542,6 +543,7 @@ void CTransfer::stepSendStream(bool image)
 
     dialog_.SetProgress(2, 100, 100);
     status(IDS_BLAD_VERWERKT);
+    vesk::CWaitCursor wait;
     // The device stores the sheet before it listens again.
     if (usbCount_ == 0)
         sleepMs(app.m_nDeviceType == kDevice99 ? 500 : 8500);

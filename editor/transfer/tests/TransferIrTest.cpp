@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "devicelink/CCom.h"
 #include "editor/transfer/TransferStrings.h"
 
 namespace {
@@ -204,6 +205,52 @@ TEST_F(TransferIrTest, RefusedInfraredCodesAreReportedOnceAfterTheSend)
     ASSERT_TRUE(send());
     EXPECT_EQ(messages(), std::vector<std::string>{TransferString(transfer_ids::IDS_IR_CODES_FOUT).ToUtf8()});
     EXPECT_FALSE(app->m_bIrError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TransferIrTest, UsbClockIsSetAndReadsBack)
+{
+    vesk::sim::SimUsbDevice dev(model, 99);
+    dev.idVersion2 = 1;
+    dev.idVersion1 = 10;
+    vesk::sim::SimUsbBus::attach(&dev);
+    clock.setWallTime(1'900'000'000);
+    ASSERT_TRUE(send());
+    EXPECT_EQ(boxes.count(), 1u) << "the firmware warning";
+    char reply[64] = {};
+    ASSERT_EQ(usb.FindUsb(), 1);
+    ASSERT_EQ(usb.ReadClock(reply, 0), 1);
+    const auto want = CTransfer::ClockRecord(clock.wallTime());
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(static_cast<std::uint8_t>(reply[i]), want[static_cast<std::size_t>(i)]) << i;
+}
+
+TEST_F(TransferIrTest, SerialInformationLeavesThePortFree)
+{
+    transfer->Informatie();
+    EXPECT_EQ(boxes.lastText().ToUtf8(),
+              "Informatie over het aangesloten apparaat:\n\nVersie gewenst:\t\t2.92\nVersie aanwezig:\t\t3.12");
+    EXPECT_EQ(boxes.shown().back().type & vesk::MB_ICONMASK, static_cast<unsigned>(vesk::MB_ICONINFORMATION));
+    CCom com;
+    EXPECT_TRUE(com.SetCom(kPort, 115200)) << "the port was left open";
+}
+
+TEST_F(TransferIrTest, AbortMidSheetClosesEverything)
+{
+    ASSERT_TRUE(transfer->StartSend(1, 3, false, false));
+    for (int i = 0; i < 200 && transfer->State() != CTransfer::TS_SEND_IMAGE; ++i)
+        transfer->Step();
+    ASSERT_EQ(transfer->State(), CTransfer::TS_SEND_IMAGE);
+    transfer->Step();
+    transfer->EndTransfer();
+    EXPECT_EQ(transfer->State(), 0);
+    EXPECT_FALSE(transfer->ProgressDialog().IsOpen());
+    EXPECT_EQ(app->m_pIrTable, nullptr);
+    CCom com;
+    EXPECT_TRUE(com.SetCom(kPort, 115200));
 }
 
 }  // namespace
