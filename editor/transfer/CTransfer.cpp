@@ -73,8 +73,11 @@ CTransfer::CTransfer(ITransferHost& host, CComPort& ports, CUsbFunctie& usb, uns
 
 CTransfer::~CTransfer()
 {
-    if (Running())
-        EndTransfer();
+    // The program is going away: let go of what the transfer holds, without
+    // calling back into an application that is being taken down.
+    if (ir_ && sheetApp().m_pIrTable == ir_.get())
+        sheetApp().m_pIrTable = nullptr;
+    com_.reset();
     dialog_.Stop();
 }
 
