@@ -247,6 +247,7 @@ void CTransfer::EndTransfer()
     ir_.reset();
     sheets_.clear();
     current_ = nullptr;
+    connecting_ = false;
     host_.UpdateAllDocuments();
 }
 
@@ -308,26 +309,31 @@ bool CTransfer::sheetStillOpen() const
 void CTransfer::stepNextSheet()
 {
     SheetApp& app = sheetApp();
-    if (next_ >= sheets_.size()) {
-        resetBars();
-        totalBar();
-        app.m_nTransferState = TS_IR_LIBRARY_START;
-        return;
+    if (!connecting_) {
+        if (next_ >= sheets_.size()) {
+            resetBars();
+            totalBar();
+            app.m_nTransferState = TS_IR_LIBRARY_START;
+            return;
+        }
+        current_ = sheets_[next_++];
+        const int n = static_cast<int>(next_);
+        if (n < first_ || n > last_)
+            return;
+        sheetNumber_ = n;
+        if (!sheetStillOpen()) {
+            fail(IDS_BLADEN_NIET_VERZONDEN);
+            return;
+        }
+        connecting_ = true;
+        connectTries_ = 0;
     }
-    current_ = sheets_[next_++];
-    const int n = static_cast<int>(next_);
-    if (n < first_ || n > last_)
-        return;
-    sheetNumber_ = n;
-    if (!sheetStillOpen()) {
-        fail(IDS_BLADEN_NIET_VERZONDEN);
-        return;
-    }
+    const int n = sheetNumber_;
 
     bool connected = false;
     if (usbCount_ > 0) {
         connected = connect();
-    } else if (connectSerial()) {
+    } else if (com_ && static_cast<unsigned>(com_->Verbinding('1')) == LINK_OK) {
         connected = true;
         if (app.m_nDeviceType == 0) {
             app.m_nDeviceType = com_->type;
@@ -335,7 +341,12 @@ void CTransfer::stepNextSheet()
             if (app.m_nDeviceType == kDeviceC && app.m_nFirmware < 80)
                 connected = false;
         }
+    } else if (++connectTries_ < kConnectTries) {
+        // One connection attempt per step: the windows keep answering while
+        // a device that is off is tried again.
+        return;
     }
+    connecting_ = false;
     if (!connected) {
         fail(IDS_GEEN_VERBINDING);
         return;

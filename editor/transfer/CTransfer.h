@@ -140,6 +140,8 @@ private:
     std::uint8_t* imageCursor_ = nullptr;
     std::uint8_t* dataCursor_ = nullptr;
     std::uint8_t* irCursor_ = nullptr;
-    int pollsLeft_ = 0;  // 'S' polls left while a type-99 device is busy
+    int pollsLeft_ = 0;
+    bool connecting_ = false;  // the current sheet's connection attempts run
+    int connectTries_ = 0;  // 'S' polls left while a type-99 device is busy
     vesk::CString statusText_;
 };

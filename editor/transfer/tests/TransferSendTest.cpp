@@ -182,7 +182,12 @@ TEST_F(TransferFixture, AChecksumThatNeverMatchesSendsEveryTime)
 TEST_F(TransferFixture, NoDeviceOnThePortGivesTheConnectionMessage)
 {
     model.faults.noAnswer = true;
-    ASSERT_TRUE(send());
+    ASSERT_TRUE(transfer->StartSend(1, 3, false, false));
+    int steps = 0;
+    for (; steps < 100 && transfer->Running(); ++steps)
+        transfer->Step();
+    // The start, then one connection attempt per step, five in all.
+    EXPECT_EQ(steps, 1 + CTransfer::kConnectTries);
     EXPECT_EQ(messages(), std::vector<std::string>{TransferString(transfer_ids::IDS_GEEN_VERBINDING).ToUtf8()});
     EXPECT_EQ(transfer->State(), 0);
     // An old 'C' device counts as not connected; another kind is refused.
