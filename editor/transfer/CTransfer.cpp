@@ -41,6 +41,8 @@ constexpr std::size_t kBlockSlack = 16;
 constexpr std::size_t kImageBuffer = 0x96000;
 constexpr std::size_t kDataBuffer = 0x15000;
 constexpr std::size_t kIrBuffer = 0x40000;
+// A wait for the device is slept in pieces this long, one per step.
+constexpr std::int64_t kWaitStepMs = 200;
 
 std::uint32_t byteSum(const std::uint8_t* p, std::size_t n)
 {
@@ -135,6 +137,24 @@ void CTransfer::StartReadBack()
 
 bool CTransfer::Step()
 {
+    if (waitUntilMs_ > 0 && Running()) {
+        const std::int64_t now = vesk::clock().monotonicMs();
+        if (now < waitUntilMs_) {
+            vesk::CWaitCursor wait;
+            sleepMs(static_cast<int>(std::min<std::int64_t>(kWaitStepMs, waitUntilMs_ - now)));
+            return true;
+        }
+    }
+    waitUntilMs_ = 0;
+    if (finishing_ && Running()) {
+        const Closing closing = *finishing_;
+        finishing_.reset();
+        if (closing == Closing::ControlEqualPause)
+            finish(Closing::ControlEqual);
+        else
+            completeFinish(closing);
+        return true;
+    }
     switch (State()) {
     case TS_START:
         stepStart();
@@ -248,6 +268,9 @@ void CTransfer::EndTransfer()
     sheets_.clear();
     current_ = nullptr;
     connecting_ = false;
+    storing_ = false;
+    waitUntilMs_ = 0;
+    finishing_.reset();
     host_.UpdateAllDocuments();
 }
 
@@ -555,12 +578,17 @@ void CTransfer::stepSendStream(bool image)
         return;
     }
 
-    dialog_.SetProgress(2, 100, 100);
-    status(IDS_BLAD_VERWERKT);
-    vesk::CWaitCursor wait;
-    // The device stores the sheet before it listens again.
-    if (usbCount_ == 0)
-        sleepMs(app.m_nDeviceType == kDevice99 ? 500 : 8500);
+    if (!storing_) {
+        dialog_.SetProgress(2, 100, 100);
+        status(IDS_BLAD_VERWERKT);
+        // The device stores the sheet before it listens again; the wait runs
+        // in short steps so that the windows keep answering.
+        storing_ = true;
+        if (usbCount_ == 0)
+            waitUntilMs_ = vesk::clock().monotonicMs() + (app.m_nDeviceType == kDevice99 ? 500 : 8500);
+        return;
+    }
+    storing_ = false;
     resetBars();
     ++done_;
     totalBar();
@@ -620,8 +648,9 @@ void CTransfer::stepIrStart(bool library)
         if (library) {
             app.m_nTransferState = TS_IR_CONTROL_START;
         } else {
-            sleepMs(1000);
-            finish(Closing::ControlEqual);
+            // The status stays readable for a second before the finish.
+            finishing_ = Closing::ControlEqualPause;
+            waitUntilMs_ = vesk::clock().monotonicMs() + 1000;
         }
         return;
     }
@@ -697,8 +726,17 @@ void CTransfer::finish(Closing closing)
     status(IDS_ALLES_VERZONDEN);
     resetBars();
     dialog_.SetProgress(4, 100, 100);
-    if (closing != Closing::AfterControl)
-        sleepMs(3000);
+    if (closing == Closing::AfterControl) {
+        completeFinish(closing);
+        return;
+    }
+    // The pause before the device's link mode ends passes in steps.
+    finishing_ = closing;
+    waitUntilMs_ = vesk::clock().monotonicMs() + 3000;
+}
+
+void CTransfer::completeFinish(Closing closing)
+{
     if (closing != Closing::AfterControl && usbCount_ == 0) {
         // End of the device's link mode.
         connectSerial();
@@ -798,9 +836,13 @@ void CTransfer::stepReadBlocks()
         block_ = kIrTable;
         return;
     }
-    status(IDS_SCHRIJF_DISK);
-    dialog_.SetProgress(3, 2048, 2048);
-    sleepMs(3000);
+    if (!storing_) {
+        status(IDS_SCHRIJF_DISK);
+        dialog_.SetProgress(3, 2048, 2048);
+        storing_ = true;
+        waitUntilMs_ = vesk::clock().monotonicMs() + 3000;
+        return;
+    }
     EndTransfer();
     const std::string base = host_.SheetSetPath();
     // Written beside the old file and renamed over it, so a failed write

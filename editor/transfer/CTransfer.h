@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,8 +99,11 @@ private:
     void stepReadHandshake();
     void stepReadBlocks();
 
-    enum class Closing { NoControlFile, ControlEqual, AfterControl };
+    // How a send ends: no control file, a control table the device holds
+    // (after a pause that shows so), or after the control table's blocks.
+    enum class Closing { NoControlFile, ControlEqualPause, ControlEqual, AfterControl };
     void finish(Closing closing);
+    void completeFinish(Closing closing);
     // Ends the transfer, then shows the message.
     void fail(unsigned messageId, unsigned icon = 0);
     bool connect();
@@ -142,6 +146,9 @@ private:
     std::uint8_t* irCursor_ = nullptr;
     int pollsLeft_ = 0;
     bool connecting_ = false;  // the current sheet's connection attempts run
-    int connectTries_ = 0;  // 'S' polls left while a type-99 device is busy
+    int connectTries_ = 0;
+    bool storing_ = false;           // the device stores the sheet, or the table is about to be written
+    std::int64_t waitUntilMs_ = 0;   // steps wait until this time (monotonic)
+    std::optional<Closing> finishing_;  // the send ends after the wait  // 'S' polls left while a type-99 device is busy
     vesk::CString statusText_;
 };

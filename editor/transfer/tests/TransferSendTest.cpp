@@ -216,3 +216,29 @@ TEST(LinkMessages, EveryResultHasItsMessage)
 }
 
 }  // namespace
+
+namespace {
+
+// The 8.5 s a 'C' device takes to store a sheet pass in short steps: no
+// step holds the windows for long, and the wait is still kept in full.
+TEST_F(TransferFixture, TheDeviceStoresTheSheetWhileTheWindowsAnswer)
+{
+    ASSERT_TRUE(transfer->StartSend(1, 1, false, false));
+    std::int64_t longest = 0, storing = 0;
+    for (int i = 0; i < 100000 && transfer->Running(); ++i) {
+        const bool waiting = transfer->State() == CTransfer::TS_SEND_DATA;
+        const std::int64_t before = clock.monotonicMs();
+        transfer->Step();
+        const std::int64_t took = clock.monotonicMs() - before;
+        longest = std::max(longest, took);
+        if (waiting)
+            storing += took;
+    }
+    EXPECT_FALSE(transfer->Running());
+    EXPECT_GE(storing, 8500);
+    // The longest step is the device's checksum dialogue (1.5 s of it a pause).
+    EXPECT_LE(longest, 2000);
+    EXPECT_TRUE(messages().empty());
+}
+
+}  // namespace
