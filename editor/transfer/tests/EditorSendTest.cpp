@@ -278,3 +278,44 @@ TEST_F(EditorSendTest, ClosingThePortDialogKeepsThePortAndWritesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// Closing the program during a send asks first; going on ends the transfer
+// through its clean-up (here the close itself is then cancelled).
+TEST_F(EditorSendTest, ClosingTheProgramMidSendEndsTheTransferCleanly)
+{
+    choosePort(kDevicePort);
+    ASSERT_TRUE(Main().ExecuteCommand(ID_ZEND_BLADEN));
+    CTransfer& transfer = app->Transfer();
+    for (int i = 0; i < 1000 && transfer.State() != CTransfer::TS_SEND_IMAGE; ++i)
+        app->TransferStep();
+    ASSERT_EQ(transfer.State(), CTransfer::TS_SEND_IMAGE);
+    ASSERT_TRUE(transfer.ProgressDialog().IsOpen());
+    boxes.Answer(IDYES).Answer(IDCANCEL);
+    Main().OnClose();
+    EXPECT_EQ(boxes.count(), 2u);
+    EXPECT_FALSE(transfer.Running());
+    EXPECT_FALSE(transfer.ProgressDialog().IsOpen());
+    // The port is free for the next send, which starts from the beginning.
+    ASSERT_TRUE(Main().ExecuteCommand(ID_ZEND_BLADEN));
+    for (int i = 0; i < 200000 && transfer.Running(); ++i)
+        app->TransferStep();
+    EXPECT_EQ(boxes.count(), 2u) << boxes.lastText().ToUtf8();
+    std::lock_guard lock(model.mutex());
+    EXPECT_EQ(model.sheets.sheets.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorSendTest, MissingInfraredLibrariesAreSaidOnceThenTheCommandIsOff)
+{
+    ASSERT_TRUE(enabled(ID_IR_BIBLIOTHEKEN));
+    ASSERT_TRUE(Main().ExecuteCommand(ID_IR_BIBLIOTHEKEN));
+    EXPECT_EQ(boxes.lastText().ToUtf8(), "IR bibliotheek niet goed geïnstalleerd!");
+    EXPECT_FALSE(enabled(ID_IR_BIBLIOTHEKEN));
+}
+
+}  // namespace
