@@ -15,7 +15,9 @@ TEST_P(SerialSendTest, DeviceHoldsTheRenderedSheetsAndSkipsThemNextTime)
 {
     model.serialType = GetParam();
     const int type = GetParam() == 'c' ? 99 : 'C';
+    docs[0].m_windowExt = {1000, 700};
     ASSERT_TRUE(send());
+    EXPECT_EQ(docs[0].m_windowExt, (vesk::gfx::Size{1000, 700})) << "the sheet's own extent comes back";
     EXPECT_TRUE(messages().empty()) << messages().front();
     expectDeviceHoldsSheets(type);
     EXPECT_EQ(model.sheets.sheetsStored, 3);
