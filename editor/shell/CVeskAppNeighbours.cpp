@@ -44,8 +44,7 @@ void CVeskApp::UnloadGlarvin()
 
 void CVeskApp::CloseGlarvinDatabases() { CloseSymbolDatabases(); }
 
-// Without the infrared code library linked in there is nothing to warn about
-// at start-up; the command "Geïnstalleerde IR bibiotheken" checks the folder.
+// Without the infrared code library there is nothing to find missing.
 bool CVeskApp::CheckIrInstalled() { return true; }
 
 bool CVeskApp::DetermineComPort(unsigned& port)
