@@ -359,19 +359,7 @@ void CVeskApp::ResetGlarvinState()
 BOOL CVeskApp::OnIdle(LONG lCount)
 {
     BOOL more = CWinApp::OnIdle(lCount);
-    // A library sheet picked in the main frame's combo box opens here.
-    if (m_pLibraryBar && m_pLibraryBar->Combo()) {
-        CComboBox* combo = m_pLibraryBar->Combo();
-        const int sel = combo->GetCurSel();
-        if (sel > 0) {
-            const CString name = combo->GetLBText(sel);
-            SetLibraryComboTitle();
-            sheet_.m_bLibrarySwitch = true;
-            OpenLibrarySheet(settings::JoinFolder(sheet_.m_strLibraryFolder, name + ".zvl"));
-            sheet_.m_bLibrarySwitch = false;
-            sheet_.m_nFileVersion = sheet_.m_nLibraryFileVersion = SheetApp::kCurrentFileVersion;
-        }
-    }
+    KeepLibraryBox();
     if (viewState_.m_fields != shownSelection_)
         ShowSelectionInFields();
     if (lCount >= 0 && sheet_.m_nTransferState != 0) {

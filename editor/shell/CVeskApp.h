@@ -227,6 +227,15 @@ public:
     // Says plainly that a command's subsystem is not part of this build yet.
     virtual void NotYet(const char* what);
 
+    // --- the library box in idle time (CVeskAppLibraryBox.cpp)
+    void KeepLibraryBox();
+    // Closes every library sheet, without asking (they are never changed).
+    void CloseLibraryDocuments();
+    // Opens the library sheet of that name from the library folder, if it is there.
+    void OpenLibrary(const vesk::CString& name);
+    bool m_bLibraryDropped = false;  // the box's list was down at the last idle call
+    vesk::CString m_strChosenLibrary;
+
     // --- the device transfer (CVeskAppTransfer.cpp)
     void OnZendBladen();
     void OnZendBladenSelectief();

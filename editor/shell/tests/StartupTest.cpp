@@ -315,7 +315,9 @@ TEST_F(StartupTest, LibraryComboListsTheLibrarySheetsUnderItsTitle)
     EXPECT_EQ(combo->GetLBText(1), "Dieren");
     EXPECT_EQ(combo->GetLBText(2), "eten");
 
-    // Picking one opens it from the idle handler, and the title comes back.
+    // Picking one opens it from the idle handler (the box serves open
+    // sheets), and the title comes back.
+    app.OnFileNew();
     combo->SetCurSel(2);
     app.OnIdle(1);
     EXPECT_EQ(app.StartupSteps().back(), "not yet Bibliotheek blad openen");
