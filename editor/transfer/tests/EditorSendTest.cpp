@@ -290,7 +290,7 @@ TEST_F(EditorSendTest, ClosingTheProgramMidSendEndsTheTransferCleanly)
     CTransfer& transfer = app->Transfer();
     for (int i = 0; i < 1000 && transfer.State() != CTransfer::TS_SEND_IMAGE; ++i)
         app->TransferStep();
-    ASSERT_EQ(transfer.State(), CTransfer::TS_SEND_IMAGE);
+    ASSERT_EQ(transfer.State(), CTransfer::TS_SEND_IMAGE) << boxes.lastText().ToUtf8();
     ASSERT_TRUE(transfer.ProgressDialog().IsOpen());
     boxes.Answer(IDYES).Answer(IDCANCEL);
     Main().OnClose();
