@@ -470,7 +470,7 @@ void CTransfer::stepStartSheet()
     dataTotal_ += dataSize_;
     imageCursor_ = cimage;
     dataCursor_ = cdata;
-    host_.WriteLog(formatId((IDS_LOG_BLAD), n, imageSize_, dataSize_), "CVeskApp::OnIdle",
+    host_.WriteLog(formatId(IDS_LOG_BLAD, n, imageSize_, dataSize_), "CVeskApp::OnIdle",
                    __LINE__);
 
     if (usbCount_ == 0) {
@@ -745,7 +745,7 @@ void CTransfer::completeFinish(Closing closing)
     CheckFirmwareVersion(true);
     const bool irError = sheetApp().m_bIrError;
     EndTransfer();
-    host_.WriteLog(formatId((IDS_LOG_TOTAAL), imageTotal_, dataTotal_), "CVeskApp::OnIdle",
+    host_.WriteLog(formatId(IDS_LOG_TOTAAL, imageTotal_, dataTotal_), "CVeskApp::OnIdle",
                    __LINE__);
     // Codes the infrared table refused while the sheets were filled: said once.
     if (irError) {
@@ -907,7 +907,7 @@ bool CTransfer::CheckFirmwareVersion(bool show)
     if (required == 0 || app.m_nFirmware >= required || !show || !firmwareWarningPending_)
         return true;
     firmwareWarningPending_ = false;
-    vesk::AfxMessageBox(formatId((IDS_FIRMWARE), required / 100, required % 100,
+    vesk::AfxMessageBox(formatId(IDS_FIRMWARE, required / 100, required % 100,
                                            app.m_nFirmware / 100, app.m_nFirmware % 100));
     return false;
 }
@@ -945,6 +945,8 @@ void CTransfer::Informatie()
     if (type == 0)
         return;
     const int required = requiredVersion(type);
-    vesk::AfxMessageBox(formatId((IDS_INFORMATIE), required / 100, required % 100, major, minor),
-                        vesk::MB_ICONINFORMATION);
+    // A device of another type has no version it must have.
+    const CString text = required ? formatId(IDS_INFORMATIE, required / 100, required % 100, major, minor)
+                                  : formatId(IDS_INFORMATIE_ANDER, major, minor);
+    vesk::AfxMessageBox(text, vesk::MB_ICONINFORMATION);
 }

@@ -44,6 +44,7 @@ constexpr vesk::StringTableEntry kStrings[] = {
     {IDS_BLAD_VERWERKT, "Het blad wordt verwerkt"},
     {IDS_INFORMATIE,
      "Informatie over het aangesloten apparaat:\n\nVersie gewenst:\t\t%d.%02d\nVersie aanwezig:\t\t%d.%02d"},
+    {IDS_INFORMATIE_ANDER, "Informatie over het aangesloten apparaat:\n\nVersie aanwezig:\t\t%d.%02d"},
     {IDS_LOG_BLAD, "Blad: %d\tBeeld: %d\tData: %d\tbytes"},
     {IDS_LOG_TOTAAL, "Totaal:\tBeeld: %d\tData: %d\tbytes"},
     {IDS_FIRMWARE,

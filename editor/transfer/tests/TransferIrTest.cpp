@@ -234,8 +234,17 @@ TEST_F(TransferIrTest, SerialInformationLeavesThePortFree)
     EXPECT_EQ(boxes.lastText().ToUtf8(),
               "Informatie over het aangesloten apparaat:\n\nVersie gewenst:\t\t2.92\nVersie aanwezig:\t\t3.12");
     EXPECT_EQ(boxes.shown().back().type & vesk::MB_ICONMASK, static_cast<unsigned>(vesk::MB_ICONINFORMATION));
-    CCom com;
-    EXPECT_TRUE(com.SetCom(kPort, 115200)) << "the port was left open";
+    {
+        CCom com;
+        EXPECT_TRUE(com.SetCom(kPort, 115200)) << "the port was left open";
+    }
+
+    // Another kind of device has no required version to show.
+    model.serialType = 'V';
+    model.version2 = 4;
+    model.version1 = 7;
+    transfer->Informatie();
+    EXPECT_EQ(boxes.lastText().ToUtf8(), "Informatie over het aangesloten apparaat:\n\nVersie aanwezig:\t\t4.07");
 }
 
 TEST_F(TransferIrTest, AbortMidSheetClosesEverything)
