@@ -168,8 +168,21 @@ TEST_F(TransferFixture, UsbFaultsEndInTheirMessage)
     dev.openFails = false;
     model.sheets.fault = Fault::None;
     dev.pageAnswers = {'x'};
+    const std::size_t before = boxes.count();
     ASSERT_TRUE(send());
+    EXPECT_EQ(boxes.count(), before + 1);
     EXPECT_EQ(boxes.lastText(), TransferString(transfer_ids::IDS_BLADEN_NIET_VERZONDEN));
+    // A device that answers '0' is asked for the sheet and takes the header again.
+    dev.pageAnswers = {'0', 'z', 'z'};
+    dev.requests.clear();
+    ASSERT_TRUE(send(1, 1, true));
+    EXPECT_EQ(boxes.count(), before + 1) << boxes.lastText().ToUtf8();
+    int pageCommands = 0;
+    for (const auto& r : dev.requests)
+        pageCommands += r.request == 66;
+    EXPECT_EQ(pageCommands, 5) << "header, sheet, header again, image, data";
+    std::lock_guard lock(model.mutex());
+    EXPECT_EQ(model.sheets.sheets[1].sends, 1);
 }
 
 TEST_F(TransferFixture, AChecksumThatNeverMatchesSendsEveryTime)
