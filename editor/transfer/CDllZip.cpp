@@ -7,10 +7,12 @@
 namespace {
 
 // One deflate run into out; the stream's length, or -1 when it did not fit.
+// zlib's own level 9 (memory level 8, as compress2 uses): the larger hash of
+// memory level 9 cost time on sheet images and gained nothing.
 long deflateWith(const std::uint8_t* src, std::uint32_t length, std::uint8_t* out, std::size_t capacity, int strategy)
 {
     z_stream z{};
-    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, MAX_WBITS, 9, strategy) != Z_OK)
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, MAX_WBITS, 8, strategy) != Z_OK)
         return -1;
     z.next_in = const_cast<Bytef*>(src);
     z.avail_in = length;
