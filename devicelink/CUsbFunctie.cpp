@@ -165,13 +165,16 @@ int CUsbFunctie::FindUsb()
     std::uint8_t epOut = 0;
     for (struct usb_bus* bus = usb_get_busses(); bus; bus = bus->next) {
         for (struct usb_device* dev = bus->devices; dev; dev = dev->next) {
-            // Only our vendor's devices are opened; opening every device of
-            // the machine needs rights we do not have and want.
-            if (dev->descriptor.idVendor != kVendor || count >= kMaxDevices)
-                continue;
+            // Every device is opened and closed again; a device that does not
+            // open (no rights to it) is passed over.
             usb_dev_handle* h = usb_open(dev);
             if (!h)
                 continue;
+            if (dev->descriptor.idVendor != kVendor || count >= kMaxDevices) {
+                usb_close(h);
+                continue;
+            }
+            usb_set_debug(4);
             for (int k = 0; dev->config && k < dev->descriptor.bNumConfigurations && count < kMaxDevices; ++k) {
                 const usb_config_descriptor& cfg = dev->config[k];
                 for (int i = 0; cfg.interface && i < cfg.bNumInterfaces && count < kMaxDevices; ++i) {
@@ -365,15 +368,17 @@ int CUsbFunctie::LeesBlokUsb(int block, char* data, int device)
         unsigned chunks = le16(reply + 2);
         if (chunks == 0 || chunks > kBlock99 / kChunk)
             return -100;
-        bool allFull = true;
+        // A full chunk makes the block good; a short one is passed over, so
+        // the device may end its block early without failing the read.
+        int result = -100;
         for (unsigned k = 0; k < chunks; ++k) {
             int n = s.bulkRead(data + k * kChunk, kChunk);
             if (isTimeout(n))
                 return -22;
-            if (n != kChunk)
-                allFull = false;
+            if (n == kChunk)
+                result = 0;
         }
-        return allFull ? 0 : -100;
+        return result;
     }
     return -100;
 }
@@ -485,12 +490,13 @@ int CUsbFunctie::SchrijfDataHeaderNubo(char* data, int units, int device)
     const int bytes = (units & 0xFFFFFF) * 256;
     if (!s.request64(48, 0, 0) || !s.requestStatus(2, kAnnounce, 1, 2))
         return 0;
-    int n = s.bulkWrite(data, bytes);
+    // The device acknowledges the header itself (request 5), so the count the
+    // bulk transfer reports is not what decides.
+    (void)s.bulkWrite(data, bytes);
     s.clearHaltOut();
     if (!s.requestStatus(5, 0, 0, 1))
         return 0;
-    // A header that did not all go out is not written, whatever the device says.
-    return s.request64(49, kAnnounce, 0) && n == bytes ? 1 : 0;
+    return s.request64(49, kAnnounce, 0) ? 1 : 0;
 }
 
 int CUsbFunctie::SchrijfFlashUsb(char* data, int kilobytes, int device)

@@ -14,9 +14,9 @@
 #include <optional>
 #include <vector>
 
-namespace vesk::sim {
+#include "testing/DeviceSheetStore.h"
 
-using Bytes = std::vector<std::uint8_t>;
+namespace vesk::sim {
 
 // Faults of the serial side.
 struct SerialFaults {
@@ -67,6 +67,10 @@ public:
     // (it runs with the model's lock held, so it uses the ...Locked calls).
     using CommandHandler = std::function<Bytes(DeviceModel&, std::uint8_t)>;
     std::map<std::uint8_t, CommandHandler> commands;
+
+    // The sheets, infrared tables and send dialogue of the editor's transfer
+    // (used with the lock held).
+    DeviceSheetStore sheets;
 
     // The 8-byte clock record last written.
     std::array<std::uint8_t, 8> clock{};

@@ -31,12 +31,20 @@ std::map<std::string, DeviceModel*> g_models;
 
 // The modem status of a pty cannot be set; a device with the fault "no modem
 // lines" answers the query with nothing up instead.
+//
+// The host asks the modem status right before each write, so the query also
+// tells the device that bytes are on their way: until they arrive the device
+// does not count as quiet (a loaded machine may hold them in the pty for a
+// while, and the test clock must not run out a time-out meanwhile).
 std::optional<Result<unsigned>> modemHook(const std::string& path)
 {
     std::lock_guard lock(g_liveMutex);
     auto it = g_models.find(path);
     if (it != g_models.end() && it->second->faults.noModemLines)
         return Result<unsigned>(0u);
+    for (SerialDeviceSim* sim : g_live)
+        if (sim->path() == path)
+            sim->noteWriteAnnounced();
     return std::nullopt;
 }
 
@@ -120,6 +128,8 @@ void SerialDeviceSim::run()
         }
         busy_ = true;
         ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n > 0)
+            writeAnnounced_ = false;
         for (ssize_t i = 0; i < n && master_ >= 0; ++i) {
             long limit = model_.faults.disconnectAfterBytes;
             if (limit >= 0 && bytesIn_ >= limit) {
@@ -151,7 +161,9 @@ void SerialDeviceSim::waitQuiet() const
         if (master_ >= 0)
             (void)::ioctl(master_, FIONREAD, &pending);
         long long now = realNowNs();
-        if (!busy_ && pending == 0 && now - lastActivityNs_ > 3'000'000)
+        if (master_ < 0)
+            return;  // hung up: nothing will come
+        if (!busy_ && pending == 0 && !writeAnnounced_ && now - lastActivityNs_ > 3'000'000)
             return;
         if (now - start > 2'000'000'000LL)
             return;

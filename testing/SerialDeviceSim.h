@@ -31,6 +31,9 @@ public:
     // The same for every simulated serial device alive.
     static void waitAllQuiet();
 
+    // The host is about to write (it asked the modem status first).
+    void noteWriteAnnounced() { writeAnnounced_ = true; }
+
     // True once the device hung up (fault "disconnect after N bytes").
     bool disconnected() const { return disconnected_.load(); }
 
@@ -48,6 +51,7 @@ private:
     long bytesIn_ = 0;
     std::atomic<bool> disconnected_{false};
     std::atomic<bool> busy_{false};
+    std::atomic<bool> writeAnnounced_{false};
     std::atomic<long long> lastActivityNs_{0};
     std::thread thread_;
 };

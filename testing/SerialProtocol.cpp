@@ -17,6 +17,10 @@ Bytes SerialProtocol::feed(std::uint8_t b)
     model_.recordByteLocked(b);
     switch (state_) {
     case State::Command:
+        if (model_.sheets.wantsBareByte()) {
+            model_.sheets.bareByte(b);
+            return {};
+        }
         return command(b);
     case State::ChecksumArea:
         checksumArea_ = b;
@@ -30,7 +34,7 @@ Bytes SerialProtocol::feed(std::uint8_t b)
         }
         // The bytes of the sum are answered by position, whatever the request
         // byte: the host asks the fourth byte with '2' again.
-        std::uint32_t sum = model_.areaSumLocked(checksumArea_) + model_.faults.checksumDelta;
+        std::uint32_t sum = model_.sheets.reportSum(model_.areaSumLocked(checksumArea_)) + model_.faults.checksumDelta;
         int shift = 8 * (checksumIndex_ & 3);
         ++checksumIndex_;
         return answer(b, static_cast<std::uint8_t>(sum >> shift));
@@ -41,6 +45,13 @@ Bytes SerialProtocol::feed(std::uint8_t b)
             return {};
         state_ = State::Command;
         model_.recordBlockLocked(blockData_);
+        if (afterBlock_ == AfterBlock::Sheet) {
+            afterBlock_ = AfterBlock::Nothing;
+            Bytes a = model_.sheets.blockIn(model_, blockData_);
+            if (model_.faults.noAnswer || a.empty())
+                return {};
+            return {static_cast<std::uint8_t>(model_.faults.brokenBlockEnd ? '?' : a[0])};
+        }
         if (afterBlock_ == AfterBlock::Nothing && model_.blockSink)
             model_.blockSink(model_, blockData_);
         if (afterBlock_ == AfterBlock::StoreCode)
@@ -71,6 +82,11 @@ Bytes SerialProtocol::command(std::uint8_t b)
         if (model_.faults.noAnswer)
             return {};
         return it->second(model_, b);
+    }
+    if (auto a = model_.sheets.command(model_, b)) {
+        if (model_.faults.noAnswer)
+            return {};
+        return *a;
     }
     switch (b) {
     case '1':
@@ -120,6 +136,10 @@ Bytes SerialProtocol::command(std::uint8_t b)
         if (armed_) {
             next = std::move(*armed_);
             armed_.reset();
+        } else if (auto sheetBlock = model_.sheets.nextBlock(model_)) {
+            next = DeviceModel::NextBlock{sheetBlock->toHost ? BlockMode::ByEcho : BlockMode::HostToDevice,
+                                          std::move(sheetBlock->data), sheetBlock->size};
+            afterBlock_ = sheetBlock->toHost ? AfterBlock::Nothing : AfterBlock::Sheet;
         } else {
             next = model_.takeNextBlockLocked();
             afterBlock_ = AfterBlock::Nothing;

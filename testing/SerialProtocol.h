@@ -41,7 +41,7 @@ private:
     DeviceModel::NextBlock block_;
     Bytes blockData_;
     std::size_t blockPos_ = 0;
-    enum class AfterBlock { Nothing, StoreCode, StoreClock } afterBlock_ = AfterBlock::Nothing;
+    enum class AfterBlock { Nothing, StoreCode, StoreClock, Sheet } afterBlock_ = AfterBlock::Nothing;
 };
 
 }  // namespace vesk::sim

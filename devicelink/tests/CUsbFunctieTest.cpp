@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "UsbFixture.h"
@@ -25,12 +26,22 @@ TEST_F(UsbSearchTest, EmptyBusFindsNothingAndFailsEveryIndex)
     EXPECT_EQ(usb.StopUsbLoop(0), -100);
 }
 
-TEST_F(UsbSearchTest, OtherVendorsAreNotOpened)
+TEST_F(UsbSearchTest, EveryDeviceIsOpenedAndClosedOursSetTheDebugLevel)
 {
     dev.vendor = 0x1234;
     SimUsbBus::attach(&dev);
+    SimUsbBus::noteDebugLevel(-1);
     EXPECT_EQ(usb.FindUsb(), 0);
-    EXPECT_TRUE(dev.calls.empty());
+    EXPECT_EQ(dev.calls, std::vector<std::string>({"open", "close"}));
+    EXPECT_EQ(dev.openHandles, 0);
+    EXPECT_EQ(SimUsbBus::debugLevel(), -1) << "only a device of ours sets the level";
+
+    dev.vendor = 0x1122;
+    dev.calls.clear();
+    EXPECT_EQ(usb.FindUsb(), 1);
+    EXPECT_EQ(SimUsbBus::debugLevel(), 4);
+    EXPECT_EQ(dev.calls.front(), "open");
+    EXPECT_EQ(dev.openHandles, 0);
 }
 
 TEST_F(UsbSearchTest, IdentifyRecordReachesTheCallerInItsSlots)
@@ -493,7 +504,10 @@ TEST_F(Usb100Test, ReadBlockInChunksWithACappedCount)
 
     dev.kind100Chunks = 2;
     dev.bulkIn.clear();
-    dev.bulkShortBy = 1;  // a short chunk fails the block
+    dev.shortBulkReads = 1;  // one short chunk among full ones: the block is good
+    EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), 0);
+    dev.bulkIn.clear();
+    dev.bulkShortBy = 1;  // only short chunks: nothing full came
     EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), -100);
     dev.bulkTimeout = true;
     EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), -22);
@@ -527,9 +541,13 @@ TEST_F(Usb100Test, NuboOperations)
     EXPECT_EQ(usb.SchrijfDataHeaderNubo(b.data(), 2, 0), 1);
     EXPECT_EQ(dev.requestNumbers(), reqs({48, 2, 5, 49}));
     EXPECT_EQ(dev.bulkOut.back().size(), 512u);
+    // The device's acknowledgement decides, not the count the bulk reports.
     dev.bulkShortBy = 1;
-    EXPECT_EQ(usb.SchrijfDataHeaderNubo(b.data(), 2, 0), 0);
+    EXPECT_EQ(usb.SchrijfDataHeaderNubo(b.data(), 2, 0), 1);
     dev.bulkShortBy = 0;
+    dev.statusOverride[5] = 0;
+    EXPECT_EQ(usb.SchrijfDataHeaderNubo(b.data(), 2, 0), 0);
+    dev.statusOverride.clear();
 
     dev.requests.clear();
     EXPECT_EQ(usb.LockFlashNubo(0), 1);

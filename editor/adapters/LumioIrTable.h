@@ -11,9 +11,9 @@ class LumioIrTable : public IIrTable {
 public:
     int Write(std::int32_t id, int* slot) override { return static_cast<int>(ir_.Write(id, slot)); }
     // Slots in use.
-    int Count() const { return ir_.Count(); }
+    int Count() const override { return ir_.Count(); }
     // The whole table, 0x20000 bytes, as the device takes it.
-    void Copy(std::uint8_t* table) const { ir_.Copy(table); }
+    void Copy(std::uint8_t* table) const override { ir_.Copy(table); }
 
 private:
     CIr ir_;

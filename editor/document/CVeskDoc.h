@@ -146,6 +146,14 @@ public:
 
     void Changed();
 
+    // --- device --------------------------------------------------------------
+    static constexpr std::size_t kDataBlockSize = 0x15000;
+    // Fills the device's data block of this sheet (kDataBlockSize bytes) for
+    // the device type and firmware of the transfer state.
+    void VulBladData(std::uint8_t* block) const;
+    // A colour as the device takes it: RGB565 for type 99, else RGB332.
+    static std::uint32_t ToDeviceColor(std::uint32_t colour, int deviceType);
+
     std::array<CDrawObjList, kCells> m_objects;
     std::array<CVakSpecial, kCells> m_vak;
     std::array<CVakInstellingen, kCells> m_kleur;

@@ -2,6 +2,7 @@
 // Test doubles of the neighbours: they answer what the test scripts and
 // record what they were asked, so document code runs without the libraries.
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -156,6 +157,21 @@ public:
                 return readResult;
             }
         return 4;
+    }
+    int Count() const override
+    {
+        int n = 0;
+        for (auto id : slots)
+            n += id != 0xFFFFFFFFu;
+        return n;
+    }
+    // The table holds each used slot's id, little-endian, at 4 × (slot - 1).
+    void Copy(std::uint8_t* table) const override
+    {
+        std::fill(table, table + kTableSize, 0xFF);
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            for (int b = 0; b < 4; ++b)
+                table[4 * i + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(slots[i] >> (8 * b));
     }
     std::vector<std::uint32_t> slots;
     int readResult = 0;

@@ -4,6 +4,7 @@
 // hands the real adapters in when their subsystems exist; until then, and in
 // tests, the doubles of NeighbourDoubles.h stand in.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -72,4 +73,9 @@ public:
     // 0 success (slot set, 1..128), 1 unknown id, 2 open/seek failed, 3 empty
     // record, 4 every slot in use (slot not set).
     virtual int Write(std::int32_t id, int* slot) = 0;
+    // Slots in use.
+    virtual int Count() const = 0;
+    // Copies the code table sent to the device (kTableSize bytes).
+    virtual void Copy(std::uint8_t* table) const = 0;
+    static constexpr std::size_t kTableSize = 0x20000;
 };

@@ -33,6 +33,8 @@
 #include "editor/shell/EditorSheetSetHost.h"
 #include "editor/shell/EditorArt.h"
 #include "editor/shell/EditorIds.h"
+#include "editor/transfer/CTransfer.h"
+#include "editor/transfer/ITransferHost.h"
 #include "editor/shell/EditorResources.h"
 #include "editor/shell/FileInfo.h"
 #include "editor/shell/PlaceholderView.h"
@@ -364,19 +366,7 @@ void CVeskApp::ResetGlarvinState()
 BOOL CVeskApp::OnIdle(LONG lCount)
 {
     BOOL more = CWinApp::OnIdle(lCount);
-    // A library sheet picked in the main frame's combo box opens here.
-    if (m_pLibraryBar && m_pLibraryBar->Combo()) {
-        CComboBox* combo = m_pLibraryBar->Combo();
-        const int sel = combo->GetCurSel();
-        if (sel > 0) {
-            const CString name = combo->GetLBText(sel);
-            SetLibraryComboTitle();
-            sheet_.m_bLibrarySwitch = true;
-            OpenLibrarySheet(settings::JoinFolder(sheet_.m_strLibraryFolder, name + ".zvl"));
-            sheet_.m_bLibrarySwitch = false;
-            sheet_.m_nFileVersion = sheet_.m_nLibraryFileVersion = SheetApp::kCurrentFileVersion;
-        }
-    }
+    KeepLibraryBox();
     if (viewState_.m_fields != shownSelection_)
         ShowSelectionInFields();
     if (lCount >= 0 && sheet_.m_nTransferState != 0) {
@@ -499,7 +489,10 @@ void CVeskApp::OnAppAbout()
 
 void CVeskApp::MapCommands()
 {
-    const auto bySet = [this](CCmdUI* ui) { ui->Enable(sheetSet_->IsCommandEnabled(ui->m_nID)); };
+    // The set stays as it is while a transfer sends its sheets.
+    const auto bySet = [this](CCmdUI* ui) {
+        ui->Enable(sheet_.m_nTransferState == 0 && sheetSet_->IsCommandEnabled(ui->m_nID));
+    };
     const auto sheetsOpen = [this](CCmdUI* ui) { ui->Enable(sheet_.m_nAantalBladen != 0); };
     const auto always = [](CCmdUI* ui) { ui->Enable(); };
 
@@ -514,9 +507,14 @@ void CVeskApp::MapCommands()
     });
     MapCommand(ID_FILE_SAVE, [this] { (void)SaveBladen(); });
     MapCommand(ID_FILE_SAVE_AS, [this] { (void)SaveBladenAs(); });
-    MapCommand(ID_FILE_CLOSE, [this] { (void)CloseBladen(); });
-    for (UINT id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE})
+    MapCommand(ID_FILE_CLOSE, [this] {
+        if (sheet_.m_nTransferState == 0)
+            (void)CloseBladen();
+    });
+    for (UINT id : {ID_FILE_SAVE, ID_FILE_SAVE_AS})
         MapUpdate(id, sheetsOpen);
+    MapUpdate(ID_FILE_CLOSE, [this](CCmdUI* ui) { ui->Enable(sheet_.m_nAantalBladen != 0 && sheet_.m_nTransferState == 0); });
+    MapTransferCommands();
     MapCommand(ID_AANTAL_BLADEN, [this] { sheetSet_->OnAantalBladen(); });
     MapUpdate(ID_AANTAL_BLADEN, bySet);
     MapCommand(ID_BLADEN_VERWISSELEN, [this] { sheetSet_->OnBladenVerwisselen(); });
@@ -535,12 +533,6 @@ void CVeskApp::MapCommands()
         bool needsSheets;
     };
     static const Pending kPending[] = {
-        {ID_ZEND_BLADEN, "Zend blad(en)", true},
-        {ID_ZEND_SELECTIEF, "Zend blad(en) selectief", true},
-        {ID_OPSLAAN_IR, "Opslaan IR omgevingsbediening", false},
-        {ID_POORT_INSTELLEN, "Communicatie poort instellen", false},
-        {ID_INFORMATIE, "Informatie", false},
-        {ID_IR_BIBLIOTHEKEN, "Geïnstalleerde IR bibiotheken", false},
         {ID_GLARVIN_GEBRUIKEN, "Glarvin gebruiken", false},
     };
     for (const Pending& p : kPending) {

@@ -50,6 +50,9 @@ class ScopedSymbolObjectState;
 class SymbolObjectFactory;
 class SheetSet;
 class EditorSheetSetHost;
+class CTransfer;
+class ITransferHost;
+class IIrTable;
 
 class CVeskApp : public vesk::CWinApp, private SettingsHooks {
     // First, so that the members below that name their fields can bind to them.
@@ -236,7 +239,7 @@ public:
     virtual void OnFileOpen();
     virtual void OpenLibrarySheet(const vesk::CString& path);
     // One step of the transfer state machine (state 0 is idle).
-    virtual void TransferStep() {}
+    virtual void TransferStep();
     // Ends a running transfer through its clean-up.
     virtual void AbortTransfer();
     // Bliss: the library's holder while Bliss is on, the two commands, and
@@ -251,6 +254,28 @@ public:
     virtual std::filesystem::path BlissLibraryIn(const vesk::CString& folder) const;
     // Says plainly that a command's subsystem is not part of this build yet.
     virtual void NotYet(const char* what);
+
+    // --- the library box in idle time (CVeskAppLibraryBox.cpp)
+    void KeepLibraryBox();
+    // Closes every library sheet, without asking (they are never changed).
+    void CloseLibraryDocuments();
+    // Opens the library sheet of that name from the library folder, if it is there.
+    void OpenLibrary(const vesk::CString& name);
+    bool m_bLibraryDropped = false;  // the box's list was down at the last idle call
+    vesk::CString m_strChosenLibrary;
+
+    // --- the device transfer (CVeskAppTransfer.cpp)
+    void OnZendBladen();
+    void OnZendBladenSelectief();
+    void OnOpslaanIrOmgeving();
+    void OnInformatie();
+    void OnComPoort();
+    void OnIrBibliotheken();
+    // True when the sheets with a symbol display do not all share one layout.
+    bool CheckSymbolDisplayLayout();
+    CTransfer& Transfer();
+    // The infrared table a send collects the sheets' codes in.
+    virtual std::unique_ptr<IIrTable> CreateIrTable();
 
     // The open sheet set on disk.
     SheetSet& Bladen() { return *sheetSet_; }
@@ -272,6 +297,7 @@ private:
     void MapPrintCommands();
     void MapUpdateCommands();
     void MapBlissCommands();
+    void MapTransferCommands();
     void OnAppAbout();
     void RegisterTemplates();
 
@@ -303,6 +329,8 @@ private:
         void operator()(CBliss* bliss) const;
     };
     std::unique_ptr<CBliss, BlissDeleter> bliss_;
+    std::unique_ptr<ITransferHost> transferHost_;
+    std::unique_ptr<CTransfer> transfer_;
 };
 
 // The running editor's application object (null when none is running).

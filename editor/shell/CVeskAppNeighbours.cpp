@@ -11,6 +11,7 @@
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
+#include "editor/transfer/CTransfer.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/SystemInfo.h"
@@ -70,8 +71,9 @@ void CVeskApp::OpenLibrarySheet(const CString& path) { NotYet("Bibliotheek blad 
 
 void CVeskApp::AbortTransfer()
 {
-    // The transfer's own clean-up resets its state; without it the state is
-    // reset here so that nothing waits on a link that is not there.
+    // The transfer's own clean-up closes the link and the progress dialog.
+    if (transfer_)
+        transfer_->EndTransfer();
     sheet_.m_nTransferState = 0;
 }
 

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
 #include <QUrl>
@@ -72,6 +73,12 @@ public:
         case QEvent::Show:
             wnd_->OnShowWindow(TRUE);
             break;
+        case QEvent::MouseButtonDblClick: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (e->button() == Qt::RightButton)
+                wnd_->OnRButtonDblClk(0, gfx::Point{static_cast<int>(e->position().x()), static_cast<int>(e->position().y())});
+            break;
+        }
         case QEvent::Hide:
             if (wnd_->widget_->isHidden())
                 wnd_->OnShowWindow(FALSE);

@@ -124,6 +124,8 @@ public:
     // The window was shown or hidden by any means (bShow FALSE: hidden itself,
     // not merely with its parent).
     virtual void OnShowWindow(BOOL bShow) {}
+    // A right-button double-click on the window itself (not on a control).
+    virtual void OnRButtonDblClk(UINT nFlags, gfx::Point point) {}
     virtual void OnSetFocus() {}
     virtual void OnKillFocus() {}
     // After the window is gone; heap-owned windows delete themselves here.

@@ -119,6 +119,7 @@ int SimUsbDevice::control(int request, int value, int index, char* bytes, int si
         break;
     case 2:
         reply[0] = 2;
+        pagePending_ = !blockWrite_ && value == 0x2525 && index == 1;
         break;
     case 3: {
         Bytes packet;
@@ -141,6 +142,8 @@ int SimUsbDevice::control(int request, int value, int index, char* bytes, int si
     }
     case 16: {
         Bytes data = model_.area(index);
+        if (data.empty() && index == 16)
+            data = model_.area(250);  // the infrared control table
         size_t n = kind == 100 ? size_t{kind100Chunks} * 1024 : size_t{kBlock99};
         data.resize(n, 0);
         bulkIn.insert(bulkIn.end(), data.begin(), data.end());
@@ -166,13 +169,33 @@ int SimUsbDevice::control(int request, int value, int index, char* bytes, int si
             bulkIn.insert(bulkIn.end(), data.begin(), data.end());
         }
         break;
-    case 64:
-        putLe32(reply + 4, model_.areaSum(index));
+    case 64: {
+        std::lock_guard lock(model_.mutex());
+        putLe32(reply + 4, model_.sheets.reportSum(model_.areaSumLocked(index)));
         break;
+    }
     case 66:
+        if (pagePending_) {
+            pagePending_ = false;
+            std::lock_guard lock(model_.mutex());
+            const int answer = model_.sheets.storePage(model_, value, index, page_, true);
+            if (answer < 0) {
+                openFails = true;  // the device dropped off the bus
+                return -EIO;
+            }
+            reply[0] = static_cast<char>(answer);
+        }
         if (!pageAnswers.empty()) {
             reply[0] = static_cast<char>(pageAnswers.front());
             pageAnswers.pop_front();
+        }
+        break;
+    case 97:
+        if (pagePending_) {
+            pagePending_ = false;
+            std::lock_guard lock(model_.mutex());
+            for (size_t i = 0; i < model_.clock.size() && i < page_.size(); ++i)
+                model_.clock[i] = page_[i];
         }
         break;
     case 96: {
@@ -216,6 +239,10 @@ int SimUsbDevice::read(int ep, char* bytes, int size, int timeout)
     // a device does that has nothing to send.
     int n = std::min<int>(size, static_cast<int>(bulkIn.size()));
     n = std::max(0, n - bulkShortBy);
+    if (shortBulkReads > 0 && n > 0) {
+        --shortBulkReads;
+        --n;
+    }
     for (int i = 0; i < n; ++i) {
         bytes[i] = static_cast<char>(bulkIn.front());
         bulkIn.pop_front();
@@ -234,7 +261,16 @@ int SimUsbDevice::write(int ep, const char* bytes, int size, int timeout)
     if (blockWrite_) {
         lastWritten_ = data;
         model_.setArea(lastBlock_, data);
+        // Blocks 16 and 17 carry the infrared control table and library,
+        // summed by the device as areas 250 and 251.
+        if (lastBlock_ == 16 || lastBlock_ == 17) {
+            Bytes table = data;
+            table.resize(std::min<std::size_t>(table.size(), 0x20000));
+            model_.setArea(lastBlock_ == 16 ? 250 : 251, table);
+        }
         blockWrite_ = false;
+    } else if (pagePending_) {
+        page_ = data;
     }
     return n;
 }
@@ -267,6 +303,13 @@ SimUsbDevice* SimUsbBus::find(const struct usb_device* d)
             return x;
     return nullptr;
 }
+
+namespace {
+int g_debugLevel = -1;
+}
+
+int SimUsbBus::debugLevel() { return g_debugLevel; }
+void SimUsbBus::noteDebugLevel(int level) { g_debugLevel = level; }
 
 bool SimUsbBus::attached(const struct usb_device* d) { return find(d) != nullptr; }
 

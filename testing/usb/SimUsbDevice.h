@@ -47,6 +47,7 @@ public:
     std::map<int, int> statusOverride;    // request -> reply byte 0
     bool bulkTimeout = false;             // every bulk transfer times out
     int bulkShortBy = 0;                  // bulk transfers move this many bytes fewer
+    int shortBulkReads = 0;               // the next reads move one byte fewer
     std::uint32_t request18Delta = 0;     // added to the block sum of request 18
     std::uint16_t kind100Chunks = 4;      // request 16, kind 100: 1024-byte chunks
     std::uint16_t kind100WriteKb = 4;     // request 17, kind 100: block size in KB
@@ -96,6 +97,10 @@ private:
     int lastBlock_ = -1;     // the block of the last request 17
     bool blockWrite_ = false;
     Bytes lastWritten_;
+    // Bulk data announced as a page (request 2 with index 1), for request 66
+    // or the clock's request 97.
+    bool pagePending_ = false;
+    Bytes page_;
 };
 
 // The simulated bus the stand-in enumerates.
@@ -107,6 +112,9 @@ public:
     static SimUsbDevice* find(const struct usb_device* d);
     // Whether usb_init and the searches were called.
     static int searches();
+    // The last level given to usb_set_debug (-1 before any).
+    static int debugLevel();
+    static void noteDebugLevel(int level);
 };
 
 }  // namespace vesk::sim

@@ -43,7 +43,7 @@ int fail(int code, const char* what)
 extern "C" {
 
 void usb_init(void) {}
-void usb_set_debug(int) {}
+void usb_set_debug(int level) { vesk::sim::SimUsbBus::noteDebugLevel(level); }
 
 int usb_find_busses(void) { return 1; }
 

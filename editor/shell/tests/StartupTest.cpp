@@ -209,8 +209,8 @@ TEST_F(StartupTest, CommandsFollowTheirUpdateHandlers)
     EXPECT_EQ(app.Sheet().m_nWriteVersion, 7);
 
     // A subsystem not in this build says so.
-    EXPECT_TRUE(Main().ExecuteCommand(ID_INFORMATIE));
-    EXPECT_EQ(app.StartupSteps().back(), "not yet Informatie");
+    EXPECT_TRUE(Main().ExecuteCommand(ID_GLARVIN_GEBRUIKEN));
+    EXPECT_EQ(app.StartupSteps().back(), "not yet Glarvin gebruiken");
 
     // The display bar comes and goes with its command, which is checked while it shows.
     Main().ShowWindow(SW_SHOW);
@@ -315,7 +315,9 @@ TEST_F(StartupTest, LibraryComboListsTheLibrarySheetsUnderItsTitle)
     EXPECT_EQ(combo->GetLBText(1), "Dieren");
     EXPECT_EQ(combo->GetLBText(2), "eten");
 
-    // Picking one opens it from the idle handler, and the title comes back.
+    // Picking one opens it from the idle handler (the box serves open
+    // sheets), and the title comes back.
+    app.OnFileNew();
     combo->SetCurSel(2);
     app.OnIdle(1);
     EXPECT_EQ(app.StartupSteps().back(), "not yet Bibliotheek blad openen");

@@ -1,0 +1,45 @@
+#pragma once
+// CTramloDlg: the modeless dialog that shows a running transfer: bars for the
+// image, the data block, the infrared table and the total, each with its
+// percentage, and a status line. It has no buttons: a transfer cannot be
+// cancelled from it.
+
+#include "platform/ui/Dialog.h"
+
+class CTramloDlg : public vesk::CDialog {
+public:
+    enum : vesk::UINT {
+        IDD = 247,
+        IDC_STATUS = 1004,
+        IDC_BAR_BEELD = 1010,
+        IDC_PCT_BEELD = 1011,
+        IDC_BAR_DATA = 1005,
+        IDC_PCT_DATA = 1003,
+        IDC_BAR_IR = 1006,
+        IDC_PCT_IR = 1007,
+        IDC_BAR_TOTAAL = 1008,
+        IDC_PCT_TOTAAL = 1009,
+    };
+
+    explicit CTramloDlg(vesk::CWnd* parent = nullptr);
+
+    // Creates and shows the window.
+    void Start();
+    // Closes the window (the object stays for the next transfer).
+    void Stop();
+    bool IsOpen() const { return GetSafeHwnd() != nullptr; }
+    void SetStatusText(const vesk::CString& text);
+    // Bar 0 resets the image, data and infrared bars; bars 1 to 4 set one.
+    void SetProgress(int bar, int position, int maximum);
+
+    // The texts shown (for the program's own diagnostics and tests).
+    vesk::CString StatusText() const;
+    vesk::CString PercentText(int bar) const;
+    int BarPosition(int bar) const;
+    int LastPercent() const { return lastPercent_; }
+
+    static void RegisterTemplate();
+
+private:
+    int lastPercent_ = 0;
+};

@@ -1,0 +1,952 @@
+#include "CTransfer.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "devicelink/CCom.h"
+#include "devicelink/CComPort.h"
+#include "devicelink/CUsbFunctie.h"
+#include "devicelink/LinkCodes.h"
+#include "editor/document/CVeskDoc.h"
+#include "editor/document/NeighbourServices.h"
+#include "editor/document/SheetApp.h"
+#include "editor/transfer/ITransferHost.h"
+#include "editor/transfer/TransferStrings.h"
+#include "editor/views/CVeskView.h"
+#include "editor/views/SheetImage.h"
+#include "platform/base/Clock.h"
+#include "platform/base/FileSystem.h"
+#include "platform/base/MessageBox.h"
+#include "platform/ui/WinApp.h"
+
+using namespace transfer_ids;
+using vesk::CString;
+
+namespace {
+
+constexpr int kDevice99 = 99;
+constexpr int kDeviceC = 'C';
+constexpr int kLibraryArea = 251;
+constexpr int kControlArea = 250;
+constexpr int kLibraryBlock = 17;
+constexpr int kControlBlock = 16;
+constexpr std::size_t kUsbIrBlock = 0x40000;
+constexpr std::size_t kHalf = 0x10000;
+// The serial sender reads whole 16-byte blocks: the last one may run up to
+// 15 bytes past the stream, so a stream must end that far inside its buffer.
+constexpr std::size_t kBlockSlack = 16;
+constexpr std::size_t kImageBuffer = 0x96000;
+constexpr std::size_t kDataBuffer = 0x15000;
+constexpr std::size_t kIrBuffer = 0x40000;
+// A wait for the device is slept in pieces this long, one per step.
+constexpr std::int64_t kWaitStepMs = 200;
+
+std::uint32_t byteSum(const std::uint8_t* p, std::size_t n)
+{
+    std::uint32_t s = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        s += p[i];
+    return s;
+}
+
+void sleepMs(int ms) { vesk::clock().sleepMs(ms); }
+
+// A string-table text with printf fields, filled.
+CString formatId(unsigned id, ...)
+{
+    const CString templ = TransferString(id);
+    va_list args;
+    va_start(args, id);
+    CString out = CString::FormatV(templ.c_str(), args);
+    va_end(args);
+    return out;
+}
+
+}  // namespace
+
+CTransfer::CTransfer(ITransferHost& host, CComPort& ports, CUsbFunctie& usb, unsigned& portNumber)
+    : host_(host), ports_(ports), usb_(usb), portNumber_(portNumber)
+{
+    RegisterTransferStrings();
+}
+
+CTransfer::~CTransfer()
+{
+    // The program is going away: let go of what the transfer holds, without
+    // calling back into an application that is being taken down.
+    if (ir_ && sheetApp().m_pIrTable == ir_.get())
+        sheetApp().m_pIrTable = nullptr;
+    com_.reset();
+    dialog_.Stop();
+}
+
+int CTransfer::State() const { return sheetApp().m_nTransferState; }
+
+unsigned CTransfer::LinkMessage(unsigned r)
+{
+    switch (r) {
+    case LINK_NO_DATA:
+        return IDS_TE_LANG;
+    case LINK_NO_BLOCK_END:
+        return IDS_FRAME1;
+    case LINK_BLOCK_DATA:
+        return IDS_FRAME3;
+    case LINK_CHECKSUM_FAILED:
+        return IDS_FRAME4;
+    case LINK_RECEIVE:
+        return IDS_ONTVANGST_FOUT;
+    default:
+        return IDS_ONBEKENDE_FOUT;
+    }
+}
+
+void CTransfer::status(const CString& text)
+{
+    statusText_ = text;
+    dialog_.SetStatusText(text);
+}
+
+void CTransfer::status(unsigned id) { status(TransferString(id)); }
+
+void CTransfer::totalBar() { dialog_.SetProgress(4, done_, last_ - first_ + 1 + extra_); }
+
+bool CTransfer::StartSend(int first, int last, bool alwaysSheets, bool alwaysControl)
+{
+    const int count = static_cast<int>(host_.Sheets().size());
+    // A range outside the open sheets would connect to nothing and leave the
+    // device type unknown for the rest of the send.
+    if (Running() || count == 0 || first < 1 || last > count || first > last)
+        return false;
+    first_ = first;
+    last_ = last;
+    partial_ = !(first == 1 && last == count);
+    alwaysSheets_ = alwaysSheets;
+    alwaysControl_ = alwaysControl;
+    sheetApp().m_nTransferState = TS_START;
+    return true;
+}
+
+void CTransfer::StartReadBack()
+{
+    if (!Running())
+        sheetApp().m_nTransferState = TS_READ_IR_START;
+}
+
+bool CTransfer::Step()
+{
+    if (waitUntilMs_ > 0 && Running()) {
+        const std::int64_t now = vesk::clock().monotonicMs();
+        if (now < waitUntilMs_) {
+            vesk::CWaitCursor wait;
+            sleepMs(static_cast<int>(std::min<std::int64_t>(kWaitStepMs, waitUntilMs_ - now)));
+            return true;
+        }
+    }
+    waitUntilMs_ = 0;
+    if (finishing_ && Running()) {
+        const Closing closing = *finishing_;
+        finishing_.reset();
+        if (closing == Closing::ControlEqualPause)
+            finish(Closing::ControlEqual);
+        else
+            completeFinish(closing);
+        return true;
+    }
+    switch (State()) {
+    case TS_START:
+        stepStart();
+        return true;
+    case TS_NEXT_SHEET:
+        stepNextSheet();
+        return true;
+    case TS_COMPARE_SHEET:
+        stepCompare();
+        return true;
+    case TS_START_SHEET:
+        stepStartSheet();
+        return true;
+    case TS_SEND_IMAGE:
+        stepSendStream(true);
+        return true;
+    case TS_SEND_DATA:
+        stepSendStream(false);
+        return true;
+    case TS_IR_LIBRARY_START:
+        stepIrStart(true);
+        return true;
+    case TS_IR_LIBRARY_BLOCKS:
+        stepIrBlocks(true);
+        return true;
+    case TS_IR_CONTROL_START:
+        stepIrStart(false);
+        return true;
+    case TS_IR_CONTROL_BLOCKS:
+        stepIrBlocks(false);
+        return true;
+    case TS_READ_IR_START:
+        stepReadStart();
+        return true;
+    case TS_READ_IR_HANDSHAKE:
+        stepReadHandshake();
+        return true;
+    case TS_READ_IR_BLOCKS:
+        stepReadBlocks();
+        return true;
+    case TS_RENDER:
+        // Rendering is a direct call inside state 2; a transfer found here
+        // was interrupted and cannot go on.
+        fail(IDS_BLADEN_NIET_VERZONDEN);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CTransfer::OpenComPort()
+{
+    if (!ports_.DetermineComPort(&portNumber_, &portCount_)) {
+        vesk::AfxMessageBox(TransferString(IDS_POORT_BEZET), vesk::MB_ICONERROR);
+        return false;
+    }
+    com_ = std::make_unique<CCom>();
+    if (com_->SetCom(portNumber_, 115200))
+        return true;
+    com_.reset();
+    vesk::AfxMessageBox(TransferString(IDS_POORT_NIET_GEVONDEN));
+    return false;
+}
+
+bool CTransfer::connectSerial()
+{
+    for (int i = 0; i < kConnectTries; ++i)
+        if (com_ && static_cast<unsigned>(com_->Verbinding('1')) == LINK_OK)
+            return true;
+    return false;
+}
+
+bool CTransfer::connect()
+{
+    if (usbCount_ > 0) {
+        char record[64] = {};
+        return usb_.VerbindingUsb(record, 0) != 0;
+    }
+    return connectSerial();
+}
+
+std::uint32_t CTransfer::areaChecksum(int area)
+{
+    unsigned sum = 0;
+    const int type = sheetApp().m_nDeviceType;
+    if (usbCount_ > 0) {
+        if (usb_.Checksum(area, &sum, 0) != 1)
+            sum = 0;
+    } else if (com_ && type == kDevice99) {
+        com_->ChecksumPxa(area, &sum);
+    } else if (com_ && type == kDeviceC) {
+        com_->Checksum(area, &sum);
+    }
+    return sum;
+}
+
+void CTransfer::EndTransfer()
+{
+    SheetApp& app = sheetApp();
+    app.m_nTransferState = TS_IDLE;
+    alwaysSheets_ = alwaysControl_ = false;
+    app.m_nDeviceType = 0;
+    if (usbCount_ == 0)
+        com_.reset();
+    else
+        usb_.StopUsbLoop(0);
+    dialog_.Stop();
+    if (app.m_pIrTable == ir_.get())
+        app.m_pIrTable = nullptr;
+    ir_.reset();
+    sheets_.clear();
+    current_ = nullptr;
+    connecting_ = false;
+    storing_ = false;
+    waitUntilMs_ = 0;
+    finishing_.reset();
+    host_.UpdateAllDocuments();
+}
+
+void CTransfer::fail(unsigned messageId, unsigned icon)
+{
+    EndTransfer();
+    vesk::AfxMessageBox(TransferString(messageId), icon);
+}
+
+// --- sheets ------------------------------------------------------------------
+
+void CTransfer::stepStart()
+{
+    SheetApp& app = sheetApp();
+    app.m_nDeviceType = 0;
+    app.m_nFirmware = 0;
+    usbCount_ = usb_.FindUsb();
+    if (usbCount_ == 0) {
+        if (!OpenComPort()) {
+            app.m_nTransferState = TS_IDLE;
+            alwaysSheets_ = alwaysControl_ = false;
+            return;
+        }
+    } else {
+        char record[64] = {};
+        if (usb_.VerbindingUsb(record, 0) == 0 || static_cast<unsigned char>(record[4]) != kDevice99) {
+            app.m_nTransferState = TS_IDLE;
+            alwaysSheets_ = alwaysControl_ = false;
+            return;
+        }
+        app.m_nDeviceType = kDevice99;
+        app.m_nFirmware = static_cast<unsigned char>(record[8]) * 100 + static_cast<unsigned char>(record[6]);
+    }
+    imageTotal_ = dataTotal_ = 0;
+    done_ = 0;
+    extra_ = 0;
+    app.m_bIrError = false;
+    const std::string base = host_.SheetSetPath();
+    if (!base.empty()) {
+        std::ifstream ir(base + ".ir", std::ios::binary);
+        extra_ = ir ? 1 : 0;
+    }
+    ir_ = host_.CreateIrTable();
+    app.m_pIrTable = ir_.get();
+    dialog_.Start();
+    dialog_.SetWindowText(TransferString(IDS_BLADEN_TITEL));
+    status(IDS_MAAK_VERBINDING);
+    sheets_ = host_.Sheets();
+    next_ = 0;
+    app.m_nTransferState = TS_NEXT_SHEET;
+}
+
+bool CTransfer::sheetStillOpen() const
+{
+    const std::vector<CVeskDoc*> open = host_.Sheets();
+    return current_ && std::find(open.begin(), open.end(), current_) != open.end();
+}
+
+void CTransfer::stepNextSheet()
+{
+    SheetApp& app = sheetApp();
+    if (!connecting_) {
+        if (next_ >= sheets_.size()) {
+            resetBars();
+            totalBar();
+            app.m_nTransferState = TS_IR_LIBRARY_START;
+            return;
+        }
+        current_ = sheets_[next_++];
+        const int n = static_cast<int>(next_);
+        if (n < first_ || n > last_)
+            return;
+        sheetNumber_ = n;
+        if (!sheetStillOpen()) {
+            fail(IDS_BLADEN_NIET_VERZONDEN);
+            return;
+        }
+        connecting_ = true;
+        connectTries_ = 0;
+    }
+    const int n = sheetNumber_;
+
+    bool connected = false;
+    if (usbCount_ > 0) {
+        connected = connect();
+    } else if (com_ && static_cast<unsigned>(com_->Verbinding('1')) == LINK_OK) {
+        connected = true;
+        if (app.m_nDeviceType == 0) {
+            app.m_nDeviceType = com_->type;
+            app.m_nFirmware = com_->versie2 * 100 + com_->versie;
+            if (app.m_nDeviceType == kDeviceC && app.m_nFirmware < 80)
+                connected = false;
+        }
+    } else if (++connectTries_ < kConnectTries) {
+        // One connection attempt per step: the windows keep answering while
+        // a device that is off is tried again.
+        return;
+    }
+    connecting_ = false;
+    if (!connected) {
+        fail(IDS_GEEN_VERBINDING);
+        return;
+    }
+    if (app.m_nDeviceType != kDeviceC && app.m_nDeviceType != kDevice99) {
+        fail(IDS_VERKEERD_APPARAAT);
+        return;
+    }
+    block_ = 0;
+    app.m_nTransferState = TS_RENDER;
+    deviceSum_ = 0;
+    if (app.m_nDeviceType == kDevice99)
+        deviceSum_ = areaChecksum(n);
+    status(TransferString(IDS_VERZEND_BEELD) + CString::Format("%d", n));
+
+    // The image is drawn straight off screen, whether or not the sheet's
+    // window is visible, with the sheet mapped onto exactly 640 by 480.
+    CVeskDoc& doc = *current_;
+    const vesk::gfx::Size savedWindowExt = doc.m_windowExt;
+    doc.m_viewportExt = {640, 480};
+    doc.m_windowExt = {640, 480};
+    CVeskView* view = host_.ViewOf(doc);
+    std::uint8_t* image = host_.Buffer(1);
+    std::uint8_t* data = host_.Buffer(2);
+    const bool drawn = view && image && data && sheet_image::Render(*view, image, kImageBuffer, app.m_nDeviceType);
+    if (drawn)
+        doc.VulBladData(data);
+    doc.m_windowExt = savedWindowExt;
+    doc.m_viewportExt = {640, 480};
+    app.m_nTransferState = TS_COMPARE_SHEET;
+    doc.UpdateAllViews(nullptr);
+    if (!drawn) {
+        host_.WriteLog("Blad kon niet worden getekend voor het apparaat", "CTransfer::stepNextSheet", __LINE__);
+        fail(IDS_BLADEN_NIET_VERZONDEN);
+    }
+}
+
+void CTransfer::stepCompare()
+{
+    SheetApp& app = sheetApp();
+    const int type = app.m_nDeviceType;
+    std::uint32_t sum = byteSum(host_.Buffer(1), sheet_image::ImageBytes(type)) +
+                        byteSum(host_.Buffer(2), CVeskDoc::kDataBlockSize);
+    if (type == kDeviceC) {
+        if (com_) {
+            unsigned s = 0;
+            com_->Checksum(sheetNumber_, &s);
+            deviceSum_ = s;
+        }
+        sum &= 0xFFFF;
+    }
+    if (!alwaysSheets_ && deviceSum_ == sum) {
+        resetBars();
+        ++done_;
+        totalBar();
+        app.m_nTransferState = TS_NEXT_SHEET;
+        return;
+    }
+    app.m_nTransferState = TS_START_SHEET;
+    pollsLeft_ = 0;
+}
+
+void CTransfer::stepStartSheet()
+{
+    SheetApp& app = sheetApp();
+    const int type = app.m_nDeviceType;
+    const bool longHeader = type == kDevice99;
+    const int n = sheetNumber_;
+    if (pollsLeft_ > 0) {
+        // A busy device is polled once per step, so the windows keep
+        // answering while it gets ready.
+        const int r = com_ ? com_->Echo('S') : -1;
+        if (r == 's') {
+            pollsLeft_ = 0;
+            afterStartAnswer(com_->SerieIn(), n);
+        } else if (--pollsLeft_ == 0) {
+            afterStartAnswer(r, n);
+        }
+        return;
+    }
+
+    std::uint8_t* cimage = host_.Buffer(4);
+    std::uint8_t* cdata = host_.Buffer(5);
+    if (!cimage || !cdata) {
+        fail(IDS_BLADEN_NIET_VERZONDEN);
+        return;
+    }
+    imageSize_ = zip_.Compress(host_.Buffer(1), static_cast<std::uint32_t>(sheet_image::ImageBytes(type)), cimage,
+                               kImageBuffer - kBlockSlack, longHeader);
+    if (imageSize_ >= 0)
+        dataSize_ = zip_.Compress(host_.Buffer(2), CVeskDoc::kDataBlockSize, cdata, kDataBuffer - kBlockSlack, longHeader);
+    if (imageSize_ < 0 || dataSize_ < 0) {
+        host_.WriteLog(CString::FromUtf8(zip_.LastError()), "CTransfer::stepStartSheet", __LINE__);
+        fail(IDS_BLADEN_NIET_VERZONDEN);
+        return;
+    }
+    imageTotal_ += imageSize_;
+    dataTotal_ += dataSize_;
+    imageCursor_ = cimage;
+    dataCursor_ = cdata;
+    host_.WriteLog(formatId(IDS_LOG_BLAD, n, imageSize_, dataSize_), "CVeskApp::OnIdle",
+                   __LINE__);
+
+    if (usbCount_ == 0) {
+        connectSerial();
+        if (type == kDevice99) {
+            const int r = com_->Echo('z');
+            if (r == 'o') {
+                pollsLeft_ = 60;
+                return;
+            }
+            afterStartAnswer(r, n);
+        } else {
+            afterStartAnswer(com_->Echo('Z'), n);
+        }
+        return;
+    }
+
+    // Both stream headers travel in one block, split into halves.
+    char header[256] = {};
+    std::memcpy(header, cimage, 4);
+    std::memcpy(header + 4, cdata, 4);
+    std::memcpy(header + 8, cimage + 4, 4);
+    std::memcpy(header + 12, cdata + 4, 4);
+    imageCursor_ += 8;
+    dataCursor_ += 8;
+    int r = usb_.WritePage(header, n, 1, 256, 0);
+    if (r == '0' && usb_.WritePage(header, n, 2, 0, 0) == 'z')
+        r = usb_.WritePage(header, n, 1, 256, 0);
+    if (r == 'z') {
+        block_ = 0;
+        app.m_nTransferState = TS_SEND_IMAGE;
+    } else {
+        fail(IDS_BLADEN_NIET_VERZONDEN);
+    }
+}
+
+void CTransfer::afterStartAnswer(int r, int n)
+{
+    SheetApp& app = sheetApp();
+    if (r == 'z') {
+        com_->SerieOut(n);
+        block_ = 0;
+        app.m_nTransferState = TS_SEND_IMAGE;
+    }
+    sleepMs(100);
+    if (app.m_nTransferState != TS_SEND_IMAGE) {
+        fail(IDS_BLADEN_NIET_VERZONDEN);
+        return;
+    }
+    const int header = static_cast<int>(CDllZip::HeaderLength(app.m_nDeviceType == kDevice99));
+    const int sent = com_->BlokOut(imageCursor_, header);
+    if (static_cast<unsigned>(sent) != LINK_OK)
+        host_.WriteLog(CString::Format("Beeld kop: %#x", sent), "CTransfer::afterStartAnswer", __LINE__);
+    imageCursor_ += header;
+    sleepMs(100);
+}
+
+void CTransfer::stepSendStream(bool image)
+{
+    SheetApp& app = sheetApp();
+    const int size = image ? imageSize_ : dataSize_;
+    const int step = image ? 192 : 32;
+    const int bar = image ? 1 : 2;
+    std::uint8_t*& cursor = image ? imageCursor_ : dataCursor_;
+    const int n = sheetNumber_;
+    if (block_ < static_cast<std::size_t>(size)) {
+        if (block_ % static_cast<std::size_t>(step) == 0)
+            dialog_.SetProgress(bar, static_cast<int>(block_) / step, size / step);
+        unsigned r;
+        if (usbCount_ == 0) {
+            r = static_cast<unsigned>(com_->BlokOut(cursor, 16));
+            cursor += 16;
+        } else if (usb_.WritePage(reinterpret_cast<char*>(cursor), n - 1, image ? 3 : 4, size, 0) == 1) {
+            block_ = static_cast<std::size_t>(size);
+            r = LINK_OK;
+        } else {
+            r = LINK_NO_BLOCK_END;
+        }
+        if (r != LINK_OK) {
+            fail(LinkMessage(r));
+            return;
+        }
+        if (usbCount_ == 0)
+            block_ += 16;
+        return;
+    }
+
+    if (image) {
+        const int r = usbCount_ == 0 ? com_->Echo('G') : 'G';
+        if (r != 'G') {
+            fail(IDS_SYNC_FOUT);
+            return;
+        }
+        dialog_.SetProgress(1, 100, 100);
+        block_ = 0;
+        status(TransferString(IDS_VERZEND_DATA) + CString::Format("%d", n));
+        if (usbCount_ == 0) {
+            const int header = static_cast<int>(CDllZip::HeaderLength(app.m_nDeviceType == kDevice99));
+            const int sent = com_->BlokOut(dataCursor_, header);
+            if (static_cast<unsigned>(sent) != LINK_OK)
+                host_.WriteLog(CString::Format("Data kop: %#x", sent), "CTransfer::stepSendStream", __LINE__);
+            dataCursor_ += header;
+        }
+        app.m_nTransferState = TS_SEND_DATA;
+        return;
+    }
+
+    if (!storing_) {
+        dialog_.SetProgress(2, 100, 100);
+        status(IDS_BLAD_VERWERKT);
+        // The device stores the sheet before it listens again; the wait runs
+        // in short steps so that the windows keep answering.
+        storing_ = true;
+        if (usbCount_ == 0)
+            waitUntilMs_ = vesk::clock().monotonicMs() + (app.m_nDeviceType == kDevice99 ? 500 : 8500);
+        return;
+    }
+    storing_ = false;
+    resetBars();
+    ++done_;
+    totalBar();
+    status(IDS_BLAD_VERZONDEN);
+    app.m_nTransferState = TS_NEXT_SHEET;
+}
+
+// --- infrared tables -----------------------------------------------------------
+
+void CTransfer::stepIrStart(bool library)
+{
+    SheetApp& app = sheetApp();
+    std::uint8_t* irBuffer = host_.Buffer(3);
+    if (!irBuffer) {
+        fail(IDS_IR_NIET_VERZONDEN);
+        return;
+    }
+    if (library) {
+        if (partial_ || !ir_ || ir_->Count() == 0) {
+            app.m_nTransferState = TS_IR_CONTROL_START;
+            return;
+        }
+        status(IDS_LEES_IR_BIBLIOTHEEK);
+        ir_->Copy(irBuffer);
+    } else {
+        const std::string base = host_.SheetSetPath();
+        std::ifstream file;
+        if (!base.empty())
+            file.open(base + ".ir", std::ios::binary);
+        if (!file) {
+            finish(Closing::NoControlFile);
+            return;
+        }
+        status(IDS_LEES_IR_BESTAND);
+        // One byte more than a table shows a file that is too long.
+        file.read(reinterpret_cast<char*>(irBuffer), static_cast<std::streamsize>(kIrTable + 1));
+        const std::size_t count = static_cast<std::size_t>(file.gcount());
+        if (count != kIrTable) {
+            fail(IDS_IR_LENGTE);
+            return;
+        }
+    }
+    // The USB block carries twice the table: the rest goes out as zeros,
+    // never as what an earlier transfer left there.
+    std::memset(irBuffer + kIrTable, 0, kIrBuffer - kIrTable);
+
+    if (!connect()) {
+        fail(IDS_GEEN_VERBINDING);
+        return;
+    }
+    irCursor_ = irBuffer;
+    const std::uint32_t deviceSum = areaChecksum(library ? kLibraryArea : kControlArea);
+    const std::uint32_t own = byteSum(irBuffer, kIrTable);
+    const bool forced = library ? alwaysSheets_ : alwaysControl_;
+    if (!forced && deviceSum == own) {
+        status(IDS_IR_AANWEZIG);
+        if (library) {
+            app.m_nTransferState = TS_IR_CONTROL_START;
+        } else {
+            // The status stays readable for a second before the finish.
+            finishing_ = Closing::ControlEqualPause;
+            waitUntilMs_ = vesk::clock().monotonicMs() + 1000;
+        }
+        return;
+    }
+    const int command = library ? 'o' : 'i';
+    int r = 0;
+    if (usbCount_ == 0) {
+        const bool linked = connectSerial();
+        if (library || linked)
+            r = com_->Echo(command);
+    } else {
+        r = command;
+    }
+    const int next = library ? TS_IR_LIBRARY_BLOCKS : TS_IR_CONTROL_BLOCKS;
+    if (r == command) {
+        status(library ? IDS_IR_BIBLIOTHEEK_1 : IDS_IR_BEDIENING_1);
+        resetBars();
+        block_ = 0;
+        app.m_nTransferState = next;
+    }
+    if (usbCount_ == 0)
+        sleepMs(200);
+    if (app.m_nTransferState != next)
+        fail(IDS_IR_NIET_VERZONDEN);
+}
+
+void CTransfer::stepIrBlocks(bool library)
+{
+    SheetApp& app = sheetApp();
+    if (block_ < kIrTable) {
+        unsigned r;
+        if (usbCount_ == 0) {
+            if (block_ == kHalf) {
+                dialog_.SetProgress(3, 1024, 2048);
+                if (com_->Echo('2') != '2') {
+                    fail(IDS_GEEN_VERBINDING);
+                    return;
+                }
+                status(library ? IDS_IR_BIBLIOTHEEK_2 : IDS_IR_BEDIENING_2);
+            }
+            if (block_ % 64 == 0)
+                dialog_.SetProgress(3, static_cast<int>(block_ / 64), 2048);
+            r = static_cast<unsigned>(com_->BlokOut(irCursor_, 16));
+            irCursor_ += 16;
+        } else if (usb_.SchrijfBlokUsb(library ? kLibraryBlock : kControlBlock,
+                                       reinterpret_cast<char*>(host_.Buffer(3)), static_cast<int>(kUsbIrBlock),
+                                       0) == 0) {
+            block_ = kIrTable;
+            r = LINK_OK;
+        } else {
+            r = LINK_WRITE;
+        }
+        if (r != LINK_OK) {
+            fail(LinkMessage(r));
+            return;
+        }
+        if (usbCount_ == 0)
+            block_ += 16;
+        return;
+    }
+    if (library) {
+        resetBars();
+        ++done_;
+        totalBar();
+        app.m_nTransferState = TS_IR_CONTROL_START;
+        return;
+    }
+    ++done_;
+    finish(Closing::AfterControl);
+}
+
+void CTransfer::finish(Closing closing)
+{
+    status(IDS_ALLES_VERZONDEN);
+    resetBars();
+    dialog_.SetProgress(4, 100, 100);
+    if (closing == Closing::AfterControl) {
+        completeFinish(closing);
+        return;
+    }
+    // The pause before the device's link mode ends passes in steps.
+    finishing_ = closing;
+    waitUntilMs_ = vesk::clock().monotonicMs() + 3000;
+}
+
+void CTransfer::completeFinish(Closing closing)
+{
+    if (closing != Closing::AfterControl && usbCount_ == 0) {
+        // End of the device's link mode.
+        connectSerial();
+        com_->SerieOut('x');
+    }
+    CheckFirmwareVersion(true);
+    const bool irError = sheetApp().m_bIrError;
+    EndTransfer();
+    host_.WriteLog(formatId(IDS_LOG_TOTAAL, imageTotal_, dataTotal_), "CVeskApp::OnIdle",
+                   __LINE__);
+    // Codes the infrared table refused while the sheets were filled: said once.
+    if (irError) {
+        sheetApp().m_bIrError = false;
+        vesk::AfxMessageBox(TransferString(IDS_IR_CODES_FOUT), vesk::MB_ICONEXCLAMATION);
+    }
+}
+
+// --- read-back -----------------------------------------------------------------
+
+void CTransfer::stepReadStart()
+{
+    SheetApp& app = sheetApp();
+    usbCount_ = usb_.FindUsb();
+    if (usbCount_ == 0) {
+        if (!OpenComPort()) {
+            app.m_nTransferState = TS_IDLE;
+            alwaysSheets_ = alwaysControl_ = false;
+            return;
+        }
+    } else {
+        char record[64] = {};
+        if (usb_.VerbindingUsb(record, 0) == 0) {
+            app.m_nTransferState = TS_IDLE;
+            alwaysSheets_ = alwaysControl_ = false;
+            return;
+        }
+    }
+    dialog_.Start();
+    dialog_.SetWindowText(TransferString(IDS_OPSLAAN_IR_TITEL));
+    status(IDS_MAAK_VERBINDING);
+    app.m_nTransferState = TS_READ_IR_HANDSHAKE;
+}
+
+void CTransfer::stepReadHandshake()
+{
+    if (!connect()) {
+        fail(IDS_GEEN_VERBINDING);
+        return;
+    }
+    block_ = 0;
+    const int r = usbCount_ == 0 ? com_->Echo('I') : 'I';
+    if (r != 'I') {
+        fail(IDS_GEEN_VERBINDING);
+        return;
+    }
+    irCursor_ = host_.Buffer(3);
+    if (!irCursor_) {
+        fail(IDS_ONTVANGST_FOUT);
+        return;
+    }
+    status(IDS_OPSLAAN_IR_1);
+    resetBars();
+    sheetApp().m_nTransferState = TS_READ_IR_BLOCKS;
+}
+
+void CTransfer::stepReadBlocks()
+{
+    std::uint8_t* irBuffer = host_.Buffer(3);
+    if (block_ < kIrTable) {
+        if (usbCount_ == 0) {
+            if (block_ == kHalf) {
+                dialog_.SetProgress(3, 1024, 2048);
+                if (com_->Echo('2') != '2') {
+                    fail(IDS_GEEN_VERBINDING);
+                    return;
+                }
+                status(IDS_OPSLAAN_IR_2);
+            }
+            if (block_ % 64 == 0)
+                dialog_.SetProgress(3, static_cast<int>(block_ / 64), 2048);
+            const unsigned r = static_cast<unsigned>(com_->BlokIn(irCursor_, 16));
+            irCursor_ += 16;
+            if (r != LINK_OK) {
+                fail(IDS_ONTVANGST_FOUT);
+                return;
+            }
+            block_ += 16;
+            return;
+        }
+        // A failed read must not reach the file: the table there stays.
+        const bool synced = usb_.BulkInSync(0) != 0 && usb_.BulkInSync(0) != 0;
+        if (!synced || usb_.LeesBlokUsb(kControlBlock, reinterpret_cast<char*>(irBuffer), static_cast<int>(kIrTable),
+                                        0) != 0) {
+            fail(IDS_ONTVANGST_FOUT);
+            return;
+        }
+        block_ = kIrTable;
+        return;
+    }
+    if (!storing_) {
+        status(IDS_SCHRIJF_DISK);
+        dialog_.SetProgress(3, 2048, 2048);
+        storing_ = true;
+        waitUntilMs_ = vesk::clock().monotonicMs() + 3000;
+        return;
+    }
+    EndTransfer();
+    const std::string base = host_.SheetSetPath();
+    // Written beside the old file and renamed over it, so a failed write
+    // leaves the old table.
+    const bool written =
+        !base.empty() &&
+        vesk::WriteFileAtomic(base + ".ir", std::string_view(reinterpret_cast<const char*>(irBuffer), kIrTable)).ok();
+    if (written)
+        vesk::AfxMessageBox(TransferString(IDS_IR_GELEZEN));
+    else
+        vesk::AfxMessageBox(TransferString(IDS_NIET_SCHRIJVEN), vesk::MB_ICONEXCLAMATION);
+}
+
+// --- firmware, clock, information ------------------------------------------------
+
+std::array<std::uint8_t, 8> CTransfer::ClockRecord(std::time_t t)
+{
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    const int year = tm.tm_year + 1900;
+    // Month 1 to 12 and the full year, as a person reads the date.
+    return {static_cast<std::uint8_t>(tm.tm_sec),      static_cast<std::uint8_t>(tm.tm_min),
+            static_cast<std::uint8_t>(tm.tm_hour),     static_cast<std::uint8_t>(tm.tm_mday),
+            static_cast<std::uint8_t>(tm.tm_wday),     static_cast<std::uint8_t>(tm.tm_mon + 1),
+            static_cast<std::uint8_t>(year >> 8),      static_cast<std::uint8_t>(year & 0xFF)};
+}
+
+void CTransfer::SendClock()
+{
+    const auto record = ClockRecord(vesk::clock().wallTime());
+    if (usbCount_ > 0) {
+        // The device takes a whole 256-byte block; the rest is zero.
+        char block[256] = {};
+        std::memcpy(block, record.data(), record.size());
+        usb_.WriteClock(block, 0);
+        return;
+    }
+    if (com_ && com_->Echo('t') == 't') {
+        std::array<std::uint8_t, 8> copy = record;
+        com_->BlokOut(copy.data(), static_cast<int>(copy.size()));
+    }
+}
+
+namespace {
+// The firmware a device type needs; 0 for a type that has no such rule.
+int requiredVersion(int type)
+{
+    if (type == kDevice99)
+        return 111;
+    if (type == kDeviceC)
+        return 292;
+    return 0;
+}
+}  // namespace
+
+bool CTransfer::CheckFirmwareVersion(bool show)
+{
+    const SheetApp& app = sheetApp();
+    if (app.m_nDeviceType == kDevice99)
+        SendClock();
+    const int required = requiredVersion(app.m_nDeviceType);
+    if (required == 0 || app.m_nFirmware >= required || !show || !firmwareWarningPending_)
+        return true;
+    firmwareWarningPending_ = false;
+    vesk::AfxMessageBox(formatId(IDS_FIRMWARE, required / 100, required % 100,
+                                           app.m_nFirmware / 100, app.m_nFirmware % 100));
+    return false;
+}
+
+void CTransfer::Informatie()
+{
+    if (Running())
+        return;
+    SheetApp& app = sheetApp();
+    app.m_nDeviceType = 0;
+    app.m_nFirmware = 0;
+    int type = 0, major = 0, minor = 0;
+    usbCount_ = usb_.FindUsb();
+    if (usbCount_ == 0) {
+        if (!OpenComPort())
+            return;
+        if (!connectSerial()) {
+            com_.reset();
+            vesk::AfxMessageBox(TransferString(IDS_GEEN_VERBINDING));
+            return;
+        }
+        type = com_->type;
+        major = com_->versie2;
+        minor = com_->versie;
+        com_.reset();
+    } else {
+        char record[64] = {};
+        if (usb_.VerbindingUsb(record, 0) == 0)
+            return;
+        type = static_cast<unsigned char>(record[4]);
+        minor = static_cast<unsigned char>(record[6]);
+        major = static_cast<unsigned char>(record[8]);
+        usb_.StopUsbLoop(0);
+    }
+    if (type == 0)
+        return;
+    const int required = requiredVersion(type);
+    // A device of another type has no version it must have.
+    const CString text = required ? formatId(IDS_INFORMATIE, required / 100, required % 100, major, minor)
+                                  : formatId(IDS_INFORMATIE_ANDER, major, minor);
+    vesk::AfxMessageBox(text, vesk::MB_ICONINFORMATION);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Texts of the device transfer: result messages, status lines, log lines.
+
+#include "platform/base/CString.h"
+
+namespace transfer_ids {
+enum : unsigned {
+    IDS_LAYOUT_VERSCHILT = 13,
+    IDS_POORT_NIET_GEVONDEN = 61216,
+    IDS_GEEN_VERBINDING = 61217,
+    IDS_ONTVANGST_FOUT = 61218,
+    IDS_NIET_SCHRIJVEN = 61219,
+    IDS_IR_GELEZEN = 61220,
+    IDS_BLADEN_NIET_VERZONDEN = 61221,
+    IDS_FRAME1 = 61222,
+    IDS_FRAME3 = 61224,
+    IDS_FRAME4 = 61225,
+    IDS_VERKEERD_APPARAAT = 61226,
+    IDS_TE_LANG = 61227,
+    IDS_SYNC_FOUT = 61228,
+    IDS_IR_LENGTE = 61229,
+    IDS_IR_NIET_VERZONDEN = 61231,
+    IDS_ONBEKENDE_FOUT = 61238,
+    IDS_MAAK_VERBINDING = 61239,
+    IDS_VERZEND_BEELD = 61240,
+    IDS_VERZEND_DATA = 61242,
+    IDS_BLAD_VERZONDEN = 61243,
+    IDS_LEES_IR_BESTAND = 61244,
+    IDS_IR_BEDIENING_1 = 61245,
+    IDS_OPSLAAN_IR_TITEL = 61246,
+    IDS_SCHRIJF_DISK = 61247,
+    IDS_BLADEN_TITEL = 61248,
+    IDS_OPSLAAN_IR_1 = 61252,
+    IDS_IR_BEDIENING_2 = 61253,
+    IDS_OPSLAAN_IR_2 = 61254,
+    IDS_IR_AANWEZIG = 61257,
+    IDS_BLAD_VERWERKT = 61270,
+    IDS_INFORMATIE = 61311,
+    IDS_LOG_BLAD = 61312,
+    IDS_LOG_TOTAAL = 61313,
+    IDS_FIRMWARE = 61321,
+    IDS_ALLES_VERZONDEN = 61337,
+    IDS_POORT_BEZET = 61353,
+    IDS_LEES_IR_BIBLIOTHEEK = 61361,
+    IDS_IR_BIBLIOTHEEK_1 = 61362,
+    IDS_IR_BIBLIOTHEEK_2 = 61363,
+    IDS_IR_CODES_FOUT = 61370,
+    IDS_INFORMATIE_ANDER = 61371,
+    IDS_PORT_VRIJ = 2005,
+    IDS_PORT_AFWEZIG = 2006,
+    IDS_PORT_BEZET = 2007,
+    IDS_IR_NIET_GEINSTALLEERD = 51,
+};
+}  // namespace transfer_ids
+
+void RegisterTransferStrings();
+// The text of a string id (registered first when needed).
+vesk::CString TransferString(unsigned id);

@@ -1,0 +1,134 @@
+// The library box in idle time, on a started editor with the sample set open:
+// hidden without sheets, its title out while the list is down and back when
+// nothing was chosen, and a chosen library sheet opened when its file is there.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "editor/shell/CLibraryToolBar.h"
+#include "editor/shell/CMainFrame.h"
+#include "editor/shell/CSplashWnd.h"
+#include "editor/shell/CVeskApp.h"
+#include "editor/shell/StartupTimer.h"
+#include "platform/base/MessageBox.h"
+#include "platform/settings/Profile.h"
+#include "platform/ui/ComboBox.h"
+
+using namespace vesk;
+
+namespace {
+
+class LibraryApp : public CVeskApp {
+public:
+    int ProbeUsb() override { return 0; }
+    void OpenLibrarySheet(const CString& path) override { opened.push_back(path.str()); }
+    std::vector<std::string> opened;
+};
+
+class LibraryBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() / ("vesk-libbox-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        for (const char* name : {"Dieren.ZVL", "eten.zvl"})
+            std::ofstream(folder / name) << "x";
+        (void)Profile(Profile::kEditorProfileName).WriteProfileString("Default", "libpathCW", folder.string());
+        EnsureUiApplication();
+        startup_timer::Reset();
+        CSplashWnd::Enable(false);
+        app.SetCommandLine({VESK_SAMPLE_SET});
+        ASSERT_TRUE(app.InitInstance());
+        if (CSplashWnd* splash = CSplashWnd::Current())
+            splash->Hide();
+        app.MainFrame()->ShowWindow(SW_SHOW);
+        combo = app.MainFrame()->m_wndToolBar.Combo();
+        ASSERT_NE(combo, nullptr);
+        ASSERT_EQ(combo->GetCount(), 3);
+    }
+    void TearDown() override
+    {
+        app.CloseAllDocuments(TRUE);
+        if (app.m_pMainWnd)
+            app.m_pMainWnd->DestroyWindow();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        startup_timer::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        (void)Profile(Profile::kEditorProfileName).DeleteProfileEntry("Default", "libpathCW");
+    }
+    void idle()
+    {
+        app.OnIdle(1);
+        QCoreApplication::processEvents();
+    }
+
+    std::filesystem::path folder;
+    ScriptedMessageBoxes boxes;
+    LibraryApp app;
+    CComboBox* combo = nullptr;
+};
+
+TEST_F(LibraryBoxTest, TitleLeavesWhileTheListIsDownAndComesBackWithoutAChoice)
+{
+    idle();
+    EXPECT_TRUE(combo->IsWindowVisible());
+    combo->ShowDropDown(TRUE);
+    idle();
+    ASSERT_EQ(combo->GetCount(), 2);
+    EXPECT_EQ(combo->GetLBText(0), "Dieren");
+    combo->SetCurSel(-1);
+    combo->ShowDropDown(FALSE);
+    idle();
+    ASSERT_EQ(combo->GetCount(), 3);
+    EXPECT_EQ(combo->GetLBText(0), "= Bibliotheek =");
+    EXPECT_EQ(combo->GetCurSel(), 0);
+    EXPECT_TRUE(app.opened.empty());
+
+    // Without sheets the box is away.
+    const int sheets = app.Sheet().m_nAantalBladen;
+    app.Sheet().m_nAantalBladen = 0;
+    idle();
+    EXPECT_FALSE(combo->IsWindowVisible());
+    app.Sheet().m_nAantalBladen = sheets;
+    idle();
+    EXPECT_TRUE(combo->IsWindowVisible());
+}
+
+TEST_F(LibraryBoxTest, AChosenLibraryOpensWhenItsFileIsThere)
+{
+    // The title itself opens nothing.
+    combo->ShowDropDown(TRUE);
+    idle();
+    combo->InsertString(0, "= Bibliotheek =");
+    combo->SetCurSel(0);
+    combo->ShowDropDown(FALSE);
+    idle();
+    EXPECT_TRUE(app.opened.empty());
+
+    combo->ShowDropDown(TRUE);
+    idle();
+    combo->SetCurSel(combo->FindStringExact(-1, "Dieren"));
+    combo->ShowDropDown(FALSE);
+    idle();
+    ASSERT_EQ(app.opened.size(), 1u);
+    EXPECT_NE(app.opened[0].find("Dieren.zvl"), std::string::npos) << app.opened[0];
+    EXPECT_EQ(app.m_strChosenLibrary, "Dieren");
+    EXPECT_FALSE(app.Sheet().m_bLibrarySwitch);
+    EXPECT_EQ(combo->GetCurSel(), 0) << "the title is shown again";
+
+    // Removed since the box was filled: nothing opens.
+    std::filesystem::remove(folder / "eten.zvl");
+    combo->SetCurSel(combo->FindStringExact(-1, "eten"));
+    idle();
+    EXPECT_EQ(app.opened.size(), 1u);
+}
+
+}  // namespace
