@@ -163,6 +163,9 @@ public:
     vesk::CString m_strLastPictureName;
 
 private:
+    // The cell commands and their enabling rules, reached from the sheet's
+    // menus, toolbar and context menu through its view.
+    void mapCommands();
     void store(vesk::CArchive& ar);
     void load(vesk::CArchive& ar);
     void clampGrid();

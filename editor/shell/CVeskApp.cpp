@@ -85,6 +85,7 @@ CVeskApp::CVeskApp()
         ApplySheetPropertiesToAllDocs(page, reset);
     };
     viewState_.m_clearUnusedAllSheets = [this] { ApplySheetChangesAllDocs(); };
+    viewState_.m_textSettings = [this] { OnTextSettings(); };
     sheetSource_ = std::make_unique<ScopedSheetSource>([this] {
         return sheetTemplate_ ? CStatusBladenDlg::SheetsOf(*sheetTemplate_) : CStatusBladenDlg::SheetList{};
     });
@@ -537,6 +538,8 @@ void CVeskApp::MapCommands()
         {ID_BLISS_GEBRUIKEN, "Bliss gebruiken", false},
         {ID_BLISS_INSTELLINGEN, "Bliss instellingen", false},
         {ID_GLARVIN_GEBRUIKEN, "Glarvin gebruiken", false},
+        {ID_BLISS_INFO, "Algemene Bliss informatie", false},
+        {ID_GLARVIN_INFO, "Glarvin informatie", false},
     };
     for (const Pending& p : kPending) {
         const char* what = p.what;

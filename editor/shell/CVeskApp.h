@@ -157,6 +157,9 @@ public:
     // Every open sheet takes the text font, a page of the shared settings, or
     // drops its cells outside its layout; then its views are redrawn.
     void ApplyFontToAllDocs();
+    // "Tekst instellingen": the text dialog in all-cells mode; on OK the
+    // settings are kept and, when asked, applied to every sheet.
+    void OnTextSettings();
     void ApplySheetPropertiesToAllDocs(int page, bool resetCellColours = false);
     void ApplySheetChangesAllDocs();
 

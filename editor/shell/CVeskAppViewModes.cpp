@@ -11,6 +11,9 @@
 #include "editor/document/NeighbourServices.h"
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CVeskApp.h"
+#include "editor/shell/EditorDrawObjHost.h"
+#include "editor/views/CTekstDlg.h"
+#include "platform/settings/Profile.h"
 #include "editor/shell/EditorIds.h"
 #include "editor/views/CStatusBladenDlg.h"
 #include "platform/base/MessageBox.h"
@@ -325,6 +328,34 @@ void CVeskApp::OnStartTramlo() { (void)StartTool("Tramlo", {"Vesk"}); }
 void CVeskApp::OnStartParvex() { (void)StartTool("Parvex", {}); }
 
 // --- settings for every open sheet
+
+void CVeskApp::OnTextSettings()
+{
+    CTekstDlg dlg(true, m_pMainFrame);
+    dlg.m_nPlace = sheet_.m_nTextPlace;
+    dlg.m_bMeeVeranderen = sheet_.m_bScaleText ? 1 : 0;
+    dlg.m_lf = sheet_.m_lfFont;
+    dlg.m_crText = sheet_.m_crFontColour;
+    if (dlg.DoModal() != IDOK)
+        return;
+    const int place = dlg.m_bBoven ? 0x80 : dlg.m_bOnder ? 0x40 : 0;
+    sheet_.m_nTextPlace = place;
+    sheet_.m_bScaleText = dlg.m_bMeeVeranderen != 0;
+    if (dlg.m_lf.lfHeight != 0)
+        sheet_.m_lfFont = dlg.m_lf;
+    sheet_.m_crFontColour = dlg.m_crText;
+    const vesk::Profile& profile = Profile();
+    (void)profile.WriteProfileString("tekst", "plaatsen", place == 0x80 ? "TOP" : place == 0x40 ? "BOTTOM" : "NO");
+    (void)profile.WriteProfileString("tekst", "schalen", sheet_.m_bScaleText ? "YES" : "NO");
+    WriteFontProfile();
+    if (drawHost_) {
+        drawHost_->captions.place = place;
+        drawHost_->captions.scaled = sheet_.m_bScaleText;
+    }
+    if (dlg.m_bAlleVakken)
+        ApplyFontToAllDocs();
+    UpdateAllDocuments();
+}
 
 void CVeskApp::ApplyFontToAllDocs()
 {

@@ -86,6 +86,31 @@ inline constexpr UINT ID_START_PARVEX = 255;
 inline constexpr UINT ID_STATUS_BLADEN = 250;
 inline constexpr UINT ID_SWITCH_VERSION = 32962;
 
+// Editing of the sheet view and the cell commands of the sheet.
+inline constexpr UINT ID_EDIT_CLEAR = 57632;
+inline constexpr UINT ID_EDIT_CLEAR_ALL = 57633;
+inline constexpr UINT ID_ALLE_GEGEVENS = 249;
+inline constexpr UINT ID_TEKENING_BEWERKEN = 32822;
+inline constexpr UINT ID_SOORT_VAK = 32805;
+inline constexpr UINT ID_SAVE_AS_LIBRARY = 32814;
+inline constexpr UINT ID_MENU_INSERT_BLISS = 32820;
+inline constexpr UINT ID_MENU_INSERT_GLARVIN = 32896;
+inline constexpr UINT ID_MENU_INSERT_PICTURE = 32954;
+inline constexpr UINT ID_MENU_INSERT_TEXT = 32920;
+inline constexpr UINT ID_KLEUR_VAK = 32919;
+inline constexpr UINT ID_KLEUR_BLISSVAK = 32942;
+inline constexpr UINT ID_RESET_KLEUR_VAK = 32938;
+inline constexpr UINT ID_VAKINFO = 32880;
+inline constexpr UINT ID_TEKST_BIJ_SYMBOOL = 32904;
+inline constexpr UINT ID_TEKST_INSTELLINGEN = 32917;
+inline constexpr UINT ID_GLARVIN_KLEUR = 32910;
+inline constexpr UINT ID_GLARVIN_INFO = 32898;
+inline constexpr UINT ID_BLISS_INFO = 32911;
+inline constexpr UINT ID_MAP_BIBLIOTHEEK = 32810;
+inline constexpr UINT ID_STANDAARD_LETTERTYPE = 32804;
+inline constexpr UINT ID_BLAD_EIGENSCHAPPEN = 32921;
+inline constexpr UINT IDR_CONTEXTMENU = 20;
+
 // Drawing tools and inserts of the main toolbar.
 inline constexpr UINT ID_TOOL_SELECT = 32770;
 inline constexpr UINT ID_TOOL_LINE = 32771;

@@ -76,10 +76,12 @@ CVeskView::CVeskView()
 {
     RegisterViewStrings();
     mapCommands();
+    mapEditCommands();
 }
 
 CVeskView::~CVeskView()
 {
+    unregisterView();
     if (g_activeView == this)
         g_activeView = nullptr;
 }
@@ -98,6 +100,7 @@ vesk::BOOL CVeskView::CreateView(vesk::CFrameWnd* frame, vesk::CDocument* doc)
 
 void CVeskView::OnDestroy()
 {
+    unregisterView();
     if (g_activeView == this)
         g_activeView = nullptr;
     if (CVeskDoc* doc = GetDocument())
@@ -495,8 +498,10 @@ void CVeskView::OnLButtonDown(UINT, Point point)
         break;
     }
     // Without a sheet move this sheet is where a drag starts.
-    if (!afterMove(hit))
+    if (!afterMove(hit)) {
         sheetApp().m_pDragSource = doc;
+        startDrag(hit);
+    }
 }
 
 void CVeskView::openDrawing()
@@ -656,6 +661,7 @@ void CVeskView::mapCommands()
 {
     MapCommand(kCmdAllData, [this] {
         toggleProfile(sheetViewState().m_bAllData, "flags", "allegegevens", "Y", "N");
+        OnAllDataChanged();
     });
     MapUpdate(kCmdAllData, [](vesk::CCmdUI* ui) { ui->SetCheck(sheetViewState().m_bAllData ? 1 : 0); });
 

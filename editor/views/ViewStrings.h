@@ -25,6 +25,11 @@ enum : unsigned {
     IDS_VAKNUMMER = 61328,
     // The drawing window is not part of this build yet.
     IDS_TEKENVENSTER_ONTBREEKT = 61400,
+    // Editing of the selected cell.
+    IDS_OBJECT_MISLUKT = 105,
+    IDS_VAK_NIET_LEEG_TOEVOEGEN = 61401,
+    IDS_VAK_NIET_LEEG_VERVANGEN = 61402,
+    IDS_KLEMBORD_ONLEESBAAR = 61403,
 };
 
 void RegisterViewStrings();
