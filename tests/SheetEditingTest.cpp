@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "editor/document/CDrawText.h"
 #include "editor/document/CellType.h"
 #include "editor/document/SheetSet.h"
 #include "editor/shell/EditorIds.h"
+#include "editor/views/CBlissKleurDlg.h"
+#include "editor/views/CSoortVakDlg.h"
 #include "editor/views/SmallDialogTemplates.h"
 #include "editor/views/ViewStrings.h"
 #include "platform/base/StringTable.h"
@@ -434,6 +437,96 @@ TEST_F(SheetEditing, TextSettingsToAllSheets)
                     EXPECT_EQ(t->m_nTextPlace & 0xC0, 0x40) << "sheet " << n;
                 }
     EXPECT_GE(texts, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// "Soort vak..." for each family of cell types: what the user does in the
+// dialog ends as the cell's function in the sheet file.
+TEST_F(SheetEditing, CellTypeDialogForEveryFamily)
+{
+    OpenRoomy();
+    Activate(4);
+    const CString sep(std::string(1, '\xFE'));
+    const struct Case {
+        const char* what;
+        std::function<void(CDialog&)> act;
+        std::int32_t type;
+        std::int32_t value;
+        const char* firstPart;
+    } cases[] = {
+        {"plain: Spreek keeps the value", [](CDialog& d) { UserClicks(d, 403); }, 4, 32, ""},
+        {"table row: Tekst functies", [](CDialog& d) { UserClicks(d, 410); UserPicks(d, 142, 5); }, 8, 5, ""},
+        {"table row: Omgeving leer", [](CDialog& d) { UserClicks(d, 413); UserPicks(d, 144, 7); }, 10, 7, ""},
+        {"table row: GSM", [](CDialog& d) { UserClicks(d, 443); UserPicks(d, 150, 2); }, 30, 2, ""},
+        {"table row: Speciaal", [](CDialog& d) { UserClicks(d, 420); UserPicks(d, 153, 1); }, 31, 1, ""},
+        {"sheet link", [](CDialog& d) { UserClicks(d, 408); UserTypes(d, 132, "3"); }, 6, 3, ""},
+        {"sheet link beyond the set", [](CDialog& d) { UserClicks(d, 408); UserTypes(d, 132, "9"); }, 6, 1, ""},
+        {"character group", [](CDialog& d) { UserClicks(d, 407); UserTypes(d, 136, "ijs"); }, 7, 201, ""},
+        {"memory out of range", [](CDialog& d) { UserClicks(d, 416); UserTypes(d, 434, "31"); }, 20, 1, ""},
+        {"relay", [](CDialog& d) { UserClicks(d, 436); UserPicks(d, 155, 2); UserPicks(d, 156, 1); }, 25, (1 << 6) | 2, ""},
+        {"module command",
+         [](CDialog& d) {
+             UserClicks(d, 422);
+             UserTypes(d, 441, "224");
+             UserTypes(d, 439, "1000");
+             UserPicks(d, 152, 4);
+             UserPicks(d, 151, 2);
+         },
+         29, static_cast<std::int32_t>((224u << 24) | (1000u << 8) | (4u << 4) | 2u), ""},
+        {"synthesizer text", [](CDialog& d) { UserClicks(d, 435); UserTypes(d, 268, "Goedemorgen"); }, 14, 32, "Goedemorgen"},
+        {"word forms off fall back", [](CDialog& d) { UserClicks(d, 437); }, 0, 32, ""},
+    };
+    int cell = 1;
+    for (const Case& c : cases) {
+        Click(4, cell % 8, cell / 8);
+        runner_.OnDialog(IDD_SOORT_VAK, [&c](CDialog& d) {
+            c.act(d);
+            UserTypes(d, 269, "algemeen");
+            UserClicks(d, IDOK);
+        });
+        ASSERT_TRUE(Command(ID_SOORT_VAK)) << c.what;
+        ++cell;
+    }
+    // Cancel changes nothing; the infrared choice says why it cannot be used.
+    Click(4, cell % 8, cell / 8);
+    runner_.OnDialog(IDD_SOORT_VAK, [](CDialog& d) {
+        EXPECT_FALSE(d.GetDlgItem(414)->IsWindowEnabled()) << "no infrared library";
+        UserClicks(d, 410);
+        UserClicks(d, IDCANCEL);
+    });
+    ASSERT_TRUE(Command(ID_SOORT_VAK));
+    EXPECT_EQ(Sheet(4)->m_vak[static_cast<size_t>(cell % 8 + 16 * (cell / 8))].m_nType, 0);
+    EXPECT_EQ(app_.Sheet().m_strPlaceState[7], LoadString(107));
+
+    SaveCloseReopen(5);
+    cell = 1;
+    for (const Case& c : cases) {
+        const CVakSpecial& vak = Sheet(4)->m_vak[static_cast<size_t>(cell % 8 + 16 * (cell / 8))];
+        ++cell;
+        EXPECT_EQ(vak.m_nType, c.type) << c.what;
+        EXPECT_EQ(vak.m_nValue, c.value) << c.what;
+        EXPECT_EQ(vak.m_strText, CString::FromUtf8(c.firstPart) + sep + "algemeen") << c.what;
+    }
+    EXPECT_EQ(app_.Sheet().m_strPlaceState[7], LoadString(107)) << "read back from the file";
+    EXPECT_TRUE(runner_.problems().empty());
+}
+
+// "Kleur Blissvak..." gives the cell one of the Bliss colours.
+TEST_F(SheetEditing, BlissCellColour)
+{
+    OpenRoomy();
+    Activate(4);
+    Click(4, 3, 1);
+    runner_.OnDialog(IDD_BLISS_KLEUR, [](CDialog& d) {
+        UserClicks(d, 562);  // green
+        UserClicks(d, IDOK);
+    });
+    ASSERT_TRUE(Command(ID_KLEUR_BLISSVAK));
+    SaveCloseReopen(5);
+    EXPECT_EQ(Sheet(4)->m_kleur[3 + 16].m_crColour, 0x00F279u);
 }
 
 }  // namespace

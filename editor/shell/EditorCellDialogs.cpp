@@ -1,7 +1,9 @@
 #include "editor/shell/EditorCellDialogs.h"
 
 #include "editor/document/SheetApp.h"
+#include "editor/views/CBlissKleurDlg.h"
 #include "editor/views/CFilePictureDlg.h"
+#include "editor/views/CSoortVakDlg.h"
 #include "editor/views/CTekstDlg.h"
 #include "platform/ui/ColorDialog.h"
 
@@ -35,11 +37,14 @@ bool EditorCellDialogs::RunColorDlg(std::uint32_t start, std::uint32_t& out)
     return true;
 }
 
-bool EditorCellDialogs::RunBlissKleurDlg(int, int&)
+bool EditorCellDialogs::RunBlissKleurDlg(int start, int& out)
 {
-    if (m_notYet)
-        m_notYet("Bliss kleur");
-    return false;
+    CBlissKleurDlg dlg;
+    dlg.m_nKleur = start;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    out = dlg.m_nKleur;
+    return true;
 }
 
 bool EditorCellDialogs::RunPictureDlg(const CString& folder, const CString& filter, CString& path)
@@ -59,9 +64,16 @@ bool EditorCellDialogs::RunBlissNrDlg(BlissNr&)
     return false;
 }
 
-bool EditorCellDialogs::RunSoortVakDlg(const SoortVak&, SoortVak&)
+bool EditorCellDialogs::RunSoortVakDlg(const SoortVak& start, SoortVak& out)
 {
-    if (m_notYet)
-        m_notYet("Soort vak");
-    return false;
+    CSoortVakDlg dlg;
+    dlg.m_vak.m_nType = start.type;
+    dlg.m_vak.m_nValue = start.value;
+    dlg.m_vak.m_strText = start.text;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    out.type = dlg.m_vak.m_nType;
+    out.value = dlg.m_vak.m_nValue;
+    out.text = dlg.m_vak.m_strText;
+    return true;
 }

@@ -30,6 +30,9 @@ enum : unsigned {
     IDS_VAK_NIET_LEEG_TOEVOEGEN = 61401,
     IDS_VAK_NIET_LEEG_VERVANGEN = 61402,
     IDS_KLEMBORD_ONLEESBAAR = 61403,
+    // The cell-type dialog.
+    IDS_WOORDVV_NIET_GEINSTALLEERD = 54,
+    IDS_IR_NIET_BESCHIKBAAR = 61404,
 };
 
 void RegisterViewStrings();
