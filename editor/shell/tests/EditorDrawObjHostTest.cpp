@@ -3,7 +3,9 @@
 #include "editor/document/CDrawFiguur.h"
 #include "editor/document/CDrawRect.h"
 #include "editor/document/CDrawText.h"
+#include "editor/document/CellType.h"
 #include "editor/shell/EditorDrawObjHost.h"
+#include "editor/views/CSoortVakDlg.h"
 #include "editor/views/CTekstDlg.h"
 #include "editor/views/SmallDialogTemplates.h"
 #include "platform/base/MessageBox.h"
@@ -142,9 +144,16 @@ TEST_F(EditorDrawObjHostTest, CellCommandsGetTheTextAndColourDialogs)
     ASSERT_TRUE(dialogs.RunColorDlg(0, colour));
     EXPECT_EQ(colour, gfx::RGB(1, 2, 3));
 
-    ICellDialogs::SoortVak soort;
-    EXPECT_FALSE(dialogs.RunSoortVakDlg(soort, soort));
-    EXPECT_EQ(missing, std::vector<std::string>{"Soort vak"});
+    // The cell-type dialog starts from the cell's record; Cancel gives nothing back.
+    ICellDialogs::SoortVak soort{ToRaw(CellType::Speak), 32, CString("\xFE") + "algemeen"};
+    runner.OnDialog(IDD_SOORT_VAK, [](CDialog& d) {
+        EXPECT_EQ(d.IsDlgButtonChecked(403), UINT(BST_CHECKED));
+        EXPECT_EQ(d.GetDlgItemText(269), "algemeen");
+        UserClicks(d, IDCANCEL);
+    });
+    ICellDialogs::SoortVak chosen;
+    EXPECT_FALSE(dialogs.RunSoortVakDlg(soort, chosen));
+    EXPECT_TRUE(missing.empty());
 }
 
 }  // namespace
