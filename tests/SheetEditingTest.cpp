@@ -20,6 +20,8 @@
 #include "platform/ui/ColorDialog.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/PopupMenu.h"
+#include "platform/ui/PropertyPage.h"
+#include "platform/ui/PropertySheet.h"
 #include "platform/ui/Resources.h"
 #include "tests/E2eFixture.h"
 
@@ -527,6 +529,89 @@ TEST_F(SheetEditing, BlissCellColour)
     ASSERT_TRUE(Command(ID_KLEUR_BLISSVAK));
     SaveCloseReopen(5);
     EXPECT_EQ(Sheet(4)->m_kleur[3 + 16].m_crColour, 0x00F279u);
+}
+
+}  // namespace
+
+namespace {
+
+// "Eigenschappen van het blad instellen...": the three pages change the one
+// sheet; with "Toepassen op alle bladen" every sheet of the set.
+TEST_F(SheetEditing, SheetPropertyPagesToOneSheetAndToAll)
+{
+    OpenRoomy();
+    Activate(4);
+    const BladInstellingen before5 = Sheet(5)->m_blad;
+    runner_.OnColorDialog([](CColorDialog& d) {
+        d.SetCurrentColor(0x00FFFF);
+        return IDOK;
+    });
+    runner_.OnSheet([](CPropertySheet& s) {
+        auto* layout = s.GetPage(0);
+        UserClicks(*layout, 156);  // rows 8 -> 10
+        UserClicks(*layout, 602);  // text display
+        EXPECT_EQ(layout->GetDlgItemInt(113), 9u) << "visible rows";
+        s.SetActivePage(1);
+        auto* colour = s.GetPage(1);
+        UserClicks(*colour, 411);  // sheet colour
+        UserClicks(*colour, 182);  // thick grid
+        s.SetActivePage(2);
+        auto* selection = s.GetPage(2);
+        UserClicks(*selection, 178);  // point
+        UserClicks(*selection, 446);  // bottom-left
+        UserClicks(*selection, 193);  // thickest
+        s.PressButton(PSBTN_OK);
+    });
+    ASSERT_TRUE(Command(ID_BLAD_EIGENSCHAPPEN));
+    const BladInstellingen& b = Sheet(4)->m_blad;
+    EXPECT_EQ(b.columns, 10);
+    EXPECT_EQ(b.rows, 10);
+    EXPECT_EQ(b.displayType, 2);
+    EXPECT_EQ(b.displayRows, 1);
+    EXPECT_EQ(b.sheetColour, 0x00FFFFu);
+    EXPECT_EQ(b.gridWidth, 3);
+    EXPECT_EQ(b.selectionKind, 1);
+    EXPECT_EQ(b.selectionPlace, (std::array<std::int32_t, 4>{0, 0, 0, 1}));
+    EXPECT_EQ(b.selectionThickness, 32);
+    EXPECT_EQ(Sheet(5)->m_blad.columns, before5.columns) << "the other sheets keep theirs";
+    EXPECT_EQ(Sheet(5)->m_blad.sheetColour, before5.sheetColour);
+
+    // Shown again, the point reads back as "Links onder". Now the colours
+    // and the layout go to every sheet; "Nee" to the selection keeps it here.
+    Activate(4);
+    runner_.OnColorDialog([](CColorDialog& d) {
+        d.SetCurrentColor(0xC0FFC0);
+        return IDOK;
+    });
+    boxes_.Answer(IDYES).Answer(IDNO).Answer(IDYES);
+    runner_.OnSheet([](CPropertySheet& s) {
+        s.SetActivePage(2);
+        auto* selection = s.GetPage(2);
+        EXPECT_EQ(selection->IsDlgButtonChecked(446), 1u);
+        s.SetActivePage(1);
+        auto* colour = s.GetPage(1);
+        UserClicks(*colour, 411);
+        UserClicks(*colour, 552);  // to all: yes
+        s.SetActivePage(2);
+        UserClicks(*s.GetPage(2), 551);  // to all: no
+        EXPECT_EQ(s.GetPage(2)->IsDlgButtonChecked(551), 0u);
+        s.SetActivePage(0);
+        UserClicks(*s.GetPage(0), 158);  // rows 10 -> 8
+        UserClicks(*s.GetPage(0), 550);  // to all: yes
+        s.PressButton(PSBTN_OK);
+    });
+    ASSERT_TRUE(Command(ID_BLAD_EIGENSCHAPPEN));
+
+    SaveCloseReopen(5);
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_EQ(Sheet(n)->m_blad.sheetColour, 0xC0FFC0u) << n;
+        EXPECT_EQ(Sheet(n)->m_blad.columns, 8) << n;
+        EXPECT_EQ(Sheet(n)->m_blad.rows, 8) << n;
+        EXPECT_EQ(Sheet(n)->m_blad.displayType, 2) << n;
+    }
+    EXPECT_EQ(Sheet(4)->m_blad.selectionKind, 1);
+    EXPECT_EQ(Sheet(5)->m_blad.selectionKind, before5.selectionKind);
+    EXPECT_TRUE(runner_.problems().empty());
 }
 
 }  // namespace

@@ -86,6 +86,9 @@ CVeskApp::CVeskApp()
     };
     viewState_.m_clearUnusedAllSheets = [this] { ApplySheetChangesAllDocs(); };
     viewState_.m_textSettings = [this] { OnTextSettings(); };
+    viewState_.m_runSheetProperties = [this](CVeskView& view, const CString& title, SheetPages& pages) {
+        RunSheetProperties(view, title, pages);
+    };
     sheetSource_ = std::make_unique<ScopedSheetSource>([this] {
         return sheetTemplate_ ? CStatusBladenDlg::SheetsOf(*sheetTemplate_) : CStatusBladenDlg::SheetList{};
     });

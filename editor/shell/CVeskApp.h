@@ -42,6 +42,7 @@ class EditorCellDialogs;
 class CVeskDoc;
 class CVeskDtek;
 class CVeskView;
+struct SheetPages;
 class ScopedSheetSource;
 class ScopedSymbolObjectState;
 class SymbolObjectFactory;
@@ -160,6 +161,10 @@ public:
     // "Tekst instellingen": the text dialog in all-cells mode; on OK the
     // settings are kept and, when asked, applied to every sheet.
     void OnTextSettings();
+    // "Eigenschappen van het blad instellen": the three pages of the sheet
+    // shown in `view`; OK or Apply writes them into that sheet (and, when
+    // asked, into every sheet).
+    void RunSheetProperties(CVeskView& view, const vesk::CString& title, SheetPages& pages);
     void ApplySheetPropertiesToAllDocs(int page, bool resetCellColours = false);
     void ApplySheetChangesAllDocs();
 

@@ -13,6 +13,9 @@
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorDrawObjHost.h"
 #include "editor/views/CTekstDlg.h"
+#include "editor/views/CVeskView.h"
+#include "editor/views/SheetPropertyPages.h"
+#include "platform/ui/PropertySheet.h"
 #include "platform/settings/Profile.h"
 #include "editor/shell/EditorIds.h"
 #include "editor/views/CStatusBladenDlg.h"
@@ -355,6 +358,19 @@ void CVeskApp::OnTextSettings()
     if (dlg.m_bAlleVakken)
         ApplyFontToAllDocs();
     UpdateAllDocuments();
+}
+
+void CVeskApp::RunSheetProperties(CVeskView& view, const CString& title, SheetPages& pages)
+{
+    // The pages first: the sheet lets go of them when it goes.
+    CPropPageVakIndeling layout(pages.layout, [&view, &pages] { view.ApplySheetPages(pages); });
+    CPropPageBladKleur colour(pages.colour);
+    CPropPageBladSelectie selection(pages.selection);
+    CPropertySheet sheet(title, m_pMainFrame);
+    sheet.AddPage(&layout);
+    sheet.AddPage(&colour);
+    sheet.AddPage(&selection);
+    sheet.DoModal();
 }
 
 void CVeskApp::ApplyFontToAllDocs()
