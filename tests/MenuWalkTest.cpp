@@ -10,11 +10,13 @@
 
 #include "editor/shell/EditorIds.h"
 #include "platform/ui/ControlBars.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/Resources.h"
 #include "tests/E2eFixture.h"
 
 using namespace vesk;
 using namespace editor_ids;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -171,6 +173,41 @@ TEST_F(MenuWalk, MenuBarFollowsTheOpenSet)
     EXPECT_TRUE(hasCellMenu());
     ASSERT_TRUE(Command(ID_FILE_CLOSE));
     EXPECT_FALSE(hasCellMenu());
+}
+
+}  // namespace
+
+namespace {
+
+// The titles name the sheet that is shown: after stepping past the last
+// sheet and back before the first, and after Save As.
+TEST_F(MenuWalk, TitlesFollowTheShownSheet)
+{
+    OpenSet();
+    auto activeTitle = [this] {
+        CMDIChildWnd* child = app_.MainFrame()->MDIGetActive();
+        return child ? child->GetWindowText().ToUtf8() : std::string();
+    };
+    auto activeSheet = [this] {
+        CMDIChildWnd* child = app_.MainFrame()->MDIGetActive();
+        auto* doc = child ? dynamic_cast<CVeskDoc*>(child->GetActiveDocument()) : nullptr;
+        return doc ? doc->m_blad.sheetNumber + 1 : 0;
+    };
+    for (UINT step : {ID_NEXT_SHEET, ID_NEXT_SHEET, ID_NEXT_SHEET, ID_PREV_SHEET, ID_PREV_SHEET, ID_PREV_SHEET}) {
+        Command(step);
+        for (int n = 1; n <= 3; ++n)
+            ViewOf(n)->PaintNow();
+        Settle();
+        EXPECT_EQ(activeTitle(), "Vesk Color - Blad: " + std::to_string(activeSheet())) << step;
+    }
+    const fs::path other = folder_ / "ander";
+    fs::create_directories(other);
+    runner_.OnFileDialog([&](CFileDialog& d) {
+        d.SetChosenPath(ToStoredPath(other / "nieuwe naam.K01"));
+        return IDOK;
+    });
+    ASSERT_TRUE(Command(ID_FILE_SAVE_AS));
+    EXPECT_NE(app_.MainFrame()->GetWindowText().Find("nieuwe naam"), -1) << app_.MainFrame()->GetWindowText().ToUtf8();
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ void EditorSheetSetHost::TileFrames()
 void EditorSheetSetHost::RepaintMainWindow()
 {
     if (CMainFrame* main = app_.MainFrame()) {
+        // The sheets may have new names (Save As): the title names the shown one.
+        main->OnUpdateFrameTitle(TRUE);
         main->Invalidate(TRUE);
         main->UpdateWindow();
     }
