@@ -504,7 +504,11 @@ TEST_F(SheetEditing, CellTypeDialogForEveryFamily)
     EXPECT_EQ(Sheet(4)->m_vak[static_cast<size_t>(cell % 8 + 16 * (cell / 8))].m_nType, 0);
     EXPECT_EQ(app_.Sheet().m_strPlaceState[7], LoadString(107));
 
-    SaveCloseReopen(5);
+    // Closing the set frees its places; reading it marks them again.
+    ASSERT_TRUE(Command(ID_FILE_SAVE));
+    ASSERT_TRUE(Command(ID_FILE_CLOSE));
+    EXPECT_EQ(app_.Sheet().m_strPlaceState[7], LoadString(106));
+    OpenSet(5);
     cell = 1;
     for (const Case& c : cases) {
         const CVakSpecial& vak = Sheet(4)->m_vak[static_cast<size_t>(cell % 8 + 16 * (cell / 8))];

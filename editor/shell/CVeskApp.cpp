@@ -420,6 +420,15 @@ void CVeskApp::UpdateAllDocuments()
     }
 }
 
+void CVeskApp::ResetSetState()
+{
+    ClearDragInfo();
+    if (drawHost_)
+        drawHost_->freeMove = false;
+    if (symbolState_)
+        (**symbolState_).blissDrawn = false;
+}
+
 void CVeskApp::InitFreeTexts()
 {
     const CString free = HasString(IDS_PLACE_FREE) ? LoadString(IDS_PLACE_FREE) : CString(" is vrij");

@@ -97,7 +97,7 @@ void EditorSheetSetHost::CloseOtherDocuments()
     app_.m_bNoLibraryRect = true;
 }
 
-void EditorSheetSetHost::ResetWorkingState() { app_.ClearDragInfo(); }
+void EditorSheetSetHost::ResetWorkingState() { app_.ResetSetState(); }
 
 void EditorSheetSetHost::AddToRecentFiles(const CString& baseName) { app_.AddSetToRecentFiles(baseName); }
 
