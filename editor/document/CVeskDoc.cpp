@@ -55,7 +55,11 @@ void logNote(const CString& text)
 
 }  // namespace
 
-CVeskDoc::CVeskDoc() { m_blad.sheetNumber = sheetApp().m_nAantalBladen; }
+CVeskDoc::CVeskDoc()
+{
+    m_blad.sheetNumber = sheetApp().m_nAantalBladen;
+    mapCommands();
+}
 
 CVeskDoc::~CVeskDoc()
 {
@@ -140,7 +144,9 @@ BOOL CVeskDoc::OnNewDocument()
     m_blad.sheetNumber = app.m_nAantalBladen;
     ++app.m_nAantalBladen;
     SetBladPath(app.m_strBaseName);
-    SetModifiedFlag(FALSE);
+    // A sheet that exists only in memory is unsaved work: "Opslaan" must
+    // write it and closing must ask about it.
+    SetModifiedFlag(TRUE);
     return TRUE;
 }
 

@@ -14,6 +14,7 @@
 #include "editor/document/NeighbourServices.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/StringTable.h"
+#include "platform/ui/CmdTarget.h"
 
 using vesk::CString;
 
@@ -92,6 +93,29 @@ CString wordFormProposal(const CString& cellText)
 }
 
 }  // namespace
+
+void CVeskDoc::mapCommands()
+{
+    const std::pair<unsigned, void (CVeskDoc::*)()> commands[] = {
+        {ID_SOORT_VAK, &CVeskDoc::OnSoortVak},         {ID_SAVE_AS_LIBRARY, &CVeskDoc::OnSaveAsLibrary},
+        {ID_INSERT_BLISS, &CVeskDoc::OnInsertBliss},   {ID_BLISS_SYMBOOL, &CVeskDoc::OnInsertBliss},
+        {ID_INSERT_GLARVIN, &CVeskDoc::OnInsertGlarvin}, {ID_GLARVIN_SYMBOOL, &CVeskDoc::OnInsertGlarvin},
+        {ID_INSERT_FIGUUR, &CVeskDoc::OnInsertFiguur}, {ID_AFBEELDING, &CVeskDoc::OnInsertFiguur},
+        {ID_INSERT_TEKST, &CVeskDoc::OnInsertTekst},   {ID_TEKST, &CVeskDoc::OnInsertTekst},
+        {ID_KLEUR_VAK, &CVeskDoc::OnKleurVak},         {ID_KLEUR_BLISSVAK, &CVeskDoc::OnKleurBlissVak},
+        {ID_RESET_KLEUR_VAK, &CVeskDoc::OnResetKleurVak},
+    };
+    for (const auto& [id, handler] : commands) {
+        const auto run = handler;
+        const unsigned cmd = id;
+        MapCommand(id, [this, run, cmd] {
+            // A command reached while its rule says no (a stale toolbar) does nothing.
+            if (IsCommandEnabled(cmd))
+                (this->*run)();
+        });
+        MapUpdate(id, [this](vesk::CCmdUI* ui) { ui->Enable(IsCommandEnabled(ui->m_nID)); });
+    }
+}
 
 bool CVeskDoc::holds(int cell, DrawKind kind) const
 {
@@ -250,6 +274,12 @@ bool CVeskDoc::SoortVakAt(int cell)
     ICellDialogs::SoortVak out;
     if (!app.m_pDialogs || !app.m_pDialogs->RunSoortVakDlg(start, out))
         return false;
+    // The count of infrared cells follows the cell's type, whatever was clicked on the way.
+    const bool wasIr = start.type == ToRaw(CellType::LibraryCode), isIr = out.type == ToRaw(CellType::LibraryCode);
+    if (isIr && !wasIr)
+        ++app.m_nIrCellCount;
+    else if (wasIr && !isIr)
+        SheetApp::Decrement(app.m_nIrCellCount);
     SetVakSpecial(cell, out.type, out.value, out.text);
     if (out.type == ToRaw(CellType::WordFormText) && app.m_bWordFormText)
         EditVakTekstAt(cell);

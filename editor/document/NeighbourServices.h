@@ -79,3 +79,19 @@ public:
     virtual void Copy(std::uint8_t* table) const = 0;
     static constexpr std::size_t kTableSize = 0x20000;
 };
+
+// The infrared code library's reader as the cell-type dialog uses it: the
+// brands in index order, the groups of a brand, the code names of a group,
+// and the mapping between an infrared code id and its three names.
+class IIrCodeLibrary {
+public:
+    virtual ~IIrCodeLibrary() = default;
+    virtual std::vector<vesk::CString> Brands() = 0;
+    virtual std::vector<vesk::CString> Groups(const vesk::CString& brand) = 0;
+    virtual std::vector<vesk::CString> Names(const vesk::CString& brand, const vesk::CString& group) = 0;
+    // False as soon as one of the three is not found.
+    virtual bool GetName(std::int32_t id, vesk::CString* brand, vesk::CString* group, vesk::CString* name) = 0;
+    // False when a name is empty or unknown; the id is not written then.
+    virtual bool GetId(std::int32_t* id, const vesk::CString& brand, const vesk::CString& group,
+                       const vesk::CString& name) = 0;
+};

@@ -23,6 +23,7 @@ class IGlarvinHolder;
 class IWordFormLibrary;
 class IWoordVvLijst;
 class IIrTable;
+class IIrCodeLibrary;
 
 class IOldSymbolConverter;
 class ICellDialogs;
@@ -95,6 +96,7 @@ struct SheetApp {
     IWordFormLibrary* m_pWordForms = nullptr;
     IWoordVvLijst* m_pWordList = nullptr;
     IIrTable* m_pIrTable = nullptr;
+    IIrCodeLibrary* m_pIrLibrary = nullptr;
     IOldSymbolConverter* m_pOldSymbols = nullptr;
     ICellDialogs* m_pDialogs = nullptr;
     ISymbolObjects* m_pSymbols = nullptr;

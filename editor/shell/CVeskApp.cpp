@@ -89,6 +89,14 @@ CVeskApp::CVeskApp()
         ApplySheetPropertiesToAllDocs(page, reset);
     };
     viewState_.m_clearUnusedAllSheets = [this] { ApplySheetChangesAllDocs(); };
+    viewState_.m_textSettings = [this] { OnTextSettings(); };
+    viewState_.m_printSheets = [this](CVeskView& view) {
+        if (CVeskDoc* doc = view.GetDocument())
+            PrintSheets(doc->m_blad.sheetNumber, view);
+    };
+    viewState_.m_runSheetProperties = [this](CVeskView& view, const CString& title, SheetPages& pages) {
+        RunSheetProperties(view, title, pages);
+    };
     sheetSource_ = std::make_unique<ScopedSheetSource>([this] {
         return sheetTemplate_ ? CStatusBladenDlg::SheetsOf(*sheetTemplate_) : CStatusBladenDlg::SheetList{};
     });
@@ -149,6 +157,8 @@ BOOL CVeskApp::InitInstance()
 {
     steps_.clear();
     RegisterEditorResources();
+    // The toolkit's own dialogs and menus speak the users' language too.
+    (void)InstallToolkitTranslations("nl");
     // Common controls and the framework's base start-up: nothing to do here.
     Trace("common controls");
     Trace("ole");
@@ -198,6 +208,9 @@ BOOL CVeskApp::InitInstance()
     frame->ShowWindow(m_nCmdShow);
     frame->ShowWindow(SW_SHOWMAXIMIZED);
     frame->UpdateWindow();
+    // The frame came up over the splash window: the splash goes in front again.
+    if (CSplashWnd* splash = CSplashWnd::Current())
+        splash->ShowWindow(SW_SHOW);
     Trace("main frame shown");
 
     SetDefaultFontProfile();
@@ -407,6 +420,15 @@ void CVeskApp::UpdateAllDocuments()
     }
 }
 
+void CVeskApp::ResetSetState()
+{
+    ClearDragInfo();
+    if (drawHost_)
+        drawHost_->freeMove = false;
+    if (symbolState_)
+        (**symbolState_).blissDrawn = false;
+}
+
 void CVeskApp::InitFreeTexts()
 {
     const CString free = HasString(IDS_PLACE_FREE) ? LoadString(IDS_PLACE_FREE) : CString(" is vrij");
@@ -534,6 +556,7 @@ void CVeskApp::MapCommands()
     };
     static const Pending kPending[] = {
         {ID_GLARVIN_GEBRUIKEN, "Glarvin gebruiken", false},
+        {ID_GLARVIN_INFO, "Glarvin informatie", false},
     };
     for (const Pending& p : kPending) {
         const char* what = p.what;
@@ -586,4 +609,17 @@ void CVeskApp::MapCommands()
         });
     MapUpdate(ID_FILE_PRINT, sheetsOpen);
     MapPrintCommands();
+
+    // "Venster - Naast elkaar": the shown frames side by side.
+    MapCommand(ID_WINDOW_TILE_VERT, [this] {
+        if (m_pMainFrame)
+            m_pMainFrame->MDITile(MDITILE_VERTICAL);
+    });
+    MapUpdate(ID_WINDOW_TILE_VERT, [this](CCmdUI* ui) {
+        bool shown = false;
+        if (m_pMainFrame)
+            for (CMDIChildWnd* child : m_pMainFrame->MDIChildren())
+                shown = shown || child->IsWindowVisible();
+        ui->Enable(shown);
+    });
 }

@@ -45,6 +45,7 @@ class VennikWordForms;
 class CVeskDoc;
 class CVeskDtek;
 class CVeskView;
+struct SheetPages;
 class ScopedSheetSource;
 class ScopedSymbolObjectState;
 class SymbolObjectFactory;
@@ -101,6 +102,9 @@ public:
     void ShowStatusMessage(vesk::UINT stringId);
     void UpdateAllDocuments();
     void ClearDragInfo() { m_dragInfo = {}; }
+    // What belonged to the set that went: the drag pointers, free moving of
+    // objects and whether a Bliss symbol has been drawn.
+    void ResetSetState();
     void InitFreeTexts();
     static vesk::CString GetFileVersion(const vesk::CString& path);
     static vesk::CString GetFileDate(const vesk::CString& path);
@@ -177,6 +181,13 @@ public:
     // Every open sheet takes the text font, a page of the shared settings, or
     // drops its cells outside its layout; then its views are redrawn.
     void ApplyFontToAllDocs();
+    // "Tekst instellingen": the text dialog in all-cells mode; on OK the
+    // settings are kept and, when asked, applied to every sheet.
+    void OnTextSettings();
+    // "Eigenschappen van het blad instellen": the three pages of the sheet
+    // shown in `view`; OK or Apply writes them into that sheet (and, when
+    // asked, into every sheet).
+    void RunSheetProperties(CVeskView& view, const vesk::CString& title, SheetPages& pages);
     void ApplySheetPropertiesToAllDocs(int page, bool resetCellColours = false);
     void ApplySheetChangesAllDocs();
 

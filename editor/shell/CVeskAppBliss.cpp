@@ -222,11 +222,11 @@ void CVeskApp::MapBlissCommands()
     });
     MapCommand(ID_BLISS_INSTELLINGEN, [this] { OnBlissInstellingen(); });
     MapUpdate(ID_BLISS_INSTELLINGEN, [this](CCmdUI* ui) { ui->Enable(sheet_.m_bBlissInUse); });
-    MapCommand(ID_BLISS_INFORMATIE, [this] {
+    MapCommand(ID_BLISS_INFO, [this] {
         if (sheet_.m_bBlissInUse)
             OnBlissInformatie();
     });
-    MapUpdate(ID_BLISS_INFORMATIE, [this](CCmdUI* ui) { ui->Enable(sheet_.m_bBlissInUse); });
+    MapUpdate(ID_BLISS_INFO, [this](CCmdUI* ui) { ui->Enable(sheet_.m_bBlissInUse); });
 
     // The cell commands go to the sheet or drawing in the active window.
     auto activeSheet = [this]() -> CVeskDoc* {

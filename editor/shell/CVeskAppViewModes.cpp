@@ -11,6 +11,12 @@
 #include "editor/document/NeighbourServices.h"
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CVeskApp.h"
+#include "editor/shell/EditorDrawObjHost.h"
+#include "editor/views/CTekstDlg.h"
+#include "editor/views/CVeskView.h"
+#include "editor/views/SheetPropertyPages.h"
+#include "platform/ui/PropertySheet.h"
+#include "platform/settings/Profile.h"
 #include "editor/shell/EditorIds.h"
 #include "editor/views/CStatusBladenDlg.h"
 #include "platform/base/MessageBox.h"
@@ -318,11 +324,61 @@ bool CVeskApp::StartTool(const char* name, const std::vector<std::string>& args)
     return true;
 }
 
-void CVeskApp::OnStartTramlo() { (void)StartTool("Tramlo", {"Vesk"}); }
+// A tool that is missing is said, not passed over in silence.
+void CVeskApp::OnStartTramlo()
+{
+    if (!StartTool("Tramlo", {"Vesk"}))
+        AfxMessageBox(FormatString(LoadString(IDS_TOOL_MISSING), CString("Tramlo")), MB_OK | MB_ICONEXCLAMATION);
+}
 
-void CVeskApp::OnStartParvex() { (void)StartTool("Parvex", {}); }
+void CVeskApp::OnStartParvex()
+{
+    if (!StartTool("Parvex", {}))
+        AfxMessageBox(FormatString(LoadString(IDS_TOOL_MISSING), CString("Parvex")), MB_OK | MB_ICONEXCLAMATION);
+}
 
 // --- settings for every open sheet
+
+void CVeskApp::OnTextSettings()
+{
+    CTekstDlg dlg(true, m_pMainFrame);
+    dlg.m_nPlace = sheet_.m_nTextPlace;
+    dlg.m_bMeeVeranderen = sheet_.m_bScaleText ? 1 : 0;
+    dlg.m_lf = sheet_.m_lfFont;
+    dlg.m_crText = sheet_.m_crFontColour;
+    if (dlg.DoModal() != IDOK)
+        return;
+    const int place = dlg.m_bBoven ? 0x80 : dlg.m_bOnder ? 0x40 : 0;
+    sheet_.m_nTextPlace = place;
+    sheet_.m_bScaleText = dlg.m_bMeeVeranderen != 0;
+    if (dlg.m_lf.lfHeight != 0)
+        sheet_.m_lfFont = dlg.m_lf;
+    sheet_.m_crFontColour = dlg.m_crText;
+    const vesk::Profile& profile = Profile();
+    (void)profile.WriteProfileString("tekst", "plaatsen", place == 0x80 ? "TOP" : place == 0x40 ? "BOTTOM" : "NO");
+    (void)profile.WriteProfileString("tekst", "schalen", sheet_.m_bScaleText ? "YES" : "NO");
+    WriteFontProfile();
+    if (drawHost_) {
+        drawHost_->captions.place = place;
+        drawHost_->captions.scaled = sheet_.m_bScaleText;
+    }
+    if (dlg.m_bAlleVakken)
+        ApplyFontToAllDocs();
+    UpdateAllDocuments();
+}
+
+void CVeskApp::RunSheetProperties(CVeskView& view, const CString& title, SheetPages& pages)
+{
+    // The pages first: the sheet lets go of them when it goes.
+    CPropPageVakIndeling layout(pages.layout, [&view, &pages] { view.ApplySheetPages(pages); });
+    CPropPageBladKleur colour(pages.colour);
+    CPropPageBladSelectie selection(pages.selection);
+    CPropertySheet sheet(title, m_pMainFrame);
+    sheet.AddPage(&layout);
+    sheet.AddPage(&colour);
+    sheet.AddPage(&selection);
+    sheet.DoModal();
+}
 
 void CVeskApp::ApplyFontToAllDocs()
 {

@@ -5,6 +5,7 @@
 #include "editor/adapters/CBlissNrDlg.h"
 #include "editor/document/SheetApp.h"
 #include "editor/views/CFilePictureDlg.h"
+#include "editor/views/CSoortVakDlg.h"
 #include "editor/views/CTekstDlg.h"
 #include "platform/ui/ColorDialog.h"
 
@@ -58,6 +59,16 @@ bool EditorCellDialogs::RunPictureDlg(const CString& folder, const CString& filt
     return !path.IsEmpty();
 }
 
+bool EditorCellDialogs::RunSaveLibraryDlg(const CString& folder, const CString& filter, CString& path)
+{
+    CFileDialog dlg(FALSE, "*.zvl", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str());
+    dlg.m_ofn.lpstrInitialDir = folder;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    path = dlg.GetPathName();
+    return !path.IsEmpty();
+}
+
 bool EditorCellDialogs::RunBlissNrDlg(BlissNr& inout)
 {
     const SheetApp& app = sheetApp();
@@ -75,9 +86,16 @@ bool EditorCellDialogs::RunBlissNrDlg(BlissNr& inout)
     return true;
 }
 
-bool EditorCellDialogs::RunSoortVakDlg(const SoortVak&, SoortVak&)
+bool EditorCellDialogs::RunSoortVakDlg(const SoortVak& start, SoortVak& out)
 {
-    if (m_notYet)
-        m_notYet("Soort vak");
-    return false;
+    CSoortVakDlg dlg;
+    dlg.m_vak.m_nType = start.type;
+    dlg.m_vak.m_nValue = start.value;
+    dlg.m_vak.m_strText = start.text;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    out.type = dlg.m_vak.m_nType;
+    out.value = dlg.m_vak.m_nValue;
+    out.text = dlg.m_vak.m_strText;
+    return true;
 }

@@ -41,6 +41,7 @@ inline constexpr UINT IDS_WOORDVV_DIALOOG = 113;
 inline constexpr UINT IDS_NOT_YET = 61900;
 inline constexpr UINT IDS_BUSY_TRANSFER = 61901;
 inline constexpr UINT IDS_SAVE_NEW_SET = 61902;
+inline constexpr UINT IDS_TOOL_MISSING = 61903;
 
 // Status panes.
 inline constexpr UINT ID_PANE_STATUS = 1000;
@@ -88,6 +89,31 @@ inline constexpr UINT ID_SWITCH_VERSION = 32962;
 inline constexpr UINT ID_RAPPORT_BLADEN = 32970;
 inline constexpr UINT ID_NIEUWE_VERSIE = 32971;
 
+// Editing of the sheet view and the cell commands of the sheet.
+inline constexpr UINT ID_EDIT_CLEAR = 57632;
+inline constexpr UINT ID_EDIT_CLEAR_ALL = 57633;
+inline constexpr UINT ID_ALLE_GEGEVENS = 249;
+inline constexpr UINT ID_TEKENING_BEWERKEN = 32822;
+inline constexpr UINT ID_SOORT_VAK = 32805;
+inline constexpr UINT ID_SAVE_AS_LIBRARY = 32814;
+inline constexpr UINT ID_MENU_INSERT_BLISS = 32820;
+inline constexpr UINT ID_MENU_INSERT_GLARVIN = 32896;
+inline constexpr UINT ID_MENU_INSERT_PICTURE = 32954;
+inline constexpr UINT ID_MENU_INSERT_TEXT = 32920;
+inline constexpr UINT ID_KLEUR_VAK = 32919;
+inline constexpr UINT ID_KLEUR_BLISSVAK = 32942;
+inline constexpr UINT ID_RESET_KLEUR_VAK = 32938;
+inline constexpr UINT ID_VAKINFO = 32880;
+inline constexpr UINT ID_TEKST_BIJ_SYMBOOL = 32904;
+inline constexpr UINT ID_TEKST_INSTELLINGEN = 32917;
+inline constexpr UINT ID_GLARVIN_KLEUR = 32910;
+inline constexpr UINT ID_GLARVIN_INFO = 32898;
+inline constexpr UINT ID_BLISS_INFO = 32911;
+inline constexpr UINT ID_MAP_BIBLIOTHEEK = 32810;
+inline constexpr UINT ID_STANDAARD_LETTERTYPE = 32804;
+inline constexpr UINT ID_BLAD_EIGENSCHAPPEN = 32921;
+inline constexpr UINT IDR_CONTEXTMENU = 20;
+
 // Drawing tools and inserts of the main toolbar.
 inline constexpr UINT ID_TOOL_SELECT = 32770;
 inline constexpr UINT ID_TOOL_LINE = 32771;
@@ -98,9 +124,6 @@ inline constexpr UINT ID_TOOL_FREEHAND = 32782;
 inline constexpr UINT ID_INSERT_TEXT = 32803;
 inline constexpr UINT ID_INSERT_PICTURE = 32953;
 inline constexpr UINT ID_INSERT_BLISS = 32821;
-inline constexpr UINT ID_INVOEGEN_BLISS = 32820;
-inline constexpr UINT ID_KLEUR_BLISSVAK = 32942;
-inline constexpr UINT ID_BLISS_INFORMATIE = 32911;
 inline constexpr UINT ID_INSERT_GLARVIN = 32894;
 
 // Timers.

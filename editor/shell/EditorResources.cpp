@@ -45,6 +45,7 @@ const StringTableEntry kStrings[] = {
     {IDS_SAVE_NEW_SET,
      "De bladen heten nog \"nieuw\" en zijn nog niet onder een eigen naam opgeslagen.\n\nNu onder een eigen naam "
      "opslaan?\n(Nee: afsluiten zonder op te slaan.)"},
+    {IDS_TOOL_MISSING, "%1 is niet gevonden of kon niet worden gestart.\n\nHet programma hoort in dezelfde map als Vesk Color te staan."},
     {ID_PANE_STATUS, "Wacht bezig met opstarten programma.........................................."},
     {ID_PANE_BLANK, "            "},
     {ID_PANE_SHOWN, "0  "},
@@ -58,6 +59,12 @@ const StringTableEntry kStrings[] = {
     {ID_EDIT_CUT, "Knippen\nKnippen"},
     {ID_EDIT_COPY, "Kopiëren\nKopiëren"},
     {ID_EDIT_PASTE, "Plakken\nPlakken"},
+    {ID_EDIT_CLEAR, "De inhoud van het vak verwijderen\nWissen"},
+    {ID_EDIT_CLEAR_ALL, "De inhoud van het vak verwijderen\nAlles wissen"},
+    {ID_SOORT_VAK, "De functie van het vak kiezen\nSoort vak"},
+    {ID_SAVE_AS_LIBRARY, "Het blad als bibliotheek blad opslaan\nOpslaan als bibliotheek blad"},
+    {ID_FILE_CLOSE, "Alle bladen sluiten\nSluiten"},
+    {ID_FILE_SAVE_AS, "De bladen onder een nieuwe naam opslaan\nOpslaan als"},
     {ID_TOOL_SELECT, "Selecteren\nSelecteren"},
     {ID_TOOL_LINE, "Lijn tekenen\nLijn"},
     {ID_TOOL_RECT, "Rechthoek tekenen\nRechthoek"},
@@ -67,9 +74,9 @@ const StringTableEntry kStrings[] = {
     {ID_INSERT_TEXT, "Tekst invoegen\nTekst"},
     {ID_INSERT_PICTURE, "Figuur invoegen\nFiguur"},
     {ID_INSERT_BLISS, "Bliss symbool invoegen\nBliss symbool"},
-    {ID_INVOEGEN_BLISS, "Een Bliss symbool in het vak zetten\nBliss symbool"},
+    {ID_MENU_INSERT_BLISS, "Een Bliss symbool in het vak zetten\nBliss symbool"},
     {ID_KLEUR_BLISSVAK, "De Bliss kleur van het vak kiezen\nKleur Blissvak"},
-    {ID_BLISS_INFORMATIE, "Algemene Bliss informatie\nBliss informatie"},
+    {ID_BLISS_INFO, "Algemene Bliss informatie\nBliss informatie"},
     {ID_BLISS_GEBRUIKEN, "Bliss gebruik aan- of uitzetten\nBliss gebruiken"},
     {ID_BLISS_INSTELLINGEN, "Eigenschappen van Bliss instellen\nBliss instellingen"},
     {ID_INSERT_GLARVIN, "Glarvin symbool invoegen\nGlarvin symbool"},
@@ -83,13 +90,16 @@ MenuItem FileMenu(bool sheetCommands)
 {
     std::vector<MenuItem> items = {MenuItem::Command(ID_FILE_NEW, "&Nieuw\tCtrl+N"), MenuItem::Command(ID_FILE_OPEN, "&Openen...\tCtrl+O")};
     if (sheetCommands) {
-        items.push_back(MenuItem::Command(ID_FILE_SAVE, "&Opslaan\tCtrl+S"));
+        items.push_back(MenuItem::Command(ID_FILE_CLOSE, "&Sluiten"));
+        items.push_back(MenuItem::Command(ID_FILE_SAVE, "O&pslaan\tCtrl+S"));
+        items.push_back(MenuItem::Command(ID_FILE_SAVE_AS, "Ops&laan als..."));
         items.push_back(MenuItem::Separator());
         items.push_back(MenuItem::Command(ID_AANTAL_BLADEN, "&Aantal bladen instellen..."));
         items.push_back(MenuItem::Command(ID_BLADEN_VERWISSELEN, "Bla&den verwisselen..."));
     }
     items.push_back(MenuItem::Command(ID_OPEN_BIBLIOTHEEK, "Openen &van bibliotheek blad..."));
     if (sheetCommands) {
+        items.push_back(MenuItem::Command(ID_SAVE_AS_LIBRARY, "Opslaan als &bibliotheek blad..."));
         items.push_back(MenuItem::Separator());
         items.push_back(MenuItem::Command(ID_FILE_PRINT, "Af&drukken..."));
         items.push_back(MenuItem::Command(ID_FILE_PRINT_PREVIEW, "Afdruk&voorbeeld"));
@@ -99,6 +109,77 @@ MenuItem FileMenu(bool sheetCommands)
     items.push_back(MenuItem::Separator());
     items.push_back(MenuItem::Command(ID_APP_EXIT, "&Afsluiten"));
     return MenuItem::Popup("&Bestand", std::move(items));
+}
+
+MenuItem EditMenu()
+{
+    return MenuItem::Popup("Be&werken", {
+        MenuItem::Command(ID_EDIT_CUT, "K&nippen\tCtrl+X"),
+        MenuItem::Command(ID_EDIT_COPY, "&Kopiëren\tCtrl+C"),
+        MenuItem::Command(ID_EDIT_PASTE, "&Plakken\tCtrl+V"),
+        MenuItem::Command(ID_EDIT_CLEAR, "&Verwijder de selectie\tDel"),
+        MenuItem::Command(ID_EDIT_CLEAR_ALL, "Alles &wissen"),
+        MenuItem::Separator(),
+        MenuItem::Command(ID_ALLE_GEGEVENS, "Alle &Gegevens"),
+        MenuItem::Separator(),
+        MenuItem::Command(ID_TEKENING_BEWERKEN, "&Tekening bewerken"),
+    });
+}
+
+MenuItem CellMenu()
+{
+    return MenuItem::Popup("&Vak", {
+        MenuItem::Command(ID_SOORT_VAK, "&Soort vak..."),
+        MenuItem::Separator(),
+        MenuItem::Command(ID_MENU_INSERT_TEXT, "Invoegen &tekst..."),
+        MenuItem::Command(ID_MENU_INSERT_PICTURE, "Invoegen &Afbeelding vanuit bestand..."),
+        MenuItem::Command(ID_MENU_INSERT_BLISS, "Invoegen &Bliss symbool..."),
+        MenuItem::Command(ID_MENU_INSERT_GLARVIN, "Invoegen &Glarvin symbool..."),
+        MenuItem::Separator(),
+        MenuItem::Command(ID_KLEUR_VAK, "&Kleur vak..."),
+        MenuItem::Command(ID_KLEUR_BLISSVAK, "Kleur B&lissvak..."),
+        MenuItem::Command(ID_RESET_KLEUR_VAK, "&Reset kleur vak"),
+    });
+}
+
+MenuItem LayoutMenu()
+{
+    return MenuItem::Popup("Indelin&g", {
+        MenuItem::Command(ID_BLAD_EIGENSCHAPPEN, "&Eigenschappen van het blad instellen..."),
+        MenuItem::Separator(),
+        MenuItem::Command(ID_TEKST_INSTELLINGEN, "&Tekst instellingen..."),
+        MenuItem::Command(ID_TEKST_BIJ_SYMBOOL, "Tekst &bij symbool"),
+        MenuItem::Command(ID_STANDAARD_LETTERTYPE, "&Standaard lettertype veranderen..."),
+        MenuItem::Command(ID_VAKINFO, "&Vakinformatie laten zien of verwijderen"),
+        MenuItem::Command(ID_GLARVIN_KLEUR, "Glarvin &kleur"),
+        MenuItem::Separator(),
+        MenuItem::Command(ID_MAP_BIBLIOTHEEK, "&Map bibliotheek bestanden..."),
+        MenuItem::Separator(),
+        MenuItem::Command(ID_STATUS_BLADEN, "Status &bladen..."),
+    });
+}
+
+// The context menu of a selected cell.
+MenuItem CellContextMenu()
+{
+    return MenuItem::Popup("Vak", {
+        MenuItem::Command(ID_SOORT_VAK, "Soort vak..."),
+        MenuItem::Command(ID_KLEUR_VAK, "Kleur vak..."),
+        MenuItem::Command(ID_KLEUR_BLISSVAK, "Kleur Blissvak..."),
+        MenuItem::Command(ID_RESET_KLEUR_VAK, "Reset kleur vak"),
+        MenuItem::Separator(),
+        MenuItem::Command(ID_MENU_INSERT_BLISS, "Invoegen Bliss symbool..."),
+        MenuItem::Command(ID_MENU_INSERT_GLARVIN, "Invoegen Glarvin symbool..."),
+        MenuItem::Command(ID_MENU_INSERT_PICTURE, "Invoegen Afbeelding vanuit bestand..."),
+        MenuItem::Command(ID_MENU_INSERT_TEXT, "Invoegen tekst..."),
+        MenuItem::Separator(),
+        MenuItem::Command(ID_EDIT_CUT, "Knippen"),
+        MenuItem::Command(ID_EDIT_COPY, "Kopiëren"),
+        MenuItem::Command(ID_EDIT_PASTE, "Plakken"),
+        MenuItem::Command(ID_EDIT_CLEAR, "Wissen"),
+        MenuItem::Separator(),
+        MenuItem::Command(ID_TEKENING_BEWERKEN, "Tekening bewerken"),
+    });
 }
 
 MenuItem CommunicationMenu()
@@ -122,16 +203,16 @@ MenuItem OptionsMenu()
     return MenuItem::Popup("&Opties", {
         MenuItem::Command(ID_BLISS_GEBRUIKEN, "Bliss &gebruiken"),
         MenuItem::Command(ID_BLISS_INSTELLINGEN, "Bliss &instellingen..."),
-        MenuItem::Command(ID_INVOEGEN_BLISS, "Invoegen Bliss symbool..."),
+        MenuItem::Command(ID_MENU_INSERT_BLISS, "Invoegen Bliss symbool..."),
         MenuItem::Command(ID_KLEUR_BLISSVAK, "Kleur Blissvak..."),
-        MenuItem::Command(ID_BLISS_INFORMATIE, "&Bliss informatie"),
+        MenuItem::Command(ID_BLISS_INFO, "&Bliss informatie"),
         MenuItem::Command(ID_GLARVIN_GEBRUIKEN, "Glarvin &gebruiken"),
         MenuItem::Separator(),
         MenuItem::Command(ID_WOORDVV_GEBRUIKEN, "Woordvervoeging &gebruiken"),
         MenuItem::Command(ID_WOORDVV_BEWERKEN, "Woordvervoeging &bewerken"),
         MenuItem::Separator(),
-        MenuItem::Command(ID_STATUS_BLADEN, "Status bladen..."),
         MenuItem::Command(ID_RAPPORT_BLADEN, "&Rapport bladen..."),
+        MenuItem::Command(ID_GLARVIN_INFO, "Glarvin i&nformatie"),
     });
 }
 
@@ -207,7 +288,9 @@ void RegisterEditorResources()
     RegisterStringTable(kStrings);
     ResourceSet& r = AppResources();
     r.AddMenu(IDR_MAINFRAME, {{FileMenu(false), ViewMenu(), HelpMenu()}});
-    r.AddMenu(IDR_SHEETTYPE, {{FileMenu(true), CommunicationMenu(), OptionsMenu(), ViewMenu(), WindowMenu(), HelpMenu()}});
+    r.AddMenu(IDR_SHEETTYPE, {{FileMenu(true), EditMenu(), CellMenu(), LayoutMenu(), CommunicationMenu(), OptionsMenu(),
+                               ViewMenu(), WindowMenu(), HelpMenu()}});
+    r.AddMenu(IDR_CONTEXTMENU, {{CellContextMenu()}});
     r.AddMenu(IDR_DRAWINGTYPE, {{FileMenu(true), OptionsMenu(), ViewMenu(), WindowMenu(), HelpMenu()}});
     r.AddMenu(IDR_LIBRARYTYPE, {{FileMenu(false), ViewMenu(), WindowMenu(), HelpMenu()}});
     const AcceleratorTable common = {
@@ -220,6 +303,7 @@ void RegisterEditorResources()
     r.AddAccelerators(IDR_MAINFRAME, common);
     AcceleratorTable sheet = common;
     sheet.push_back({FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE});
+    sheet.push_back({FVIRTKEY, VK_DELETE, ID_EDIT_CLEAR});
     // Ctrl+P switches the sheet file version that saving writes.
     sheet.push_back({FVIRTKEY | FCONTROL, 'P', ID_SWITCH_VERSION});
     r.AddAccelerators(IDR_SHEETTYPE, sheet);

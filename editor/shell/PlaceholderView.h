@@ -1,6 +1,6 @@
 #pragma once
-// A view that draws only an empty page: it stands in for a view kind that
-// this build does not contain yet, so that its documents still get a frame.
+// A view that stands in for a view kind that this build does not contain
+// yet, so that its documents still get a frame; it says what the window is for.
 
 #include "platform/ui/View.h"
 

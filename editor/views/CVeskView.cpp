@@ -76,10 +76,12 @@ CVeskView::CVeskView()
 {
     RegisterViewStrings();
     mapCommands();
+    mapEditCommands();
 }
 
 CVeskView::~CVeskView()
 {
+    unregisterView();
     if (g_activeView == this)
         g_activeView = nullptr;
 }
@@ -98,6 +100,7 @@ vesk::BOOL CVeskView::CreateView(vesk::CFrameWnd* frame, vesk::CDocument* doc)
 
 void CVeskView::OnDestroy()
 {
+    unregisterView();
     if (g_activeView == this)
         g_activeView = nullptr;
     if (CVeskDoc* doc = GetDocument())
@@ -168,6 +171,18 @@ void CVeskView::InvalidateCell(vesk::CView*, int hint, int column, int row)
         const Rect r = CellDeviceRect(column, row);
         InvalidateRect(&r, FALSE);
     }
+}
+
+void CVeskView::InvalObj(const CDrawObj* obj)
+{
+    if (!obj)
+        return;
+    Rect r = DocToClient(obj->m_position);
+    r.left -= 1;
+    r.top -= 1;
+    r.right += 1;
+    r.bottom += 1;
+    InvalidateRect(&r, FALSE);
 }
 
 void CVeskView::OnSize(UINT, int cx, int cy)
@@ -495,8 +510,10 @@ void CVeskView::OnLButtonDown(UINT, Point point)
         break;
     }
     // Without a sheet move this sheet is where a drag starts.
-    if (!afterMove(hit))
+    if (!afterMove(hit)) {
         sheetApp().m_pDragSource = doc;
+        startDrag(hit);
+    }
 }
 
 void CVeskView::openDrawing()
@@ -656,6 +673,7 @@ void CVeskView::mapCommands()
 {
     MapCommand(kCmdAllData, [this] {
         toggleProfile(sheetViewState().m_bAllData, "flags", "allegegevens", "Y", "N");
+        OnAllDataChanged();
     });
     MapUpdate(kCmdAllData, [](vesk::CCmdUI* ui) { ui->SetCheck(sheetViewState().m_bAllData ? 1 : 0); });
 
@@ -703,6 +721,11 @@ void CVeskView::mapCommands()
         ui->SetCheck(sheetViewState().m_bSymbolColour ? 1 : 0);
     });
 
+    // Print: the application prints from this view's sheet on.
+    MapCommand(kCmdPrint, [this] {
+        if (auto& print = sheetViewState().m_printSheets)
+            print(*this);
+    });
     MapCommand(kCmdLibraryFolder, [this] { onLibraryFolder(); });
     MapCommand(kCmdDefaultFont, [this] { onDefaultFont(); });
     MapCommand(kCmdSheetProperties, [this] { onSheetProperties(); });

@@ -13,6 +13,7 @@
 #include "editor/document/SheetViewHooks.h"
 #include "editor/views/SheetGeometry.h"
 #include "editor/views/SheetPages.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/View.h"
 
 class CVeskDoc;
@@ -39,7 +40,10 @@ public:
         kCmdLibraryFolder = 32810,
         kCmdDefaultFont = 32804,
         kCmdSheetProperties = 32921,
+        kCmdPrint = 57607,
     };
+    // The context menu: the first submenu of this menu resource.
+    static constexpr vesk::UINT kMenuContext = 20;
 
     CVeskView();
     ~CVeskView() override;
@@ -57,6 +61,8 @@ public:
     void OnDraw(vesk::CDC* dc) override;
     // Hint 0: the whole window; hints 2 and 3: that cell.
     virtual void InvalidateCell(vesk::CView* sender, int hint, int column, int row);
+    // The object's rectangle in the window, grown by one pixel, drawn again.
+    void InvalObj(const CDrawObj* obj);
 
     void OnSize(vesk::UINT type, int cx, int cy) override;
     void OnSetFocus() override;
@@ -65,6 +71,31 @@ public:
     void OnLButtonDown(vesk::UINT flags, vesk::gfx::Point point) override;
     void OnLButtonDblClk(vesk::UINT flags, vesk::gfx::Point point) override;
     void OnKeyDown(vesk::UINT key, vesk::UINT repeat, vesk::UINT flags) override;
+    void OnMouseMove(vesk::UINT flags, vesk::gfx::Point point) override;
+    void OnLButtonUp(vesk::UINT flags, vesk::gfx::Point point) override;
+    void OnContextMenu(vesk::gfx::Point screenPoint) override;
+
+    // Editing of the selected cell through the clipboard record "VESK drawing".
+    static vesk::UINT ClipboardFormat();
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditClear();
+    // Whether the clipboard offers something this view can paste.
+    static bool CanPaste();
+    // Asks before a paste into a cell that is not empty; false: stop.
+    bool ConfirmReplace(bool& replaceCell);
+    // Reads the clipboard record into objects and the held records. False,
+    // with nothing kept, when the record is absent, truncated or foreign.
+    bool ReadClipboardObjects(std::vector<CDrawObj*>& objects);
+    // Ends this view's drag marker (the mouse went to another window).
+    void HideDragMarker();
+    // The sheet view under a screen point, if any.
+    static CVeskView* SheetViewAt(vesk::gfx::Point screen);
+    // The items of the context menu as it would show now.
+    std::vector<vesk::PopupItemState> ContextMenuStates();
+    // The all-data switch changed: the last copy's offer is withdrawn.
+    static void OnAllDataChanged();
 
     // Selection.
     void SetActive(bool active);
@@ -129,6 +160,14 @@ private:
     void onLibraryFolder();
     void onDefaultFont();
     void onSheetProperties();
+    void mapEditCommands();
+    void unregisterView();
+    // The selection list follows the cell's objects (commands add and remove them).
+    void syncSelection();
+    void startDrag(CellPos cell);
+    static void endDrag();
+    void dragOver(vesk::gfx::Point point);
+    void dropHere(vesk::gfx::Point point);
 
     std::vector<CDrawObj*> selection_;
     std::shared_ptr<const vesk::gfx::Font> printFont_;

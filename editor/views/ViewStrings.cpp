@@ -29,6 +29,16 @@ constexpr vesk::StringTableEntry kStrings[] = {
     {IDS_VERKEERDE_INDELING, ", dit blad heeft een verkeerde bladindeling: "},
     {IDS_CORRIGEER_INDELING, "Corrigeer de vakindeling voor het verzenden van de bladen!"},
     {IDS_VAKNUMMER, " vaknummer: "},
+    {IDS_OBJECT_MISLUKT, "Creëren van het object is mislukt."},
+    {IDS_VAK_NIET_LEEG_TOEVOEGEN, "Dit vak is niet leeg!\n\nMoet het figuur worden toegevoegd"},
+    {IDS_VAK_NIET_LEEG_VERVANGEN,
+     "Dit vak is niet leeg!\n\nMoet het vak compleet worden vervangen, kies Ja\nMoet alleen het figuur worden "
+     "toegevoegd, kies Nee"},
+    {IDS_KLEMBORD_ONLEESBAAR,
+     "De gegevens op het klembord zijn geen volledig vak van Vesk Color (of zijn gekopieerd met een andere keuze "
+     "van \"Alle Gegevens\").\n\nEr is niets geplakt."},
+    {IDS_WOORDVV_NIET_GEINSTALLEERD, "Woordvervoeging niet geïnstalleerd!"},
+    {IDS_IR_NIET_BESCHIKBAAR, "Er is geen IR bibliotheek: omgevingsbediening is in deze versie niet beschikbaar."},
     {IDS_TEKENVENSTER_ONTBREEKT,
      "Het tekenvenster om een vak te bewerken is in deze versie nog niet beschikbaar."},
 };

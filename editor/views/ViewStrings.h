@@ -25,6 +25,14 @@ enum : unsigned {
     IDS_VAKNUMMER = 61328,
     // The drawing window is not part of this build yet.
     IDS_TEKENVENSTER_ONTBREEKT = 61400,
+    // Editing of the selected cell.
+    IDS_OBJECT_MISLUKT = 105,
+    IDS_VAK_NIET_LEEG_TOEVOEGEN = 61401,
+    IDS_VAK_NIET_LEEG_VERVANGEN = 61402,
+    IDS_KLEMBORD_ONLEESBAAR = 61403,
+    // The cell-type dialog.
+    IDS_WOORDVV_NIET_GEINSTALLEERD = 54,
+    IDS_IR_NIET_BESCHIKBAAR = 61404,
 };
 
 void RegisterViewStrings();

@@ -46,6 +46,16 @@ CWnd* CWnd::FromHandle(QWidget* widget)
     return wrapper;
 }
 
+CWnd* CWnd::WindowFromPoint(gfx::Point screen)
+{
+    for (QWidget* w = QApplication::widgetAt(QPoint(screen.x, screen.y)); w; w = w->parentWidget()) {
+        QVariant v = w->property("veskWnd");
+        if (v.isValid())
+            return static_cast<CWnd*>(v.value<void*>());
+    }
+    return nullptr;
+}
+
 namespace {
 // Right-button double clicks have no signal of their own.
 class RightDoubleClickFilter : public QObject {

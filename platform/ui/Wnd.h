@@ -39,6 +39,9 @@ public:
     // The window object for a widget: the attached one, else a lasting wrapper
     // of the class that fits the widget's kind (button, edit, combo, list ...).
     static CWnd* FromHandle(QWidget* widget);
+    // The program's own window that is on top at a screen point (the
+    // innermost one), or null when none of its windows is there.
+    static CWnd* WindowFromPoint(gfx::Point screen);
     // A toolkit object that lives exactly as long as this window object:
     // connections made with it as context end when the object goes.
     QObject* LifetimeContext();

@@ -170,7 +170,7 @@ TEST_F(BlissCommandsTest, InsertBySearchSeeItDrawnSaveAndReopen)
     const MenuResource* menu = AppResources().FindMenu(IDR_SHEETTYPE);
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(MenuHolds(menu->items, ID_BLISS_GEBRUIKEN, "Bliss &gebruiken"));
-    EXPECT_TRUE(MenuHolds(menu->items, ID_INVOEGEN_BLISS, "Invoegen Bliss symbool..."));
+    EXPECT_TRUE(MenuHolds(menu->items, ID_MENU_INSERT_BLISS, "Invoegen Bliss symbool..."));
     EXPECT_TRUE(MenuHolds(menu->items, ID_KLEUR_BLISSVAK, "Kleur Blissvak..."));
 
     ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_FILE_NEW));
@@ -180,7 +180,7 @@ TEST_F(BlissCommandsTest, InsertBySearchSeeItDrawnSaveAndReopen)
     doc->m_nSelectionState = 1;
     const int cell = doc->CurrentCell();
     // Off: the Bliss commands that need the library stay off.
-    EXPECT_FALSE(Enabled(ID_INVOEGEN_BLISS));
+    EXPECT_FALSE(Enabled(ID_MENU_INSERT_BLISS));
     EXPECT_FALSE(Enabled(ID_BLISS_INSTELLINGEN));
     EXPECT_EQ(app.MainFrame()->QueryCommandState(ID_BLISS_GEBRUIKEN).m_nCheck, 0);
 
@@ -192,7 +192,7 @@ TEST_F(BlissCommandsTest, InsertBySearchSeeItDrawnSaveAndReopen)
     EXPECT_EQ(app.Profile().GetProfileString("bliss", "active", ""), "YES");
     ASSERT_NE(app.BlissHolder(), nullptr);
     EXPECT_GE(app.BlissHolder()->m_words.size(), 1000u);
-    EXPECT_TRUE(Enabled(ID_INVOEGEN_BLISS));
+    EXPECT_TRUE(Enabled(ID_MENU_INSERT_BLISS));
     const int huis = app.BlissHolder()->GetBlissNr("huis");
     ASSERT_GT(huis, 0);
 
@@ -203,7 +203,7 @@ TEST_F(BlissCommandsTest, InsertBySearchSeeItDrawnSaveAndReopen)
             UserTypes(d, IDC_BLISS_WOORD, "Huis");
             UserClicks(d, IDOK);
         });
-        ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_INVOEGEN_BLISS));
+        ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_MENU_INSERT_BLISS));
         EXPECT_TRUE(runner.problems().empty());
     }
     CDrawBliss* bliss = BlissIn(doc, cell);
@@ -227,7 +227,7 @@ TEST_F(BlissCommandsTest, InsertBySearchSeeItDrawnSaveAndReopen)
             EXPECT_EQ(d.GetDlgItemText(IDC_INFO_VET), "Nee");
             UserClicks(d, IDOK);
         });
-        ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_BLISS_INFORMATIE));
+        ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_BLISS_INFO));
         EXPECT_EQ(runner.ranTemplates(), std::vector<UINT>{IDD_BLISS_INFO});
     }
     {

@@ -3,7 +3,13 @@
 #include "editor/document/CDrawFiguur.h"
 #include "editor/document/CDrawRect.h"
 #include "editor/document/CDrawText.h"
+#include "editor/document/CellType.h"
+#include "editor/document/CDrawGlarvin.h"
+#include "editor/document/CVeskDoc.h"
+#include "editor/document/SheetApp.h"
+#include "editor/views/CVakInfoGlarvinDlg.h"
 #include "editor/shell/EditorDrawObjHost.h"
+#include "editor/views/CSoortVakDlg.h"
 #include "editor/views/CTekstDlg.h"
 #include "editor/views/SmallDialogTemplates.h"
 #include "platform/base/MessageBox.h"
@@ -142,9 +148,68 @@ TEST_F(EditorDrawObjHostTest, CellCommandsGetTheTextAndColourDialogs)
     ASSERT_TRUE(dialogs.RunColorDlg(0, colour));
     EXPECT_EQ(colour, gfx::RGB(1, 2, 3));
 
-    ICellDialogs::SoortVak soort;
-    EXPECT_FALSE(dialogs.RunSoortVakDlg(soort, soort));
-    EXPECT_EQ(missing, std::vector<std::string>{"Soort vak"});
+    // The cell-type dialog starts from the cell's record; Cancel gives nothing back.
+    ICellDialogs::SoortVak soort{ToRaw(CellType::Speak), 32, CString("\xFE") + "algemeen"};
+    runner.OnDialog(IDD_SOORT_VAK, [](CDialog& d) {
+        EXPECT_EQ(d.IsDlgButtonChecked(403), UINT(BST_CHECKED));
+        EXPECT_EQ(d.GetDlgItemText(269), "algemeen");
+        UserClicks(d, IDCANCEL);
+    });
+    ICellDialogs::SoortVak chosen;
+    EXPECT_FALSE(dialogs.RunSoortVakDlg(soort, chosen));
+    EXPECT_TRUE(missing.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A symbol's caption is edited on the colour of the cell that holds it, and
+// its information dialog shows what the object holds; without its library
+// in use neither opens.
+TEST_F(EditorDrawObjHostTest, SymbolCaptionsAndCellInformation)
+{
+    ScopedSheetApp app;
+    CVeskDoc sheet;
+    sheet.m_kleur[5].m_crColour = 0x00FF00;
+    auto* symbol = new CDrawGlarvin({-100, 100, 100, -100});
+    symbol->m_strFirstText = "hond";
+    symbol->m_strSecondText = "mijn hond";
+    symbol->m_nConceptCode = 1234;
+    symbol->m_nSynonym = 2;
+    symbol->m_nDatabaseId = 77;
+    symbol->m_nTextPlace = TextPlaceBelow;
+    symbol->m_pDocument = &sheet;
+    sheet.m_objects[5].AddTail(symbol);
+
+    symbol->EditTekst(nullptr);
+    symbol->ShowVakInfo();
+    EXPECT_TRUE(runner.ranTemplates().empty()) << "the symbol library is not in use";
+
+    app->m_bGlarvinInUse = true;
+    vesk::COLORREF background = 0;
+    runner.OnDialog(IDD_TEKST, [&](CDialog& d) {
+        background = static_cast<CTekstDlg&>(d).TextField().m_crBkgnd;
+        EXPECT_EQ(d.GetDlgItemText(IDC_TEKST), "mijn hond");
+        UserTypes(d, IDC_TEKST, "onze hond");
+        UserClicks(d, IDOK);
+    });
+    symbol->EditTekst(nullptr);
+    EXPECT_EQ(background, 0x00FF00u);
+    EXPECT_EQ(symbol->m_strSecondText, "onze hond");
+    EXPECT_EQ(symbol->m_strFirstText, "hond");
+
+    runner.OnDialog(IDD_VAKINFO_GLARVIN, [](CDialog& d) {
+        auto& info = static_cast<CVakInfoGlarvinDlg&>(d);
+        EXPECT_EQ(info.m_nConcept, 1234);
+        EXPECT_EQ(info.m_nSynoniem, 2);
+        EXPECT_EQ(info.m_strTekst, "onze hond");
+        EXPECT_EQ(info.m_strPositieTekst, "Onder");
+        EXPECT_EQ(info.m_strDatabase, "77");
+        UserClicks(d, IDOK);
+    });
+    symbol->ShowVakInfo();
+    EXPECT_TRUE(runner.problems().empty());
 }
 
 }  // namespace

@@ -65,7 +65,11 @@ TEST_F(FrameCloseTest, ClosingTheLastShownSheetClosesTheSet)
 {
     StartWithSheets(2);
     FrameOf(1)->OnClose();
+    // The new sheets were never saved: closing the set asks, and "Nee" closes
+    // it without writing.
+    boxes.Answer(IDNO);
     FrameOf(2)->OnClose();
+    EXPECT_EQ(boxes.lastText(), LoadString(61325));
     // The set is closed, so its sheet is no longer remembered.
     EXPECT_EQ(app.m_pLastClosedSheet, nullptr);
     EXPECT_EQ(app.Sheet().m_nAantalBladen, 0);

@@ -1,0 +1,165 @@
+#pragma once
+// The editor started as a user starts it (less the device probes), on a copy
+// of the sample set in a private folder. Commands go through the main frame
+// as menu items, toolbar buttons and accelerators do.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "editor/document/CVeskDoc.h"
+#include "editor/shell/CMainFrame.h"
+#include "editor/shell/CSplashWnd.h"
+#include "editor/shell/CVeskApp.h"
+#include "editor/shell/StartupTimer.h"
+#include "editor/views/CVeskView.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/Paths.h"
+#include "platform/settings/Profile.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/MdiFrames.h"
+#include "platform/ui/View.h"
+
+class E2eApp : public CVeskApp {
+public:
+    int ProbeUsb() override { return 0; }
+    bool DetermineComPort(unsigned& port) override
+    {
+        port = 1;
+        return false;
+    }
+};
+
+class E2eFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        ASSERT_TRUE(fs::exists(std::string(VESK_SAMPLE_SET) + ".K01")) << "the build writes the sample set first";
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        for (int n = 1; n <= 3; ++n)
+            fs::copy_file(std::string(VESK_SAMPLE_SET) + ".K0" + std::to_string(n),
+                          folder_ / ("set.K0" + std::to_string(n)));
+        vesk::EnsureUiApplication();
+        // Each test starts from the settings of a fresh installation.
+        vesk::Profile profile(vesk::Profile::kEditorProfileName);
+        for (const char* section : {"Font", "Toontoolbar", "flags", "tekst", "Default", "WoordVv", "bliss", "glarvin"})
+            (void)profile.DeleteProfileSection(section);
+        startup_timer::Reset();
+        CSplashWnd::Enable(false);
+        ASSERT_TRUE(app_.InitInstance());
+        if (CSplashWnd* splash = CSplashWnd::Current())
+            splash->Hide();
+        app_.MainFrame()->MoveWindow(0, 0, 1024, 768);
+        app_.MainFrame()->ShowWindow(vesk::SW_SHOW);
+        Settle();
+    }
+    void TearDown() override
+    {
+        for (vesk::CDocument* doc : app_.AllDocuments())
+            doc->SetModifiedFlag(FALSE);
+        app_.CloseAllDocuments(TRUE);
+        if (app_.m_pMainWnd)
+            app_.m_pMainWnd->DestroyWindow();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        startup_timer::Reset();
+        vesk::EmptyClipboard();
+        std::filesystem::remove_all(folder_);
+    }
+    void Settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            app_.OnIdle(0);
+            if (app_.MainFrame())
+                app_.MainFrame()->OnIdleUpdateCmdUI();
+            QCoreApplication::processEvents();
+        }
+    }
+    CVeskDoc* Sheet(int n)
+    {
+        const auto& docs = app_.SheetTemplate()->Documents();
+        return n >= 1 && static_cast<size_t>(n) <= docs.size() ? dynamic_cast<CVeskDoc*>(docs[static_cast<size_t>(n - 1)])
+                                                               : nullptr;
+    }
+    CVeskView* ViewOf(int n) { return dynamic_cast<CVeskView*>(Sheet(n)->GetFirstView()); }
+    void OpenSet(int expected = 3)
+    {
+        ASSERT_TRUE(app_.OpenBladen(Base()));
+        Settle();
+        ASSERT_EQ(app_.Sheet().m_nAantalBladen, expected);
+    }
+    // Brings sheet n's frame to the front, as a click on it does.
+    void Activate(int n)
+    {
+        vesk::CFrameWnd* frame = ViewOf(n)->GetParentFrame();
+        frame->ActivateFrame(vesk::SW_SHOW);
+        // Large enough for the whole sheet.
+        frame->MoveWindow(0, 0, 700, 560);
+        app_.MainFrame()->MDIActivate(frame);
+        Settle();
+    }
+    // A client point of view that hits cell (column, row); (-1, -1) when the
+    // cell is not in sight.
+    static vesk::gfx::Point PointOf(CVeskView* view, int column, int row)
+    {
+        int w = 0, h = 0;
+        view->GetClientSize(w, h);
+        const vesk::gfx::Rect cell = CellRect(view->Grid(), column, row);
+        const vesk::gfx::Point centre =
+            view->DocToClient(vesk::gfx::Point{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+        if (centre.x >= 0 && centre.y >= 0 && centre.x < w && centre.y < h &&
+            view->HitTestCell(centre) == CellPos{column, row})
+            return centre;
+        for (int y = 2; y < h; y += 3)
+            for (int x = 2; x < w; x += 3) {
+                const CellPos hit = view->HitTestCell({x, y});
+                if (hit.column == column && hit.row == row) {
+                    // The middle of the run of hits on this line, away from the edges.
+                    int x2 = x;
+                    while (x2 + 3 < w && view->HitTestCell({x2 + 3, y}) == hit)
+                        x2 += 3;
+                    return {(x + x2) / 2, y + 6};
+                }
+            }
+        return {-1, -1};
+    }
+    // Selects a cell of sheet n with a click on it.
+    void Click(int n, int column, int row)
+    {
+        CVeskView* view = ViewOf(n);
+        Sheet(n)->m_nSelectionState = 0;
+        const vesk::gfx::Point p = PointOf(view, column, row);
+        ASSERT_GE(p.x, 0) << "cell " << column << "," << row << " of sheet " << n << " is not in sight";
+        view->OnLButtonDown(vesk::MK_LBUTTON, p);
+        view->OnLButtonUp(0, p);
+        ASSERT_EQ(Sheet(n)->m_nSelectionState, 1);
+        ASSERT_EQ(Sheet(n)->CurrentCell(), column + 16 * row);
+    }
+    // Runs a command as its menu item does: false when it is greyed.
+    bool Command(vesk::UINT id)
+    {
+        const bool ran = app_.MainFrame()->ExecuteCommand(id) != 0;
+        Settle();
+        return ran;
+    }
+    bool Enabled(vesk::UINT id) { return app_.MainFrame()->QueryCommandState(id).m_bEnabled; }
+    vesk::CString Base() const { return vesk::ToStoredPath(folder_ / "set"); }
+    std::filesystem::path File(int n) const { return folder_ / ("set.K0" + std::to_string(n)); }
+
+    std::filesystem::path folder_ =
+        std::filesystem::temp_directory_path() / ("vesk-e2e-edit-" + std::to_string(::getpid()));
+    E2eApp app_;
+    vesk::ScriptedMessageBoxes boxes_;
+    vesk::DialogRunner runner_;
+};
