@@ -25,9 +25,12 @@
 #include "editor/transfer/TransferStrings.h"
 #include "editor/views/CVeskView.h"
 #include "editor/views/SheetImage.h"
+#include "editor/document/NeighbourServices.h"
+#include "editor/transfer/CIrBibliothekenDlg.h"
 #include "editor/views/SmallDialogTemplates.h"
 #include "platform/base/MessageBox.h"
 #include "platform/comm/SerialPortList.h"
+#include "infrared/CLumioApp.h"
 #include "platform/settings/Profile.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DialogRunner.h"
@@ -164,6 +167,9 @@ TEST_F(EditorSendTest, ChoosePortThenSendTheSetWithTheProgressDialog)
     ASSERT_EQ(docs.size(), 3u);
     std::lock_guard lock(model.mutex());
     ASSERT_EQ(model.sheets.sheets.size(), 3u);
+    // The send gives infrared codes their slots from one table for the whole set.
+    std::unique_ptr<IIrTable> irTable = app->CreateIrTable();
+    app->Sheet().m_pIrTable = irTable.get();
     for (int i = 0; i < 3; ++i) {
         auto* doc = dynamic_cast<CVeskDoc*>(docs[static_cast<std::size_t>(i)]);
         ASSERT_NE(doc, nullptr);
@@ -183,6 +189,7 @@ TEST_F(EditorSendTest, ChoosePortThenSendTheSetWithTheProgressDialog)
         EXPECT_TRUE(model.sheets.sheets[i + 1].image == image) << "sheet " << i + 1;
         EXPECT_TRUE(model.sheets.sheets[i + 1].data == data) << "sheet " << i + 1;
     }
+    app->Sheet().m_pIrTable = nullptr;
 }
 
 TEST_F(EditorSendTest, ReadBackWritesTheSetsIrFileAndInformationShowsTheVersions)
@@ -310,8 +317,26 @@ TEST_F(EditorSendTest, ClosingTheProgramMidSendEndsTheTransferCleanly)
 
 namespace {
 
+TEST_F(EditorSendTest, InstalledInfraredLibrariesAreShownChecked)
+{
+    // The sample library beside the program holds the Sony and Zav libraries.
+    DialogRunner runner;
+    std::vector<int> checked;
+    runner.OnDialog(CIrBibliothekenDlg::IDD, [&checked](CDialog& d) {
+        for (int i = 0; i < 5; ++i)
+            checked.push_back(static_cast<int>(d.IsDlgButtonChecked(CIrBibliothekenDlg::IDC_AKAI + i)));
+        UserClicks(d, IDOK);
+    });
+    ASSERT_TRUE(Main().ExecuteCommand(ID_IR_BIBLIOTHEKEN));
+    EXPECT_EQ(checked, (std::vector<int>{0, 0, 0, 1, 1}));
+    EXPECT_TRUE(enabled(ID_IR_BIBLIOTHEKEN));
+}
+
 TEST_F(EditorSendTest, MissingInfraredLibrariesAreSaidOnceThenTheCommandIsOff)
 {
+    // A library folder without any of the libraries.
+    std::filesystem::create_directories(dir / "leeg");
+    (void)CLumioApp::Profile().WriteProfileString("ir", "path", CString::FromUtf8((dir / "leeg").string()));
     ASSERT_TRUE(enabled(ID_IR_BIBLIOTHEKEN));
     ASSERT_TRUE(Main().ExecuteCommand(ID_IR_BIBLIOTHEKEN));
     EXPECT_EQ(boxes.lastText().ToUtf8(), "IR bibliotheek niet goed geïnstalleerd!");
