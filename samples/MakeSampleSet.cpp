@@ -1,5 +1,6 @@
 // Writes the editor's sample sheet set: three sheets that show texts, shapes,
-// a picture, several cell kinds, a display band and links between sheets.
+// a picture, Bliss symbols, several cell kinds, a display band and links
+// between sheets.
 // Usage: vesk_make_samples <folder>; writes <folder>/voorbeeld.K01 ...
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/document/CDrawBliss.h"
 #include "editor/document/CDrawFiguur.h"
 #include "editor/document/CDrawRect.h"
 #include "editor/document/CDrawText.h"
@@ -125,6 +127,31 @@ void secondSheet(CVeskDoc& doc)
     cellFunction(doc, 18, CellType::Speak, 0x20, "", rgb(192, 255, 192));
 }
 
+// A row of Bliss symbols with their words below, on Bliss colours. The
+// numbers are those of the sample Bliss data (samples/bliss), whose first
+// symbols are written in this order.
+void blissRow(CVeskDoc& doc, int firstCell)
+{
+    struct Symbol {
+        int number;
+        const char* word;
+        std::uint32_t colour;
+    };
+    const Symbol symbols[] = {{1, "huis", rgb(255, 167, 79)}, {7, "eten", rgb(57, 191, 255)},
+                              {12, "blij", rgb(121, 242, 0)}};
+    int cell = firstCell;
+    for (const Symbol& s : symbols) {
+        auto b = std::make_unique<CDrawBliss>(Rect{-310, -230, 310, 230});
+        b->m_nBlissNr = s.number;
+        b->m_strWord = b->m_strDisplayText = b->m_text = CString::FromUtf8(s.word);
+        b->m_nFlags = 2;   // centred
+        b->m_nTextPlace = TextPlaceBelow;
+        put(doc, cell, std::move(b));
+        doc.m_kleur[static_cast<std::size_t>(cell)].m_crColour = s.colour;
+        ++cell;
+    }
+}
+
 void thirdSheet(CVeskDoc& doc)
 {
     // A text display band on top, then a row of letters beside the cell
@@ -145,6 +172,7 @@ void thirdSheet(CVeskDoc& doc)
     cellFunction(doc, 16, CellType::Speak, 0x20, "", rgb(192, 255, 192));
     text(doc, 17, "Wissen");
     cellFunction(doc, 17, CellType::Correction, 0x20, "", rgb(255, 200, 200));
+    blissRow(doc, 18);
 }
 
 }  // namespace

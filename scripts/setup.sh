@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libjpeg-dev libgif-dev libzip-dev libusb-dev
   libzbar-dev libzint-dev
+  libasound2-dev
   qt6-base-dev libfreetype-dev libfontconfig-dev fonts-liberation
 )
 missing=()

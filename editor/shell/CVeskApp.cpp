@@ -534,8 +534,6 @@ void CVeskApp::MapCommands()
         {ID_POORT_INSTELLEN, "Communicatie poort instellen", false},
         {ID_INFORMATIE, "Informatie", false},
         {ID_IR_BIBLIOTHEKEN, "Geïnstalleerde IR bibiotheken", false},
-        {ID_BLISS_GEBRUIKEN, "Bliss gebruiken", false},
-        {ID_BLISS_INSTELLINGEN, "Bliss instellingen", false},
         {ID_GLARVIN_GEBRUIKEN, "Glarvin gebruiken", false},
     };
     for (const Pending& p : kPending) {
@@ -546,6 +544,8 @@ void CVeskApp::MapCommands()
         else
             MapUpdate(p.id, always);
     }
+
+    MapBlissCommands();
 
     MapCommand(ID_WOORDVV_GEBRUIKEN, [this] { OnWordForms(); });
     MapUpdate(ID_WOORDVV_GEBRUIKEN, [this](CCmdUI* ui) {

@@ -34,6 +34,7 @@ class CComboBox;
 class Profile;
 }
 class CComPort;
+class CBliss;
 class CUsbFunctie;
 class CMainFrame;
 class CLibraryToolBar;
@@ -193,6 +194,7 @@ public:
     // Library versions the symbol-library loaders compare and report.
     vesk::CString m_strBlissVersion;
     vesk::CString m_strBlissWanted;
+    vesk::CString m_strBlissDate;
     vesk::CString m_strGlarvinVersion;
     vesk::CString m_strGlarvinDate;
 
@@ -221,6 +223,16 @@ public:
     virtual void TransferStep() {}
     // Ends a running transfer through its clean-up.
     virtual void AbortTransfer();
+    // Bliss: the library's holder while Bliss is on, the two commands, and
+    // where the library and its folder are looked for.
+    static constexpr int kMinBlissWords = 1000;
+    CBliss* BlissHolder() const;
+    void OnBlissGebruiken();
+    void OnBlissInstellingen();
+    void OnBlissInformatie();
+    vesk::CString DefaultBlissFolder() const;
+    void StoreBlissFolder(const vesk::CString& folder, bool withProfile);
+    virtual std::filesystem::path BlissLibraryIn(const vesk::CString& folder) const;
     // Says plainly that a command's subsystem is not part of this build yet.
     virtual void NotYet(const char* what);
 
@@ -241,6 +253,7 @@ private:
     void ResetGlarvinState() override;
 
     void MapCommands();
+    void MapBlissCommands();
     void OnAppAbout();
     void RegisterTemplates();
 
@@ -266,6 +279,10 @@ private:
     std::unique_ptr<SheetSet> sheetSet_;
     std::unique_ptr<ScopedSymbolObjectState> symbolState_;
     std::vector<std::string> steps_;
+    struct BlissDeleter {
+        void operator()(CBliss* bliss) const;
+    };
+    std::unique_ptr<CBliss, BlissDeleter> bliss_;
 };
 
 // The running editor's application object (null when none is running).

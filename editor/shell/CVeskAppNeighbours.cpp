@@ -21,19 +21,11 @@ int CVeskApp::ProbeUsb() { return usb_ ? usb_->FindUsb() : 0; }
 
 int CVeskApp::ScreenBitsPerPixel() { return vesk::ScreenBitsPerPixel(); }
 
-bool CVeskApp::LoadBliss()
-{
-    NotYet("Bliss");
-    return false;
-}
-
 bool CVeskApp::LoadGlarvin()
 {
     NotYet("Glarvin");
     return false;
 }
-
-void CVeskApp::UnloadBliss() { sheet_.m_bBlissInUse = false; }
 
 void CVeskApp::UnloadGlarvin()
 {

@@ -1,5 +1,8 @@
 #include "editor/shell/EditorCellDialogs.h"
 
+#include "editor/adapters/CBliss.h"
+#include "editor/adapters/CBlissKleurDlg.h"
+#include "editor/adapters/CBlissNrDlg.h"
 #include "editor/document/SheetApp.h"
 #include "editor/views/CFilePictureDlg.h"
 #include "editor/views/CTekstDlg.h"
@@ -35,11 +38,14 @@ bool EditorCellDialogs::RunColorDlg(std::uint32_t start, std::uint32_t& out)
     return true;
 }
 
-bool EditorCellDialogs::RunBlissKleurDlg(int, int&)
+bool EditorCellDialogs::RunBlissKleurDlg(int start, int& out)
 {
-    if (m_notYet)
-        m_notYet("Bliss kleur");
-    return false;
+    CBlissKleurDlg dlg;
+    dlg.m_nChoice = start;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    out = dlg.m_nChoice;
+    return true;
 }
 
 bool EditorCellDialogs::RunPictureDlg(const CString& folder, const CString& filter, CString& path)
@@ -52,11 +58,21 @@ bool EditorCellDialogs::RunPictureDlg(const CString& folder, const CString& filt
     return !path.IsEmpty();
 }
 
-bool EditorCellDialogs::RunBlissNrDlg(BlissNr&)
+bool EditorCellDialogs::RunBlissNrDlg(BlissNr& inout)
 {
-    if (m_notYet)
-        m_notYet("Bliss symbool kiezen");
-    return false;
+    const SheetApp& app = sheetApp();
+    CBlissNrDlg dlg(dynamic_cast<CBliss*>(app.m_pBliss), app.m_bBlissInUse);
+    dlg.m_strWord = inout.word;
+    dlg.m_nScale = inout.sizePercent;
+    dlg.m_nNumber = inout.number;
+    dlg.m_nFlags = inout.position;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    inout.word = dlg.m_strWord;
+    inout.sizePercent = dlg.m_nScale;
+    inout.number = dlg.m_nNumber;
+    inout.position = dlg.m_nFlags;
+    return true;
 }
 
 bool EditorCellDialogs::RunSoortVakDlg(const SoortVak&, SoortVak&)

@@ -1,6 +1,6 @@
 #pragma once
 // The dialogs the sheet's cell commands open, as this editor has them: the
-// text dialog and the colour dialog. Dialogs of subsystems not in this build
+// text, colour, picture and Bliss dialogs. Dialogs of subsystems not in this build
 // say so and answer as Cancel.
 
 #include <functional>

@@ -96,6 +96,9 @@ inline constexpr UINT ID_TOOL_FREEHAND = 32782;
 inline constexpr UINT ID_INSERT_TEXT = 32803;
 inline constexpr UINT ID_INSERT_PICTURE = 32953;
 inline constexpr UINT ID_INSERT_BLISS = 32821;
+inline constexpr UINT ID_INVOEGEN_BLISS = 32820;
+inline constexpr UINT ID_KLEUR_BLISSVAK = 32942;
+inline constexpr UINT ID_BLISS_INFORMATIE = 32911;
 inline constexpr UINT ID_INSERT_GLARVIN = 32894;
 
 // Timers.

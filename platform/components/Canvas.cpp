@@ -3,6 +3,7 @@
 #include "platform/gfx/Brush.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Pen.h"
+#include "platform/gfx/image/Picture.h"
 
 namespace vesk {
 
@@ -48,6 +49,11 @@ void TCanvas::realizeFont()
     lf.lfFaceName = Font.Name.Left(31).str();
     dc_.SelectObject(gfx::CreateFontIndirect(lf));
     dc_.SetTextColor(ToColorRef(Font.Color));
+}
+
+bool TCanvas::StretchDraw(const TRect& rect, const gfx::Picture& picture)
+{
+    return picture.Draw(dc_, gfx::Rect{rect.Left, rect.Top, rect.Right, rect.Bottom}).ok();
 }
 
 void TCanvas::MoveTo(int x, int y) { dc_.MoveTo(x, y); }

@@ -14,6 +14,11 @@
 #include "platform/gfx/Font.h"
 #include "platform/gfx/GdiTypes.h"
 
+namespace vesk::gfx {
+class DeviceContext;
+class Picture;
+}
+
 namespace vesk {
 
 enum class TPenStyle : std::uint8_t { psSolid, psClear };
@@ -64,6 +69,8 @@ public:
     int TextWidth(const CString& text);
     int TextHeight(const CString& text);
     gfx::TEXTMETRIC TextMetrics();
+    // The whole picture stretched into the rectangle; false when it could not be drawn.
+    bool StretchDraw(const TRect& rect, const gfx::Picture& picture);
     // Transparent (true) or opaque text background; answers the previous state.
     bool SetTransparent(bool transparent);
 

@@ -8,6 +8,7 @@
 #include "editor/document/CDrawRect.h"
 #include "editor/document/CDrawText.h"
 #include "editor/document/CellType.h"
+#include "editor/document/SymbolObjectFactory.h"
 #include "editor/document/tests/SheetSetTestSupport.h"
 
 using namespace sheetsetfixture;
@@ -18,6 +19,8 @@ using SampleSetTest = SheetSetTest;
 
 TEST_F(SampleSetTest, OpensWithEverythingItShows)
 {
+    // The set holds Bliss symbols; their class is known as in the editor.
+    RegisterSymbolObjectClasses();
     ASSERT_TRUE(set.OpenBladen(VESK_SAMPLE_SET ".K01"));
     EXPECT_EQ(boxes.count(), 0u);
     ASSERT_EQ(set.Count(), 3);

@@ -1,0 +1,366 @@
+// The Bliss commands end to end: the built Bliss library and the sample
+// Bliss data beside the programs, reached through the editor's menus.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QWidget>
+// Qt's keyword macro would hide the symbol state's slot table.
+#undef slots
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "editor/adapters/BlissDialogTemplates.h"
+#include "editor/adapters/CBliss.h"
+#include "editor/adapters/CBlissNrDlg.h"
+#include "editor/document/CDrawBliss.h"
+#include "editor/document/CVeskDoc.h"
+#include "editor/document/SheetSet.h"
+#include "editor/document/SymbolObjectServices.h"
+#include "editor/shell/CMainFrame.h"
+#include "editor/shell/CSplashWnd.h"
+#include "editor/shell/CVeskApp.h"
+#include "editor/shell/EditorIds.h"
+#include "editor/shell/StartupTimer.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/Paths.h"
+#include "platform/settings/IniFile.h"
+#include "platform/settings/Profile.h"
+#include "platform/settings/SettingsPaths.h"
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/View.h"
+#include "platform/ui/WinApp.h"
+#include "samples/bliss/BlissWriter.h"
+
+using namespace vesk;
+using namespace editor_ids;
+
+namespace {
+
+class BlissApp : public CVeskApp {
+public:
+    bool InitOle() override { return true; }
+    int ProbeUsb() override { return 0; }
+    int ScreenBitsPerPixel() override { return 24; }
+    bool CheckIrInstalled() override { return true; }
+    bool DetermineComPort(unsigned& port) override
+    {
+        port = 1;
+        return false;
+    }
+    std::filesystem::path BlissLibraryIn(const CString& folder) const override
+    {
+        return library.empty() ? CVeskApp::BlissLibraryIn(folder) : library;
+    }
+    // Another library file in place of the Bliss library (empty: the real one).
+    std::filesystem::path library;
+};
+
+bool MenuHolds(const std::vector<MenuItem>& items, UINT id, const std::string& text)
+{
+    for (const MenuItem& item : items)
+        if ((item.kind == MenuItem::Kind::Command && item.id == id && item.text == text) ||
+            MenuHolds(item.items, id, text))
+            return true;
+    return false;
+}
+
+class BlissCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureUiApplication();
+        startup_timer::Reset();
+        CSplashWnd::Enable(false);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        (void)Profile(Profile::kEditorProfileName).DeleteProfileSection("bliss");
+        (void)IniFile(WinIni()).EraseSection("bliss");
+    }
+    void TearDown() override
+    {
+        app.CloseAllDocuments(TRUE);
+        if (app.m_pMainWnd)
+            app.m_pMainWnd->DestroyWindow();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        startup_timer::Reset();
+        std::filesystem::remove_all(folder_);
+        // The sets opened here leave the recent-file list as it was for the next tests.
+        (void)Profile(Profile::kEditorProfileName).DeleteProfileSection("Recent File List");
+        (void)Profile(Profile::kEditorProfileName).DeleteProfileSection("bliss");
+        (void)IniFile(WinIni()).EraseSection("bliss");
+    }
+    void Start()
+    {
+        ASSERT_TRUE(app.InitInstance());
+        if (CSplashWnd* splash = CSplashWnd::Current())
+            splash->Hide();
+        app.MainFrame()->ShowWindow(SW_SHOW);
+    }
+    CVeskDoc* Sheet(int n)
+    {
+        return dynamic_cast<CVeskDoc*>(app.SheetTemplate()->Documents().at(static_cast<size_t>(n - 1)));
+    }
+    bool Enabled(UINT id) { return app.MainFrame()->QueryCommandState(id).m_bEnabled; }
+    CString Base() const { return ToStoredPath(folder_ / "bliss"); }
+    CDrawBliss* BlissIn(CVeskDoc* doc, int cell)
+    {
+        for (CDrawObj* obj : doc->m_objects[static_cast<std::size_t>(cell)])
+            if (auto* b = dynamic_cast<CDrawBliss*>(obj))
+                return b;
+        return nullptr;
+    }
+    // The editor's window as it shows now; saved as an artefact.
+    QImage Shot(CVeskDoc* doc, const char* name)
+    {
+        CMainFrame& main = *app.MainFrame();
+        main.MoveWindow(0, 0, 1024, 768);
+        doc->UpdateAllViews(nullptr);
+        for (int i = 0; i < 3; ++i) {
+            app.OnIdle(0);
+            main.OnIdleUpdateCmdUI();
+            QCoreApplication::processEvents();
+        }
+        const QImage shot = main.GetWidget()->grab().toImage();
+        std::filesystem::create_directories(VESK_ARTEFACT_DIR);
+        EXPECT_TRUE(shot.save(QString::fromStdString(std::string(VESK_ARTEFACT_DIR) + "/" + name), "PNG"));
+        return shot;
+    }
+    static bool Dark(QRgb p) { return qAlpha(p) == 255 && qGray(p) < 60; }
+    static int DarkPixels(const QImage& shot)
+    {
+        int dark = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                dark += Dark(shot.pixel(x, y)) ? 1 : 0;
+        return dark;
+    }
+    // Dark pixels inside the area of one colour (a coloured cell's symbol).
+    static int DarkPixelsWithin(const QImage& shot, QRgb colour)
+    {
+        int left = shot.width(), top = shot.height(), right = -1, bottom = -1;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if ((shot.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        int dark = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                dark += Dark(shot.pixel(x, y)) ? 1 : 0;
+        return dark;
+    }
+
+    std::filesystem::path folder_ = TempFolder() / ("vesk-bliss-set-" + std::to_string(::getpid()));
+    BlissApp app;
+    ScriptedMessageBoxes boxes;
+};
+
+TEST_F(BlissCommandsTest, InsertBySearchSeeItDrawnSaveAndReopen)
+{
+    Start();
+    const MenuResource* menu = AppResources().FindMenu(IDR_SHEETTYPE);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(MenuHolds(menu->items, ID_BLISS_GEBRUIKEN, "Bliss &gebruiken"));
+    EXPECT_TRUE(MenuHolds(menu->items, ID_INVOEGEN_BLISS, "Invoegen Bliss symbool..."));
+    EXPECT_TRUE(MenuHolds(menu->items, ID_KLEUR_BLISSVAK, "Kleur Blissvak..."));
+
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_FILE_NEW));
+    CVeskDoc* doc = Sheet(1);
+    doc->m_nCurCol = 2;
+    doc->m_nCurRow = 1;
+    doc->m_nSelectionState = 1;
+    const int cell = doc->CurrentCell();
+    // Off: the Bliss commands that need the library stay off.
+    EXPECT_FALSE(Enabled(ID_INVOEGEN_BLISS));
+    EXPECT_FALSE(Enabled(ID_BLISS_INSTELLINGEN));
+    EXPECT_EQ(app.MainFrame()->QueryCommandState(ID_BLISS_GEBRUIKEN).m_nCheck, 0);
+
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_BLISS_GEBRUIKEN));
+    ASSERT_TRUE(app.Sheet().m_bBlissInUse) << boxes.lastText().ToUtf8();
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_EQ(app.MainFrame()->QueryCommandState(ID_BLISS_GEBRUIKEN).m_nCheck, 1);
+    EXPECT_EQ(app.m_strBlissVersion, "1.0.2.0");
+    EXPECT_EQ(app.Profile().GetProfileString("bliss", "active", ""), "YES");
+    ASSERT_NE(app.BlissHolder(), nullptr);
+    EXPECT_GE(app.BlissHolder()->m_words.size(), 1000u);
+    EXPECT_TRUE(Enabled(ID_INVOEGEN_BLISS));
+    const int huis = app.BlissHolder()->GetBlissNr("huis");
+    ASSERT_GT(huis, 0);
+
+    const int darkBefore = DarkPixels(Shot(doc, "bliss-sheet-before.png"));
+    {
+        DialogRunner runner;
+        runner.OnDialog(IDD_BLISS_NR, [](CDialog& d) {
+            UserTypes(d, IDC_BLISS_WOORD, "Huis");
+            UserClicks(d, IDOK);
+        });
+        ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_INVOEGEN_BLISS));
+        EXPECT_TRUE(runner.problems().empty());
+    }
+    CDrawBliss* bliss = BlissIn(doc, cell);
+    ASSERT_NE(bliss, nullptr);
+    EXPECT_EQ(bliss->m_nBlissNr, huis);
+    EXPECT_EQ(bliss->m_strWord, "huis");
+    EXPECT_EQ(bliss->m_nFlags & 3, 2);   // centred, the default of a new symbol
+    EXPECT_EQ(app.Sheet().m_nBlissCount, 1);
+    symbolObjectState().blissDrawn = false;
+    EXPECT_GT(DarkPixels(Shot(doc, "bliss-sheet-with-symbol.png")), darkBefore + 20);
+    EXPECT_TRUE(symbolObjectState().blissDrawn);
+
+    {
+        DialogRunner runner;
+        runner.OnDialog(IDD_BLISS_INFO, [](CDialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(IDC_INFO_STANDAARD), "800");
+            EXPECT_EQ(d.GetDlgItemText(IDC_INFO_IN_BLADEN), "1");
+            EXPECT_EQ(d.GetDlgItemText(IDC_INFO_STAAT), "Goed");
+            EXPECT_EQ(d.GetDlgItemText(IDC_INFO_VERSIE), "1.0.2.0");
+            EXPECT_EQ(d.GetDlgItemText(IDC_INFO_POSITIE), "Midden");
+            EXPECT_EQ(d.GetDlgItemText(IDC_INFO_VET), "Nee");
+            UserClicks(d, IDOK);
+        });
+        ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_BLISS_INFORMATIE));
+        EXPECT_EQ(runner.ranTemplates(), std::vector<UINT>{IDD_BLISS_INFO});
+    }
+    {
+        DialogRunner runner;
+        runner.OnDialog(IDD_BLISS_KLEUR, [](CDialog& d) {
+            UserClicks(d, IDC_BLISS_GROEN);
+            UserClicks(d, IDOK);
+        });
+        ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_KLEUR_BLISSVAK));
+    }
+    EXPECT_EQ(doc->m_kleur[static_cast<std::size_t>(cell)].m_crColour, 0x00F279u);
+
+    // Bliss cannot be switched off while a sheet holds a Bliss symbol.
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_BLISS_GEBRUIKEN));
+    EXPECT_TRUE(app.Sheet().m_bBlissInUse);
+    EXPECT_EQ(boxes.lastText(), CString("Bliss gebruik kan niet worden uitgezet.\n\nBliss wordt gebruikt !"));
+
+    ASSERT_TRUE(app.Bladen().SaveBladenAs(Base() + ".K01"));
+    ASSERT_TRUE(app.CloseBladen());
+    ASSERT_TRUE(app.OpenBladen(Base()));
+    CVeskDoc* again = Sheet(1);
+    CDrawBliss* reopened = BlissIn(again, cell);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->m_nBlissNr, huis);
+    EXPECT_EQ(reopened->m_strWord, "huis");
+    EXPECT_EQ(again->m_kleur[static_cast<std::size_t>(cell)].m_crColour, 0x00F279u);
+    symbolObjectState().blissDrawn = false;
+    // The reopened cell is green with the symbol drawn in it.
+    EXPECT_GT(DarkPixelsWithin(Shot(again, "bliss-sheet-reopened.png"), qRgb(121, 242, 0)), 20);
+    EXPECT_TRUE(symbolObjectState().blissDrawn);
+}
+
+TEST_F(BlissCommandsTest, SettingsChangeScaleAndPenAndMarkTheSheets)
+{
+    Start();
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_FILE_NEW));
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_BLISS_GEBRUIKEN));
+    ASSERT_TRUE(app.Sheet().m_bBlissInUse);
+    Sheet(1)->SetModifiedFlag(FALSE);
+    DialogRunner runner;
+    runner.OnDialog(IDD_BLISS_INST, [](CDialog& d) {
+        UserClicks(d, IDC_BLISS_EXTRA_VET);
+        UserTypes(d, IDC_BLISS_SCHAAL_EDIT, "80");
+        UserClicks(d, IDOK);
+    });
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_BLISS_INSTELLINGEN));
+    EXPECT_EQ(app.Sheet().m_nBlissScale, 80);
+    EXPECT_TRUE(app.m_bThickPen);
+    EXPECT_TRUE(symbolObjectState().blissThickPen);
+    EXPECT_EQ(app.Profile().GetProfileString("bliss", "pen", ""), "THICK");
+    EXPECT_TRUE(Sheet(1)->IsModified());
+
+    // Without symbols in the sheets Bliss switches off, and stays off at the next start.
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_BLISS_GEBRUIKEN));
+    EXPECT_FALSE(app.Sheet().m_bBlissInUse);
+    EXPECT_EQ(app.BlissHolder(), nullptr);
+    EXPECT_EQ(app.Profile().GetProfileString("bliss", "active", ""), "NO");
+    EXPECT_FALSE(Enabled(ID_BLISS_INSTELLINGEN));
+}
+
+TEST_F(BlissCommandsTest, AWrongOrMissingLibraryLeavesBlissOffWithTheMessages)
+{
+    struct Case {
+        const char* name;
+        std::filesystem::path library;
+        std::vector<std::string> messages;   // the start of each box's text
+    };
+    const Case cases[] = {
+        {"another version", SHELL_STAMPED_LIBRARY,
+         {"De versie van het bliss programma is niet correct.\n\n\nVersie moet zijn: 1.0.2.0 , versie is: 10.0.3.100.",
+          "Geen (of verkeerde) Bliss bestanden gevonden in map:\n"}},
+        {"no version and no exports", SHELL_PLAIN_LIBRARY,
+         {"De versie van het bliss programma is niet correct.\n\n\nVersie moet zijn: 1.0.2.0 , versie is: .",
+          "Geen (of verkeerde) Bliss bestanden gevonden in map:\n"}},
+        {"no library", "/nergens/libquillet32.so", {"Geen (of verkeerde) Bliss bestanden gevonden in map:\n"}},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.library = c.library;
+        const std::size_t before = boxes.count();
+        ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_BLISS_GEBRUIKEN));
+        EXPECT_FALSE(app.Sheet().m_bBlissInUse);
+        EXPECT_EQ(app.BlissHolder(), nullptr);
+        ASSERT_EQ(boxes.count() - before, c.messages.size());
+        for (std::size_t i = 0; i < c.messages.size(); ++i)
+            EXPECT_EQ(boxes.shown()[before + i].text.Left(static_cast<int>(c.messages[i].size())).str(), c.messages[i]);
+        EXPECT_EQ(app.Profile().GetProfileString("bliss", "active", ""), "NO");
+        EXPECT_FALSE(Enabled(ID_BLISS_INSTELLINGEN));
+    }
+}
+
+TEST_F(BlissCommandsTest, BlissNeedsAThousandWords)
+{
+    // The library stays loaded through this handle, so that its data can be
+    // switched between two small sets of words.
+    void* library = dlopen(app.BlissLibraryIn("").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr);
+    const auto reload = reinterpret_cast<std::int32_t (*)()>(dlsym(library, "ReloadDBFiles"));
+    ASSERT_NE(reload, nullptr);
+    auto useWords = [&](int count) {
+        const std::filesystem::path data = folder_ / "data";
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        bliss_writer::SetBuilder b(count + 1, 0);
+        for (int i = 1; i <= count; ++i)
+            b.AddSymbol(i, "woord " + std::to_string(i), {{4, 100, 100, 256, 0, 0, 200, 0, 0}});
+        // A word in brackets is not listed.
+        b.AddSymbol(count + 1, "(haakje)", {});
+        const auto f = b.Build();
+        for (const auto& [name, bytes] : {std::pair{"BLISS.TBL", &f.tbl}, {"BLISS.SYM", &f.sym}, {"BLISS.WRD", &f.wrd}})
+            std::ofstream(data / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+        std::ofstream(data / "BLISS.FNT") << "#65;L0,0,32,128\n";
+        ASSERT_TRUE(IniFile(WinIni()).WriteString("BLISS", "BLISSPATH", ToStoredPath(data)).ok());
+        ASSERT_EQ(reload(), 1);
+    };
+    Start();
+    useWords(999);
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_BLISS_GEBRUIKEN));
+    EXPECT_FALSE(app.Sheet().m_bBlissInUse);
+    EXPECT_EQ(boxes.lastText().Left(21), CString("Geen (of verkeerde) B"));
+    useWords(1000);
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_BLISS_GEBRUIKEN));
+    EXPECT_TRUE(app.Sheet().m_bBlissInUse);
+    ASSERT_NE(app.BlissHolder(), nullptr);
+    EXPECT_EQ(app.BlissHolder()->m_words.size(), 1000u);
+    EXPECT_EQ(symbolObjectState().blissStandardCount, 1001);
+
+    app.UnloadBliss();
+    (void)IniFile(WinIni()).EraseSection("BLISS");
+    EXPECT_EQ(reload(), 1);   // the sample data beside the programs again
+    dlclose(library);
+}
+
+}  // namespace
