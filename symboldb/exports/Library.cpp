@@ -10,6 +10,10 @@
 #include "symboldb/framework/ErrorReport.h"
 #include "symboldb/framework/ProgramFolders.h"
 #include "symboldb/framework/VersionInfo.h"
+#include "symboldb/dialogs/DialogInstance.h"
+#include "symboldb/kinds/names/NamesDB.h"
+#include "symboldb/kinds/pictures/ImgDB.h"
+#include "symboldb/kinds/texts/TextDB.h"
 
 namespace vesk::glarvin {
 
@@ -72,6 +76,9 @@ void StartLibrary()
     s.ini = std::make_unique<TGlarvinIniFile>(GetIniFileName());
     ClearDatabaseClasses();
     RegisterDatabaseClasses();
+    RegisterNamesDB();
+    RegisterTextDB();
+    RegisterImgDB();
     s.manager = std::make_unique<TDBManager>(*s.ini);
     s.manager->Initialize("", 0, true);
     DebugOutIfActive("DbAPI Init Completed");
@@ -89,6 +96,8 @@ void StartLibrary()
 void StopLibrary()
 {
     LibraryState& s = state();
+    // The dialog hands its databases back to the manager, so it goes first.
+    FreeConceptDialog();
     if (s.manager)
         s.manager->CloseAll();
     s.manager.reset();
