@@ -79,6 +79,8 @@ TDlgChooseConcept::TDlgChooseConcept(TDBManager& manager)
     BtnSignSel.SetVisible(false);
     BtnAddCat.SetVisible(false);
     BtnAddCC.SetVisible(false);
+    // Only sound databases play.
+    BtnPlay.SetVisible(false);
     layOut();
     bindEvents();
 
