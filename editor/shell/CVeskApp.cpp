@@ -534,7 +534,6 @@ void CVeskApp::MapCommands()
         {ID_POORT_INSTELLEN, "Communicatie poort instellen", false},
         {ID_INFORMATIE, "Informatie", false},
         {ID_IR_BIBLIOTHEKEN, "Geïnstalleerde IR bibiotheken", false},
-        {ID_GLARVIN_GEBRUIKEN, "Glarvin gebruiken", false},
     };
     for (const Pending& p : kPending) {
         const char* what = p.what;
@@ -546,6 +545,7 @@ void CVeskApp::MapCommands()
     }
 
     MapBlissCommands();
+    MapGlarvinCommands();
 
     MapCommand(ID_WOORDVV_GEBRUIKEN, [this] { OnWordForms(); });
     MapUpdate(ID_WOORDVV_GEBRUIKEN, [this](CCmdUI* ui) {

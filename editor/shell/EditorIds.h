@@ -100,6 +100,8 @@ inline constexpr UINT ID_INVOEGEN_BLISS = 32820;
 inline constexpr UINT ID_KLEUR_BLISSVAK = 32942;
 inline constexpr UINT ID_BLISS_INFORMATIE = 32911;
 inline constexpr UINT ID_INSERT_GLARVIN = 32894;
+inline constexpr UINT ID_INVOEGEN_GLARVIN = 32896;
+inline constexpr UINT ID_GLARVIN_INFORMATIE = 32898;
 
 // Timers.
 inline constexpr UINT kStartupTimer = 1;

@@ -72,6 +72,9 @@ const StringTableEntry kStrings[] = {
     {ID_BLISS_GEBRUIKEN, "Bliss gebruik aan- of uitzetten\nBliss gebruiken"},
     {ID_BLISS_INSTELLINGEN, "Eigenschappen van Bliss instellen\nBliss instellingen"},
     {ID_INSERT_GLARVIN, "Glarvin symbool invoegen\nGlarvin symbool"},
+    {ID_INVOEGEN_GLARVIN, "Een Glarvin symbool in het vak zetten\nGlarvin symbool"},
+    {ID_GLARVIN_GEBRUIKEN, "Glarvin gebruik aan- of uitzetten\nGlarvin gebruiken"},
+    {ID_GLARVIN_INFORMATIE, "Algemene Glarvin informatie\nGlarvin informatie"},
     {ID_PREV_SHEET, "Vorig blad\nVorig blad"},
     {ID_NEXT_SHEET, "Volgend blad\nVolgend blad"},
 };
@@ -122,6 +125,8 @@ MenuItem OptionsMenu()
         MenuItem::Command(ID_KLEUR_BLISSVAK, "Kleur Blissvak..."),
         MenuItem::Command(ID_BLISS_INFORMATIE, "&Bliss informatie"),
         MenuItem::Command(ID_GLARVIN_GEBRUIKEN, "Glarvin &gebruiken"),
+        MenuItem::Command(ID_INVOEGEN_GLARVIN, "Invoegen Glarvin symbool..."),
+        MenuItem::Command(ID_GLARVIN_INFORMATIE, "&Glarvin informatie"),
         MenuItem::Separator(),
         MenuItem::Command(ID_WOORDVV_GEBRUIKEN, "Woordvervoeging &gebruiken"),
         MenuItem::Command(ID_WOORDVV_BEWERKEN, "Woordvervoeging &bewerken"),

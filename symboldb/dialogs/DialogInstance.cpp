@@ -7,10 +7,11 @@
 namespace vesk::glarvin {
 
 namespace {
+// Freed by the library's shut-down, not by static destruction (see Library.cpp).
 std::unique_ptr<TDlgChooseConcept>& instance()
 {
-    static std::unique_ptr<TDlgChooseConcept> dialog;
-    return dialog;
+    static auto* dialog = new std::unique_ptr<TDlgChooseConcept>;
+    return *dialog;
 }
 }  // namespace
 
