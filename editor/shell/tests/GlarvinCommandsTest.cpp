@@ -246,6 +246,23 @@ TEST_F(GlarvinCommandsTest, ChooseByTypingSeeItDrawnSaveAndReopen)
     EXPECT_GT(DarkPixels(Shot(again, "glarvin-sheet-reopened.png")), darkBefore + 50);
 }
 
+TEST_F(GlarvinCommandsTest, TheSampleSetShowsItsSymbols)
+{
+    Start();
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_GLARVIN_GEBRUIKEN));
+    ASSERT_TRUE(app.Sheet().m_bGlarvinInUse);
+    ASSERT_TRUE(app.OpenBladen(VESK_SAMPLE_SET));
+    EXPECT_EQ(app.Sheet().m_nSymbolCount, 4);
+    Shot(Sheet(1), "glarvin-sample-set.png");
+    // Painting opened the picture database through the library, once, for all four.
+    int open = 0;
+    for (const GlarvinSlot& slot : symbolObjectState().slots)
+        open += slot.handle != nullptr;
+    EXPECT_EQ(open, 1);
+    EXPECT_EQ(symbolObjectState().slots[0].id, 2004120801);
+    EXPECT_EQ(app.GlarvinHolder()->DrawingLookups(), 2);  // Draw and DrawH, each bound once
+}
+
 TEST_F(GlarvinCommandsTest, CancelledChoiceAddsNothingAndOffAndOnKeepsTheHolder)
 {
     Start();
