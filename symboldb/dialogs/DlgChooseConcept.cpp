@@ -5,6 +5,7 @@
 
 #include "platform/components/Beep.h"
 #include "platform/components/KeyTranslation.h"
+#include "platform/base/MessageBox.h"
 #include "platform/components/Registry.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/ui/WinApp.h"
@@ -181,6 +182,11 @@ void TDlgChooseConcept::bindEvents()
 {
     BtnOK.OnClick = [this] { BtnOKClick(); };
     BtnCancel.OnClick = [this] { Close(mrCancel); };
+    BtnAddCC.OnClick = [this] {
+        if (AddNewConcept(true))
+            Close(mrOk);
+    };
+    BtnAddCat.OnClick = [this] { BtnAddCatClick(); };
     BtnLanguage.OnClick = [this] { BtnLanguageClick(); };
     BtnShowNextSyn.OnClick = [this] { NextSynonym(); };
     BtnShowPrevSyn.OnClick = [this] { PreviousSynonym(); };
@@ -783,6 +789,20 @@ void TDlgChooseConcept::BtnLanguageClick()
     // An empty language list answers 0, which is no language to switch to.
     if (languageDialog_->Execute(language) && language != 0)
         SetLanguage(language);
+}
+
+bool TDlgChooseConcept::AddNewConcept(bool)
+{
+    // This build keeps no private names or categories beside a database, so
+    // nothing can be created: the user is told, and nothing changes.
+    ShowMessageDialog("Cannot save new concept in a standard database", TMsgDlgType::mtInformation, MB_OK);
+    return false;
+}
+
+void TDlgChooseConcept::BtnAddCatClick()
+{
+    // Categories are added only to a private category database, and there is none.
+    ShowMessageDialog("Cannot save new concept in a standard database", TMsgDlgType::mtInformation, MB_OK);
 }
 
 void TDlgChooseConcept::FormActivate()

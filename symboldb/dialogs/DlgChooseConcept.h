@@ -61,6 +61,10 @@ public:
     void CbRepresentationChange();
     void BtnOKClick();
     void BtnLanguageClick();
+    // Editing mode: a new concept or category goes into the user's private
+    // databases; over a standard database the user hears that it cannot.
+    bool AddNewConcept(bool askName);
+    void BtnAddCatClick();
     // The find dialog's answer; searches forwards when there is a text.
     void StartSearch(const CString& text, bool wholeWord, bool matchCase);
     void SearchForwards() { search(true); }

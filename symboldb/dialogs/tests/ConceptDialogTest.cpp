@@ -257,6 +257,33 @@ TEST_F(ConceptDialogTest, FindDialogSearchesAcrossCategories)
     EXPECT_TRUE(runner.problems().empty());
 }
 
+TEST_F(ConceptDialogTest, EditingModeShowsItsButtonsAndCreatesNothingInAStandardDatabase)
+{
+    TFormRunner runner;
+    runner.OnForm("DlgChooseConcept", [this](TForm&) {
+        EXPECT_TRUE(dialog->BtnAddCC.Visible());
+        EXPECT_TRUE(dialog->BtnAddCat.Visible());
+        EXPECT_FALSE(dialog->ChbIncludeSub.Visible());
+        EXPECT_FALSE(dialog->ChbRememberCat.Visible());
+        dialog->EdtConcept.SetText("nieuw ding");
+        dialog->BtnAddCC.Click();
+        EXPECT_NE(dialog->ModalResult(), mrOk);  // the dialog stays open
+        dialog->BtnCancel.Click();
+    });
+    Outputs o;
+    EXPECT_FALSE(dialog->Execute(o.cc, o.syn, TDlgChooseConcept::efEditing, vfDrawable, o.text, o.id, o.nameIndex));
+    EXPECT_EQ(o.cc, 77);
+    EXPECT_EQ(boxes.lastText(), CString("Cannot save new concept in a standard database"));
+    EXPECT_TRUE(runner.problems().empty());
+    // Back in normal mode the options show again.
+    runner.OnForm("DlgChooseConcept", [this](TForm&) {
+        EXPECT_FALSE(dialog->BtnAddCC.Visible());
+        EXPECT_TRUE(dialog->ChbIncludeSub.Visible());
+        dialog->BtnCancel.Click();
+    });
+    dialog->Execute(o.cc, o.syn, 0, vfDrawable, o.text, o.id, o.nameIndex);
+}
+
 TEST_F(DialogFixture, LanguageListAndPreselection)
 {
     TDlgSelectLangDB dlg(*manager);
