@@ -38,6 +38,19 @@ int readInteger(const TRegistry& reg, const char* name, int def)
     return reg.ValueExists(name) ? reg.ReadInteger(name) : def;
 }
 
+// A category key from its text, the key characters as numbers joined by ".".
+CString keyFromText(const CString& text)
+{
+    CString key, rest = text;
+    while (!rest.IsEmpty() && key.GetLength() < kMaxKeyLength) {
+        int n = 0;
+        if (!TryStrToInt(SplitAtChar('.', rest), n) || n < 1 || n > 255)
+            return {};
+        key += static_cast<char>(n);
+    }
+    return key;
+}
+
 }  // namespace
 
 TDlgChooseConcept::TDlgChooseConcept(TDBManager& manager)
@@ -254,7 +267,8 @@ TNameListSources TDlgChooseConcept::sources(bool filtered) const
 void TDlgChooseConcept::LoadSettings()
 {
     std::int32_t representation = kDefaultRepresentation;
-    int left = -1, top = -1, width = -1, height = -1;
+    int left = -1, top = -1, width = -1, height = -1, splitCategory = -1, splitConcepts = -1, language = 0;
+    CString category;
     try {
         TRegistry reg(RegRoot::CurrentUser);
         if (reg.OpenKeyReadOnly(kSettingsKey)) {
@@ -267,6 +281,11 @@ void TDlgChooseConcept::LoadSettings()
             width = readInteger(reg, "WinWidth", -1);
             height = readInteger(reg, "WinHeight", -1);
             SetMaximized(readInteger(reg, "Maximized", 0) != 0);
+            splitCategory = readInteger(reg, "SplitCategory", -1);
+            splitConcepts = readInteger(reg, "SplitConcepts", -1);
+            language = readInteger(reg, "Language", 0);
+            if (reg.ValueExists("Category"))
+                category = reg.ReadString("Category");
         }
     } catch (const std::exception&) {
     }
@@ -281,7 +300,17 @@ void TDlgChooseConcept::LoadSettings()
     } else {
         CentreOnScreen();
     }
+    if (splitCategory > 0 && splitConcepts > 0) {
+        const int rest = std::max(Width() - splitCategory - splitConcepts, 100);
+        split_.SetWidths({splitCategory, splitConcepts, rest});
+    }
+    if (language > 0 && language <= 0xFFFF)
+        manager_.SetLanguage(static_cast<std::uint16_t>(language));
     InitSelection(0, false, CString(), representation, 1);
+    // The category of the last run, when the user asked to keep it.
+    const CString key = keyFromText(category);
+    if (RememberCategory() && !key.IsEmpty())
+        CatView.SelectCategoryByKey(key);
 }
 
 void TDlgChooseConcept::SaveSettings()
@@ -295,6 +324,16 @@ void TDlgChooseConcept::SaveSettings()
         writeInteger(reg, "IncludeSub", ChbIncludeSub.Checked() ? 1 : 0, 1);
         writeInteger(reg, "HideEmptyCat", ChbHideEmptyCat.Checked() ? 1 : 0, 1);
         writeInteger(reg, "RememberCat", ChbRememberCat.Checked() ? 1 : 0, 1);
+        const std::vector<int> widths = split_.Widths();
+        if (widths.size() == 3 && widths[0] > 0 && widths[1] > 0) {
+            writeInteger(reg, "SplitCategory", widths[0], -1);
+            writeInteger(reg, "SplitConcepts", widths[1], -1);
+        }
+        writeInteger(reg, "Language", manager_.GetLanguage(), 0);
+        if (currCategory_ && !currCategory_->GetKey().IsEmpty())
+            reg.WriteString("Category", currCategory_->GetKeyText());
+        else
+            reg.DeleteValue("Category");
         if (Maximized()) {
             writeInteger(reg, "Maximized", 1, 0);
         } else {

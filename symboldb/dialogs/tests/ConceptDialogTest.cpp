@@ -223,11 +223,25 @@ TEST_F(ConceptDialogTest, SettingsPersistAndStoredPlacesComeBackOnScreen)
     EXPECT_EQ(reg.ReadInteger("IncludeSub"), 0);
     EXPECT_EQ(reg.ReadInteger("WinLeft"), 5000);
     dialog.reset();
+    manager->SetLanguage(9);
     dialog = std::make_unique<TDlgChooseConcept>(*manager);
     EXPECT_FALSE(dialog->ChbIncludeSub.Checked());
+    EXPECT_EQ(manager->GetLanguage(), 0x13);  // the language of the last run
     const TScreenSize screen = ScreenSize();
     EXPECT_LE(dialog->Left() + dialog->Width(), std::max(screen.width, 600));
     EXPECT_LE(dialog->Top() + dialog->Height(), std::max(screen.height, 450));
+}
+
+TEST_F(ConceptDialogTest, TheLastCategoryComesBackInTheNextSession)
+{
+    keepSmallCategories();
+    const CString animals = manager->CategoryDB()->Root().GetSubCategory(1)->GetKey();
+    ASSERT_TRUE(dialog->CatView.SelectCategoryByKey(animals));
+    dialog->SaveSettings();
+    dialog.reset();
+    dialog = std::make_unique<TDlgChooseConcept>(*manager);
+    ASSERT_NE(dialog->CatView.SelectedCategory(), nullptr);
+    EXPECT_EQ(dialog->CatView.SelectedCategory()->GetKey(), animals);
 }
 
 TEST_F(ConceptDialogTest, FindDialogSearchesAcrossCategories)
