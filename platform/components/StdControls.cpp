@@ -103,6 +103,10 @@ void TPanel::Add(TControl& control, int stretch)
 {
     static_cast<QBoxLayout*>(Widget()->layout())->addWidget(control.Widget(), stretch);
 }
+void TPanel::AddCentred(TControl& control)
+{
+    static_cast<QBoxLayout*>(Widget()->layout())->addWidget(control.Widget(), 0, Qt::AlignHCenter);
+}
 void TPanel::AddSpace() { static_cast<QBoxLayout*>(Widget()->layout())->addStretch(1); }
 void TPanel::SetWhite()
 {

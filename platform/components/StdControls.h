@@ -64,6 +64,8 @@ public:
     explicit TPanel(TDirection direction, int margin = 4);
     // stretch > 0 lets the control take the spare room in that proportion.
     void Add(TControl& control, int stretch = 0);
+    // Kept in the middle of the panel's width (or height, in a row).
+    void AddCentred(TControl& control);
     void AddSpace();
     void SetWhite();
 };

@@ -1,6 +1,7 @@
 #include "platform/components/TreeView.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -33,8 +34,30 @@ QTreeWidget* newTree()
 QTreeWidget* tree(QWidget* w) { return static_cast<QTreeWidget*>(w); }
 }  // namespace
 
+// A right click takes the focus and selects the node under the pointer, as a left click would.
+class TRightClickFilter : public QObject {
+public:
+    explicit TRightClickFilter(QTreeWidget* tree) : QObject(tree), tree_(tree) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton) {
+                tree_->setFocus(Qt::MouseFocusReason);
+                if (QTreeWidgetItem* item = tree_->itemAt(mouse->position().toPoint()))
+                    tree_->setCurrentItem(item);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTreeWidget* tree_;
+};
+
 TTreeView::TTreeView() : TControl(newTree())
 {
+    tree(Widget())->viewport()->installEventFilter(new TRightClickFilter(tree(Widget())));
     QObject::connect(tree(Widget()), &QTreeWidget::currentItemChanged, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
         if (!clearing_)
             Change(static_cast<TTreeNode*>(current));

@@ -162,7 +162,8 @@ void TDlgChooseConcept::layOut()
     LblRepresentation.SetFocusControl(CbRepresentation);
     pnlRepresentation_.Add(pnlSynonyms_);
     pnlRepresentation_.Add(PbPreview, 1);
-    pnlRepresentation_.Add(pnlFindBtns_);
+    // The find buttons stay in the middle under the preview, whatever its width.
+    pnlRepresentation_.AddCentred(pnlFindBtns_);
 
     split_.Add(pnlCategory_);
     split_.Add(pnlConcepts_);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QTreeWidget>
+
 #include "platform/components/Beep.h"
 #include "platform/components/ListBox.h"
 #include "symboldb/dialogs/CatView.h"
@@ -257,10 +260,19 @@ TEST_F(FindNextTest, CategoryViewKeysAndEmptyTree)
     view.SetChanging(false);
     view.Select(view.AbsoluteItem(2));
     EXPECT_EQ(events, 2);
+    // A right click selects the node under the pointer.
+    auto* tree = static_cast<QTreeWidget*>(view.Widget());
+    tree->resize(200, 200);
+    tree->show();
+    TTreeNode* third = view.AbsoluteItem(3);
+    const QRect r = tree->visualItemRect(reinterpret_cast<QTreeWidgetItem*>(third));
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, r.center());
+    EXPECT_EQ(view.Selected(), third);
+    EXPECT_EQ(events, 3);
     view.SetCategoryDB(nullptr);
     EXPECT_EQ(view.AbsoluteCount(), 1);
     EXPECT_EQ(TTreeView::Text(view.AbsoluteItem(0)).str(), "Empty");
-    EXPECT_EQ(events, 2);
+    EXPECT_EQ(events, 3);
 }
 
 }  // namespace
