@@ -1,5 +1,5 @@
 // Writes the editor's sample sheet set: three sheets that show texts, shapes,
-// a picture, Bliss symbols, several cell kinds, a display band and links
+// a picture, Bliss symbols, symbols of the sample symbol database, several cell kinds, a display band and links
 // between sheets.
 // Usage: vesk_make_samples <folder>; writes <folder>/voorbeeld.K01 ...
 
@@ -11,6 +11,7 @@
 
 #include "editor/document/CDrawBliss.h"
 #include "editor/document/CDrawFiguur.h"
+#include "editor/document/CDrawGlarvin.h"
 #include "editor/document/CDrawRect.h"
 #include "editor/document/CDrawText.h"
 #include "editor/document/CVeskDoc.h"
@@ -19,6 +20,7 @@
 #include "editor/document/SheetApp.h"
 #include "editor/document/SheetDrawObjHost.h"
 #include "editor/document/SheetSetNames.h"
+#include "samples/symboldb/SymbolSamples.h"
 
 using vesk::CString;
 using Rect = CDrawObj::Rect;
@@ -77,12 +79,32 @@ void cellFunction(CVeskDoc& doc, int cell, CellType type, std::int32_t value, co
     doc.m_kleur[static_cast<std::size_t>(cell)].m_crColour = colour;
 }
 
+// A row of symbols from the sample symbol database (samples/symboldb), by their Dutch names.
+void symbolRow(CVeskDoc& doc, int firstCell)
+{
+    const vesk::samples::SampleSpec spec = vesk::samples::StandardSymbolSample();
+    int cell = firstCell;
+    for (const char* name : {"appel", "melk", "bed", "blij"}) {
+        for (const vesk::samples::SampleConcept& c : spec.concepts) {
+            if (c.dutch.front() != name)
+                continue;
+            auto g = std::make_unique<CDrawGlarvin>(Rect{-310, 230, 310, -230});
+            g->m_nDatabaseId = vesk::samples::kSamplePictureDatabaseId;
+            g->m_nConceptCode = c.cc;
+            g->m_nSynonym = 1;
+            g->m_strFirstText = CString::FromUtf8(name);
+            put(doc, cell++, std::move(g));
+            break;
+        }
+    }
+}
+
 void firstSheet(CVeskDoc& doc)
 {
-    // Three rows of cells with a text display below them: the letter cell
+    // Four rows of cells with a text display below them: the letter cell
     // types into it. Cell numbers count 16 to a row, whatever the columns.
     doc.m_blad.columns = 4;
-    doc.m_blad.rows = 4;
+    doc.m_blad.rows = 5;
     doc.m_blad.displayType = 2;
     doc.m_blad.displayRows = 1;
     text(doc, 0, "Hallo");
@@ -112,6 +134,7 @@ void firstSheet(CVeskDoc& doc)
     // An infrared code of the sample library: Sony, Televisie, Aan/Uit.
     text(doc, 35, "Tv aan/uit");
     cellFunction(doc, 35, CellType::LibraryCode, 0x000000, "", rgb(255, 220, 255));
+    symbolRow(doc, 48);
 }
 
 void secondSheet(CVeskDoc& doc)

@@ -39,7 +39,8 @@ protected:
         const SheetApp& a = app_.Sheet();
         s << a.m_nAantalBladen << '|' << app_.m_nShownSheets << '|' << a.m_strBaseName.str() << '|' << a.m_bCellInfo
           << a.m_bCornerMarks << a.m_nTextPlace << a.m_bScaleText << a.m_nWriteVersion << '|' << app_.m_bShowAll
-          << app_.m_bDirect << app_.m_bSideBySide << '|';
+          << app_.m_bDirect << app_.m_bSideBySide << '|' << a.m_bBlissInUse << a.m_bGlarvinInUse
+          << a.m_bWordFormsInUse << '|';
         const SheetViewState& v = sheetViewState();
         s << v.m_bAllData << v.m_bTextWithSymbol << v.m_bSymbolColour << '|' << CVeskView::CanPaste() << '|';
         for (CDocument* doc : app_.AllDocuments()) {

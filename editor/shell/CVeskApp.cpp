@@ -548,26 +548,9 @@ void CVeskApp::MapCommands()
     MapCommand(ID_SWITCH_VERSION, [this] { OnToggleFileVersion(); });
     MapUpdate(ID_SWITCH_VERSION, always);
 
-    // Commands of subsystems this build does not contain yet.
-    struct Pending {
-        UINT id;
-        const char* what;
-        bool needsSheets;
-    };
-    static const Pending kPending[] = {
-        {ID_GLARVIN_GEBRUIKEN, "Glarvin gebruiken", false},
-        {ID_GLARVIN_INFO, "Glarvin informatie", false},
-    };
-    for (const Pending& p : kPending) {
-        const char* what = p.what;
-        MapCommand(p.id, [this, what] { NotYet(what); });
-        if (p.needsSheets)
-            MapUpdate(p.id, sheetsOpen);
-        else
-            MapUpdate(p.id, always);
-    }
 
     MapBlissCommands();
+    MapGlarvinCommands();
 
     MapCommand(ID_WOORDVV_GEBRUIKEN, [this] { OnWordForms(); });
     MapUpdate(ID_WOORDVV_GEBRUIKEN, [this](CCmdUI* ui) {

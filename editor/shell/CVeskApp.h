@@ -35,6 +35,7 @@ class Profile;
 }
 class CComPort;
 class CBliss;
+class CGlarvin;
 class CUsbFunctie;
 class CMainFrame;
 class CLibraryToolBar;
@@ -263,6 +264,15 @@ public:
     vesk::CString DefaultBlissFolder() const;
     void StoreBlissFolder(const vesk::CString& folder, bool withProfile);
     virtual std::filesystem::path BlissLibraryIn(const vesk::CString& folder) const;
+    // The symbol-database library: its holder (kept from the first load), the
+    // two commands, and where the library is looked for.
+    CGlarvin* GlarvinHolder() const;
+    void OnGlarvinGebruiken();
+    void OnGlarvinInformatie();
+    vesk::CString DefaultGlarvinFolder() const;
+    virtual std::filesystem::path GlarvinLibraryIn(const vesk::CString& folder) const;
+    // "BasePath" of the symbol databases, where the library keeps them.
+    static vesk::CString GlarvinDatabasesFolder();
     // Says plainly that a command's subsystem is not part of this build yet.
     virtual void NotYet(const char* what);
 
@@ -309,6 +319,7 @@ private:
     void MapUpdateCommands();
     void MapBlissCommands();
     void MapTransferCommands();
+    void MapGlarvinCommands();
     void OnAppAbout();
     void RegisterTemplates();
 
@@ -342,6 +353,10 @@ private:
     std::unique_ptr<CBliss, BlissDeleter> bliss_;
     std::unique_ptr<ITransferHost> transferHost_;
     std::unique_ptr<CTransfer> transfer_;
+    struct GlarvinDeleter {
+        void operator()(CGlarvin* glarvin) const;
+    };
+    std::unique_ptr<CGlarvin, GlarvinDeleter> glarvin_;
 };
 
 // The running editor's application object (null when none is running).

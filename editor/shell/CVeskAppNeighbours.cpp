@@ -23,20 +23,6 @@ int CVeskApp::ProbeUsb() { return usb_ ? usb_->FindUsb() : 0; }
 
 int CVeskApp::ScreenBitsPerPixel() { return vesk::ScreenBitsPerPixel(); }
 
-bool CVeskApp::LoadGlarvin()
-{
-    NotYet("Glarvin");
-    return false;
-}
-
-void CVeskApp::UnloadGlarvin()
-{
-    CloseGlarvinDatabases();
-    sheet_.m_bGlarvinInUse = false;
-}
-
-void CVeskApp::CloseGlarvinDatabases() { CloseSymbolDatabases(); }
-
 bool CVeskApp::CheckIrInstalled() { return IrLibraryInstalled(); }
 
 bool CVeskApp::DetermineComPort(unsigned& port)

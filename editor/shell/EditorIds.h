@@ -125,6 +125,8 @@ inline constexpr UINT ID_INSERT_TEXT = 32803;
 inline constexpr UINT ID_INSERT_PICTURE = 32953;
 inline constexpr UINT ID_INSERT_BLISS = 32821;
 inline constexpr UINT ID_INSERT_GLARVIN = 32894;
+inline constexpr UINT ID_INVOEGEN_GLARVIN = 32896;
+inline constexpr UINT ID_GLARVIN_INFORMATIE = 32898;
 
 // Timers.
 inline constexpr UINT kStartupTimer = 1;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/document/CDrawFiguur.h"
+#include "editor/document/CDrawGlarvin.h"
 #include "editor/document/CDrawRect.h"
 #include "editor/document/CDrawText.h"
 #include "editor/document/CellType.h"
@@ -26,13 +27,14 @@ TEST_F(SampleSetTest, OpensWithEverythingItShows)
     ASSERT_EQ(set.Count(), 3);
     EXPECT_FALSE(set.AnyBladModified());
 
-    int texts = 0, shapes = 0, pictures = 0;
+    int texts = 0, shapes = 0, pictures = 0, symbols = 0;
     std::set<std::int32_t> types;
     std::set<std::int32_t> links;
     for (const auto& doc : host.docs)
         for (int cell = 0; cell < CVeskDoc::kCells; ++cell) {
             for (CDrawObj* obj : doc->m_objects[static_cast<std::size_t>(cell)]) {
                 texts += dynamic_cast<CDrawText*>(obj) != nullptr;
+                symbols += dynamic_cast<CDrawGlarvin*>(obj) != nullptr;
                 shapes += dynamic_cast<CDrawRect*>(obj) != nullptr && dynamic_cast<CDrawText*>(obj) == nullptr;
                 if (auto* pic = dynamic_cast<CDrawFiguur*>(obj)) {
                     ++pictures;
@@ -47,6 +49,7 @@ TEST_F(SampleSetTest, OpensWithEverythingItShows)
     EXPECT_GE(texts, 10);
     EXPECT_GE(shapes, 4);
     EXPECT_EQ(pictures, 1);
+    EXPECT_EQ(symbols, 4);  // from the sample symbol database
     EXPECT_GE(types.size(), 5u);
     // Sheet 1 leads to sheets 2 and 3, and they lead back.
     EXPECT_EQ(links, (std::set<std::int32_t>{1, 2, 3}));

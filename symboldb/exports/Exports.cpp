@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "platform/gfx/DeviceContext.h"
+#include "symboldb/dialogs/DialogInstance.h"
+#include "symboldb/dialogs/DlgChooseConcept.h"
 #include "symboldb/exports/Library.h"
 #include "symboldb/framework/Category.h"
 #include "symboldb/framework/DatabaseClasses.h"
@@ -176,15 +178,19 @@ std::int32_t GetWHRatio(void* handle, std::int32_t cc, std::int32_t syn, float* 
 void InitDatabaseLanguage(std::uint16_t language)
 {
     try {
-        if (TDBManager* m = Manager())
-            m->SetLanguage(language);
+        if (TDlgChooseConcept* dialog = ConceptDialog(Manager()))
+            dialog->SetLanguage(language);
     } catch (...) {
     }
 }
 
 void RemoveBtnImages()
 {
-    // The concept-choosing dialog keeps no button pictures yet; there is nothing to take off.
+    try {
+        if (TDlgChooseConcept* dialog = ConceptDialog(Manager()))
+            dialog->RemoveButtonImages();
+    } catch (...) {
+    }
 }
 
 std::int32_t GetName(void* handle, std::int32_t cc, std::int32_t syn, char* buffer, std::int32_t bufLen)
@@ -340,8 +346,24 @@ std::int32_t SelectSymbol(std::int32_t* id, std::int32_t* cc, std::int32_t* syn,
 {
     if (!id || !cc || !syn)
         return GLARVIN_E_INVALIDARG;
-    // The concept-choosing dialog has not arrived yet: the caller hears what a cancelled dialog says.
-    return GLARVIN_S_FALSE;
+    return guarded<std::int32_t>(GLARVIN_E_UNEXPECTED, [&]() -> std::int32_t {
+        TDlgChooseConcept* dialog = ConceptDialog(Manager());
+        if (!dialog)
+            return GLARVIN_S_FALSE;
+        dialog->BtnLanguage.SetVisible(false);
+        dialog->ChbStrictNames.SetVisible(false);
+        std::int32_t chosenCc = *cc, chosenSyn = *syn, chosenId = *id, nameIndex = 0;
+        CString text;
+        if (!dialog->Execute(chosenCc, chosenSyn, 0, vfDrawable, text, chosenId, nameIndex))
+            return GLARVIN_S_FALSE;
+        *id = chosenId;
+        *cc = chosenCc;
+        *syn = chosenSyn;
+        if (buffer)
+            copyText(text, buffer, bufLen);
+        dialog->SaveSettings();
+        return GLARVIN_S_OK;
+    });
 }
 
 }  // extern "C"

@@ -11,6 +11,7 @@
 #include "symboldb/framework/ProgramFolders.h"
 #include "symboldb/framework/VersionInfo.h"
 #include "symboldb/kinds/RegisterKinds.h"
+#include "symboldb/dialogs/DialogInstance.h"
 
 namespace vesk::glarvin {
 
@@ -23,10 +24,12 @@ struct LibraryState {
     bool windows2000OrXP = false;
 };
 
+// Never destroyed: shut-down runs from the library's finaliser, which for a
+// library loaded to the end of the process comes after static destructors.
 LibraryState& state()
 {
-    static LibraryState s;
-    return s;
+    static auto* s = new LibraryState;
+    return *s;
 }
 
 // The primary language id of the locale's language ("nl_NL.UTF-8" gives 0x13).
@@ -59,6 +62,18 @@ void StartLibrary()
     LibraryState& s = state();
     if (s.manager)
         return;
+    // Shut down while the process is still whole: registered now, this runs
+    // before the static objects the program made earlier go, and at unloading.
+    static bool stopRegistered = false;
+    if (!stopRegistered) {
+        stopRegistered = true;
+        std::atexit([] {
+            try {
+                StopLibrary();
+            } catch (...) {
+            }
+        });
+    }
     (void)TDwFileIO::LockUserName();
     InstallErrorReportHandler();
     (void)ProgramFilesFolder();
@@ -91,6 +106,8 @@ void StartLibrary()
 void StopLibrary()
 {
     LibraryState& s = state();
+    // The dialog hands its databases back to the manager, so it goes first.
+    FreeConceptDialog();
     if (s.manager)
         s.manager->CloseAll();
     s.manager.reset();

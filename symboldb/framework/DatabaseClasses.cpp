@@ -18,10 +18,12 @@ struct Entry {
     TDatabaseClass cls;
 };
 
+// Never destroyed: the library's shut-down, which empties it, may run after
+// the process's static objects are gone (a library that stays loaded to the end).
 std::vector<Entry>& registry()
 {
-    static std::vector<Entry> entries;
-    return entries;
+    static auto* entries = new std::vector<Entry>;
+    return *entries;
 }
 
 std::vector<Entry>::iterator lowerBound(const CString& name)

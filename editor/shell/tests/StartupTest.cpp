@@ -208,9 +208,6 @@ TEST_F(StartupTest, CommandsFollowTheirUpdateHandlers)
     EXPECT_TRUE(Main().ExecuteCommand(ID_SWITCH_VERSION));
     EXPECT_EQ(app.Sheet().m_nWriteVersion, 7);
 
-    // A subsystem not in this build says so.
-    EXPECT_TRUE(Main().ExecuteCommand(ID_GLARVIN_GEBRUIKEN));
-    EXPECT_EQ(app.StartupSteps().back(), "not yet Glarvin gebruiken");
 
     // The display bar comes and goes with its command, which is checked while it shows.
     Main().ShowWindow(SW_SHOW);

@@ -177,8 +177,12 @@ protected:
 
 TEST_F(IrLibrariesTest, FindsTheFilesOfTheFolderWithOrWithoutSeparator)
 {
+    // Without a stored folder the libraries installed beside the program count.
+    CIrBibliothekenDlg beside;
+    EXPECT_TRUE(beside.CheckInstalled()) << "the sample libraries beside the program";
+    setPath(folder.string());
     CIrBibliothekenDlg none;
-    EXPECT_FALSE(none.CheckInstalled()) << "no registry value";
+    EXPECT_FALSE(none.CheckInstalled()) << "a folder without libraries";
 
     std::ofstream(folder / "sony.lumio") << "x";
     for (const std::string& path : {folder.string(), folder.string() + "/"}) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/components/Form.h"
+
 #include <cstring>
 #include <functional>
 #include <dlfcn.h>
@@ -169,6 +171,8 @@ protected:
 
 TEST_F(ExportsTest, EmptyConfigurationLoadsWithNoDatabases)
 {
+    // A configuration that lists nothing (the sample one beside the programs is not taken then).
+    writeFile(base / "Glarvin.ini", "[Databases]\r\nCount=0\r\n");
     inChild([&] { emptyConfiguration(); });
 }
 
@@ -268,10 +272,13 @@ void ExportsTest::configured()
     EXPECT_STREQ(reinterpret_cast<const char*>(subs.data() + 11), "Food");
     EXPECT_STREQ(reinterpret_cast<const char*>(subs.data() + GLARVIN_SUBCAT_SIZE + 11), "Animals");
 
-    // The concept dialog is not there yet: asked, it answers as cancelled.
+    // The concept dialog cancelled by the user leaves the caller's values alone.
     std::int32_t id = 7, cc = 8, syn = 9;
     EXPECT_EQ(x.selectSymbol(nullptr, &cc, &syn, nullptr, 0), GLARVIN_E_INVALIDARG);
+    vesk::TFormRunner runner;
+    runner.OnForm("DlgChooseConcept", [](vesk::TForm& form) { form.Close(vesk::mrCancel); });
     EXPECT_EQ(x.selectSymbol(&id, &cc, &syn, nullptr, 0), GLARVIN_S_FALSE);
     EXPECT_EQ(id + cc + syn, 24);
+    EXPECT_EQ(runner.ran(), std::vector<std::string>{"DlgChooseConcept"});
     x.removeBtnImages();
 }

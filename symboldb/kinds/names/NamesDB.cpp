@@ -521,14 +521,14 @@ void RegisterNamesDB()
         db->CreateFromIni(&ini, section, nullptr);
         return db;
     };
-    RegisterDatabaseClass("TNamesDB", {makeNames, nullptr});
-    RegisterDatabaseClass("TConceptDB", {makeNames, nullptr});
+    RegisterDatabaseClass("TNamesDB", {makeNames, nullptr, vfNames});
+    RegisterDatabaseClass("TConceptDB", {makeNames, nullptr, vfNames});
     RegisterDatabaseClass("TNamesDBEx", {[](TGlarvinIniFile& ini, const CString& section) -> std::unique_ptr<TDatabase> {
                                              auto db = std::make_unique<TNamesDBEx>();
                                              db->CreateFromIni(&ini, section, nullptr);
                                              return db;
                                          },
-                                         nullptr});
+                                         nullptr, vfNames});
 }
 
 }  // namespace vesk::glarvin

@@ -172,13 +172,13 @@ void RegisterImgDB()
                                          db->CreateFromIni(ini, section);
                                          return db;
                                      },
-                                     nullptr});
+                                     nullptr, vfDrawable});
     RegisterDatabaseClass("TPCScDB", {[](TGlarvinIniFile& ini, const CString& section) -> std::unique_ptr<TDatabase> {
                                           auto db = std::make_unique<TPCScDB>();
                                           db->CreateFromIni(ini, section);
                                           return db;
                                       },
-                                      nullptr});
+                                      nullptr, vfDrawable});
 }
 
 }  // namespace vesk::glarvin

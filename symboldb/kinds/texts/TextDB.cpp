@@ -280,7 +280,7 @@ void RegisterTextDB()
                                           db->CreateFromIni(&ini, section, nullptr);
                                           return db;
                                       },
-                                      nullptr});
+                                      nullptr, vfText});
 }
 
 }  // namespace vesk::glarvin

@@ -1,0 +1,332 @@
+// The symbol-database commands end to end: the built library and the sample
+// symbol databases beside the programs, reached through the editor's menus,
+// with the concept dialog answered through its own controls.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+#undef slots
+
+#include <filesystem>
+#include <fstream>
+
+#include "editor/adapters/CGlarvin.h"
+#include "editor/adapters/GlarvinDialogTemplates.h"
+#include "editor/document/CDrawGlarvin.h"
+#include "editor/document/CVeskDoc.h"
+#include "editor/document/SheetSet.h"
+#include "editor/document/SymbolObjectServices.h"
+#include "editor/shell/CMainFrame.h"
+#include "editor/shell/CSplashWnd.h"
+#include "editor/shell/CVeskApp.h"
+#include "editor/shell/EditorIds.h"
+#include "editor/shell/StartupTimer.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/Paths.h"
+#include "platform/components/Form.h"
+#include "platform/settings/Profile.h"
+#include "platform/settings/RegKey.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/WinApp.h"
+
+using namespace vesk;
+using namespace editor_ids;
+
+namespace {
+
+class GlarvinApp : public CVeskApp {
+public:
+    bool InitOle() override { return true; }
+    int ProbeUsb() override { return 0; }
+    int ScreenBitsPerPixel() override { return 24; }
+    bool CheckIrInstalled() override { return true; }
+    bool DetermineComPort(unsigned& port) override
+    {
+        port = 1;
+        return false;
+    }
+    std::filesystem::path GlarvinLibraryIn(const CString& folder) const override
+    {
+        return library.empty() ? CVeskApp::GlarvinLibraryIn(folder) : library;
+    }
+    std::filesystem::path library;
+};
+
+bool MenuHolds(const std::vector<MenuItem>& items, UINT id, const std::string& text)
+{
+    for (const MenuItem& item : items)
+        if ((item.kind == MenuItem::Kind::Command && item.id == id && item.text == text) ||
+            MenuHolds(item.items, id, text))
+            return true;
+    return false;
+}
+
+bool StartsWith(const CString& text, const char* start)
+{
+    return text.str().rfind(start, 0) == 0;
+}
+
+// What a user does in the concept dialog: type a word and press OK.
+TFormRunner::Script TypeAndChoose(const char* word)
+{
+    return [word](TForm& form) {
+        auto* edit = form.Dialog()->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, word);
+        for (QPushButton* b : form.Dialog()->findChildren<QPushButton*>())
+            if (b->text() == "OK") {
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << "no OK button";
+    };
+}
+
+class GlarvinCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureUiApplication();
+        startup_timer::Reset();
+        CSplashWnd::Enable(false);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        clearSettings();
+    }
+    void TearDown() override
+    {
+        app.CloseAllDocuments(TRUE);
+        if (app.m_pMainWnd)
+            app.m_pMainWnd->DestroyWindow();
+        app.UnloadGlarvin();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        startup_timer::Reset();
+        std::filesystem::remove_all(folder_);
+        (void)Profile(Profile::kEditorProfileName).DeleteProfileSection("Recent File List");
+        clearSettings();
+    }
+    static void clearSettings()
+    {
+        (void)Profile(Profile::kEditorProfileName).DeleteProfileSection("glarvin");
+        RegKey::DeleteTree(RegRoot::CurrentUser, "SOFTWARE\\Tolvanic").ok();
+    }
+    void Start()
+    {
+        ASSERT_TRUE(app.InitInstance());
+        if (CSplashWnd* splash = CSplashWnd::Current())
+            splash->Hide();
+        app.MainFrame()->ShowWindow(SW_SHOW);
+    }
+    CVeskDoc* Sheet(int n)
+    {
+        return dynamic_cast<CVeskDoc*>(app.SheetTemplate()->Documents().at(static_cast<size_t>(n - 1)));
+    }
+    bool Enabled(UINT id) { return app.MainFrame()->QueryCommandState(id).m_bEnabled; }
+    CDrawGlarvin* SymbolIn(CVeskDoc* doc, int cell)
+    {
+        for (CDrawObj* obj : doc->m_objects[static_cast<std::size_t>(cell)])
+            if (auto* g = dynamic_cast<CDrawGlarvin*>(obj))
+                return g;
+        return nullptr;
+    }
+    QImage Shot(CVeskDoc* doc, const char* name)
+    {
+        CMainFrame& main = *app.MainFrame();
+        main.MoveWindow(0, 0, 1024, 768);
+        doc->UpdateAllViews(nullptr);
+        for (int i = 0; i < 3; ++i) {
+            app.OnIdle(0);
+            main.OnIdleUpdateCmdUI();
+            QCoreApplication::processEvents();
+        }
+        const QImage shot = main.GetWidget()->grab().toImage();
+        std::filesystem::create_directories(VESK_ARTEFACT_DIR);
+        EXPECT_TRUE(shot.save(QString::fromStdString(std::string(VESK_ARTEFACT_DIR) + "/" + name), "PNG"));
+        return shot;
+    }
+    // The sheet view alone: toolbars change with the selection, the sheet does not.
+    QImage ViewShot(CVeskDoc* doc)
+    {
+        (void)Shot(doc, "glarvin-sheet-view.png");
+        return doc->GetFirstView()->GetWidget()->grab().toImage();
+    }
+    static int DarkPixels(const QImage& shot)
+    {
+        int dark = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                dark += qGray(shot.pixel(x, y)) < 60 ? 1 : 0;
+        return dark;
+    }
+
+    std::filesystem::path folder_ = TempFolder() / ("vesk-glarvin-set-" + std::to_string(::getpid()));
+    GlarvinApp app;
+    ScriptedMessageBoxes boxes;
+};
+
+TEST_F(GlarvinCommandsTest, ChooseByTypingSeeItDrawnSaveAndReopen)
+{
+    Start();
+    const MenuResource* menu = AppResources().FindMenu(IDR_SHEETTYPE);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(MenuHolds(menu->items, ID_GLARVIN_GEBRUIKEN, "Glarvin &gebruiken"));
+    EXPECT_TRUE(MenuHolds(menu->items, ID_INVOEGEN_GLARVIN, "Invoegen Glarvin symbool..."));
+    EXPECT_TRUE(MenuHolds(menu->items, ID_GLARVIN_INFORMATIE, "&Glarvin informatie"));
+
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_FILE_NEW));
+    CVeskDoc* doc = Sheet(1);
+    doc->m_nCurCol = 1;
+    doc->m_nCurRow = 1;
+    doc->m_nSelectionState = 1;
+    const int cell = doc->CurrentCell();
+    EXPECT_FALSE(Enabled(ID_INVOEGEN_GLARVIN));
+
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_GLARVIN_GEBRUIKEN));
+    ASSERT_TRUE(app.Sheet().m_bGlarvinInUse) << boxes.lastText().ToUtf8();
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_EQ(app.MainFrame()->QueryCommandState(ID_GLARVIN_GEBRUIKEN).m_nCheck, 1);
+    EXPECT_EQ(app.Profile().GetProfileString("glarvin", "activeCW", ""), "YES");
+    ASSERT_NE(app.GlarvinHolder(), nullptr);
+    EXPECT_EQ(app.GlarvinHolder()->Count(), 5);
+    EXPECT_NE(app.m_strGlarvinVersion, "0.0.0.0");
+    EXPECT_TRUE(Enabled(ID_INVOEGEN_GLARVIN));
+
+    const int darkBefore = DarkPixels(Shot(doc, "glarvin-sheet-before.png"));
+    {
+        TFormRunner runner;
+        runner.OnForm("DlgChooseConcept", TypeAndChoose("peer"));
+        ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_INVOEGEN_GLARVIN));
+        EXPECT_TRUE(runner.problems().empty());
+        EXPECT_EQ(runner.ran(), std::vector<std::string>{"DlgChooseConcept"});
+    }
+    CDrawGlarvin* symbol = SymbolIn(doc, cell);
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->m_nDatabaseId, 2004120801);
+    EXPECT_EQ(symbol->m_nConceptCode, 2);  // "peer" in the sample
+    EXPECT_EQ(symbol->m_nSynonym, 1);
+    EXPECT_EQ(symbol->m_strFirstText, "peer");
+    EXPECT_EQ(app.Sheet().m_nSymbolCount, 1);
+    EXPECT_GT(DarkPixels(Shot(doc, "glarvin-sheet-with-symbol.png")), darkBefore + 50);
+    const int darkWithSymbol = DarkPixels(ViewShot(doc));
+
+    {
+        DialogRunner runner;
+        runner.OnDialog(IDD_GLARVIN_INFO, [](CDialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(IDC_GLARVIN_INFO_GROEP), "Glarvin PLV actief");
+            EXPECT_EQ(d.GetDlgItemText(IDC_GLARVIN_INFO_AANTAL), "1");
+            EXPECT_EQ(d.GetDlgItemText(IDC_GLARVIN_INFO_KLEUR), "Nee");
+            // Names, categories and the fallback languages are the library's own: only the pictures show, open.
+            CComboBox* list = d.GetComboBox(IDC_GLARVIN_INFO_DATABASES);
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->GetCount(), 1);
+            EXPECT_EQ(list->GetLBText(0), "Voorbeeld pictogrammen");
+            EXPECT_EQ(d.GetDlgItemText(IDC_GLARVIN_INFO_STAAT), "Open");
+            UserClicks(d, IDOK);
+        });
+        ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_GLARVIN_INFORMATIE));
+        EXPECT_EQ(runner.ranTemplates(), std::vector<UINT>{IDD_GLARVIN_INFO});
+    }
+
+    // Not off while a sheet holds a symbol of it.
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_GLARVIN_GEBRUIKEN));
+    EXPECT_TRUE(app.Sheet().m_bGlarvinInUse);
+    EXPECT_EQ(boxes.lastText(), CString("Glarvin gebruik kan niet worden uitgezet.\n\nGlarvin wordt gebruikt !"));
+
+    const CString base = ToStoredPath(folder_ / "glarvin");
+    ASSERT_TRUE(app.Bladen().SaveBladenAs(base + ".K01"));
+    ASSERT_TRUE(app.CloseBladen());
+    ASSERT_TRUE(app.OpenBladen(base));
+    CVeskDoc* again = Sheet(1);
+    CDrawGlarvin* reopened = SymbolIn(again, cell);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->m_nConceptCode, 2);
+    EXPECT_EQ(reopened->m_nDatabaseId, 2004120801);
+    EXPECT_EQ(reopened->m_strFirstText, "peer");
+    // Reopened, the cell looks as it did: the symbol is drawn from the library again.
+    again->m_nCurCol = 1;  // the same selection as before, so only the symbol can differ
+    again->m_nCurRow = 1;
+    again->m_nSelectionState = 1;
+    (void)Shot(again, "glarvin-sheet-reopened.png");
+    EXPECT_NEAR(DarkPixels(ViewShot(again)), darkWithSymbol, 20);
+}
+
+TEST_F(GlarvinCommandsTest, TheSampleSetShowsItsSymbols)
+{
+    Start();
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_GLARVIN_GEBRUIKEN));
+    ASSERT_TRUE(app.Sheet().m_bGlarvinInUse);
+    ASSERT_TRUE(app.OpenBladen(VESK_SAMPLE_SET));
+    EXPECT_EQ(app.Sheet().m_nSymbolCount, 4);
+    Shot(Sheet(1), "glarvin-sample-set.png");
+    // Painting opened the picture database through the library, once, for all four.
+    int open = 0;
+    for (const GlarvinSlot& slot : symbolObjectState().slots)
+        open += slot.handle != nullptr;
+    EXPECT_EQ(open, 1);
+    EXPECT_EQ(symbolObjectState().slots[0].id, 2004120801);
+    EXPECT_EQ(app.GlarvinHolder()->DrawingLookups(), 2);  // Draw and DrawH, each bound once
+}
+
+TEST_F(GlarvinCommandsTest, CancelledChoiceAddsNothingAndOffAndOnKeepsTheHolder)
+{
+    Start();
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_FILE_NEW));
+    CVeskDoc* doc = Sheet(1);
+    doc->m_nSelectionState = 1;
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_GLARVIN_GEBRUIKEN));
+    ASSERT_TRUE(app.Sheet().m_bGlarvinInUse);
+    {
+        TFormRunner runner;
+        runner.OnForm("DlgChooseConcept", [](TForm& form) {
+            for (QPushButton* b : form.Dialog()->findChildren<QPushButton*>())
+                if (b->text() == "Annuleren")
+                    b->click();
+        });
+        ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_INVOEGEN_GLARVIN));
+    }
+    EXPECT_EQ(SymbolIn(doc, doc->CurrentCell()), nullptr);
+    EXPECT_EQ(app.Sheet().m_nSymbolCount, 0);
+    CGlarvin* holder = app.GlarvinHolder();
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_GLARVIN_GEBRUIKEN));
+    EXPECT_FALSE(app.Sheet().m_bGlarvinInUse);
+    EXPECT_EQ(app.Profile().GetProfileString("glarvin", "activeCW", ""), "NO");
+    EXPECT_FALSE(Enabled(ID_INVOEGEN_GLARVIN));
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_GLARVIN_GEBRUIKEN));
+    EXPECT_TRUE(app.Sheet().m_bGlarvinInUse);
+    EXPECT_EQ(app.GlarvinHolder(), holder);
+}
+
+TEST_F(GlarvinCommandsTest, AMissingLibraryOrNoDatabasesLeaveTheCommandsOff)
+{
+    Start();
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_FILE_NEW));
+    Sheet(1)->m_nSelectionState = 1;
+
+    app.library = folder_ / "libGlarvin32.so";  // not there
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_GLARVIN_GEBRUIKEN));
+    EXPECT_FALSE(app.Sheet().m_bGlarvinInUse);
+    EXPECT_TRUE(StartsWith(boxes.lastText(), "Geen (of verkeerde) Glarvin bestanden gevonden in map:\n"));
+    EXPECT_EQ(app.Profile().GetProfileString("glarvin", "activeCW", ""), "NO");
+    EXPECT_FALSE(Enabled(ID_INVOEGEN_GLARVIN));
+    EXPECT_FALSE(Enabled(ID_GLARVIN_INFORMATIE));
+
+    // A library that loads but knows no database.
+    app.library = SHELL_EMPTY_GLARVIN;
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_GLARVIN_GEBRUIKEN));
+    EXPECT_FALSE(app.Sheet().m_bGlarvinInUse);
+    EXPECT_TRUE(StartsWith(boxes.lastText(), "Geen (of verkeerde) Glarvin database bestanden gevonden in map:\n"));
+    EXPECT_EQ(app.Profile().GetProfileString("glarvin", "activeCW", ""), "NO");
+    EXPECT_FALSE(Enabled(ID_INVOEGEN_GLARVIN));
+    EXPECT_EQ(app.GlarvinHolder(), nullptr);
+}
+
+}  // namespace
