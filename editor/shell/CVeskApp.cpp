@@ -34,6 +34,7 @@
 #include "editor/shell/EditorResources.h"
 #include "editor/shell/FileInfo.h"
 #include "editor/shell/PlaceholderView.h"
+#include "editor/views/CVeskVtek.h"
 #include "editor/views/CStatusBladenDlg.h"
 #include "editor/views/CVeskView.h"
 #include "platform/base/MessageBox.h"
@@ -240,6 +241,8 @@ void CVeskApp::RegisterTemplates()
     };
     if (!viewMakers_.sheet)
         viewMakers_.sheet = [] { return static_cast<CView*>(new CVeskView); };
+    if (!viewMakers_.drawing)
+        viewMakers_.drawing = [] { return static_cast<CView*>(new CVeskVtek); };
     sheetTemplate_ = std::make_unique<CDocTemplate>(
         IDR_SHEETTYPE, [] { return static_cast<CDocument*>(new CVeskDoc); },
         [] { return static_cast<CFrameWnd*>(new CVeskFWnd); }, orPlaceholder(viewMakers_.sheet));
