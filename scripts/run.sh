@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build/release
+cmake --build build/release --target vesk_editor_run
 
 if [ ! -x build/release/bin/VeskColor ]; then
   echo "Alles is gebouwd, maar de editor VeskColor is niet gemaakt."

@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libjpeg-dev libgif-dev libzip-dev libusb-dev
   qt6-base-dev libfreetype-dev libfontconfig-dev fonts-liberation
+  qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

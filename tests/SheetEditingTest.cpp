@@ -18,6 +18,7 @@
 #include "editor/views/ViewStrings.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/ColorDialog.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/PropertyPage.h"
@@ -503,7 +504,11 @@ TEST_F(SheetEditing, CellTypeDialogForEveryFamily)
     EXPECT_EQ(Sheet(4)->m_vak[static_cast<size_t>(cell % 8 + 16 * (cell / 8))].m_nType, 0);
     EXPECT_EQ(app_.Sheet().m_strPlaceState[7], LoadString(107));
 
-    SaveCloseReopen(5);
+    // Closing the set frees its places; reading it marks them again.
+    ASSERT_TRUE(Command(ID_FILE_SAVE));
+    ASSERT_TRUE(Command(ID_FILE_CLOSE));
+    EXPECT_EQ(app_.Sheet().m_strPlaceState[7], LoadString(106));
+    OpenSet(5);
     cell = 1;
     for (const Case& c : cases) {
         const CVakSpecial& vak = Sheet(4)->m_vak[static_cast<size_t>(cell % 8 + 16 * (cell / 8))];
@@ -611,6 +616,63 @@ TEST_F(SheetEditing, SheetPropertyPagesToOneSheetAndToAll)
     }
     EXPECT_EQ(Sheet(4)->m_blad.selectionKind, 1);
     EXPECT_EQ(Sheet(5)->m_blad.selectionKind, before5.selectionKind);
+    EXPECT_TRUE(runner_.problems().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A 2 by 2 pixel 24-bit BMP file.
+void WriteBmp(const fs::path& file)
+{
+    const unsigned char bmp[] = {
+        'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
+        40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0,
+        0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // info header
+        0, 0, 255, 0, 255, 0, 0, 0,  // bottom row and padding
+        255, 0, 0, 255, 255, 255, 0, 0,
+    };
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
+}
+
+// "Invoegen Afbeelding vanuit bestand..." puts the chosen picture into the
+// cell; "Opslaan als bibliotheek blad..." writes the sheet as a library
+// sheet, which "Openen van bibliotheek blad..." adds to the set again.
+TEST_F(SheetEditing, PictureFromFileAndLibrarySheetRoundTrip)
+{
+    OpenRoomy();
+    Activate(4);
+    Click(4, 2, 3);
+    const fs::path picture = folder_ / "zon.bmp";
+    WriteBmp(picture);
+    runner_.OnFileDialog([&](CFileDialog& d) {
+        d.SetChosenPath(ToStoredPath(picture));
+        return IDOK;
+    });
+    const int pictures = app_.Sheet().m_nPictureCount;
+    ASSERT_TRUE(Command(ID_MENU_INSERT_PICTURE));
+    ASSERT_EQ(Sheet(4)->m_objects[2 + 16 * 3].GetCount(), 1);
+    EXPECT_EQ(app_.Sheet().m_nPictureCount, pictures + 1);
+
+    const fs::path library = folder_ / "mijnblad.zvl";
+    runner_.OnFileDialog([&](CFileDialog& d) {
+        d.SetChosenPath(ToStoredPath(library));
+        return IDOK;
+    });
+    ASSERT_TRUE(Command(ID_SAVE_AS_LIBRARY));
+    const fs::path written = folder_ / "mijnblad.ZVL";
+    ASSERT_TRUE(fs::exists(written));
+
+    runner_.OnFileDialog([&](CFileDialog& d) {
+        d.SetChosenPath(ToStoredPath(written));
+        return IDOK;
+    });
+    ASSERT_TRUE(Command(ID_OPEN_BIBLIOTHEEK));
+    ASSERT_EQ(app_.Sheet().m_nAantalBladen, 6);
+    SaveCloseReopen(6);
+    EXPECT_EQ(Sheet(4)->m_objects[2 + 16 * 3].GetCount(), 1);
+    EXPECT_EQ(Sheet(6)->m_objects[2 + 16 * 3].GetCount(), 1) << "the library sheet came back as sheet 6";
     EXPECT_TRUE(runner_.problems().empty());
 }
 

@@ -16,16 +16,17 @@ void CDrawGlarvinZav::Serialize(CArchive& ar)
 {
     CDrawObj::Serialize(ar);
     if (ar.IsStoring()) {
-        // The kind is only read: what it held lives on in the converted symbol.
-        WriteWord(ar, 0);
-        ar << std::int32_t{0};
-        WriteWord(ar, 0);
-        WriteWord(ar, 0);
-        ar << vesk::CString() << vesk::CString();
-        WriteWord(ar, 0);
+        // A symbol of a database that was not converted is written back as it
+        // was read: an empty record would lose it at the next save.
+        WriteWord(ar, m_nKindCode);
+        ar << m_nDatabaseId;
+        WriteWord(ar, m_nConceptCode);
+        WriteWord(ar, m_nSynonym);
+        ar << m_strFirstText << m_strSecondText;
+        WriteWord(ar, m_nTextPlace);
         return;
     }
-    (void)ReadWord(ar);  // kind code
+    m_nKindCode = ReadWord(ar);
     ar >> m_nDatabaseId;
     m_nConceptCode = ReadWord(ar);
     m_nSynonym = ReadWord(ar);

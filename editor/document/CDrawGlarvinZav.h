@@ -1,7 +1,7 @@
 #pragma once
-// CDrawGlarvinZav: the older record of a database symbol. It is only read, so
-// that sheets holding it still open; the sheet turns such symbols into
-// CDrawGlarvin objects. It draws nothing and writes an empty record.
+// CDrawGlarvinZav: the older record of a database symbol, read so that sheets
+// holding it still open; the sheet turns the symbols of the database that
+// moved into CDrawGlarvin objects. It draws nothing and writes back what it read.
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +31,7 @@ public:
     vesk::CString m_strFirstText;
     vesk::CString m_strSecondText;
     std::int32_t m_nTextPlace = 0;
+    std::int32_t m_nKindCode = 0;
 
 protected:
     CDrawGlarvinZav() = default;

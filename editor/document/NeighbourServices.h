@@ -23,9 +23,6 @@ public:
     virtual int DrawBlissSymbol(vesk::gfx::DeviceContext* dc, int number, int x, int y, int width, int height,
                                 int sizePercent, int centreH, int alignV, int guides) = 0;
     virtual int SetMinPenWidth(int width) = 0;
-    // The number of standard symbols (1..N) and of extended ones (from 20001).
-    virtual int StandardSymbolCount() const { return 0; }
-    virtual int ExtendedSymbolCount() const { return 0; }
 };
 
 // The editor's holder of the symbol-database library. Every call answers 0 for

@@ -11,3 +11,9 @@ void SheetDrawObjHost::SetLastReadText(const vesk::CString& text)
 vesk::gfx::LOGFONT SheetDrawObjHost::TextFont() const { return sheetApp().m_lfFont; }
 
 vesk::gfx::COLORREF SheetDrawObjHost::TextColor() const { return sheetApp().m_crFontColour; }
+
+void SheetDrawObjHost::CountPictureRead()
+{
+    BasicDrawObjHost::CountPictureRead();
+    ++sheetApp().m_nPictureCount;
+}

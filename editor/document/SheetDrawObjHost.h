@@ -9,6 +9,8 @@
 class SheetDrawObjHost : public BasicDrawObjHost {
 public:
     void SetLastReadText(const vesk::CString& text) override;
+    // A picture or embedded object read from a file counts in the set's picture count.
+    void CountPictureRead() override;
     vesk::gfx::LOGFONT TextFont() const override;
     vesk::gfx::COLORREF TextColor() const override;
 };

@@ -38,6 +38,7 @@ enum : unsigned {
     IDS_FILTER_SAVE_AS = 61333,
     IDS_OMZETTEN = 61338,
     IDS_NIET_VERWISSELD = 61950,
+    IDS_OPGESLAGEN = 61951,
 };
 
 constexpr vesk::StringTableEntry kStrings[] = {
@@ -64,6 +65,7 @@ constexpr vesk::StringTableEntry kStrings[] = {
     {IDS_OMZETTEN,
      "Deze bladen zijn niet gemaakt voor Vesk Color!\n\nMoeten de bladen worden omgezet naar bladen voor Vesk "
      "Color?\nDe originele bladen blijven bewaard.\n\nDoorgaan met het openen en omzetten van de bladen?"},
+    {IDS_OPGESLAGEN, "Alle bladen zijn opgeslagen."},
     {IDS_NIET_VERWISSELD, "De bladen konden niet worden verwisseld: %1 is niet te hernoemen of bestaat al."},
 };
 
@@ -485,7 +487,8 @@ bool SheetSet::SaveBladen()
     bool ok = true;
     if (AnyBladModified())
         ok = host_.SaveAllSheets();
-    status({});
+    // The user sees that "Opslaan" did its work, also when nothing had changed.
+    status(ok ? text(IDS_OPGESLAGEN) : CString());
     return ok;
 }
 

@@ -87,6 +87,10 @@ CVeskApp::CVeskApp()
     };
     viewState_.m_clearUnusedAllSheets = [this] { ApplySheetChangesAllDocs(); };
     viewState_.m_textSettings = [this] { OnTextSettings(); };
+    viewState_.m_printSheets = [this](CVeskView& view) {
+        if (CVeskDoc* doc = view.GetDocument())
+            PrintSheets(doc->m_blad.sheetNumber, view);
+    };
     viewState_.m_runSheetProperties = [this](CVeskView& view, const CString& title, SheetPages& pages) {
         RunSheetProperties(view, title, pages);
     };
@@ -145,6 +149,8 @@ BOOL CVeskApp::InitInstance()
 {
     steps_.clear();
     RegisterEditorResources();
+    // The toolkit's own dialogs and menus speak the users' language too.
+    (void)InstallToolkitTranslations("nl");
     // Common controls and the framework's base start-up: nothing to do here.
     Trace("common controls");
     Trace("ole");
@@ -416,6 +422,15 @@ void CVeskApp::UpdateAllDocuments()
     }
 }
 
+void CVeskApp::ResetSetState()
+{
+    ClearDragInfo();
+    if (drawHost_)
+        drawHost_->freeMove = false;
+    if (symbolState_)
+        (**symbolState_).blissDrawn = false;
+}
+
 void CVeskApp::InitFreeTexts()
 {
     const CString free = HasString(IDS_PLACE_FREE) ? LoadString(IDS_PLACE_FREE) : CString(" is vrij");
@@ -594,4 +609,17 @@ void CVeskApp::MapCommands()
             ui->Enable(sheet_.m_nAantalBladen >= i && !m_bShowAll && (i <= 2 || !m_bDirect));
         });
     MapUpdate(ID_FILE_PRINT, sheetsOpen);
+
+    // "Venster - Naast elkaar": the shown frames side by side.
+    MapCommand(ID_WINDOW_TILE_VERT, [this] {
+        if (m_pMainFrame)
+            m_pMainFrame->MDITile(MDITILE_VERTICAL);
+    });
+    MapUpdate(ID_WINDOW_TILE_VERT, [this](CCmdUI* ui) {
+        bool shown = false;
+        if (m_pMainFrame)
+            for (CMDIChildWnd* child : m_pMainFrame->MDIChildren())
+                shown = shown || child->IsWindowVisible();
+        ui->Enable(shown);
+    });
 }

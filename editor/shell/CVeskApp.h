@@ -96,6 +96,9 @@ public:
     void ShowStatusMessage(vesk::UINT stringId);
     void UpdateAllDocuments();
     void ClearDragInfo() { m_dragInfo = {}; }
+    // What belonged to the set that went: the drag pointers, free moving of
+    // objects and whether a Bliss symbol has been drawn.
+    void ResetSetState();
     void InitFreeTexts();
     static vesk::CString GetFileVersion(const vesk::CString& path);
     static vesk::CString GetFileDate(const vesk::CString& path);

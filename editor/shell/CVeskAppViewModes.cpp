@@ -326,9 +326,18 @@ bool CVeskApp::StartTool(const char* name, const std::vector<std::string>& args)
     return true;
 }
 
-void CVeskApp::OnStartTramlo() { (void)StartTool("Tramlo", {"Vesk"}); }
+// A tool that is missing is said, not passed over in silence.
+void CVeskApp::OnStartTramlo()
+{
+    if (!StartTool("Tramlo", {"Vesk"}))
+        AfxMessageBox(FormatString(LoadString(IDS_TOOL_MISSING), CString("Tramlo")), MB_OK | MB_ICONEXCLAMATION);
+}
 
-void CVeskApp::OnStartParvex() { (void)StartTool("Parvex", {}); }
+void CVeskApp::OnStartParvex()
+{
+    if (!StartTool("Parvex", {}))
+        AfxMessageBox(FormatString(LoadString(IDS_TOOL_MISSING), CString("Parvex")), MB_OK | MB_ICONEXCLAMATION);
+}
 
 // --- settings for every open sheet
 

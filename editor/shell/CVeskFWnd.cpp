@@ -112,3 +112,16 @@ void CVeskFWnd::ReShowFrames(bool drawingFirst)
     if (app->m_bSideBySide && app->MainFrame())
         app->MainFrame()->MDITile(MDITILE_VERTICAL);
 }
+
+BOOL CVeskFWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    // Frames made at one place hide each other exactly: a sheet under the
+    // next one could not be seen at all.
+    CVeskApp* app = VeskApp();
+    const int n = app && app->MainFrame() ? static_cast<int>(app->MainFrame()->MDIChildren().size()) : 0;
+    cs.x = (n % kSteps) * kStep;
+    cs.y = (n % kSteps) * kStep;
+    cs.cx = kWidth;
+    cs.cy = kHeight;
+    return CVeskChildFrame::PreCreateWindow(cs);
+}

@@ -7,7 +7,12 @@
 
 class CVeskFWnd : public CVeskChildFrame {
 public:
+    // Each new frame a step further down and to the right, and large enough
+    // to show its whole sheet.
+    vesk::BOOL PreCreateWindow(vesk::CREATESTRUCT& cs) override;
     void OnClose() override;
+
+    static constexpr int kWidth = 520, kHeight = 420, kStep = 24, kSteps = 10;
 
     // Shows again the frames that should be visible: with drawingFirst the
     // sheet the drawing came from, else every visible drawing and library

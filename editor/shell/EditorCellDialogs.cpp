@@ -57,6 +57,16 @@ bool EditorCellDialogs::RunPictureDlg(const CString& folder, const CString& filt
     return !path.IsEmpty();
 }
 
+bool EditorCellDialogs::RunSaveLibraryDlg(const CString& folder, const CString& filter, CString& path)
+{
+    CFileDialog dlg(FALSE, "*.zvl", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str());
+    dlg.m_ofn.lpstrInitialDir = folder;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    path = dlg.GetPathName();
+    return !path.IsEmpty();
+}
+
 bool EditorCellDialogs::RunBlissNrDlg(BlissNr&)
 {
     if (m_notYet)

@@ -14,6 +14,7 @@ public:
     bool RunBlissKleurDlg(int start, int& out) override;
     bool RunPictureDlg(const vesk::CString& folder, const vesk::CString& filter, vesk::CString& path) override;
     bool RunBlissNrDlg(BlissNr& inout) override;
+    bool RunSaveLibraryDlg(const vesk::CString& folder, const vesk::CString& filter, vesk::CString& path) override;
     bool RunSoortVakDlg(const SoortVak& start, SoortVak& out) override;
 
     // Reports a dialog that is not part of this build.

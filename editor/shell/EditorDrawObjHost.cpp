@@ -9,6 +9,7 @@
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/CVeskDtek.h"
 #include "editor/document/NeighbourServices.h"
+#include "editor/document/SymbolObjectServices.h"
 #include "editor/views/CFiguurEigenschappenDlg.h"
 #include "editor/views/CVakInfoBlissDlg.h"
 #include "editor/views/CVakInfoGlarvinDlg.h"
@@ -96,8 +97,8 @@ void EditorDrawObjHost::ShowVakInfo(CDrawObj& obj)
         return;
     const SheetApp& app = sheetApp();
     if (auto* b = dynamic_cast<CDrawBliss*>(&obj)) {
-        const int standard = app.m_pBliss ? app.m_pBliss->StandardSymbolCount() : 0;
-        const int extended = app.m_pBliss ? app.m_pBliss->ExtendedSymbolCount() : 0;
+        const int standard = symbolObjectState().blissStandardCount;
+        const int extended = symbolObjectState().blissExtendedCount;
         CVakInfoBlissDlg dlg;
         dlg.m_strOrigineel = b->m_strWord;
         dlg.m_strTekst = b->m_nBlissNr > 20000 && b->m_nBlissNr - 20000 > extended ? CString("Symbool niet in de database")

@@ -41,6 +41,7 @@ inline constexpr UINT IDS_WOORDVV_DIALOOG = 113;
 inline constexpr UINT IDS_NOT_YET = 61900;
 inline constexpr UINT IDS_BUSY_TRANSFER = 61901;
 inline constexpr UINT IDS_SAVE_NEW_SET = 61902;
+inline constexpr UINT IDS_TOOL_MISSING = 61903;
 
 // Status panes.
 inline constexpr UINT ID_PANE_STATUS = 1000;

@@ -46,6 +46,7 @@ const StringTableEntry kStrings[] = {
     {IDS_SAVE_NEW_SET,
      "De bladen heten nog \"nieuw\" en zijn nog niet onder een eigen naam opgeslagen.\n\nNu onder een eigen naam "
      "opslaan?\n(Nee: afsluiten zonder op te slaan.)"},
+    {IDS_TOOL_MISSING, "%1 is niet gevonden of kon niet worden gestart.\n\nHet programma hoort in dezelfde map als Vesk Color te staan."},
     {ID_PANE_STATUS, "Wacht bezig met opstarten programma.........................................."},
     {ID_PANE_BLANK, "            "},
     {ID_PANE_SHOWN, "0  "},

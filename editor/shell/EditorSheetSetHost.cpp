@@ -36,6 +36,8 @@ void EditorSheetSetHost::TileFrames()
 void EditorSheetSetHost::RepaintMainWindow()
 {
     if (CMainFrame* main = app_.MainFrame()) {
+        // The sheets may have new names (Save As): the title names the shown one.
+        main->OnUpdateFrameTitle(TRUE);
         main->Invalidate(TRUE);
         main->UpdateWindow();
     }
@@ -95,7 +97,7 @@ void EditorSheetSetHost::CloseOtherDocuments()
     app_.m_bNoLibraryRect = true;
 }
 
-void EditorSheetSetHost::ResetWorkingState() { app_.ClearDragInfo(); }
+void EditorSheetSetHost::ResetWorkingState() { app_.ResetSetState(); }
 
 void EditorSheetSetHost::AddToRecentFiles(const CString& baseName) { app_.AddSetToRecentFiles(baseName); }
 

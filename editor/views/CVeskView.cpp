@@ -709,6 +709,11 @@ void CVeskView::mapCommands()
         ui->SetCheck(sheetViewState().m_bSymbolColour ? 1 : 0);
     });
 
+    // Print: the application prints from this view's sheet on.
+    MapCommand(kCmdPrint, [this] {
+        if (auto& print = sheetViewState().m_printSheets)
+            print(*this);
+    });
     MapCommand(kCmdLibraryFolder, [this] { onLibraryFolder(); });
     MapCommand(kCmdDefaultFont, [this] { onDefaultFont(); });
     MapCommand(kCmdSheetProperties, [this] { onSheetProperties(); });

@@ -33,6 +33,7 @@ public:
         kCmdLibraryFolder = 32810,
         kCmdDefaultFont = 32804,
         kCmdSheetProperties = 32921,
+        kCmdPrint = 57607,
     };
     // The context menu: the first submenu of this menu resource.
     static constexpr vesk::UINT kMenuContext = 20;

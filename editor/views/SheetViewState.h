@@ -50,6 +50,8 @@ struct SheetViewState {
     // Runs the property sheet titled `title` with the pages; its OK and Apply
     // call CVeskView::ApplySheetPages.
     std::function<void(CVeskView&, const vesk::CString& title, SheetPages&)> m_runSheetProperties;
+    // Prints, starting from the sheet of this view (the application's print command).
+    std::function<void(CVeskView&)> m_printSheets;
     // Writes the default font to the profile (section "Font").
     std::function<void()> m_writeFontProfile;
     // Draws the device image while a send renders a sheet; without it the

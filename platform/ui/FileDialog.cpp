@@ -170,6 +170,8 @@ int CFileDialog::DoModal()
         names << QStringLiteral("%1 (%2)").arg(ToQt(f.text), pats.join(' '));
     }
     if (!names.isEmpty()) {
+        // The user reads the filter's own text; the case-free globs behind it are the toolkit's business.
+        dlg.setOption(QFileDialog::HideNameFilterDetails, true);
         dlg.setNameFilters(names);
         const int index = static_cast<int>(m_ofn.nFilterIndex) - 1;
         if (index >= 0 && index < names.size())

@@ -203,8 +203,13 @@ void CMDIFrameWnd::ChildGone(CMDIChildWnd* child)
 
 void CMDIFrameWnd::ChildHidden(CMDIChildWnd* child)
 {
-    if (active_ != child)
+    if (active_ != child) {
+        // No child active any more (the last one went while inactive): the
+        // frame's own menu comes back instead of the menu of a closed document.
+        if (!active_ && CurrentMenuResource() != frameMenu_)
+            SetMenuResource(frameMenu_);
         return;
+    }
     // The most recently active visible child takes over.
     CMDIChildWnd* next = nullptr;
     if (area_) {

@@ -3,8 +3,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
+
+#include <memory>
+#include <vector>
 
 #include "platform/ui/KeyCodes.h"
 #include "platform/settings/Profile.h"
@@ -82,6 +87,23 @@ void EnsureUiApplication()
 {
     if (!QApplication::instance())
         new UiApplication(g_argc, g_argv);
+}
+
+bool InstallToolkitTranslations(const char* language)
+{
+    EnsureUiApplication();
+    static std::vector<std::unique_ptr<QTranslator>> installed;
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    bool any = false;
+    for (const char* catalogue : {"qtbase_", "qt_"}) {
+        auto t = std::make_unique<QTranslator>();
+        if (t->load(QString::fromLatin1(catalogue) + QString::fromLatin1(language), dir)) {
+            QCoreApplication::installTranslator(t.get());
+            installed.push_back(std::move(t));
+            any = true;
+        }
+    }
+    return any;
 }
 
 CWinApp* AfxGetApp() { return g_app; }

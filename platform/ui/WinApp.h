@@ -136,6 +136,10 @@ CWnd* AfxGetMainWnd();
 // Creates the toolkit's application (once per process) so that windows can
 // exist; AfxWinMain does this itself, tests call it directly.
 void EnsureUiApplication();
+// The toolkit's own texts (file dialogs, standard buttons, the system and
+// context menus it makes) in a language ("nl"), when its translations are
+// installed. False when they are not found; the texts then stay English.
+bool InstallToolkitTranslations(const char* language);
 // Start-up, loop and exit of a program built on `app`.
 int AfxWinMain(CWinApp& app, int argc, char** argv);
 

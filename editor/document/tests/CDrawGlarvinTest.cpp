@@ -115,7 +115,7 @@ TEST_F(CDrawGlarvinTest, InMemoryCopiesReadWhatTheyWrote)
     EXPECT_EQ(copy->m_nSynonym, 0x30001);
 }
 
-TEST_F(CDrawGlarvinTest, OldRecordReadsAndWritesAnEmptyOne)
+TEST_F(CDrawGlarvinTest, OldRecordIsWrittenBackAsItWasRead)
 {
     Bytes b;
     b.newClass("CDrawGlarvinZav");
@@ -132,11 +132,11 @@ TEST_F(CDrawGlarvinTest, OldRecordReadsAndWritesAnEmptyOne)
 
     SetBaseFields(*zav);
     zav->m_text = "x";
-    Bytes empty;
-    empty.newClass("CDrawGlarvinZav");
-    BaseRecord(empty, kSymbolRect, "x", 7);
-    empty.w16(0).w32(0).w16(0).w16(0).str("").str("").w16(0);
-    EXPECT_EQ(StoreObject(*zav), empty.str());
+    Bytes same;
+    same.newClass("CDrawGlarvinZav");
+    BaseRecord(same, kSymbolRect, "x", 7);
+    same.w16(3).w32(CDrawGlarvinZav::kOldDatabaseId).w16(0xBEEF).w16(7).str("vijf").str("Vijf").w16(TextPlaceBelow);
+    EXPECT_EQ(StoreObject(*zav), same.str());
 
     // Nothing is drawn for it.
     zav->Draw(dc);
