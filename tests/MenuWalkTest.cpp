@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "editor/shell/EditorIds.h"
+#include "editor/views/DrawTool.h"
 #include "platform/ui/ControlBars.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Resources.h"
@@ -42,6 +43,8 @@ protected:
           << app_.m_bDirect << app_.m_bSideBySide << '|';
         const SheetViewState& v = sheetViewState();
         s << v.m_bAllData << v.m_bTextWithSymbol << v.m_bSymbolColour << '|' << CVeskView::CanPaste() << '|';
+        // The drawing tool chosen shows as the radio mark of its menu entry.
+        s << drawToolState().currentShape << '|';
         for (CDocument* doc : app_.AllDocuments()) {
             s << doc->IsModified();
             if (auto* sheet = dynamic_cast<CVeskDoc*>(doc)) {
@@ -120,7 +123,9 @@ TEST_F(MenuWalk, NoCommandIsEnabledAndSilent)
     int ran = 0;
     // Leaving the program and opening a set from the list are walked apart.
     // "Toon" shows what the fields name: it is walked with a changed field below.
-    const std::set<UINT> notRun = {ID_APP_EXIT, ID_FILE_MRU_FILE1, ID_FILE_NEW, ID_FILE_CLOSE, IDC_TOON};
+    // "Selecteer" while the select tool is the chosen one is a radio entry
+    // chosen again: it changes nothing (the tools are walked in DrawingWindow).
+    const std::set<UINT> notRun = {ID_APP_EXIT, ID_FILE_MRU_FILE1, ID_FILE_NEW, ID_FILE_CLOSE, IDC_TOON, ID_TOOL_SELECT};
     std::vector<std::string> silent = Walk(ids, notRun, ran);
     EXPECT_TRUE(silent.empty()) << "silent without a set: " << ::testing::PrintToString(silent);
 
