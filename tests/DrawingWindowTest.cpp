@@ -7,17 +7,21 @@
 
 #include <QImage>
 
+#include "editor/document/CDrawFiguur.h"
 #include "editor/document/CDrawPoly.h"
 #include "editor/document/CDrawRect.h"
 #include "editor/document/CDrawText.h"
 #include "editor/document/CVeskDtek.h"
 #include "editor/document/CellType.h"
 #include "editor/shell/EditorIds.h"
+#include "editor/views/CBlissKleurDlg.h"
+#include "editor/views/CSoortVakDlg.h"
 #include "editor/views/CVeskVtek.h"
 #include "editor/views/DrawTool.h"
 #include "editor/views/SmallDialogTemplates.h"
 #include "platform/ui/ColorDialog.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/Resources.h"
 #include "tests/E2eFixture.h"
 
@@ -295,6 +299,273 @@ TEST_F(DrawingWindow, RubberBandSelectsAndDeleteRemovesFromTheSheet)
 
     SaveCloseReopen();
     EXPECT_EQ(Cell().GetCount(), 2);
+}
+
+// A 2 by 2 pixel 24-bit BMP file.
+void WriteSmallBmp(const std::filesystem::path& file)
+{
+    const unsigned char bmp[] = {
+        'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
+        40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0,
+        0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0, 0, 255, 0, 255, 0, 0, 0,
+        255, 0, 0, 255, 255, 255, 0, 0,
+    };
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
+}
+
+// The order commands move the one selected object through the drawing
+// order; the colour and properties commands change it; all reach the file.
+TEST_F(DrawingWindow, OrderColourAndPropertiesCommands)
+{
+    OpenDrawing();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Command(V::kCmdRect));
+        Drag(C(-250 + 150 * i, 200), C(-150 + 150 * i, 100));
+    }
+    auto order = [&] {
+        std::vector<CDrawObj*> v;
+        for (CDrawObj* o : Cell())
+            v.push_back(o);
+        return v;
+    };
+    const std::vector<CDrawObj*> made = order();
+    ASSERT_EQ(made.size(), 3u);
+    ASSERT_TRUE(Command(V::kCmdSelect));
+    ClickAt(C(-200, 150));
+    ASSERT_EQ(Drawing()->Selection().size(), 1u);
+
+    ASSERT_TRUE(Command(V::kCmdBackward));
+    EXPECT_EQ(order(), made) << "the first one back: nothing changes";
+    ASSERT_TRUE(Command(V::kCmdForward));
+    EXPECT_EQ(order(), (std::vector<CDrawObj*>{made[1], made[0], made[2]}));
+    ASSERT_TRUE(Command(V::kCmdToFront));
+    EXPECT_EQ(order(), (std::vector<CDrawObj*>{made[1], made[2], made[0]}));
+    ASSERT_TRUE(Command(V::kCmdForward));
+    EXPECT_EQ(order(), (std::vector<CDrawObj*>{made[1], made[2], made[0]})) << "the last one forward: nothing changes";
+    ASSERT_TRUE(Command(V::kCmdToBack));
+    EXPECT_EQ(order(), made);
+
+    runner_.OnColorDialog([](CColorDialog& d) {
+        EXPECT_EQ(d.m_cc.rgbResult, 0u) << "the dialog starts at black";
+        d.m_cc.rgbResult = 0x0000FF;
+        return IDOK;
+    });
+    ASSERT_TRUE(Command(V::kCmdLineColour));
+    runner_.OnColorDialog([](CColorDialog& d) {
+        d.m_cc.rgbResult = 0x00FF00;
+        return IDOK;
+    });
+    ASSERT_TRUE(Command(V::kCmdFillColour));
+    runner_.OnDialog(IDD_FIGUUR_EIGENSCHAPPEN, [](CDialog& d) {
+        UserTypes(d, IDC_LIJN_DIKTE, CString("5"));
+        UserClicks(d, IDOK);
+    });
+    ASSERT_TRUE(Enabled(V::kCmdProperties));
+    ASSERT_TRUE(Command(V::kCmdProperties));
+    EXPECT_EQ(made[0]->m_logpen.lopnWidth.x, 5);
+
+    // Ctrl+A selects all; with several selected the order commands grey.
+    ASSERT_TRUE(Command(V::kCmdSelectAll));
+    EXPECT_EQ(Drawing()->Selection().size(), 3u);
+    EXPECT_FALSE(Enabled(V::kCmdToFront));
+    EXPECT_FALSE(Enabled(V::kCmdProperties));
+
+    SaveCloseReopen();
+    ASSERT_EQ(Cell().GetCount(), 3);
+    CDrawObj* first = Cell().GetHead();
+    EXPECT_EQ(first->m_logpen.lopnColor, 0x0000FFu);
+    EXPECT_EQ(first->m_logbrush.lbColor, 0x00FF00u);
+    EXPECT_EQ(first->m_logpen.lopnWidth.x, 5);
+}
+
+// Inserted texts and pictures go over the whole cell less a margin; the
+// symbol inserts grey while their libraries are not in use.
+TEST_F(DrawingWindow, InsertTextAndPictureFromTheMenu)
+{
+    OpenDrawing();
+    runner_.OnDialog(IDD_TEKST, [](CDialog& d) {
+        UserTypes(d, IDC_TEKST, CString("Zon"));
+        UserClicks(d, IDOK);
+    });
+    ASSERT_TRUE(Command(V::kCmdInsertText));
+    EXPECT_EQ(app_.Sheet().m_nLastCellCommand, 5);
+    ASSERT_EQ(Cell().GetCount(), 1);
+    auto* text = dynamic_cast<CDrawText*>(Cell().GetHead());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_position, (Rect{-310, -230, 310, 230}));
+    EXPECT_EQ(Drawing()->Selection(), std::vector<CDrawObj*>{text});
+
+    const std::filesystem::path picture = folder_ / "zon.bmp";
+    WriteSmallBmp(picture);
+    runner_.OnFileDialog([&](CFileDialog& d) {
+        d.SetChosenPath(ToStoredPath(picture));
+        return IDOK;
+    });
+    const int pictures = app_.Sheet().m_nPictureCount;
+    ASSERT_TRUE(Command(V::kCmdInsertPicture));
+    EXPECT_EQ(app_.Sheet().m_nPictureCount, pictures + 1);
+    EXPECT_EQ(app_.Sheet().m_nLastCellCommand, 2);
+    ASSERT_EQ(Cell().GetCount(), 2);
+    auto* fig = dynamic_cast<CDrawFiguur*>(Cell().GetTail());
+    ASSERT_NE(fig, nullptr);
+    EXPECT_EQ(fig->m_position, (Rect{-310, 230, 310, -230}));
+    EXPECT_EQ(fig->m_firstText.ToUtf8(), "zon.bmp");
+
+    // A cancelled picture choice says so and adds nothing.
+    runner_.OnFileDialog([](CFileDialog&) { return IDCANCEL; });
+    const size_t boxes = boxes_.shown().size();
+    ASSERT_TRUE(Command(V::kCmdInsertPicture));
+    EXPECT_EQ(boxes_.shown().size(), boxes + 1);
+    EXPECT_EQ(Cell().GetCount(), 2);
+
+    EXPECT_FALSE(Enabled(V::kCmdInsertBliss));
+    EXPECT_FALSE(Enabled(V::kCmdInsertGlarvin));
+
+    SaveCloseReopen();
+    ASSERT_EQ(Cell().GetCount(), 2);
+    EXPECT_NE(dynamic_cast<CDrawText*>(Cell().GetHead()), nullptr);
+    EXPECT_NE(dynamic_cast<CDrawFiguur*>(Cell().GetTail()), nullptr);
+    EXPECT_TRUE(runner_.problems().empty());
+}
+
+// Copy and paste within the drawing; cut; with all data on, the cell's
+// function travels too, and Delete clears the edited cell's function even
+// after another cell of the sheet was selected.
+TEST_F(DrawingWindow, ClipboardAndDeleteWithAllData)
+{
+    OpenDrawing();
+    ASSERT_TRUE(Command(V::kCmdEllipse));
+    Drag(C(-100, 100), C(100, -100));
+    ASSERT_TRUE(Command(V::kCmdCut));
+    EXPECT_TRUE(Cell().IsEmpty());
+    ASSERT_TRUE(Enabled(V::kCmdPaste));
+    // Into the emptied cell without a question.
+    const size_t boxes = boxes_.count();
+    ASSERT_TRUE(Command(V::kCmdPaste));
+    EXPECT_EQ(boxes_.count(), boxes);
+    ASSERT_EQ(Cell().GetCount(), 1);
+    const Rect shape = Cell().GetHead()->m_position;
+    // Now the cell holds something: the question first; No adds nothing.
+    boxes_.Answer(IDNO);
+    ASSERT_TRUE(Command(V::kCmdPaste));
+    EXPECT_EQ(boxes_.count(), boxes + 1);
+    EXPECT_NE(boxes_.lastText().Find("Dit vak is niet leeg!"), -1);
+    EXPECT_EQ(Cell().GetCount(), 1);
+    boxes_.Answer(IDYES);
+    ASSERT_TRUE(Command(V::kCmdPaste));
+    ASSERT_EQ(Cell().GetCount(), 2);
+    EXPECT_EQ(Cell().GetTail()->m_position, shape);
+    ASSERT_TRUE(Command(V::kCmdCopy));
+    ASSERT_TRUE(Command(V::kCmdDelete));
+    EXPECT_EQ(Cell().GetCount(), 1);
+    EXPECT_TRUE(CVeskView::CanPaste());
+
+    // The cell function with all data: a sheet link set through "Soort vak...".
+    runner_.OnDialog(IDD_SOORT_VAK, [](CDialog& d) {
+        UserClicks(d, 408);
+        UserTypes(d, 132, CString("2"));
+        UserClicks(d, IDOK);
+    });
+    ASSERT_TRUE(Command(V::kCmdSoortVak));
+    EXPECT_EQ(Sheet(4)->m_vak[1 + 16].m_nType, 6);
+    runner_.OnColorDialog([](CColorDialog& d) {
+        d.m_cc.rgbResult = 0x00FFFF;
+        return IDOK;
+    });
+    ASSERT_TRUE(Command(V::kCmdKleurVak));
+    EXPECT_EQ(Sheet(4)->m_kleur[1 + 16].m_crColour, 0x00FFFFu);
+    EXPECT_TRUE(Enabled(V::kCmdResetKleurVak));
+
+    ASSERT_TRUE(Command(V::kCmdAllData));
+    EXPECT_TRUE(sheetViewState().m_bAllData);
+    ASSERT_TRUE(Command(V::kCmdSelectAll));
+    ASSERT_TRUE(Command(V::kCmdCopy));
+
+    // Another cell of the sheet is selected; Delete still works on the drawn cell.
+    CVeskView* sheet = ViewOf(4);
+    Activate(4);
+    Click(4, 3, 3);
+    CFrameWnd* frame = Drawing()->GetParentFrame();
+    frame->ActivateFrame(SW_SHOW);
+    app_.MainFrame()->MDIActivate(frame);
+    Settle();
+    ASSERT_TRUE(Command(V::kCmdSelectAll));
+    ASSERT_TRUE(Command(V::kCmdDelete));
+    EXPECT_TRUE(Cell().IsEmpty());
+    EXPECT_EQ(Sheet(4)->m_vak[1 + 16].m_nType, 0);
+    EXPECT_EQ(Sheet(4)->m_vak[1 + 16].m_nValue, 32);
+    EXPECT_FALSE(Sheet(4)->m_kleur[1 + 16].HasOwnColour());
+    EXPECT_TRUE(Sheet(4)->m_objects[3 + 16 * 3].IsEmpty());
+    (void)sheet;
+
+    // Pasted back with all data: objects, function and colour.
+    ASSERT_TRUE(Command(V::kCmdPaste));
+    EXPECT_EQ(Cell().GetCount(), 1);
+    EXPECT_EQ(Sheet(4)->m_vak[1 + 16].m_nType, 6);
+    EXPECT_EQ(Sheet(4)->m_kleur[1 + 16].m_crColour, 0x00FFFFu);
+    ASSERT_TRUE(Command(V::kCmdAllData));
+
+    SaveCloseReopen();
+    EXPECT_EQ(Cell().GetCount(), 1);
+    EXPECT_EQ(Sheet(4)->m_vak[1 + 16].m_nType, 6);
+    EXPECT_EQ(Sheet(4)->m_kleur[1 + 16].m_crColour, 0x00FFFFu);
+}
+
+// The switches of the drawing window: each shows its check and is written
+// to the profile at once; help lines and free move live for the run.
+TEST_F(DrawingWindow, SwitchesAndCellColourCommands)
+{
+    OpenDrawing();
+    struct Case {
+        UINT command;
+        std::function<bool()> on;
+    };
+    const Case cases[] = {
+        {V::kCmdCellInfo, [this] { return app_.Sheet().m_bCellInfo; }},
+        {V::kCmdTextWithSymbol, [] { return sheetViewState().m_bTextWithSymbol; }},
+        {V::kCmdAllData, [] { return sheetViewState().m_bAllData; }},
+        {V::kCmdHelpLines, [this] { return Drawing()->m_bHelpLines; }},
+    };
+    for (const Case& c : cases) {
+        const bool before = c.on();
+        ASSERT_TRUE(Command(c.command)) << c.command;
+        EXPECT_NE(c.on(), before) << c.command;
+        EXPECT_EQ(app_.MainFrame()->QueryCommandState(c.command).m_nCheck, c.on() ? 1 : 0) << c.command;
+    }
+    Profile profile(Profile::kEditorProfileName);
+    EXPECT_EQ(profile.GetProfileString("flags", "info", "").ToUtf8(), app_.Sheet().m_bCellInfo ? "Y" : "N");
+    EXPECT_EQ(profile.GetProfileString("tekst", "active", "").ToUtf8(),
+              sheetViewState().m_bTextWithSymbol ? "YES" : "NO");
+    EXPECT_EQ(profile.GetProfileString("flags", "allegegevens", "").ToUtf8(), sheetViewState().m_bAllData ? "Y" : "N");
+
+    // Free move needs one object selected.
+    EXPECT_FALSE(Enabled(V::kCmdFreeMove));
+    ASSERT_TRUE(Command(V::kCmdRect));
+    Drag(C(-100, 100), C(100, -100));
+    ASSERT_TRUE(Enabled(V::kCmdFreeMove));
+    ASSERT_TRUE(Command(V::kCmdFreeMove));
+    EXPECT_EQ(app_.MainFrame()->QueryCommandState(V::kCmdFreeMove).m_nCheck, 1);
+    // Now the object may leave the drawing area.
+    ASSERT_TRUE(Command(V::kCmdSelect));
+    Drag(C(0, 0), C(250, 0));
+    EXPECT_GT(Cell().GetHead()->m_position.Normalized().right, 315);
+    ASSERT_TRUE(Command(V::kCmdFreeMove));
+
+    // "Kleur Blissvak..." and "Reset kleur vak" on the drawn cell.
+    EXPECT_FALSE(Enabled(V::kCmdResetKleurVak)) << "the cell shows the sheet's colour";
+    runner_.OnDialog(IDD_BLISS_KLEUR, [](CDialog& d) {
+        UserClicks(d, 562);
+        UserClicks(d, IDOK);
+    });
+    ASSERT_TRUE(Command(V::kCmdKleurBlissVak));
+    EXPECT_EQ(Sheet(4)->m_kleur[1 + 16].m_crColour, 0x00F279u);
+    ASSERT_TRUE(Enabled(V::kCmdResetKleurVak));
+    ASSERT_TRUE(Command(V::kCmdResetKleurVak));
+    EXPECT_FALSE(Sheet(4)->m_kleur[1 + 16].HasOwnColour());
+    EXPECT_FALSE(Enabled(V::kCmdResetKleurVak));
+    EXPECT_FALSE(Enabled(ID_FILE_NEW));
+    EXPECT_FALSE(Enabled(ID_FILE_OPEN));
 }
 
 }  // namespace

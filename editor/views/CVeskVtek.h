@@ -120,6 +120,8 @@ public:
     void OnInsertGlarvin();
     void OnInsertPicture();
     static bool CanPaste();
+    // Whether the edited cell holds anything (objects; with all data also a colour or function).
+    bool cellHasContent() const;
 
     std::vector<CDrawObj*> m_selection;
     CVakSpecial m_heldVak;

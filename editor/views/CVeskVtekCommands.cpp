@@ -209,12 +209,7 @@ void CVeskVtek::mapCommands()
 
 void CVeskVtek::mapEditCommands()
 {
-    // Also with objects selected: a cell that was empty when its drawing was
-    // opened must still let the user delete what was drawn in it since.
-    const auto hasContent = [this](vesk::CCmdUI* ui) {
-        const CVeskDtek* doc = GetDocument();
-        ui->Enable(doc && doc->HasCell() && (doc->m_bContent != 0 || !m_selection.empty()));
-    };
+    const auto hasContent = [this](vesk::CCmdUI* ui) { ui->Enable(cellHasContent()); };
     MapCommand(kCmdCopy, [this] { OnEditCopy(); });
     MapUpdate(kCmdCopy, hasContent);
     MapCommand(kCmdCut, [this] { OnEditCut(); });
@@ -233,6 +228,20 @@ void CVeskVtek::mapEditCommands()
 }
 
 // --- clipboard ------------------------------------------------------------------
+
+// Judged from the edited cell itself: the sheet's own flag follows only the
+// sheet view's selection, so it is stale for what was drawn or deleted here.
+bool CVeskVtek::cellHasContent() const
+{
+    const CVeskDtek* doc = GetDocument();
+    if (!doc || !doc->HasCell())
+        return false;
+    if (doc->List() && !doc->List()->IsEmpty())
+        return true;
+    const CVeskDoc* owner = doc->Owner();
+    const auto cell = static_cast<std::size_t>(doc->m_nCell);
+    return sheetViewState().m_bAllData && (owner->m_kleur[cell].HasOwnColour() || owner->m_vak[cell].m_nType != 0);
+}
 
 void CVeskVtek::OnEditCopy()
 {
@@ -306,7 +315,7 @@ void CVeskVtek::OnEditPaste()
     const int cell = doc->m_nCell;
     const bool allData = sheetViewState().m_bAllData;
     bool withCell = allData;
-    if (doc->m_bContent != 0) {
+    if (cellHasContent()) {
         if (!allData) {
             if (vesk::AfxMessageBox(IDS_VAK_NIET_LEEG_TOEVOEGEN, vesk::MB_YESNO | vesk::MB_ICONQUESTION) != vesk::IDYES)
                 return;
