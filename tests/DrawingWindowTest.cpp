@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QWidget>
 
 #include "editor/document/CDrawFiguur.h"
 #include "editor/document/CDrawPoly.h"
@@ -566,6 +567,85 @@ TEST_F(DrawingWindow, SwitchesAndCellColourCommands)
     EXPECT_FALSE(Enabled(V::kCmdResetKleurVak));
     EXPECT_FALSE(Enabled(ID_FILE_NEW));
     EXPECT_FALSE(Enabled(ID_FILE_OPEN));
+}
+
+// The picture of the drawing view: frame, the nine help lines each way,
+// the folded corner of a sheet link; kept as an artefact to look at.
+TEST_F(DrawingWindow, PaintShowsFrameHelpLinesAndCornerMarks)
+{
+    OpenDrawing();
+    app_.Sheet().m_bCornerMarks = true;
+    auto grab = [this] {
+        Drawing()->Invalidate(FALSE);
+        Settle();
+        return Drawing()->GetWidget()->grab().toImage();
+    };
+    auto at = [this](const QImage& image, int x, int y) {
+        const Point p = C(x, y);
+        return image.pixel(p.x, p.y) & 0xFFFFFF;
+    };
+    QImage image = grab();
+    const unsigned green = 0x008000;  // the frame colour (0xRRGGBB here)
+    EXPECT_EQ(at(image, -320, 0), green) << "left edge of the frame";
+    EXPECT_EQ(at(image, 320, 100), green) << "right edge of the frame";
+    EXPECT_EQ(at(image, 0, 240), green) << "top edge of the frame";
+    EXPECT_EQ(at(image, -256, 120), green) << "first help line";
+    EXPECT_EQ(at(image, -240, 120), 0xFFFFFFu) << "between the lines the cell";
+
+    // Along one row of pixels: two frame edges and nine help lines, no more.
+    auto runs = [&](const QImage& img, bool vertical) {
+        int count = 0;
+        bool inside = false;
+        const Point a = vertical ? C(0, 300) : C(-400, 120);
+        const Point b = vertical ? C(0, -300) : C(400, 120);
+        const int n = vertical ? b.y - a.y : b.x - a.x;
+        for (int i = 0; i <= n; ++i) {
+            const int x = vertical ? a.x + 3 : a.x + i;  // beside the centre line
+            const int y = vertical ? a.y + i : a.y;
+            if (x < 0 || y < 0 || x >= img.width() || y >= img.height())
+                continue;
+            const bool g = (img.pixel(x, y) & 0xFFFFFF) == green;
+            if (g && !inside)
+                ++count;
+            inside = g;
+        }
+        return count;
+    };
+    EXPECT_EQ(runs(image, false), 11);
+    EXPECT_EQ(runs(image, true), 11);
+    ASSERT_TRUE(Command(V::kCmdHelpLines));
+    image = grab();
+    EXPECT_EQ(runs(image, false), 2) << "without help lines only the frame";
+    ASSERT_TRUE(Command(V::kCmdHelpLines));
+
+    // A coloured sheet link: the top-right corner is folded in the sheet's colour.
+    image = grab();
+    EXPECT_EQ(at(image, 300, 220), 0xFFFFFFu);
+    Sheet(4)->m_kleur[1 + 16].m_crColour = 0x00FFFF;  // yellow
+    runner_.OnDialog(IDD_SOORT_VAK, [](CDialog& d) {
+        UserClicks(d, 408);
+        UserTypes(d, 132, CString("2"));
+        UserClicks(d, IDOK);
+    });
+    ASSERT_TRUE(Command(V::kCmdSoortVak));
+    image = grab();
+    EXPECT_EQ(at(image, 30, 30), 0xFFFF00u) << "the cell's own colour";
+    EXPECT_EQ(at(image, 300, 220), 0xFFFFFFu) << "the fold in the sheet colour";
+    EXPECT_EQ(at(image, 210, 130), 0xFFFF00u) << "the other half in the cell colour";
+
+    // Something drawn, for the picture kept.
+    ASSERT_TRUE(Command(V::kCmdEllipse));
+    Drag(C(-200, 150), C(100, -150));
+    ASSERT_TRUE(Command(V::kCmdRect));
+    Drag(C(-250, -50), C(-50, -200));
+    ASSERT_TRUE(Command(V::kCmdCellInfo));
+    image = grab();
+    EXPECT_NE(at(image, -50, 0), 0xFFFF00u) << "the ellipse is drawn over the cell";
+    std::filesystem::create_directories(VESK_ARTEFACT_DIR);
+    // The whole main window, as the user sees it.
+    app_.MainFrame()->GetWidget()->grab().toImage().save(
+        QString::fromStdString(std::string(VESK_ARTEFACT_DIR) + "/drawing-view.png"), "PNG");
+    ASSERT_TRUE(Command(V::kCmdCellInfo));
 }
 
 }  // namespace

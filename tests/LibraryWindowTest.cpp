@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
 #include <fstream>
 #include <iterator>
 
@@ -92,6 +94,29 @@ TEST_F(LibraryWindow, OpensFromTheLibraryBoxWithItsGeometry)
     EXPECT_EQ(row, 2);
     view->CellAt({10, 480}, column, row);
     EXPECT_EQ(row, -1) << "3 rows of 160 units end at 480";
+
+    // The picture: grid lines in black, the cell with its text, kept to look at.
+    view->GetParentFrame()->MoveWindow(0, 0, 700, 560);
+    const Point cell11 = view->LogicalToClient({320, 240});
+    view->OnLButtonDown(MK_LBUTTON, cell11);
+    view->Invalidate(FALSE);
+    Settle();
+    const QImage image = view->GetWidget()->grab().toImage();
+    auto at = [&](int x, int y) {
+        const Point p = view->LogicalToClient({x, y});
+        return image.pixel(p.x, p.y) & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(213, 80), 0u) << "grid line between columns 0 and 1";
+    EXPECT_EQ(at(533, 80), 0xFFFFFFu) << "an empty cell is the white sheet";
+    EXPECT_EQ(at(214, 240), 0u) << "the picked cell is framed with a wide pen";
+    EXPECT_EQ(at(214, 80), 0xFFFFFFu) << "beside an unpicked cell only the thin grid line";
+    EXPECT_EQ(image.pixel(image.width() - 2, image.height() - 2) & 0xFFFFFF, 0xC0C0C0u)
+        << "around the sheet the background";
+    std::filesystem::create_directories(VESK_ARTEFACT_DIR);
+    // The whole main window, as the user sees it.
+    app_.MainFrame()->GetWidget()->grab().toImage().save(
+        QString::fromStdString(std::string(VESK_ARTEFACT_DIR) + "/library-view.png"), "PNG");
+    view->OnLButtonUp(0, cell11);
 }
 
 TEST_F(LibraryWindow, PickingPutsTheCellOnTheClipboardAndUnpicks)

@@ -14,6 +14,9 @@
 class CVeskDlib;
 class CDrawObj;
 
+// The window extent for a client size: (40 k, 30 k), the sheet scaled by 16 / k.
+vesk::gfx::Size LibraryExtentFor(int cx, int cy);
+
 class CVeskVlib : public vesk::CView, public ISheetView {
 public:
     enum PickState { NothingPicked = 0, Picked = 1, Released = 2 };

@@ -85,7 +85,7 @@ CVeskDtek* CVeskVtek::GetDocument() const { return dynamic_cast<CVeskDtek*>(m_pD
 
 vesk::BOOL CVeskVtek::CreateView(vesk::CFrameWnd* frame, vesk::CDocument* doc)
 {
-    const vesk::BOOL made = vesk::CScrollView::CreateView(frame, doc);
+    const vesk::BOOL made = vesk::CView::CreateView(frame, doc);
     if (CVeskDtek* drawing = GetDocument())
         drawing->AddSheetView(this);
     return made;
@@ -98,7 +98,7 @@ void CVeskVtek::OnDestroy()
     if (CVeskDtek* doc = GetDocument())
         doc->RemoveSheetView(this);
     m_selection.clear();
-    vesk::CScrollView::OnDestroy();
+    vesk::CView::OnDestroy();
 }
 
 void CVeskVtek::OnInitialUpdate() { UpdateScrollSizes(); }
@@ -109,8 +109,8 @@ void CVeskVtek::UpdateScrollSizes()
     if (!doc || doc->m_cellExt.cx == 0 || doc->m_cellExt.cy == 0)
         return;
     const vesk::gfx::Size page = doc->GetPageSize();
-    SetScrollSizes(vesk::gfx::MM_TEXT, {vesk::MulDiv(page.cx, m_windowExt.cx, doc->m_cellExt.cx),
-                                        vesk::MulDiv(page.cy, m_windowExt.cy, doc->m_cellExt.cy)});
+    m_drawingSize = {vesk::MulDiv(page.cx, m_windowExt.cx, doc->m_cellExt.cx),
+                     vesk::MulDiv(page.cy, m_windowExt.cy, doc->m_cellExt.cy)};
 }
 
 void CVeskVtek::OnSize(UINT, int cx, int cy)
@@ -128,7 +128,6 @@ void CVeskVtek::OnPrepareDC(vesk::CDC* dc, vesk::CPrintInfo* info)
     CVeskDtek* doc = GetDocument();
     if (!dc || !doc)
         return;
-    vesk::CScrollView::OnPrepareDC(dc, info);
     dc->SetMapMode(vesk::gfx::MM_ANISOTROPIC);
     dc->SetViewportExt(m_windowExt);
     dc->SetWindowExt(doc->m_cellExt.cx, -doc->m_cellExt.cy);
@@ -304,7 +303,7 @@ void CVeskVtek::OnUpdate(int hint, const vesk::CObject* obj)
 
 void CVeskVtek::OnActivateView(vesk::BOOL activate, vesk::CView* activated, vesk::CView* deactivated)
 {
-    vesk::CScrollView::OnActivateView(activate, activated, deactivated);
+    vesk::CView::OnActivateView(activate, activated, deactivated);
     OnUpdate(0, nullptr);
     m_selection.clear();
     m_bActive = activate != FALSE;

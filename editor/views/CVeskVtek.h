@@ -11,12 +11,20 @@
 #include "editor/document/DrawObjHost.h"
 #include "editor/document/SheetViewHooks.h"
 #include "editor/document/VakFunctie.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/View.h"
 
 class CVeskDtek;
 class CDrawObj;
 
-class CVeskVtek : public vesk::CScrollView, public ISheetView, public DrawObjView {
+// The colours of the cell-type label and of the "Blad %d Vak %d" caption on a cell colour.
+vesk::gfx::COLORREF DrawingLabelColour(vesk::gfx::COLORREF cell);
+vesk::gfx::COLORREF DrawingCaptionColour(vesk::gfx::COLORREF cell);
+// The document extent for a client size: (40 n, 30 n), the drawing scaled by 16 / n.
+vesk::gfx::Size DrawingExtentFor(int cx, int cy);
+
+// The scale follows the window so that the whole drawing is always in sight:
+// the view never needs to scroll.
+class CVeskVtek : public vesk::CView, public ISheetView, public DrawObjView {
 public:
     enum : vesk::UINT {
         kCmdHelpLines = 32769,
@@ -96,7 +104,9 @@ public:
     // The client rectangle InvalObj invalidates for the object.
     vesk::gfx::Rect InvalRect(CDrawObj* obj) const;
     void DeactivateOleItems();
+    // The size of the drawing in the window's pixels.
     void UpdateScrollSizes();
+    vesk::gfx::Size m_drawingSize{};
 
     // The rubber band on screen (client rectangle), or none.
     void SetRubberBand(const vesk::gfx::Rect* band);
