@@ -569,6 +569,47 @@ TEST_F(DrawingWindow, SwitchesAndCellColourCommands)
     EXPECT_FALSE(Enabled(ID_FILE_OPEN));
 }
 
+// Closing the drawing window hides it: what was drawn stays in the cell, a
+// polygon being drawn ends where it is, and the sheet comes to the front.
+TEST_F(DrawingWindow, ClosingTheWindowKeepsTheDrawingAndEndsAPolygon)
+{
+    OpenDrawing();
+    V* v = Drawing();
+    ASSERT_TRUE(Command(V::kCmdPoly));
+    v->OnLButtonDown(MK_LBUTTON, C(-100, 100));
+    v->OnLButtonUp(0, C(-100, 100));
+    v->OnMouseMove(0, C(100, 100));
+    v->OnLButtonDown(MK_LBUTTON, C(100, 100));
+    v->OnLButtonUp(0, C(100, 100));
+    ASSERT_NE(polyTool().Drawing(), nullptr);
+    CFrameWnd* frame = v->GetParentFrame();
+    frame->OnClose();
+    Settle();
+    EXPECT_FALSE(frame->IsWindowVisible());
+    EXPECT_EQ(polyTool().Drawing(), nullptr);
+    EXPECT_EQ(drawToolState().currentShape, 0);
+    EXPECT_EQ(Cell().GetCount(), 1);
+    EXPECT_TRUE(ViewOf(4)->IsWindowVisible());
+
+    // The cell's objects are deleted in the sheet: a click where the polygon
+    // was, after the window opened again, makes a new one safely.
+    Activate(4);
+    Click(4, 1, 1);
+    ASSERT_TRUE(Command(ID_EDIT_CLEAR));
+    EXPECT_TRUE(Cell().IsEmpty());
+    ASSERT_TRUE(Command(ID_TEKENING_BEWERKEN));
+    EXPECT_EQ(Drawing(), v) << "the same window comes back";
+    app_.MainFrame()->MDIActivate(frame);
+    Settle();
+    ASSERT_TRUE(Command(V::kCmdPoly));
+    v->OnLButtonDown(MK_LBUTTON, C(0, 0));
+    v->OnLButtonUp(0, C(0, 0));
+    v->OnLButtonDblClk(MK_LBUTTON, C(0, 0));
+    v->OnLButtonUp(0, C(0, 0));
+    Settle();
+    EXPECT_EQ(Cell().GetCount(), 1);
+}
+
 // The picture of the drawing view: frame, the nine help lines each way,
 // the folded corner of a sheet link; kept as an artefact to look at.
 TEST_F(DrawingWindow, PaintShowsFrameHelpLinesAndCornerMarks)

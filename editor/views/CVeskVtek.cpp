@@ -252,6 +252,15 @@ void CVeskVtek::DeactivateOleItems()
     // place, so there is nothing to close.
 }
 
+void CVeskVtek::OnCloseFrame()
+{
+    DeactivateOleItems();
+    CancelDrawTools();
+    if (GetCapture() == this)
+        ReleaseCapture();
+    m_selection.clear();
+}
+
 void CVeskVtek::SetRubberBand(const Rect* band)
 {
     hasBand_ = band != nullptr;

@@ -104,6 +104,9 @@ public:
     // The client rectangle InvalObj invalidates for the object.
     vesk::gfx::Rect InvalRect(CDrawObj* obj) const;
     void DeactivateOleItems();
+    // The window is closed (hidden): embedded items close and a polygon being
+    // drawn ends where it is.
+    void OnCloseFrame();
     // The size of the drawing in the window's pixels.
     void UpdateScrollSizes();
     vesk::gfx::Size m_drawingSize{};
