@@ -610,6 +610,30 @@ TEST_F(DrawingWindow, ClosingTheWindowKeepsTheDrawingAndEndsAPolygon)
     EXPECT_EQ(Cell().GetCount(), 1);
 }
 
+// "Tekening bewerken" on another cell points the open window there: nothing
+// of the first cell stays selected, and Delete cannot reach it.
+TEST_F(DrawingWindow, AnotherCellTakesOverTheOpenWindow)
+{
+    OpenDrawing();
+    ASSERT_TRUE(Command(V::kCmdRect));
+    Drag(C(-100, 100), C(100, -100));
+    ASSERT_EQ(Drawing()->Selection().size(), 1u);
+    V* v = Drawing();
+    Activate(4);
+    Click(4, 2, 1);
+    ASSERT_TRUE(Command(ID_TEKENING_BEWERKEN));
+    EXPECT_EQ(Drawing(), v);
+    app_.MainFrame()->MDIActivate(v->GetParentFrame());
+    Settle();
+    EXPECT_TRUE(v->Selection().empty());
+    EXPECT_FALSE(Enabled(V::kCmdDelete)) << "the new cell is empty";
+    EXPECT_FALSE(Enabled(V::kCmdSelectAll)) << "the new cell has nothing to select";
+    EXPECT_EQ(Cell().GetCount(), 1) << "the first cell keeps its rectangle";
+    ASSERT_TRUE(Command(V::kCmdEllipse));
+    Drag(C(-50, 50), C(50, -50));
+    EXPECT_EQ(Sheet(4)->m_objects[2 + 16].GetCount(), 1) << "drawn in the cell now edited";
+}
+
 // The picture of the drawing view: frame, the nine help lines each way,
 // the folded corner of a sheet link; kept as an artefact to look at.
 TEST_F(DrawingWindow, PaintShowsFrameHelpLinesAndCornerMarks)

@@ -135,6 +135,25 @@ void CVeskVtek::OnPrepareDC(vesk::CDC* dc, vesk::CPrintInfo* info)
     dc->SetWindowOrg(-page.cx / 2, page.cy / 2);
     if (sheetApp().m_bDrawingOpen)
         doc->LoadVakGegevens();
+    followCell();
+}
+
+void CVeskVtek::followCell()
+{
+    const CVeskDtek* doc = GetDocument();
+    const void* list = doc ? doc->List() : nullptr;
+    if (list == shownList_)
+        return;
+    shownList_ = list;
+    m_selection.clear();
+    CancelDrawTools();
+    hasBand_ = false;
+}
+
+vesk::BOOL CVeskVtek::OnCmdMsg(UINT id, int code, vesk::CCmdUI* ui)
+{
+    followCell();
+    return vesk::CView::OnCmdMsg(id, code, ui);
 }
 
 // --- coordinates ----------------------------------------------------------------
@@ -328,6 +347,7 @@ void CVeskVtek::toTools(int which, UINT flags, Point point)
 {
     if (!m_bActive)
         return;
+    followCell();
     CDrawTool* tool = CDrawTool::FindTool(drawToolState().currentShape);
     if (!tool)
         return;

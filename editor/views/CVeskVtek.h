@@ -74,6 +74,7 @@ public:
     void OnUpdate(int hint, const vesk::CObject* obj) override;
     void OnActivateView(vesk::BOOL activate, vesk::CView* activated, vesk::CView* deactivated) override;
     void OnPrepareDC(vesk::CDC* dc, vesk::CPrintInfo* info = nullptr) override;
+    vesk::BOOL OnCmdMsg(vesk::UINT id, int code, vesk::CCmdUI* ui) override;
     void OnDraw(vesk::CDC* dc) override;
     void OnSize(vesk::UINT type, int cx, int cy) override;
     void OnDestroy() override;
@@ -154,6 +155,9 @@ private:
     void toTools(int which, vesk::UINT flags, vesk::gfx::Point point);
     void invalidateSelection();
     void addInserted(CDrawObj* obj);
+    // The window was pointed at another cell: nothing of the old one stays selected.
+    void followCell();
+    const void* shownList_ = nullptr;
     bool hasBand_ = false;
     vesk::gfx::Rect band_{};
 };
