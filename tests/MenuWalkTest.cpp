@@ -216,3 +216,27 @@ TEST_F(MenuWalk, TitlesFollowTheShownSheet)
 }
 
 }  // namespace
+
+namespace {
+
+// "Toon alles" shows every sheet of the set, none hidden under another, each
+// large enough for its whole sheet.
+TEST_F(MenuWalk, ShowAllShowsEverySheet)
+{
+    OpenSet();
+    ASSERT_TRUE(Command(IDC_TOON_ALLES));
+    std::set<std::pair<int, int>> places;
+    for (int n = 1; n <= 3; ++n) {
+        CVeskView* view = ViewOf(n);
+        ASSERT_TRUE(view->IsWindowVisible()) << n;
+        int x = 0, y = 0, w = 0, h = 0;
+        view->GetParentFrame()->GetWindowPlacement(x, y, w, h);
+        EXPECT_TRUE(places.insert({x, y}).second) << "sheet " << n << " lies exactly on another";
+        // The corner cells of the grid are in sight.
+        const SheetGrid grid = view->Grid();
+        EXPECT_GE(PointOf(view, 0, 0).x, 0) << n;
+        EXPECT_GE(PointOf(view, grid.columns - 1, grid.CellRows() - 1).x, 0) << n;
+    }
+}
+
+}  // namespace

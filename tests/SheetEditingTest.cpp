@@ -217,6 +217,18 @@ TEST_F(SheetEditing, CutCopyPasteWithAllDataOffAndOn)
     boxes_.Answer(IDNO);
     ASSERT_TRUE(Command(ID_EDIT_PASTE));
     EXPECT_EQ(Sheet(5)->m_objects[1 + 16 * 2].GetCount(), 2);
+    // An infrared cell pasted with all data counts as one; clearing it uncounts it.
+    const int irCells = app_.Sheet().m_nIrCellCount;
+    Activate(4);
+    Click(4, 6, 6);
+    Sheet(4)->SetVakSpecial(6 + 16 * 6, ToRaw(CellType::LibraryCode), 0x010203, CString());
+    ASSERT_TRUE(Command(ID_EDIT_COPY));
+    Click(4, 7, 6);
+    ASSERT_TRUE(Command(ID_EDIT_PASTE));
+    EXPECT_EQ(app_.Sheet().m_nIrCellCount, irCells + 1);
+    ASSERT_TRUE(Command(ID_EDIT_CLEAR));
+    EXPECT_EQ(app_.Sheet().m_nIrCellCount, irCells);
+    Sheet(4)->SetVakSpecial(6 + 16 * 6, 0, 32, CString());
     // Cut takes the cell's content and, with all data, its function and colour.
     Activate(4);
     Click(4, 3, 3);

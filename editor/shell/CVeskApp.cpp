@@ -200,6 +200,9 @@ BOOL CVeskApp::InitInstance()
     frame->ShowWindow(m_nCmdShow);
     frame->ShowWindow(SW_SHOWMAXIMIZED);
     frame->UpdateWindow();
+    // The frame came up over the splash window: the splash goes in front again.
+    if (CSplashWnd* splash = CSplashWnd::Current())
+        splash->ShowWindow(SW_SHOW);
     Trace("main frame shown");
 
     SetDefaultFontProfile();

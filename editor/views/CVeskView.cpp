@@ -173,6 +173,18 @@ void CVeskView::InvalidateCell(vesk::CView*, int hint, int column, int row)
     }
 }
 
+void CVeskView::InvalObj(const CDrawObj* obj)
+{
+    if (!obj)
+        return;
+    Rect r = DocToClient(obj->m_position);
+    r.left -= 1;
+    r.top -= 1;
+    r.right += 1;
+    r.bottom += 1;
+    InvalidateRect(&r, FALSE);
+}
+
 void CVeskView::OnSize(UINT, int cx, int cy)
 {
     CVeskDoc* doc = GetDocument();

@@ -54,6 +54,8 @@ public:
     void OnDraw(vesk::CDC* dc) override;
     // Hint 0: the whole window; hints 2 and 3: that cell.
     virtual void InvalidateCell(vesk::CView* sender, int hint, int column, int row);
+    // The object's rectangle in the window, grown by one pixel, drawn again.
+    void InvalObj(const CDrawObj* obj);
 
     void OnSize(vesk::UINT type, int cx, int cy) override;
     void OnSetFocus() override;

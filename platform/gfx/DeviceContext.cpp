@@ -10,6 +10,14 @@ namespace vesk::gfx {
 
 namespace {
 
+// A call that carries only its operation.
+DrawCall OpOnly(DrawOp op)
+{
+    DrawCall c;
+    c.op = op;
+    return c;
+}
+
 // Sums of caller coordinates, which may come from files, saturate instead
 // of overflowing.
 int Sat(long long v)
@@ -634,7 +642,7 @@ bool DeviceContext::PolyBezierTo(const Point* points, int count)
 bool DeviceContext::BeginPath()
 {
     inPath_ = true;
-    send(DrawCall{DrawOp::BeginPath});
+    send(OpOnly(DrawOp::BeginPath));
     return true;
 }
 
@@ -644,7 +652,7 @@ bool DeviceContext::EndPath()
         return false;
     inPath_ = false;
     hasPath_ = true;
-    send(DrawCall{DrawOp::EndPath});
+    send(OpOnly(DrawOp::EndPath));
     return true;
 }
 
@@ -652,7 +660,7 @@ bool DeviceContext::CloseFigure()
 {
     if (!inPath_)
         return false;
-    send(DrawCall{DrawOp::CloseFigure});
+    send(OpOnly(DrawOp::CloseFigure));
     return true;
 }
 
@@ -660,7 +668,7 @@ bool DeviceContext::AbortPath()
 {
     inPath_ = false;
     hasPath_ = false;
-    send(DrawCall{DrawOp::AbortPath});
+    send(OpOnly(DrawOp::AbortPath));
     return true;
 }
 
@@ -670,7 +678,7 @@ bool DeviceContext::pathOp(DrawOp op)
     if (inPath_ || !hasPath_)
         return false;
     hasPath_ = false;
-    send(DrawCall{op});
+    send(OpOnly(op));
     return true;
 }
 
@@ -974,7 +982,7 @@ int DeviceContext::DrawText(const CString& text, Rect* rect, unsigned format)
     unsigned oldAlign = state_.textAlign;
     if (oldAlign != (TA_LEFT | TA_TOP))
         SetTextAlign(TA_LEFT | TA_TOP);
-    unsigned options = (format & DT_NOCLIP) ? 0 : ETO_CLIPPED;
+    unsigned options = (format & DT_NOCLIP) ? 0u : static_cast<unsigned>(ETO_CLIPPED);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
         int widthLog = map.widthToLogical(l.widthDev);
