@@ -336,6 +336,16 @@ TEST_F(DrawingWindow, OrderColourAndPropertiesCommands)
     ClickAt(C(-200, 150));
     ASSERT_EQ(Drawing()->Selection().size(), 1u);
 
+    // The keys of the drawing window.
+    const AcceleratorTable* keys = app_.MainFrame()->MDIGetActive()->CurrentAccelerators();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(FindAccelerator(*keys, VK_ADD, FCONTROL), V::kCmdToFront);
+    EXPECT_EQ(FindAccelerator(*keys, VK_SUBTRACT, FCONTROL), V::kCmdToBack);
+    EXPECT_EQ(FindAccelerator(*keys, VK_MULTIPLY, FCONTROL), V::kCmdForward);
+    EXPECT_EQ(FindAccelerator(*keys, VK_DIVIDE, FCONTROL), V::kCmdBackward);
+    EXPECT_EQ(FindAccelerator(*keys, VK_DELETE, 0), V::kCmdDelete);
+    EXPECT_EQ(FindAccelerator(*keys, 'A', FCONTROL), V::kCmdSelectAll);
+
     ASSERT_TRUE(Command(V::kCmdBackward));
     EXPECT_EQ(order(), made) << "the first one back: nothing changes";
     ASSERT_TRUE(Command(V::kCmdForward));
