@@ -119,6 +119,30 @@ TEST_F(LibraryWindow, OpensFromTheLibraryBoxWithItsGeometry)
     view->OnLButtonUp(0, cell11);
 }
 
+// "Afdrukken..." in the library window prints the library sheet on one page.
+TEST_F(LibraryWindow, PrintsTheLibrarySheetOnOnePage)
+{
+    MakeLibrary();
+    CVeskVlib* view = OpenFromCombo("Dieren");
+    ASSERT_NE(view, nullptr);
+    const std::filesystem::path pdf = std::filesystem::temp_directory_path() / "vesk-bib-print.pdf";
+    UINT maxPage = 0;
+    runner_.OnPrintDialog([&](CPrintInfo& info) {
+        maxPage = info.GetMaxPage();
+        info.m_strOutputPath = ToStoredPath(pdf);
+        return IDOK;
+    });
+    const gfx::Size extent = view->GetDocument()->m_cellExt;
+    ASSERT_TRUE(Enabled(ID_FILE_PRINT));
+    ASSERT_TRUE(Command(ID_FILE_PRINT));
+    EXPECT_EQ(maxPage, 1u);
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_GT(std::filesystem::file_size(pdf), 0u);
+    EXPECT_EQ(view->GetDocument()->m_cellExt, extent) << "the screen scale comes back";
+    EXPECT_TRUE(runner_.problems().empty());
+    std::filesystem::remove(pdf);
+}
+
 TEST_F(LibraryWindow, PickingPutsTheCellOnTheClipboardAndUnpicks)
 {
     MakeLibrary();

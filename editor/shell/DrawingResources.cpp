@@ -1,5 +1,7 @@
 #include "editor/shell/DrawingResources.h"
 
+#include <algorithm>
+
 #include "editor/shell/EditorIds.h"
 #include "editor/views/CVeskVtek.h"
 
@@ -70,6 +72,10 @@ void AddDrawingAccelerators(AcceleratorTable& table)
 
 std::vector<MenuItem> LibraryMenus(MenuItem file, MenuItem view, MenuItem window, MenuItem help)
 {
+    // The library sheet is printed from its own window, after the open commands.
+    const auto at = std::min<std::size_t>(3, file.items.size());
+    file.items.insert(file.items.begin() + static_cast<std::ptrdiff_t>(at),
+                      {MenuItem::Separator(), MenuItem::Command(57607, "Af&drukken...")});
     MenuItem edit = MenuItem::Popup("Be&werken", {
         MenuItem::Command(57634, "&Kopiëren\tCtrl+C"),
         MenuItem::Separator(),

@@ -78,6 +78,12 @@ CVeskVlib::CVeskVlib()
         ui->Enable(TRUE);
         ui->SetCheck(sheetViewState().m_bAllData ? 1 : 0);
     });
+    // "Afdrukken...": the library sheet on one page.
+    MapCommand(57607, [this] {
+        vesk::CPrintInfo info;
+        DoPrint(info);
+    });
+    MapUpdate(57607, [this](vesk::CCmdUI* ui) { ui->Enable(GetDocument() != nullptr); });
     // A library sheet is read only: nothing to make, open or save here.
     for (UINT id : {57600u, 57601u, 57603u})
         MapUpdate(id, [](vesk::CCmdUI* ui) { ui->Enable(FALSE); });
@@ -224,7 +230,9 @@ void CVeskVlib::OnDraw(vesk::CDC* pDC)
     const int w = CellWidth(), h = CellHeight();
     Rect clip;
     dc.GetClipBox(&clip);
-    dc.FillSolidRect(clip, kBackground);
+    // On paper the page stays white around the sheet.
+    if (!dc.IsPrinting())
+        dc.FillSolidRect(clip, kBackground);
     dc.FillSolidRect(Rect{0, 0, columns * w, rows * h}, doc->m_crSheet);
     {
         vesk::gfx::DcSaver keep(dc);
@@ -486,8 +494,11 @@ void CVeskVlib::OnPrint(vesk::CDC* dc, vesk::CPrintInfo* info)
 {
     CVeskDlib* doc = GetDocument();
     if (doc && printScalingPending_) {
-        // A small page gives a scale of 0: the sheet is then printed at 1.
-        const int d = std::max(1, std::abs(info->m_rectDraw.bottom) / 1280);
+        // The scale follows the page's height, but never so far that the
+        // sheet runs off the side of a portrait page; a small page gives 1.
+        const int byHeight = std::abs(info->m_rectDraw.bottom) / 1280;
+        const int byWidth = std::abs(info->m_rectDraw.right) / 1280;
+        const int d = std::max(1, std::min(byHeight, byWidth));
         doc->m_cellExt = {640 / d, 480 / d};
         printScalingPending_ = false;
         dc->SetWindowExt(doc->m_cellExt);
