@@ -185,6 +185,9 @@ TEST_F(DrawingWindow, MoveAndEachHandleResizeReachTheFile)
         const Rect old = obj->m_position;
         const Point h = obj->GetHandle(p.handle);
         const Point down = Drawing()->DocToClientPoint(h);
+        // Hovering over the handle shows its sizing pointer.
+        Drawing()->OnMouseMove(0, down);
+        EXPECT_NE(Drawing()->GetWidget()->cursor().shape(), Qt::ArrowCursor) << "handle " << p.handle;
         const Point up = C(h.x + p.dx, h.y + p.dy);
         Drag(down, up);
         const Point target = Drawing()->ClientToDoc(up);
@@ -291,6 +294,12 @@ TEST_F(DrawingWindow, RubberBandSelectsAndDeleteRemovesFromTheSheet)
     Drag(C(150, -300), C(250, -150));
     ASSERT_EQ(Drawing()->Selection().size(), 1u) << "without Shift the band starts afresh";
     EXPECT_EQ(Drawing()->Selection()[0], line);
+
+    // A double click with Shift takes the object under it out of the selection.
+    Drawing()->OnLButtonDblClk(MK_LBUTTON | MK_SHIFT, C(150, -150));
+    EXPECT_TRUE(Drawing()->Selection().empty());
+    ClickAt(C(150, -150));
+    ASSERT_EQ(Drawing()->Selection().size(), 1u);
 
     ASSERT_TRUE(Enabled(V::kCmdDelete));
     ASSERT_TRUE(Command(V::kCmdDelete));
