@@ -198,6 +198,17 @@ TEST_F(SheetEditing, CutCopyPasteWithAllDataOffAndOn)
     ASSERT_TRUE(Command(ID_EDIT_PASTE));
     EXPECT_EQ(TextOf(*Sheet(4), 4 + 16 * 3).ToUtf8(), "Melk");
     EXPECT_EQ(Sheet(4)->m_vak[4 + 16 * 3].m_nType, 0);
+    // Into a cell that is not empty: "Nee" stops, "Ja" adds the objects.
+    const size_t asked = boxes_.shown().size();
+    boxes_.Answer(IDNO);
+    ASSERT_TRUE(Command(ID_EDIT_PASTE));
+    EXPECT_EQ(boxes_.shown().size(), asked + 1);
+    EXPECT_EQ(Sheet(4)->m_objects[4 + 16 * 3].GetCount(), 1);
+    boxes_.Answer(IDYES);
+    ASSERT_TRUE(Command(ID_EDIT_PASTE));
+    EXPECT_EQ(Sheet(4)->m_objects[4 + 16 * 3].GetCount(), 2);
+    ASSERT_TRUE(Command(ID_EDIT_CLEAR));
+    ASSERT_TRUE(Command(ID_EDIT_PASTE));
 
     // All data on: copy again and paste into a filled cell of sheet 3; "Ja" replaces it.
     ASSERT_TRUE(Command(ID_ALLE_GEGEVENS));

@@ -64,21 +64,21 @@ struct Radio {
 // In the order of the dialog, with the type each one chooses.
 constexpr Radio kRadios[] = {
     {400, "Symbool vak", 12, 14, 60, 0, -1},        {403, "Spreek", 12, 30, 60, 4, -1},
-    {423, "Direct spreken", 12, 40, 60, 13, -1},    {411, "Correctie", 12, 60, 60, 3, -1},
-    {412, "Correctie regel", 12, 70, 60, 17, -1},   {425, "Samenstellen", 93, 14, 65, 16, -1},
-    {427, "Afdrukken", 93, 30, 65, 15, -1},         {433, "Nieuwe pagina", 93, 40, 60, 18, -1},
+    {423, "Direct spreken", 12, 40, 78, 13, -1},    {411, "Correctie", 12, 60, 60, 3, -1},
+    {412, "Correctie regel", 12, 70, 78, 17, -1},   {425, "Samenstellen", 93, 14, 74, 16, -1},
+    {427, "Afdrukken", 93, 30, 65, 15, -1},         {433, "Nieuwe pagina", 93, 40, 74, 18, -1},
     {418, "Opslaan", 93, 60, 42, 22, -1},           {419, "Lezen", 93, 70, 60, 21, -1},
     {406, "Ga Terug", 182, 14, 70, 19, -1},         {401, "Volume hoger", 182, 30, 60, 1, -1},
     {402, "Volume lager", 182, 40, 60, 2, -1},      {415, "Sperren", 182, 60, 55, 12, -1},
     {417, "Ga uit", 182, 70, 55, 5, -1},            {429, "Scanstap snel", 262, 30, 67, 23, -1},
-    {440, "Scanstap langzaam", 262, 40, 75, 24, -1}, {420, "Speciaal", 12, 99, 45, 31, 0},
+    {440, "Scanstap langzaam", 262, 40, 80, 24, -1}, {420, "Speciaal", 12, 99, 45, 31, 0},
     {408, "Bladverwijzer", 12, 114, 60, 6, 1},      {407, "Letter/cijfer/teken", 12, 123, 73, 7, 2},
     {416, "Geheugen", 12, 132, 48, 20, 3},          {410, "Tekst functies", 12, 148, 70, 8, 4},
-    {409, "Computer functies", 12, 157, 70, 9, 5},  {421, "Muis functies", 12, 166, 70, 11, 6},
-    {413, "Omgeving leer", 12, 183, 70, 10, 7},     {414, "Omgeving bibliotheek", 12, 192, 85, 26, 8},
+    {409, "Computer functies", 12, 157, 98, 9, 5},  {421, "Muis functies", 12, 166, 98, 11, 6},
+    {413, "Omgeving leer", 12, 183, 70, 10, 7},     {414, "Omgeving bibliotheek", 12, 192, 98, 26, 8},
     {436, "Relais", 12, 207, 70, 25, 9},            {422, "Zav module", 12, 216, 70, 29, 10},
-    {435, "Tekst (synthesizer)", 12, 233, 77, 14, 11}, {437, "Tekst (woordvervoeging)", 12, 243, 94, 27, 12},
-    {438, "Functie (woordvervoeging)", 12, 253, 98, 28, 13}, {443, "GSM functies", 12, 271, 98, 30, 14},
+    {435, "Tekst (synthesizer)", 12, 233, 77, 14, 11}, {437, "Tekst (woordvervoeging)", 12, 243, 100, 27, 12},
+    {438, "Functie (woordvervoeging)", 12, 253, 100, 28, 13}, {443, "GSM functies", 12, 271, 98, 30, 14},
 };
 
 const std::vector<int> kGroups[15] = {
