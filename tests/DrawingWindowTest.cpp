@@ -416,6 +416,17 @@ TEST_F(DrawingWindow, InsertTextAndPictureFromTheMenu)
     EXPECT_EQ(text->m_position, (Rect{-310, -230, 310, 230}));
     EXPECT_EQ(Drawing()->Selection(), std::vector<CDrawObj*>{text});
 
+    // With "Tekst bij symbool" on, a right click on the one selected object edits its text.
+    ASSERT_TRUE(Command(V::kCmdTextWithSymbol));
+    runner_.OnDialog(IDD_TEKST, [](CDialog& d) {
+        UserTypes(d, IDC_TEKST, CString("Maan"));
+        UserClicks(d, IDOK);
+    });
+    Drawing()->OnRButtonDown(MK_RBUTTON, C(0, 0));
+    Settle();
+    EXPECT_EQ(text->m_captionText.ToUtf8(), "Maan");
+    ASSERT_TRUE(Command(V::kCmdTextWithSymbol));
+
     const std::filesystem::path picture = folder_ / "zon.bmp";
     WriteSmallBmp(picture);
     runner_.OnFileDialog([&](CFileDialog& d) {
@@ -444,7 +455,9 @@ TEST_F(DrawingWindow, InsertTextAndPictureFromTheMenu)
 
     SaveCloseReopen();
     ASSERT_EQ(Cell().GetCount(), 2);
-    EXPECT_NE(dynamic_cast<CDrawText*>(Cell().GetHead()), nullptr);
+    auto* back = dynamic_cast<CDrawText*>(Cell().GetHead());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_captionText.ToUtf8(), "Maan");
     EXPECT_NE(dynamic_cast<CDrawFiguur*>(Cell().GetTail()), nullptr);
     EXPECT_TRUE(runner_.problems().empty());
 }
