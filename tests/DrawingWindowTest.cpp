@@ -155,6 +155,14 @@ TEST_F(DrawingWindow, MoveAndEachHandleResizeReachTheFile)
     ASSERT_EQ(Cell().GetCount(), 1);
     CDrawObj* obj = Cell().GetHead();
 
+    // Redrawn with room for its handles while selected, with one pixel else.
+    const Rect pixels = Drawing()->DocToClientRect(obj->m_position);
+    ASSERT_TRUE(Drawing()->IsSelected(obj));
+    EXPECT_EQ(Drawing()->InvalRect(obj),
+              (Rect{pixels.left - 25, pixels.top - 26, pixels.right + 26, pixels.bottom + 25}));
+    Drawing()->Select(nullptr);
+    EXPECT_EQ(Drawing()->InvalRect(obj), (Rect{pixels.left - 1, pixels.top - 1, pixels.right + 1, pixels.bottom + 1}));
+
     // Move by a drag from inside the object.
     ASSERT_TRUE(Command(V::kCmdSelect));
     const Rect before = obj->m_position;
