@@ -674,6 +674,28 @@ TEST_F(DrawingWindow, AnotherCellTakesOverTheOpenWindow)
     EXPECT_EQ(Sheet(4)->m_objects[2 + 16].GetCount(), 1) << "drawn in the cell now edited";
 }
 
+// Closing the set while its cell is drawn leaves nothing pointing into it.
+TEST_F(DrawingWindow, ClosingTheSetWhileDrawing)
+{
+    OpenDrawing();
+    ASSERT_TRUE(Command(V::kCmdPoly));
+    Drawing()->OnLButtonDown(MK_LBUTTON, C(-100, 100));
+    Drawing()->OnLButtonUp(0, C(-100, 100));
+    Activate(4);
+    boxes_.Answer(IDNO);
+    ASSERT_TRUE(Command(ID_FILE_CLOSE));
+    ASSERT_EQ(app_.Sheet().m_nAantalBladen, 0);
+    if (V* v = Drawing()) {
+        v->Invalidate(FALSE);
+        v->OnLButtonDown(MK_LBUTTON, C(0, 0));
+        v->OnLButtonUp(0, C(0, 0));
+    }
+    Settle();
+    EXPECT_EQ(polyTool().Drawing(), nullptr);
+    OpenSet(4);
+    EXPECT_TRUE(Cell().IsEmpty()) << "the unsaved drawing was not kept on No";
+}
+
 // The picture of the drawing view: frame, the nine help lines each way,
 // the folded corner of a sheet link; kept as an artefact to look at.
 TEST_F(DrawingWindow, PaintShowsFrameHelpLinesAndCornerMarks)
