@@ -47,6 +47,9 @@ protected:
         });
         ASSERT_TRUE(Command(ID_MENU_INSERT_TEXT));
         ASSERT_EQ(Sheet(4)->m_objects[1 + 16].GetCount(), 1);
+        // Cell (2, 2) has only a colour and a function.
+        Sheet(4)->m_kleur[2 + 2 * 16].m_crColour = 0x00FF00;
+        Sheet(4)->m_vak[2 + 2 * 16].m_nType = 4;
         // The grid of the library, set as the layout page would.
         Sheet(4)->m_blad.columns = Sheet(4)->m_blad.rows = 3;
         std::filesystem::create_directories(folder_ / "bib");
@@ -159,13 +162,29 @@ TEST_F(LibraryWindow, PickingPutsTheCellOnTheClipboardAndUnpicks)
 
     // An empty cell is picked but offers nothing.
     EmptyClipboard();
-    ASSERT_TRUE(view->GetDocument()->m_objects[2 + 2 * 16].IsEmpty());
-    const Point cell00 = view->LogicalToClient({533, 400});
-    view->OnLButtonDown(MK_LBUTTON, cell00);
+    ASSERT_TRUE(view->GetDocument()->m_objects[1].IsEmpty());
+    const Point cell10 = view->LogicalToClient({320, 80});
+    view->OnLButtonDown(MK_LBUTTON, cell10);
     EXPECT_EQ(view->m_nPickState, CVeskVlib::Picked);
     EXPECT_FALSE(CVeskView::CanPaste());
     EXPECT_FALSE(Enabled(57634)) << "nothing worth copying";
-    view->OnLButtonUp(0, cell00);
+    view->OnLButtonUp(0, cell10);
+
+    // A cell with only a colour and a function goes along only with all data.
+    ASSERT_TRUE(view->GetDocument()->m_objects[2 + 2 * 16].IsEmpty());
+    const Point cell22 = view->LogicalToClient({533, 400});
+    for (bool allData : {false, true}) {
+        if (allData) {
+            ASSERT_TRUE(Command(249));
+            EXPECT_EQ(app_.MainFrame()->QueryCommandState(249).m_nCheck, 1);
+        }
+        EmptyClipboard();
+        view->OnLButtonDown(MK_LBUTTON, cell22);
+        EXPECT_EQ(Enabled(57634), allData);
+        EXPECT_EQ(CVeskView::CanPaste(), allData);
+        view->OnLButtonUp(0, cell22);
+    }
+    ASSERT_TRUE(Command(249));
 }
 
 // The cell dragged from the library lands in the sheet under the mouse and
