@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "editor/shell/EditorIds.h"
+#include "editor/views/DrawTool.h"
 #include "platform/ui/ControlBars.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Resources.h"
@@ -43,6 +44,8 @@ protected:
           << a.m_bWordFormsInUse << '|';
         const SheetViewState& v = sheetViewState();
         s << v.m_bAllData << v.m_bTextWithSymbol << v.m_bSymbolColour << '|' << CVeskView::CanPaste() << '|';
+        // The drawing tool chosen shows as the radio mark of its menu entry.
+        s << drawToolState().currentShape << '|';
         for (CDocument* doc : app_.AllDocuments()) {
             s << doc->IsModified();
             if (auto* sheet = dynamic_cast<CVeskDoc*>(doc)) {
@@ -123,10 +126,13 @@ TEST_F(MenuWalk, NoCommandIsEnabledAndSilent)
     // "Toon" shows what the fields name: it is walked with a changed field below.
     // Commands that talk to the device, start the transfer programs or reach
     // the network are walked in their own tests, against the simulated device,
-    // the built programs and a loopback server.
+    // the built programs and a loopback server. "Selecteer" while the select
+    // tool is the chosen one is a radio entry chosen again: it changes nothing
+    // (the tools are walked in DrawingWindow).
     const std::set<UINT> notRun = {ID_APP_EXIT,      ID_FILE_MRU_FILE1, ID_FILE_NEW,       ID_FILE_CLOSE,
                                    IDC_TOON,         ID_ZEND_BLADEN,    ID_ZEND_SELECTIEF, ID_OPSLAAN_IR,
-                                   ID_INFORMATIE,    ID_START_TRAMLO,   ID_START_PARVEX,   ID_NIEUWE_VERSIE};
+                                   ID_INFORMATIE,    ID_START_TRAMLO,   ID_START_PARVEX,   ID_NIEUWE_VERSIE,
+                                   ID_TOOL_SELECT};
     std::vector<std::string> silent = Walk(ids, notRun, ran);
     EXPECT_TRUE(silent.empty()) << "silent without a set: " << ::testing::PrintToString(silent);
 

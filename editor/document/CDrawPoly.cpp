@@ -126,6 +126,15 @@ void CDrawPoly::AddPoint(Point point, DrawObjView* view)
         InvalidateIn(view);
 }
 
+void CDrawPoly::RemoveLastPoint(DrawObjView* view)
+{
+    if (m_nPoints == 0)
+        return;
+    --m_nPoints;
+    if (!RecalcBounds(view))
+        InvalidateIn(view);
+}
+
 bool CDrawPoly::RecalcBounds(DrawObjView* view)
 {
     if (m_nPoints == 0)

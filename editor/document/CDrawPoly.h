@@ -28,6 +28,8 @@ public:
 
     // Appends a corner unless it repeats the last one.
     void AddPoint(Point point, DrawObjView* view = nullptr);
+    // Drops the last corner (a polygon closed or ended by the drawing tool).
+    void RemoveLastPoint(DrawObjView* view = nullptr);
     // Sets the position to the bounds of the points; true when it changed.
     bool RecalcBounds(DrawObjView* view = nullptr);
 

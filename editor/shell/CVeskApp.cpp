@@ -37,7 +37,8 @@
 #include "editor/transfer/ITransferHost.h"
 #include "editor/shell/EditorResources.h"
 #include "editor/shell/FileInfo.h"
-#include "editor/shell/PlaceholderView.h"
+#include "editor/views/CVeskVlib.h"
+#include "editor/views/CVeskVtek.h"
 #include "editor/views/CStatusBladenDlg.h"
 #include "editor/views/CVeskView.h"
 #include "platform/base/MessageBox.h"
@@ -253,20 +254,21 @@ BOOL CVeskApp::InitInstance()
 
 void CVeskApp::RegisterTemplates()
 {
-    auto orPlaceholder = [](const std::function<CView*()>& maker) {
-        return maker ? maker : std::function<CView*()>([] { return static_cast<CView*>(new PlaceholderView); });
-    };
     if (!viewMakers_.sheet)
         viewMakers_.sheet = [] { return static_cast<CView*>(new CVeskView); };
+    if (!viewMakers_.drawing)
+        viewMakers_.drawing = [] { return static_cast<CView*>(new CVeskVtek); };
+    if (!viewMakers_.library)
+        viewMakers_.library = [] { return static_cast<CView*>(new CVeskVlib); };
     sheetTemplate_ = std::make_unique<CDocTemplate>(
         IDR_SHEETTYPE, [] { return static_cast<CDocument*>(new CVeskDoc); },
-        [] { return static_cast<CFrameWnd*>(new CVeskFWnd); }, orPlaceholder(viewMakers_.sheet));
+        [] { return static_cast<CFrameWnd*>(new CVeskFWnd); }, viewMakers_.sheet);
     drawingTemplate_ = std::make_unique<CDocTemplate>(
         IDR_DRAWINGTYPE, [] { return static_cast<CDocument*>(new CVeskDtek); },
-        [] { return static_cast<CFrameWnd*>(new CVeskFWnd); }, orPlaceholder(viewMakers_.drawing));
+        [] { return static_cast<CFrameWnd*>(new CVeskFWnd); }, viewMakers_.drawing);
     libraryTemplate_ = std::make_unique<CDocTemplate>(
         IDR_LIBRARYTYPE, [] { return static_cast<CDocument*>(new CVeskDlib); },
-        [] { return static_cast<CFrameWnd*>(new CVeskLWnd); }, orPlaceholder(viewMakers_.library));
+        [] { return static_cast<CFrameWnd*>(new CVeskLWnd); }, viewMakers_.library);
     AddDocTemplate(sheetTemplate_.get());
     AddDocTemplate(drawingTemplate_.get());
     AddDocTemplate(libraryTemplate_.get());

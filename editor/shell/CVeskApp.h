@@ -72,7 +72,7 @@ public:
     static constexpr int kBufferCount = 5;
 
     // The makers of the views of the three templates: the sheet view by
-    // default; a plain empty view stands in for a kind this build has not got.
+    // default; tests may give their own.
     struct ViewMakers {
         std::function<vesk::CView*()> sheet;
         std::function<vesk::CView*()> drawing;

@@ -53,7 +53,13 @@ BOOL CVeskApp::OnOpenRecentFile(UINT nID)
     return sheetSet_->OnOpenRecentFile(RecentFiles()[index]) ? TRUE : FALSE;
 }
 
-void CVeskApp::OpenLibrarySheet(const CString& path) { NotYet("Bibliotheek blad openen"); }
+void CVeskApp::OpenLibrarySheet(const CString& path)
+{
+    // The library sheet opens in its own window; a file that cannot be read
+    // has been reported by the document and is closed again there.
+    if (CDocTemplate* t = libraryTemplate_.get())
+        t->OpenDocumentFile(path.c_str());
+}
 
 void CVeskApp::AbortTransfer()
 {

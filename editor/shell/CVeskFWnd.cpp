@@ -6,6 +6,7 @@
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
+#include "editor/views/CVeskVtek.h"
 #include "platform/ui/View.h"
 
 using namespace vesk;
@@ -30,6 +31,8 @@ void CVeskFWnd::OnClose()
     if (dynamic_cast<CVeskDtek*>(doc)) {
         MDIRestore();
         ActivateFrame(SW_HIDE);
+        if (auto* drawing = dynamic_cast<CVeskVtek*>(doc->GetFirstView()))
+            drawing->OnCloseFrame();
         ReShowFrames(true);
         return;
     }

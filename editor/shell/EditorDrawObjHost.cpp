@@ -186,3 +186,20 @@ void EditorDrawObjHost::EditProperties(CDrawObj& obj, DrawObjView* view)
     else
         obj.Invalidate();
 }
+
+void EditorDrawObjHost::UpdateAllViews(vesk::CDocument* doc, int hint, CDrawObj* obj)
+{
+    if (auto* drawing = dynamic_cast<CVeskDtek*>(doc))
+        drawing->NotifyViews(hint, obj);
+    else if (auto* sheet = dynamic_cast<CVeskDoc*>(doc))
+        sheet->NotifyViews();
+}
+
+bool EditorDrawObjHost::AddToDrawing(vesk::CDocument* doc, CDrawObj* obj)
+{
+    auto* drawing = dynamic_cast<CVeskDtek*>(doc);
+    if (!drawing || !drawing->HasCell())
+        return false;
+    drawing->Add(obj);
+    return true;
+}

@@ -11,6 +11,9 @@ public:
     void ShowVakInfo(CDrawObj& obj) override;
     void EditTekst(CDrawObj& obj, DrawObjView* view) override;
     void EditProperties(CDrawObj& obj, DrawObjView* view) override;
+    // An object changed: the drawing window or sheet that holds it redraws.
+    void UpdateAllViews(vesk::CDocument* doc, int hint, CDrawObj* obj) override;
+    bool AddToDrawing(vesk::CDocument* doc, CDrawObj* obj) override;
 
     // Writes the scaling choice to the profile ("tekst"/"schalen").
     std::function<void(bool)> m_writeScaling;

@@ -1,6 +1,7 @@
 #include "editor/shell/EditorResources.h"
 
 #include "editor/document/DocumentStrings.h"
+#include "editor/shell/DrawingResources.h"
 #include "editor/shell/EditorArt.h"
 #include "editor/shell/EditorIds.h"
 #include "editor/views/SmallDialogTemplates.h"
@@ -296,8 +297,8 @@ void RegisterEditorResources()
     r.AddMenu(IDR_SHEETTYPE, {{FileMenu(true), EditMenu(), CellMenu(), LayoutMenu(), CommunicationMenu(), OptionsMenu(),
                                ViewMenu(), WindowMenu(), HelpMenu()}});
     r.AddMenu(IDR_CONTEXTMENU, {{CellContextMenu()}});
-    r.AddMenu(IDR_DRAWINGTYPE, {{FileMenu(true), OptionsMenu(), ViewMenu(), WindowMenu(), HelpMenu()}});
-    r.AddMenu(IDR_LIBRARYTYPE, {{FileMenu(false), ViewMenu(), WindowMenu(), HelpMenu()}});
+    r.AddMenu(IDR_DRAWINGTYPE, {DrawingMenus(FileMenu(true), OptionsMenu(), ViewMenu(), WindowMenu(), HelpMenu())});
+    r.AddMenu(IDR_LIBRARYTYPE, {LibraryMenus(FileMenu(false), ViewMenu(), WindowMenu(), HelpMenu())});
     const AcceleratorTable common = {
         {FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},
         {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
@@ -312,7 +313,9 @@ void RegisterEditorResources()
     // Ctrl+P switches the sheet file version that saving writes.
     sheet.push_back({FVIRTKEY | FCONTROL, 'P', ID_SWITCH_VERSION});
     r.AddAccelerators(IDR_SHEETTYPE, sheet);
-    r.AddAccelerators(IDR_DRAWINGTYPE, common);
+    AcceleratorTable drawing = common;
+    AddDrawingAccelerators(drawing);
+    r.AddAccelerators(IDR_DRAWINGTYPE, drawing);
     r.AddAccelerators(IDR_LIBRARYTYPE, common);
 
     ToolBarResource main;

@@ -96,6 +96,11 @@ public:
     std::vector<vesk::PopupItemState> ContextMenuStates();
     // The all-data switch changed: the last copy's offer is withdrawn.
     static void OnAllDataChanged();
+    // A cell dragged from a library sheet: the marker over this view, the
+    // drop on the cell under the point, and the end of the drag.
+    void ShowLibraryDragMarker(vesk::gfx::Point point);
+    void DropLibraryCell(vesk::gfx::Point point);
+    static void EndLibraryDrag();
 
     // Selection.
     void SetActive(bool active);

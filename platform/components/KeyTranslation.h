@@ -3,14 +3,11 @@
 // a virtual key with its shift state, and typed characters. Internal to the layer.
 
 #include "platform/components/Control.h"
+#include "platform/ui/UiTypes.h"
 
 class QKeyEvent;
 
 namespace vesk {
-
-// The numeric pad's plus and minus.
-inline constexpr unsigned short VK_ADD = 0x6B;
-inline constexpr unsigned short VK_SUBTRACT = 0x6D;
 
 unsigned short ComponentKeyOf(const QKeyEvent& event);
 TShiftState ShiftStateOf(const QKeyEvent& event);

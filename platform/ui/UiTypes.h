@@ -101,6 +101,10 @@ inline constexpr WORD VK_RIGHT = 0x27;
 inline constexpr WORD VK_DOWN = 0x28;
 inline constexpr WORD VK_INSERT = 0x2D;
 inline constexpr WORD VK_DELETE = 0x2E;
+inline constexpr WORD VK_MULTIPLY = 0x6A;
+inline constexpr WORD VK_ADD = 0x6B;
+inline constexpr WORD VK_SUBTRACT = 0x6D;
+inline constexpr WORD VK_DIVIDE = 0x6F;
 inline constexpr WORD VK_F1 = 0x70;
 inline constexpr WORD VK_F12 = 0x7B;
 

@@ -14,6 +14,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/ControlBars.h"
+#include "platform/ui/DocTemplate.h"
 
 using namespace vesk;
 using namespace editor_ids;
@@ -313,11 +314,13 @@ TEST_F(StartupTest, LibraryComboListsTheLibrarySheetsUnderItsTitle)
     EXPECT_EQ(combo->GetLBText(2), "eten");
 
     // Picking one opens it from the idle handler (the box serves open
-    // sheets), and the title comes back.
+    // sheets), and the title comes back; this one is no sheet file at all,
+    // which is said in a box.
     app.OnFileNew();
     combo->SetCurSel(2);
     app.OnIdle(1);
-    EXPECT_EQ(app.StartupSteps().back(), "not yet Bibliotheek blad openen");
+    EXPECT_EQ(app.StartupSteps().back().rfind("box ", 0), 0u) << app.StartupSteps().back();
+    EXPECT_TRUE(app.LibraryTemplate()->Documents().empty());
     EXPECT_EQ(combo->GetCurSel(), 0);
     EXPECT_FALSE(app.Sheet().m_bLibrarySwitch);
 

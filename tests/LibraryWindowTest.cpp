@@ -1,0 +1,239 @@
+// Library sheets as a user meets them: picked in the main frame's library
+// box, shown in their own window, a cell picked and dragged onto a sheet,
+// which keeps it after "Opslaan"; the library file is never written.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+#include <fstream>
+#include <iterator>
+
+#include "editor/document/CDrawText.h"
+#include "editor/document/CVeskDlib.h"
+#include "editor/shell/CLibraryToolBar.h"
+#include "editor/shell/EditorIds.h"
+#include "editor/views/CVeskVlib.h"
+#include "editor/views/SmallDialogTemplates.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialog.h"
+#include "tests/E2eFixture.h"
+
+using namespace vesk;
+using namespace editor_ids;
+using gfx::Point;
+
+namespace {
+
+std::string Bytes(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class LibraryWindow : public E2eFixture {
+protected:
+    // A library sheet of 3 by 3 cells whose cell (1, 1) holds the text "Bal",
+    // made from a new sheet, in a library folder of its own.
+    void MakeLibrary()
+    {
+        OpenSet();
+        ASSERT_TRUE(Command(ID_FILE_NEW));
+        Activate(4);
+        Click(4, 1, 1);
+        runner_.OnDialog(IDD_TEKST, [](CDialog& d) {
+            UserTypes(d, IDC_TEKST, CString("Bal"));
+            UserClicks(d, IDOK);
+        });
+        ASSERT_TRUE(Command(ID_MENU_INSERT_TEXT));
+        ASSERT_EQ(Sheet(4)->m_objects[1 + 16].GetCount(), 1);
+        // Cell (2, 2) has only a colour and a function.
+        Sheet(4)->m_kleur[2 + 2 * 16].m_crColour = 0x00FF00;
+        Sheet(4)->m_vak[2 + 2 * 16].m_nType = 4;
+        // The grid of the library, set as the layout page would.
+        Sheet(4)->m_blad.columns = Sheet(4)->m_blad.rows = 3;
+        std::filesystem::create_directories(folder_ / "bib");
+        ASSERT_TRUE(Sheet(4)->SaveAsLibrary(ToStoredPath(folder_ / "bib" / "Dieren.ZVL")).ok());
+        ASSERT_TRUE(Command(ID_FILE_SAVE));
+        app_.Sheet().m_strLibraryFolder = ToStoredPath(folder_ / "bib") + "/";
+        app_.FillLibraryCombo();
+        app_.SetLibraryComboTitle();
+    }
+    // Picks the library in the main frame's box, as a user does.
+    CVeskVlib* OpenFromCombo(const char* name)
+    {
+        CComboBox* combo = app_.m_pLibraryBar->Combo();
+        const int index = combo->FindStringExact(-1, CString(name));
+        EXPECT_GT(index, 0) << name << " is offered in the library box";
+        combo->SetCurSel(index);
+        Settle();
+        EXPECT_EQ(combo->GetCurSel(), 0) << "the box shows its title again";
+        const auto& docs = app_.LibraryTemplate()->Documents();
+        if (docs.empty())
+            return nullptr;
+        return dynamic_cast<CVeskVlib*>(docs.back()->GetFirstView());
+    }
+};
+
+TEST_F(LibraryWindow, OpensFromTheLibraryBoxWithItsGeometry)
+{
+    MakeLibrary();
+    CVeskVlib* view = OpenFromCombo("Dieren");
+    ASSERT_NE(view, nullptr) << "the library sheet opens in the library view";
+    CVeskDlib* lib = view->GetDocument();
+    EXPECT_EQ(lib->m_nColumns, 3);
+    EXPECT_EQ(lib->m_objects[1 + 16].GetCount(), 1);
+    EXPECT_EQ(view->GetParentFrame()->GetWindowText().ToUtf8().rfind("Bibliotheek: ", 0), 0u);
+
+    // Three columns of 213 units: the last unit of the sheet belongs to no cell.
+    int column = -1, row = -1;
+    view->CellAt({638, 10}, column, row);
+    EXPECT_EQ(column, 2);
+    EXPECT_EQ(row, 0);
+    view->CellAt({639, 10}, column, row);
+    EXPECT_EQ(column, -1);
+    EXPECT_EQ(row, -1);
+    view->CellAt({10, 479}, column, row);
+    EXPECT_EQ(row, 2);
+    view->CellAt({10, 480}, column, row);
+    EXPECT_EQ(row, -1) << "3 rows of 160 units end at 480";
+
+    // The picture: grid lines in black, the cell with its text, kept to look at.
+    view->GetParentFrame()->MoveWindow(0, 0, 700, 560);
+    const Point cell11 = view->LogicalToClient({320, 240});
+    view->OnLButtonDown(MK_LBUTTON, cell11);
+    view->Invalidate(FALSE);
+    Settle();
+    const QImage image = view->GetWidget()->grab().toImage();
+    auto at = [&](int x, int y) {
+        const Point p = view->LogicalToClient({x, y});
+        return image.pixel(p.x, p.y) & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(213, 80), 0u) << "grid line between columns 0 and 1";
+    EXPECT_EQ(at(533, 80), 0xFFFFFFu) << "an empty cell is the white sheet";
+    EXPECT_EQ(at(214, 240), 0u) << "the picked cell is framed with a wide pen";
+    EXPECT_EQ(at(214, 80), 0xFFFFFFu) << "beside an unpicked cell only the thin grid line";
+    EXPECT_EQ(image.pixel(image.width() - 2, image.height() - 2) & 0xFFFFFF, 0xC0C0C0u)
+        << "around the sheet the background";
+    std::filesystem::create_directories(VESK_ARTEFACT_DIR);
+    // The whole main window, as the user sees it.
+    app_.MainFrame()->GetWidget()->grab().toImage().save(
+        QString::fromStdString(std::string(VESK_ARTEFACT_DIR) + "/library-view.png"), "PNG");
+    view->OnLButtonUp(0, cell11);
+}
+
+// "Afdrukken..." in the library window prints the library sheet on one page.
+TEST_F(LibraryWindow, PrintsTheLibrarySheetOnOnePage)
+{
+    MakeLibrary();
+    CVeskVlib* view = OpenFromCombo("Dieren");
+    ASSERT_NE(view, nullptr);
+    const std::filesystem::path pdf = std::filesystem::temp_directory_path() / "vesk-bib-print.pdf";
+    UINT maxPage = 0;
+    runner_.OnPrintDialog([&](CPrintInfo& info) {
+        maxPage = info.GetMaxPage();
+        info.m_strOutputPath = ToStoredPath(pdf);
+        return IDOK;
+    });
+    const gfx::Size extent = view->GetDocument()->m_cellExt;
+    ASSERT_TRUE(Enabled(ID_FILE_PRINT));
+    ASSERT_TRUE(Command(ID_FILE_PRINT));
+    EXPECT_EQ(maxPage, 1u);
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_GT(std::filesystem::file_size(pdf), 0u);
+    EXPECT_EQ(view->GetDocument()->m_cellExt, extent) << "the screen scale comes back";
+    EXPECT_TRUE(runner_.problems().empty());
+    std::filesystem::remove(pdf);
+}
+
+TEST_F(LibraryWindow, PickingPutsTheCellOnTheClipboardAndUnpicks)
+{
+    MakeLibrary();
+    CVeskVlib* view = OpenFromCombo("Dieren");
+    ASSERT_NE(view, nullptr);
+    view->GetParentFrame()->MoveWindow(0, 0, 700, 560);
+    Settle();
+    EmptyClipboard();
+    const Point cell11 = view->LogicalToClient({320, 240});
+    view->OnLButtonDown(MK_LBUTTON, cell11);
+    view->OnLButtonUp(0, cell11);
+    EXPECT_TRUE(CVeskView::CanPaste()) << "a picked cell with objects is on the clipboard";
+    EXPECT_EQ(view->m_nPickState, CVeskVlib::NothingPicked) << "the release ends the pick";
+
+    // An empty cell is picked but offers nothing.
+    EmptyClipboard();
+    ASSERT_TRUE(view->GetDocument()->m_objects[1].IsEmpty());
+    const Point cell10 = view->LogicalToClient({320, 80});
+    view->OnLButtonDown(MK_LBUTTON, cell10);
+    EXPECT_EQ(view->m_nPickState, CVeskVlib::Picked);
+    EXPECT_FALSE(CVeskView::CanPaste());
+    EXPECT_FALSE(Enabled(57634)) << "nothing worth copying";
+    view->OnLButtonUp(0, cell10);
+
+    // A cell with only a colour and a function goes along only with all data.
+    ASSERT_TRUE(view->GetDocument()->m_objects[2 + 2 * 16].IsEmpty());
+    const Point cell22 = view->LogicalToClient({533, 400});
+    for (bool allData : {false, true}) {
+        if (allData) {
+            ASSERT_TRUE(Command(249));
+            EXPECT_EQ(app_.MainFrame()->QueryCommandState(249).m_nCheck, 1);
+        }
+        EmptyClipboard();
+        view->OnLButtonDown(MK_LBUTTON, cell22);
+        EXPECT_EQ(Enabled(57634), allData);
+        EXPECT_EQ(CVeskView::CanPaste(), allData);
+        view->OnLButtonUp(0, cell22);
+    }
+    ASSERT_TRUE(Command(249));
+}
+
+// The cell dragged from the library lands in the sheet under the mouse and
+// is saved with the set; the library file stays exactly as it was.
+TEST_F(LibraryWindow, ACellDraggedOntoASheetIsSavedWithIt)
+{
+    MakeLibrary();
+    const std::filesystem::path libFile = folder_ / "bib" / "Dieren.ZVL";
+    const std::string before = Bytes(libFile);
+    CVeskVlib* view = OpenFromCombo("Dieren");
+    ASSERT_NE(view, nullptr);
+    Activate(1);
+    app_.MainFrame()->MoveWindow(0, 0, 900, 600);
+    ViewOf(1)->GetParentFrame()->MoveWindow(420, 0, 420, 480);
+    view->GetParentFrame()->MoveWindow(0, 0, 410, 400);
+    view->GetParentFrame()->ActivateFrame(SW_SHOW);
+    Settle();
+    CVeskView* sheet = ViewOf(1);
+    // A free cell of sheet 1.
+    int target = -1;
+    for (int r = 0; r < Sheet(1)->m_blad.UsedRows() && target < 0; ++r)
+        for (int c = 0; c < Sheet(1)->m_blad.columns && target < 0; ++c)
+            if (Sheet(1)->m_objects[c + 16 * r].IsEmpty() && Sheet(1)->m_vak[c + 16 * r].m_nType == 0)
+                target = c + 16 * r;
+    ASSERT_GE(target, 0);
+    Point over = PointOf(sheet, target % 16, target / 16);
+    ASSERT_GE(over.x, 0);
+    sheet->ClientToScreen(&over);
+    view->ScreenToClient(&over);
+
+    const Point down = view->LogicalToClient({320, 240});
+    view->OnLButtonDown(MK_LBUTTON, down);
+    view->OnMouseMove(MK_LBUTTON, over);
+    EXPECT_TRUE(sheet->IsCaretShown()) << "the grey marker shows over the sheet";
+    view->OnLButtonUp(0, over);
+    EXPECT_FALSE(sheet->IsCaretShown());
+    ASSERT_EQ(Sheet(1)->m_objects[target].GetCount(), 1);
+    EXPECT_TRUE(Sheet(1)->IsModified());
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+
+    Activate(1);
+    ASSERT_TRUE(Command(ID_FILE_SAVE));
+    ASSERT_TRUE(Command(ID_FILE_CLOSE));
+    OpenSet(4);
+    ASSERT_EQ(Sheet(1)->m_objects[target].GetCount(), 1);
+    auto* text = dynamic_cast<CDrawText*>(Sheet(1)->m_objects[target].GetHead());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_captionText.ToUtf8(), "Bal");
+    EXPECT_EQ(Bytes(libFile), before) << "a library sheet is never written";
+}
+
+}  // namespace
