@@ -196,18 +196,21 @@ TEST_F(LibraryWindow, ACellDraggedOntoASheetIsSavedWithIt)
     const std::string before = Bytes(libFile);
     CVeskVlib* view = OpenFromCombo("Dieren");
     ASSERT_NE(view, nullptr);
-    Activate(1);
+    Activate(2);
     app_.MainFrame()->MoveWindow(0, 0, 900, 600);
-    ViewOf(1)->GetParentFrame()->MoveWindow(420, 0, 420, 480);
+    ViewOf(2)->GetParentFrame()->MoveWindow(420, 0, 420, 480);
     view->GetParentFrame()->MoveWindow(0, 0, 410, 400);
     view->GetParentFrame()->ActivateFrame(SW_SHOW);
     Settle();
-    CVeskView* sheet = ViewOf(1);
-    // A free cell of sheet 1.
+    CVeskView* sheet = ViewOf(2);
+    // A free cell of sheet 2: the sample's sheets are full, so one more column.
+    Sheet(2)->m_blad.columns += 1;
+    Sheet(2)->UpdateAllViews(nullptr);
+    Settle();
     int target = -1;
-    for (int r = 0; r < Sheet(1)->m_blad.UsedRows() && target < 0; ++r)
-        for (int c = 0; c < Sheet(1)->m_blad.columns && target < 0; ++c)
-            if (Sheet(1)->m_objects[c + 16 * r].IsEmpty() && Sheet(1)->m_vak[c + 16 * r].m_nType == 0)
+    for (int r = 0; r < Sheet(2)->m_blad.UsedRows() && target < 0; ++r)
+        for (int c = 0; c < Sheet(2)->m_blad.columns && target < 0; ++c)
+            if (Sheet(2)->m_objects[c + 16 * r].IsEmpty() && Sheet(2)->m_vak[c + 16 * r].m_nType == 0)
                 target = c + 16 * r;
     ASSERT_GE(target, 0);
     Point over = PointOf(sheet, target % 16, target / 16);
@@ -221,16 +224,16 @@ TEST_F(LibraryWindow, ACellDraggedOntoASheetIsSavedWithIt)
     EXPECT_TRUE(sheet->IsCaretShown()) << "the grey marker shows over the sheet";
     view->OnLButtonUp(0, over);
     EXPECT_FALSE(sheet->IsCaretShown());
-    ASSERT_EQ(Sheet(1)->m_objects[target].GetCount(), 1);
-    EXPECT_TRUE(Sheet(1)->IsModified());
+    ASSERT_EQ(Sheet(2)->m_objects[target].GetCount(), 1);
+    EXPECT_TRUE(Sheet(2)->IsModified());
     EXPECT_FALSE(view->GetDocument()->IsModified());
 
-    Activate(1);
+    Activate(2);
     ASSERT_TRUE(Command(ID_FILE_SAVE));
     ASSERT_TRUE(Command(ID_FILE_CLOSE));
     OpenSet(4);
-    ASSERT_EQ(Sheet(1)->m_objects[target].GetCount(), 1);
-    auto* text = dynamic_cast<CDrawText*>(Sheet(1)->m_objects[target].GetHead());
+    ASSERT_EQ(Sheet(2)->m_objects[target].GetCount(), 1);
+    auto* text = dynamic_cast<CDrawText*>(Sheet(2)->m_objects[target].GetHead());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->m_captionText.ToUtf8(), "Bal");
     EXPECT_EQ(Bytes(libFile), before) << "a library sheet is never written";

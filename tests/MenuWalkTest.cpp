@@ -10,6 +10,7 @@
 
 #include "editor/shell/EditorIds.h"
 #include "editor/views/DrawTool.h"
+#include "platform/components/Form.h"
 #include "platform/ui/ControlBars.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Resources.h"
@@ -72,7 +73,12 @@ protected:
         s << (main.MDIGetActive() ? 1 : 0) << '|' << main.m_strStatusText.str();
         return s.str();
     }
-    size_t Shown() { return boxes_.shown().size() + runner_.ranTemplates().size() + runner_.problems().size(); }
+    size_t Shown()
+    {
+        return boxes_.shown().size() + runner_.ranTemplates().size() + runner_.problems().size() + forms_.ran().size();
+    }
+    // The symbol library's forms (the concept dialog) are closed as cancelled.
+    TFormRunner forms_;
 
     // Runs every command of the list that is enabled now and names those
     // that showed and changed nothing.
