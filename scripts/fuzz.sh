@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer targets of fuzz/ (see fuzz/README.md).
-#   scripts/fuzz.sh list                 names of the targets
-#   scripts/fuzz.sh [target|all] [secs]  fuzzes one target, or all two at a time
-#                                        (default: all, 600 seconds each)
-#   scripts/fuzz.sh seeds                writes the seed inputs into fuzz/corpus/
+#   scripts/fuzz.sh list                   names of the targets
+#   scripts/fuzz.sh [targets|all] [secs]   fuzzes the targets (one name, or several
+#                                          joined by commas), two at a time, one
+#                                          process each (default: all, 600 s each)
+#   scripts/fuzz.sh seeds                  writes the seed inputs into fuzz/corpus/
 # New inputs are kept in build/fuzz/work/<target>; after a run those that add
 # coverage are merged into fuzz/corpus/<target>. A finding is written to
 # build/fuzz/findings/<target>/; copy it into fuzz/regressions/<target>/ with
@@ -49,7 +50,6 @@ fi
 
 run_one() {
   local t="$1"
-  cmake --build "$build" -j4 --target "fuzz_$t" >/dev/null
   local work="$build/work/$t" findings="$build/findings/$t/"
   mkdir -p "$work" "$findings" "fuzz/corpus/$t"
   echo "== $t: $secs s"
@@ -62,21 +62,22 @@ run_one() {
   # Keep only the inputs that add coverage, so that the committed corpus stays small.
   local merged="$build/merged/$t"
   rm -rf "$merged" && mkdir -p "$merged"
-  "$build/bin/fuzz_$t" -merge=1 "$merged" "fuzz/corpus/$t" "$work" >"$build/$t.merge.log" 2>&1
+  "$build/bin/fuzz_$t" -set_cover_merge=1 "$merged" "fuzz/corpus/$t" "$work" >"$build/$t.merge.log" 2>&1
   if [ -n "$(ls -A "$merged")" ]; then
     rm -rf "fuzz/corpus/$t" && mv "$merged" "fuzz/corpus/$t"
   fi
   echo "   $t corpus: $(ls "fuzz/corpus/$t" | wc -l) files, $(du -sk "fuzz/corpus/$t" | cut -f1) KiB"
 }
 
-if [ "$what" != all ]; then
-  run_one "$what"
-  exit $?
+if [ "$what" = all ]; then
+  list=($(targets))
+else
+  IFS=, read -r -a list <<<"$what"
 fi
+# Built once, before any runs, so that two runs never build at the same time.
+cmake --build "$build" -j4 --target "${list[@]/#/fuzz_}" >/dev/null
 
-# All targets, two at a time.
 status=0
-list=($(targets))
 for ((i = 0; i < ${#list[@]}; i += 2)); do
   pids=()
   for t in "${list[@]:i:2}"; do
