@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <new>
+#include <zlib.h>
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterSurface.h"
@@ -102,6 +103,31 @@ std::vector<uint8_t> gif(int width, int height, const std::vector<uint8_t>& data
     return f;
 }
 
+// A PNG of its header chunk (8-bit grey), four bytes of image data and its end chunk.
+std::vector<uint8_t> pngHeaderOnly(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> f = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    auto chunk = [&f](const char* type, const std::vector<uint8_t>& body) {
+        auto be32 = [&f](uint32_t v) {
+            for (int i = 3; i >= 0; --i)
+                f.push_back(uint8_t(v >> (8 * i)));
+        };
+        be32(uint32_t(body.size()));
+        std::vector<uint8_t> typed(type, type + 4);
+        typed.insert(typed.end(), body.begin(), body.end());
+        f.insert(f.end(), typed.begin(), typed.end());
+        be32(uint32_t(crc32(0, typed.data(), uInt(typed.size()))));
+    };
+    std::vector<uint8_t> ihdr;
+    for (uint32_t v : {width, height})
+        for (int i = 3; i >= 0; --i)
+            ihdr.push_back(uint8_t(v >> (8 * i)));
+    ihdr.insert(ihdr.end(), {8, 0, 0, 0, 0});  // 8 bits, grey, deflate, no filter, not interlaced
+    chunk("IHDR", ihdr);
+    chunk("IDAT", {0x78, 0x9C, 0x63, 0x00});  // the start of a deflate stream
+    chunk("IEND", {});
+    return f;
+}
+
 }  // namespace
 
 TEST(PictureLimits, HeadersThatPromiseMoreThanTheirBytesAreRefusedBeforeAllocating) {
@@ -128,6 +154,7 @@ TEST(PictureLimits, HeadersThatPromiseMoreThanTheirBytesAreRefusedBeforeAllocati
              return p;
          }(), 54),
          ErrorKind::EndOfData},
+        {"PNG of 8000 x 8000 from four bytes of image data", pngHeaderOnly(8000, 8000), ErrorKind::EndOfData},
         {"bitmap past the size cap", bmpFile(info(16385, 1, 1, 0, 0), 54), ErrorKind::BadFormat},
     };
     for (const Case& c : cases) {
