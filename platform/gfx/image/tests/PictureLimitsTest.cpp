@@ -10,6 +10,9 @@
 #include <new>
 #include <zlib.h>
 
+#include <cstdio>  // jpeglib.h needs FILE and size_t first
+#include <jpeglib.h>
+
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/image/ByteReader.h"
@@ -128,6 +131,40 @@ std::vector<uint8_t> pngHeaderOnly(uint32_t width, uint32_t height) {
     return f;
 }
 
+// An 8 x 8 grey JPEG whose frame header then claims width x height.
+std::vector<uint8_t> jpegClaiming(uint16_t width, uint16_t height) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &mem, &size);
+    c.image_width = 8;
+    c.image_height = 8;
+    c.input_components = 1;
+    c.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(8, 128);
+    while (c.next_scanline < 8) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::vector<uint8_t> f(mem, mem + size);
+    std::free(mem);
+    // The baseline frame header: FF C0, length, precision, height, width (big-endian).
+    for (size_t i = 0; i + 9 < f.size(); ++i)
+        if (f[i] == 0xFF && f[i + 1] == 0xC0) {
+            f[i + 5] = uint8_t(height >> 8), f[i + 6] = uint8_t(height);
+            f[i + 7] = uint8_t(width >> 8), f[i + 8] = uint8_t(width);
+            break;
+        }
+    return f;
+}
+
 }  // namespace
 
 TEST(PictureLimits, HeadersThatPromiseMoreThanTheirBytesAreRefusedBeforeAllocating) {
@@ -155,6 +192,7 @@ TEST(PictureLimits, HeadersThatPromiseMoreThanTheirBytesAreRefusedBeforeAllocati
          }(), 54),
          ErrorKind::EndOfData},
         {"PNG of 8000 x 8000 from four bytes of image data", pngHeaderOnly(8000, 8000), ErrorKind::EndOfData},
+        {"JPEG of 8000 x 8000 in a few hundred bytes", jpegClaiming(8000, 8000), ErrorKind::EndOfData},
         {"bitmap past the size cap", bmpFile(info(16385, 1, 1, 0, 0), 54), ErrorKind::BadFormat},
     };
     for (const Case& c : cases) {
