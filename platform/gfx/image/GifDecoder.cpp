@@ -135,11 +135,16 @@ Result<Dib> DecodeGif(std::span<const uint8_t> data) {
         background = (uint32_t(c.Red) << 16) | (uint32_t(c.Green) << 8) | c.Blue;
     }
     dib.setHasAlpha(useAlpha);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            dib.setPixel(x, y, background);
-            dib.setAlpha(x, y, useAlpha ? 0 : 255);
-        }
+    // One row is made and copied, so that a large screen around a small frame costs little.
+    {
+        const uint8_t px[4] = {uint8_t(background), uint8_t(background >> 8), uint8_t(background >> 16),
+                               uint8_t(useAlpha ? 0 : 255)};
+        std::span<uint8_t> first = dib.row(0);
+        for (size_t x = 0; x < size_t(width); ++x)
+            std::memcpy(first.data() + x * 4, px, 4);
+        for (int y = 1; y < height; ++y)
+            std::memcpy(dib.row(y).data(), first.data(), size_t(width) * 4);
+    }
     for (int fy = 0; fy < d.Height; ++fy) {
         int y = d.Top + fy;
         if (y < 0 || y >= height)
