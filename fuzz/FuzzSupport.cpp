@@ -59,6 +59,13 @@ const std::filesystem::path& Scratch()
     return dir;
 }
 
+void ClearScratch()
+{
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(Scratch(), ec))
+        std::filesystem::remove_all(e.path(), ec);
+}
+
 std::filesystem::path WriteScratch(const char* name, std::span<const uint8_t> bytes)
 {
     const std::filesystem::path p = Scratch() / name;

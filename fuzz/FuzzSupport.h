@@ -18,6 +18,10 @@ void SetUpEnvironment();
 // when there is one, so that saving and syncing cost little.
 const std::filesystem::path& Scratch();
 
+// Empties Scratch(), for targets whose parser leaves files behind (a damaged
+// settings file is set aside under a new name, for one).
+void ClearScratch();
+
 // Writes the bytes to Scratch()/name, replacing what was there.
 std::filesystem::path WriteScratch(const char* name, std::span<const uint8_t> bytes);
 

@@ -13,6 +13,7 @@ using namespace vesk;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ScriptedMessageBoxes boxes;
+    fuzz::ClearScratch();
     const auto file = fuzz::WriteScratch("user.reg", {data, size});
     std::optional<RegNode> before;
     {
