@@ -1,5 +1,8 @@
 #include "fuzz/FuzzSupport.h"
 
+#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/RasterSurface.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -57,6 +60,19 @@ const std::filesystem::path& Scratch()
         return d;
     }();
     return dir;
+}
+
+void WithCellCanvas(void (*fn)(vesk::gfx::DeviceContext&, void*), void* arg)
+{
+    using namespace vesk::gfx;
+    RasterSurface surface(160, 120);
+    RasterBackend backend(surface);
+    DeviceContext dc(backend);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowOrg(-320, 240);
+    dc.SetWindowExt(640, -480);
+    dc.SetViewportExt(160, 120);
+    fn(dc, arg);
 }
 
 void ClearScratch()

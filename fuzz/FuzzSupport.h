@@ -8,7 +8,15 @@
 #include <filesystem>
 #include <span>
 
+namespace vesk::gfx {
+class DeviceContext;
+}
+
 namespace fuzz {
+
+// Runs fn with a context over a small bitmap that shows a cell of 640 x 480
+// logical units (y upward, as the sheet views map a cell).
+void WithCellCanvas(void (*fn)(vesk::gfx::DeviceContext&, void*), void* arg);
 
 // A private settings home (VESK_HOME) and Qt's offscreen platform, set once
 // before anything reads them.

@@ -33,5 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     } catch (const vesk::CException&) {
     }
+    // What was read is drawn, as a pasted cell is.
+    fuzz::WithCellCanvas(
+        [](vesk::gfx::DeviceContext& dc, void* arg) {
+            for (CDrawObj* obj : *static_cast<CDrawObjList*>(arg))
+                obj->Draw(dc);
+        },
+        &list);
     return 0;
 }

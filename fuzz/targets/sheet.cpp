@@ -1,6 +1,6 @@
 // Links: editor_document
 // A sheet file opened as the editor opens it (pictures in it are rebuilt on
-// the way). A file that opens is saved and must open again.
+// the way) and its objects drawn. A file that opens is saved and must open again.
 #include <cstdlib>
 
 #include "editor/document/CVeskDoc.h"
@@ -23,6 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CVeskDoc doc;
     if (!doc.OnOpenDocument(path))
         return 0;
+    // Every cell's objects drawn, pictures and captions included.
+    fuzz::WithCellCanvas(
+        [](vesk::gfx::DeviceContext& dc, void* arg) {
+            for (auto& cell : static_cast<CVeskDoc*>(arg)->m_objects)
+                for (CDrawObj* obj : cell)
+                    obj->Draw(dc);
+        },
+        &doc);
     const auto copy = fuzz::Scratch() / "kopie.K01";
     if (!doc.OnSaveDocument(vesk::CString(copy.string()).c_str()))
         std::abort();
