@@ -96,13 +96,16 @@ Result<Dib> DecodeGif(std::span<const uint8_t> data) {
     GifImageDesc d = h.gif->Image;
     if (d.Width <= 0 || d.Height <= 0 || d.Width > Dib::kMaxSide || d.Height > Dib::kMaxSide)
         return Error::badFormat("GIF frame size out of range");
-    // The frame and the picture are checked against the limits and the frame
-    // against what the bytes left can give, before either is allocated.
+    // The frame and the picture are checked against the limits and against
+    // what the bytes left can give, before either is allocated.
     int width = h.gif->SWidth > 0 ? h.gif->SWidth : d.Left + d.Width;
     int height = h.gif->SHeight > 0 ? h.gif->SHeight : d.Top + d.Height;
     if (!Dib::CheckSize(d.Width, d.Height, 32).ok() || !Dib::CheckSize(width, height, 32).ok())
         return Error::badFormat("GIF too large");
-    if (uint64_t(d.Width) * uint64_t(d.Height) > mostPixelsFrom(data.size() - src.pos))
+    // The screen around the frame holds only the background: it is bounded by
+    // the same measure, so that a few bytes cannot ask for a screen of 256 MB.
+    const uint64_t most = mostPixelsFrom(data.size() - src.pos);
+    if (uint64_t(d.Width) * uint64_t(d.Height) > most || uint64_t(width) * uint64_t(height) > most)
         return Error::endOfData("GIF file truncated");
     const ColorMapObject* map = d.ColorMap ? d.ColorMap : h.gif->SColorMap;
     if (!map || map->ColorCount <= 0 || !map->Colors)

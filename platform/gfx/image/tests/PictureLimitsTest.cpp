@@ -94,13 +94,16 @@ std::vector<uint8_t> rle8(int width, int height, const std::vector<uint8_t>& run
     return bmpFile(p, 14 + 40 + 8);
 }
 
-// A GIF screen with a 2-colour table and one image descriptor; `data` follows it.
-std::vector<uint8_t> gif(int width, int height, const std::vector<uint8_t>& data) {
+// A GIF screen with a 2-colour table and one image descriptor (of the
+// screen's size unless given); `data` follows it.
+std::vector<uint8_t> gif(int width, int height, const std::vector<uint8_t>& data, int frameWidth = 0,
+                         int frameHeight = 0) {
     std::vector<uint8_t> f = {'G', 'I', 'F', '8', '9', 'a'};
     auto screen = le({{uint32_t(width), 2}, {uint32_t(height), 2}, {0x80, 1}, {0, 1}, {0, 1}});
     f.insert(f.end(), screen.begin(), screen.end());
     f.insert(f.end(), {0, 0, 0, 255, 255, 255, ','});
-    auto desc = le({{0, 2}, {0, 2}, {uint32_t(width), 2}, {uint32_t(height), 2}, {0, 1}});
+    auto desc = le({{0, 2}, {0, 2}, {uint32_t(frameWidth ? frameWidth : width), 2},
+                    {uint32_t(frameHeight ? frameHeight : height), 2}, {0, 1}});
     f.insert(f.end(), desc.begin(), desc.end());
     f.insert(f.end(), data.begin(), data.end());
     return f;
@@ -180,6 +183,8 @@ TEST(PictureLimits, HeadersThatPromiseMoreThanTheirBytesAreRefusedBeforeAllocati
         {"GIF frame of 16000 x 16000 in 35 bytes", gif(16000, 16000, {2, 2, 0x44, 0x01, 0, 0x3B}),
          ErrorKind::BadFormat},
         {"GIF frame of 4000 x 4000 from 6 bytes of data", gif(4000, 4000, {2, 2, 0x44, 0x01, 0, 0x3B}),
+         ErrorKind::EndOfData},
+        {"GIF screen of 16384 x 4096 around a frame of 2 x 2", gif(16384, 4096, {2, 2, 0x44, 0x01, 0, 0x3B}, 2, 2),
          ErrorKind::EndOfData},
         {"run-length bitmap of 16384 x 16384 in 68 bytes", rle8(16384, 16384, {255, 1, 0, 0, 0, 1}),
          ErrorKind::EndOfData},
