@@ -18,9 +18,8 @@ struct Home {
     Home()
     {
         std::error_code ec;
-        std::string base = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : "/tmp";
-        if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp && !std::filesystem::is_directory("/dev/shm", ec))
-            base = tmp;
+        const char* tmp = std::getenv("TMPDIR");
+        std::string base = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : tmp && *tmp ? tmp : "/tmp";
         std::string pattern = base + "/vesk-fuzz-XXXXXX";
         if (::mkdtemp(pattern.data()) != nullptr)
             dir = pattern;
