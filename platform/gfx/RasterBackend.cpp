@@ -165,6 +165,7 @@ public:
         mask_.assign(static_cast<std::size_t>(mw_) * static_cast<std::size_t>(mh), kNone);
         dashIndex_ = 0;
         dashLeft_ = -1;
+        allPen_ = false;
     }
     void beginMaskFor(const std::vector<Figure>& figures)
     {
@@ -221,8 +222,17 @@ public:
         if (!nearMask(cx + 0.5 - r, cy + 0.5 - r, cx + 0.5 + r, cy + 0.5 + r))
             return;
         // Very wide pens (from odd mappings or files) are scanned where they
-        // meet the mask only.
+        // meet the mask only. A nib that covers the whole mask marks it all at
+        // once, and nothing later can add to it: a file that strokes a long
+        // outline with such a pen costs one stamp, not thousands.
         if (penWidth() > kMaxNibWidth) {
+            if (allPen_)
+                return;
+            if (nibCoversMask(cx + 0.5, cy + 0.5, r)) {
+                std::fill(mask_.begin(), mask_.end(), std::uint8_t(kPenOn));
+                allPen_ = true;
+                return;
+            }
             markPen({scan::DiscFigure(cx + 0.5, cy + 0.5, r)});
             return;
         }
@@ -244,6 +254,19 @@ public:
             for (int x = x0; x < x1; ++x)
                 *maskAt(x, y) = kPenOn;
         }
+    }
+
+    // Whether the scanned disc of radius r holds the centre of every mask
+    // pixel. A disc this wide is a polygon of 256 sides, whose edges come
+    // within r·cos(π/256) of its centre; a pixel of margin is kept.
+    bool nibCoversMask(double cx, double cy, double r) const
+    {
+        if (mask_.empty())
+            return false;
+        const double inner = r * std::cos(3.14159265358979323846 / 256) - 1;
+        const double dx = std::max(std::abs(mx0_ + 0.5 - cx), std::abs(mx1_ - 0.5 - cx));
+        const double dy = std::max(std::abs(my0_ + 0.5 - cy), std::abs(my1_ - 0.5 - cy));
+        return dx * dx + dy * dy <= inner * inner;
     }
 
     bool nearMask(double l, double t, double r, double b) const
@@ -268,8 +291,9 @@ public:
     {
         double ax = a.x + 0.5, ay = a.y + 0.5, bx = b.x + 0.5, by = b.y + 0.5;
         double r = penWidth() / 2.0;
-        // Segments that cannot touch the mask cost nothing.
-        if (!nearMask(std::min(ax, bx) - r, std::min(ay, by) - r, std::max(ax, bx) + r, std::max(ay, by) + r))
+        // Segments that cannot touch the mask, or meet a mask that is all pen
+        // already, cost nothing.
+        if (allPen_ || !nearMask(std::min(ax, bx) - r, std::min(ay, by) - r, std::max(ax, bx) + r, std::max(ay, by) + r))
             return;
         double len = std::hypot(bx - ax, by - ay);
         stamp(a.x, a.y);
@@ -504,6 +528,7 @@ public:
     std::vector<std::uint8_t> mask_;
     std::size_t dashIndex_ = 0;
     int dashLeft_ = -1;
+    bool allPen_ = false;  // a wide nib has covered the whole mask
     struct NibRun {
         int dy, x0, x1;
     };
