@@ -635,15 +635,25 @@ void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawC
         int gy = baseline - g.top;
         if (gx >= clip.right || gx + g.width <= clip.left || gy >= clip.bottom || gy + g.rows <= clip.top)
             continue;
-        for (int yy = 0; yy < g.rows; ++yy)
-            for (int xx = 0; xx < g.width; ++xx)
+        // Only the part of the glyph inside the clip is walked: a font from a
+        // file may be far larger than the surface.
+        const int y0 = static_cast<int>(std::max<long long>(0, static_cast<long long>(clip.top) - gy));
+        const int y1 = static_cast<int>(std::min<long long>(g.rows, static_cast<long long>(clip.bottom) - gy));
+        const int x0 = static_cast<int>(std::max<long long>(0, static_cast<long long>(clip.left) - gx));
+        const int x1 = static_cast<int>(std::min<long long>(g.width, static_cast<long long>(clip.right) - gx));
+        for (int yy = y0; yy < y1; ++yy)
+            for (int xx = x0; xx < x1; ++xx)
                 if (g.at(xx, yy))
                     put(gx + xx, gy + yy, fg);
     }
     auto line = [&](int y0, int thickness) {
-        for (int y = y0; y < y0 + thickness; ++y)
-            for (int xx = x; xx < x + width; ++xx)
-                put(xx, y, fg);
+        const long long top = std::max<long long>(y0, clip.top);
+        const long long bottom = std::min<long long>(static_cast<long long>(y0) + thickness, clip.bottom);
+        const long long left = std::max<long long>(x, clip.left);
+        const long long right = std::min<long long>(static_cast<long long>(x) + width, clip.right);
+        for (long long y = top; y < bottom; ++y)
+            for (long long xx = left; xx < right; ++xx)
+                put(static_cast<int>(xx), static_cast<int>(y), fg);
     };
     if (lf.lfUnderline)
         line(baseline + m.underlinePos, m.underlineThickness);

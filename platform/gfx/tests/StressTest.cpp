@@ -113,3 +113,4 @@ TEST(Stress, VeryWidePensPaintWhatTheirNibCovers)
             << c.name;
     }
 }
+
