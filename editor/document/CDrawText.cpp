@@ -58,10 +58,11 @@ void CDrawText::Draw(DeviceContext& dc)
                 const int textHeight = Diff(measured.top, measured.bottom);
                 // Top and bottom change places, so that in the y-up cell the
                 // text runs from the upper edge down.
-                r.top = Diff(r.top, -h);
+                // Sums in 64 bits: a position from a file may hold any values.
+                r.top = ClampToInt(std::int64_t(r.top) + h);
                 r.bottom = Diff(r.bottom, h);
                 if (place == TextPlaceBelow)
-                    r.top = Diff(r.bottom, -textHeight);
+                    r.top = ClampToInt(std::int64_t(r.bottom) + textHeight);
             }
             (void)dc.SetTextColor(m_textColor);
             (void)dc.SetBkMode(TRANSPARENT);

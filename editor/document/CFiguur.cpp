@@ -186,7 +186,8 @@ bool CFiguur::loadPicture(std::span<const std::uint8_t> bytes)
         if (!emf)
             return false;
         const Rect f = emf->header().frame;
-        h.imageHimetric = {f.right - f.left, f.bottom - f.top};
+        // A frame may hold any values: its size is taken in 64 bits and clamped.
+        h.imageHimetric = {Diff(f.right, f.left), Diff(f.bottom, f.top)};
         h.imageEnhanced = std::move(*emf);
         return true;
     }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/base/Paths.h"
+#include "platform/base/SaveFaults.h"
 
 namespace vesk {
 
@@ -59,6 +60,23 @@ bool CAtomicSaveFile::openTarget(const std::filesystem::path& target, const CStr
     return true;
 }
 
+void CAtomicSaveFile::Write(const void* buffer, unsigned count)
+{
+    if (const int e = SaveFaultBefore(SaveStep::Write); e != 0 && fd_ >= 0) {
+        // A failing medium usually takes part of the bytes first.
+        CFile::Write(buffer, count / 2);
+        throwErrno(e);
+    }
+    CFile::Write(buffer, count);
+}
+
+void CAtomicSaveFile::Flush()
+{
+    if (const int e = SaveFaultBefore(SaveStep::Flush); e != 0 && fd_ >= 0)
+        throwErrno(e);
+    CFile::Flush();
+}
+
 void CAtomicSaveFile::Close()
 {
     if (fd_ < 0)
@@ -73,23 +91,43 @@ void CAtomicSaveFile::Close()
         ::fchmod(fd_, st.st_mode & 07777);
     else
         ::fchmod(fd_, 0644);
+    if (const int e = SaveFaultBefore(SaveStep::Sync))
+        failWith(e);
     if (::fsync(fd_) != 0 && errno != EINVAL)
         failWith(errno);
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) {
-        const int e = errno;
+    const int closeFault = SaveFaultBefore(SaveStep::Close);
+    if ((::close(fd) != 0 && errno != EINTR) || closeFault != 0) {
+        const int e = closeFault != 0 ? closeFault : errno;
         ::unlink(temp_.c_str());
         temp_.clear();
         throw CFileException::FromErrno(e, path_);
     }
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-        const int e = errno;
+    const int renameFault = SaveFaultBefore(SaveStep::Rename);
+    if (renameFault != 0 || ::rename(temp_.c_str(), target_.c_str()) != 0) {
+        const int e = renameFault != 0 ? renameFault : errno;
         ::unlink(temp_.c_str());
         temp_.clear();
         throw CFileException::FromErrno(e, path_);
     }
     temp_.clear();
+    // The rename lives in the folder: until the folder is on the disk, a power
+    // cut can bring the old file back after the user was told it was saved.
+    const std::filesystem::path dir = target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
+    int e = SaveFaultBefore(SaveStep::SyncFolder);
+    if (e == 0) {
+        const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // A folder that cannot be opened for reading or synced (some file
+        // systems refuse) is left to the system, as the file systems do.
+        if (dfd >= 0) {
+            if (::fsync(dfd) != 0 && errno != EINVAL && errno != EROFS && errno != EBADF)
+                e = errno;
+            ::close(dfd);
+        }
+    }
+    if (e != 0)
+        throw CFileException::FromErrno(e, path_);
 }
 
 void CAtomicSaveFile::Abort()

@@ -1,8 +1,9 @@
 #pragma once
 // CAtomicSaveFile: a CFile for saving. Open writes into a new file beside the
-// target; Close flushes it and renames it over the target, so a save that
-// fails at any point (a full disk included) leaves the old file as it was.
-// Abort, or destruction without Close, throws the new file away.
+// target; Close flushes it and renames it over the target, then syncs the
+// folder so that the rename survives a power cut. A save that fails at any
+// point (a full disk included) leaves the old file as it was. Abort, or
+// destruction without Close, throws the new file away.
 
 #include "platform/base/File.h"
 
@@ -18,7 +19,10 @@ public:
     bool Open(const CString& path, unsigned flags, CFileException* error = nullptr) override;
     // As Open, for a Linux path taken as it is.
     bool OpenNative(const std::filesystem::path& target, unsigned flags, CFileException* error = nullptr);
-    // Commits: fsync, keep the target's permissions, rename over it. Throws on failure.
+    void Write(const void* buffer, unsigned count) override;
+    void Flush() override;
+    // Commits: fsync, keep the target's permissions, rename over it, fsync the
+    // folder. Throws on failure.
     void Close() override;
     void Abort() override;
 

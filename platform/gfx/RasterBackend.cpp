@@ -165,6 +165,7 @@ public:
         mask_.assign(static_cast<std::size_t>(mw_) * static_cast<std::size_t>(mh), kNone);
         dashIndex_ = 0;
         dashLeft_ = -1;
+        allPen_ = false;
     }
     void beginMaskFor(const std::vector<Figure>& figures)
     {
@@ -221,8 +222,17 @@ public:
         if (!nearMask(cx + 0.5 - r, cy + 0.5 - r, cx + 0.5 + r, cy + 0.5 + r))
             return;
         // Very wide pens (from odd mappings or files) are scanned where they
-        // meet the mask only.
+        // meet the mask only. A nib that covers the whole mask marks it all at
+        // once, and nothing later can add to it: a file that strokes a long
+        // outline with such a pen costs one stamp, not thousands.
         if (penWidth() > kMaxNibWidth) {
+            if (allPen_)
+                return;
+            if (nibCoversMask(cx + 0.5, cy + 0.5, r)) {
+                std::fill(mask_.begin(), mask_.end(), std::uint8_t(kPenOn));
+                allPen_ = true;
+                return;
+            }
             markPen({scan::DiscFigure(cx + 0.5, cy + 0.5, r)});
             return;
         }
@@ -244,6 +254,19 @@ public:
             for (int x = x0; x < x1; ++x)
                 *maskAt(x, y) = kPenOn;
         }
+    }
+
+    // Whether the scanned disc of radius r holds the centre of every mask
+    // pixel. A disc this wide is a polygon of 256 sides, whose edges come
+    // within r·cos(π/256) of its centre; a pixel of margin is kept.
+    bool nibCoversMask(double cx, double cy, double r) const
+    {
+        if (mask_.empty())
+            return false;
+        const double inner = r * std::cos(3.14159265358979323846 / 256) - 1;
+        const double dx = std::max(std::abs(mx0_ + 0.5 - cx), std::abs(mx1_ - 0.5 - cx));
+        const double dy = std::max(std::abs(my0_ + 0.5 - cy), std::abs(my1_ - 0.5 - cy));
+        return dx * dx + dy * dy <= inner * inner;
     }
 
     bool nearMask(double l, double t, double r, double b) const
@@ -268,8 +291,9 @@ public:
     {
         double ax = a.x + 0.5, ay = a.y + 0.5, bx = b.x + 0.5, by = b.y + 0.5;
         double r = penWidth() / 2.0;
-        // Segments that cannot touch the mask cost nothing.
-        if (!nearMask(std::min(ax, bx) - r, std::min(ay, by) - r, std::max(ax, bx) + r, std::max(ay, by) + r))
+        // Segments that cannot touch the mask, or meet a mask that is all pen
+        // already, cost nothing.
+        if (allPen_ || !nearMask(std::min(ax, bx) - r, std::min(ay, by) - r, std::max(ax, bx) + r, std::max(ay, by) + r))
             return;
         double len = std::hypot(bx - ax, by - ay);
         stamp(a.x, a.y);
@@ -504,6 +528,7 @@ public:
     std::vector<std::uint8_t> mask_;
     std::size_t dashIndex_ = 0;
     int dashLeft_ = -1;
+    bool allPen_ = false;  // a wide nib has covered the whole mask
     struct NibRun {
         int dy, x0, x1;
     };
@@ -610,15 +635,25 @@ void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawC
         int gy = baseline - g.top;
         if (gx >= clip.right || gx + g.width <= clip.left || gy >= clip.bottom || gy + g.rows <= clip.top)
             continue;
-        for (int yy = 0; yy < g.rows; ++yy)
-            for (int xx = 0; xx < g.width; ++xx)
+        // Only the part of the glyph inside the clip is walked: a font from a
+        // file may be far larger than the surface.
+        const int y0 = static_cast<int>(std::max<long long>(0, static_cast<long long>(clip.top) - gy));
+        const int y1 = static_cast<int>(std::min<long long>(g.rows, static_cast<long long>(clip.bottom) - gy));
+        const int x0 = static_cast<int>(std::max<long long>(0, static_cast<long long>(clip.left) - gx));
+        const int x1 = static_cast<int>(std::min<long long>(g.width, static_cast<long long>(clip.right) - gx));
+        for (int yy = y0; yy < y1; ++yy)
+            for (int xx = x0; xx < x1; ++xx)
                 if (g.at(xx, yy))
                     put(gx + xx, gy + yy, fg);
     }
     auto line = [&](int y0, int thickness) {
-        for (int y = y0; y < y0 + thickness; ++y)
-            for (int xx = x; xx < x + width; ++xx)
-                put(xx, y, fg);
+        const long long top = std::max<long long>(y0, clip.top);
+        const long long bottom = std::min<long long>(static_cast<long long>(y0) + thickness, clip.bottom);
+        const long long left = std::max<long long>(x, clip.left);
+        const long long right = std::min<long long>(static_cast<long long>(x) + width, clip.right);
+        for (long long y = top; y < bottom; ++y)
+            for (long long xx = left; xx < right; ++xx)
+                put(static_cast<int>(xx), static_cast<int>(y), fg);
     };
     if (lf.lfUnderline)
         line(baseline + m.underlinePos, m.underlineThickness);

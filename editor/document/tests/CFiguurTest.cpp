@@ -221,6 +221,24 @@ TEST(CFiguur, PreviewLoadsAnyKindWithoutKeepingBytes)
     EXPECT_EQ(canvas.at(320, 240), kRed);
 }
 
+// An enhanced metafile loaded as an image whose frame spans every value a
+// file can hold: its size is clamped, never wrapped, and it still draws.
+TEST(CFiguur, EnhancedMetafileWithAnExtremeFrameAsAnImage)
+{
+    auto emf = makeEmf();
+    for (std::size_t at : {24u, 28u})
+        for (int i = 0; i < 4; ++i)
+            emf[at + std::size_t(i)] = i == 3 ? 0x80 : 0x00;  // left and top: INT_MIN
+    for (std::size_t at : {32u, 36u})
+        for (int i = 0; i < 4; ++i)
+            emf[at + std::size_t(i)] = i == 3 ? 0x7F : 0xFF;  // right and bottom: INT_MAX
+    CFiguur fig;
+    ASSERT_TRUE(fig.LoadBytes(emf, "PIC"));
+    CellCanvas canvas;
+    fig.DrawPicture(canvas.dc, -100, 100, 100, -100);
+    fig.Draw(canvas.dc, -100, 100, 100, -100);
+}
+
 TEST(CFiguur, PlaceableMetafileIsFittedAndCentred)
 {
     CFiguur fig;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "editor/document/CDrawFiguur.h"
 #include "editor/document/CDrawPoly.h"
 #include "editor/document/CDrawRect.h"
@@ -130,6 +132,24 @@ TEST_F(DrawObjDrawing, TextIsDrawnOnlyAboveOrBelow)
         EXPECT_FALSE(inkInRows(100, 380)) << "place " << c.place;
         EXPECT_EQ(dc.GetBkMode(), OPAQUE);
     }
+}
+
+// A text object read from a file may stand anywhere: its caption's place is
+// worked out without wrapping, whatever the position holds.
+TEST_F(DrawObjDrawing, CaptionOfATextAtExtremePositionsIsPlacedWithoutWrapping)
+{
+    const Rect positions[] = {
+        {INT_MIN, INT_MAX, INT_MAX, INT_MIN},
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+        {0, INT_MAX, 0, INT_MIN},
+    };
+    for (const Rect& p : positions)
+        for (std::int32_t place : {TextPlaceAbove, TextPlaceBelow}) {
+            CDrawText text(p);
+            text.m_captionText = "Hallo";
+            text.m_nTextPlace = place;
+            text.Draw(dc);
+        }
 }
 
 TEST_F(DrawObjDrawing, PictureFillsItsPositionWhenCaptionsAreOff)

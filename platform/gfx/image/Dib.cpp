@@ -14,6 +14,9 @@ constexpr uint32_t kBiRle8 = 1;
 constexpr uint32_t kBiRle4 = 2;
 constexpr uint32_t kBiBitfields = 3;
 
+// Two bytes of run-length data paint at most 255 pixels (rounded up to 128 a byte).
+constexpr uint64_t kRlePixelsPerByte = 128;
+
 constexpr uint32_t kDefault16[3] = {0x7C00, 0x03E0, 0x001F};
 constexpr uint32_t kDefault32[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
 
@@ -61,7 +64,7 @@ private:
     static void expandRle(Dib& dib, std::span<const uint8_t> src, bool fourBit);
 };
 
-Result<Dib> Dib::create(int width, int height, int bitCount, RowOrder order) {
+Status Dib::CheckSize(int64_t width, int64_t height, int bitCount) {
     // Sizes are checked in 64 bits so that no product wraps.
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
         return Error::badArgument("bitmap size out of range");
@@ -70,6 +73,12 @@ Result<Dib> Dib::create(int width, int height, int bitCount, RowOrder order) {
     uint64_t stride = ((uint64_t(width) * uint64_t(bitCount) + 31) / 32) * 4;
     if (stride * uint64_t(height) > kMaxBytes)
         return Error::badArgument("bitmap too large");
+    return {};
+}
+
+Result<Dib> Dib::create(int width, int height, int bitCount, RowOrder order) {
+    VESK_TRY(CheckSize(width, height, bitCount));
+    uint64_t stride = ((uint64_t(width) * uint64_t(bitCount) + 31) / 32) * 4;
     Dib d;
     d.width_ = width;
     d.height_ = height;
@@ -187,6 +196,28 @@ Result<Dib> DibParser::parse(std::span<const uint8_t> info, std::span<const uint
     // With the info held apart the table is bounded by the bytes present.
     uint64_t present = std::min<uint64_t>(tableCount, r.remaining() / entrySize);
 
+    // Everything the bits must hold is checked before the bitmap is allocated,
+    // so that a short file cannot make us reserve what it could never fill.
+    if (auto sized = Dib::CheckSize(width, height, bitCount); !sized.ok())
+        return Error::badFormat(sized.error().detail);
+    std::span<const uint8_t> bits = bitsIn;
+    if (packed)
+        bits = info.subspan(tableStart + size_t(tableBytes));
+    bool rle = compression == kBiRle8 || compression == kBiRle4;
+    if (rle) {
+        // The stated image size bounds the compressed data when it is given.
+        if (sizeImage != 0 && sizeImage < bits.size())
+            bits = bits.first(sizeImage);
+        // n bytes of runs cover at most 128 n pixels; a bitmap larger than
+        // that is a header that lies about its data.
+        if (uint64_t(width) * uint64_t(height) > kRlePixelsPerByte * uint64_t(bits.size()))
+            return Error::endOfData("run-length bitmap larger than its data");
+    } else {
+        uint64_t stride = ((uint64_t(width) * uint64_t(bitCount) + 31) / 32) * 4;
+        if (uint64_t(bits.size()) < stride * uint64_t(height))
+            return Error::endOfData("bitmap bits truncated");
+    }
+
     auto made = Dib::create(int(width), int(height), bitCount, topDown ? RowOrder::TopDown : RowOrder::BottomUp);
     if (!made.ok())
         return Error::badFormat(made.error().detail);
@@ -213,22 +244,10 @@ Result<Dib> DibParser::parse(std::span<const uint8_t> info, std::span<const uint
             }
         }
     }
-    r.seek(tableStart + size_t(present * entrySize));
-
-    std::span<const uint8_t> bits = bitsIn;
-    if (packed) {
-        r.seek(tableStart + size_t(tableBytes));
-        bits = info.subspan(r.position());
-    }
-    if (compression == kBiRle8 || compression == kBiRle4) {
-        // The stated image size bounds the compressed data when it is given.
-        if (sizeImage != 0 && sizeImage < bits.size())
-            bits = bits.first(sizeImage);
+    if (rle) {
         expandRle(dib, bits, compression == kBiRle4);
         return dib;
     }
-    if (bits.size() < dib.bits_.size())
-        return Error::endOfData("bitmap bits truncated");
     std::memcpy(dib.bits_.data(), bits.data(), dib.bits_.size());
     return dib;
 }

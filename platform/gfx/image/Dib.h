@@ -35,9 +35,14 @@ enum class DibColorUse { RgbColors = 0, PaletteIndexes = 1 };
 
 class Dib {
 public:
-    // Limits that keep a hostile header from asking for gigabytes.
-    static constexpr int kMaxSide = 32768;
+    // Limits that keep a hostile header from asking for gigabytes: no picture
+    // the suite shows comes near them.
+    static constexpr int kMaxSide = 16384;
     static constexpr uint64_t kMaxBytes = 256ull * 1024 * 1024;
+
+    // Whether a bitmap of this size and depth stays within the limits; decoders
+    // ask before they allocate anything for a picture.
+    static Status CheckSize(int64_t width, int64_t height, int bitCount);
 
     Dib() = default;
 

@@ -36,12 +36,23 @@ struct GifHandle {
     }
 };
 
+// giflib has no text for some codes (0 among them, which a file cut off
+// inside an image can leave behind): those get one of ours.
+std::string errorText(int code) {
+    const char* text = GifErrorString(code);
+    return text ? std::string("GIF: ") + text : "GIF: error " + std::to_string(code);
+}
+
 Error readError(GifFileType* gif) {
     int e = gif->Error;
-    if (e == D_GIF_ERR_READ_FAILED || e == D_GIF_ERR_EOF_TOO_SOON)
+    if (e == D_GIF_ERR_READ_FAILED || e == D_GIF_ERR_EOF_TOO_SOON || e == 0)
         return Error::endOfData("GIF file truncated");
-    return Error::badFormat(std::string("GIF: ") + GifErrorString(e));
+    return Error::badFormat(errorText(e));
 }
+
+// An LZW code is at least 3 bits and stands for at most 4096 pixels, so n bytes
+// of image data give at most 4096 * 8n / 3 pixels.
+uint64_t mostPixelsFrom(size_t bytes) { return (uint64_t(bytes) * 8 / 3 + 1) * 4096; }
 
 }  // namespace
 
@@ -53,7 +64,7 @@ Result<Dib> DecodeGif(std::span<const uint8_t> data) {
     GifHandle h;
     h.gif = DGifOpen(&src, readFromMemory, &err);
     if (!h.gif)
-        return Error::badFormat(std::string("GIF: ") + GifErrorString(err));
+        return Error::badFormat(errorText(err));
     // Only the first frame is read, record by record, so that its size is
     // checked before anything is allocated for it.
     int transparent = NO_TRANSPARENT_COLOR;
@@ -85,6 +96,17 @@ Result<Dib> DecodeGif(std::span<const uint8_t> data) {
     GifImageDesc d = h.gif->Image;
     if (d.Width <= 0 || d.Height <= 0 || d.Width > Dib::kMaxSide || d.Height > Dib::kMaxSide)
         return Error::badFormat("GIF frame size out of range");
+    // The frame and the picture are checked against the limits and against
+    // what the bytes left can give, before either is allocated.
+    int width = h.gif->SWidth > 0 ? h.gif->SWidth : d.Left + d.Width;
+    int height = h.gif->SHeight > 0 ? h.gif->SHeight : d.Top + d.Height;
+    if (!Dib::CheckSize(d.Width, d.Height, 32).ok() || !Dib::CheckSize(width, height, 32).ok())
+        return Error::badFormat("GIF too large");
+    // The screen around the frame holds only the background: it is bounded by
+    // the same measure, so that a few bytes cannot ask for a screen of 256 MB.
+    const uint64_t most = mostPixelsFrom(data.size() - src.pos);
+    if (uint64_t(d.Width) * uint64_t(d.Height) > most || uint64_t(width) * uint64_t(height) > most)
+        return Error::endOfData("GIF file truncated");
     const ColorMapObject* map = d.ColorMap ? d.ColorMap : h.gif->SColorMap;
     if (!map || map->ColorCount <= 0 || !map->Colors)
         return Error::badFormat("GIF without colours");
@@ -104,8 +126,6 @@ Result<Dib> DecodeGif(std::span<const uint8_t> data) {
     }
 
     // The picture is the logical screen; a file without one is the frame's size.
-    int width = h.gif->SWidth > 0 ? h.gif->SWidth : d.Left + d.Width;
-    int height = h.gif->SHeight > 0 ? h.gif->SHeight : d.Top + d.Height;
     auto made = Dib::create(width, height, 32, RowOrder::TopDown);
     if (!made.ok())
         return Error::badFormat("GIF: " + made.error().detail);
@@ -118,11 +138,16 @@ Result<Dib> DecodeGif(std::span<const uint8_t> data) {
         background = (uint32_t(c.Red) << 16) | (uint32_t(c.Green) << 8) | c.Blue;
     }
     dib.setHasAlpha(useAlpha);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            dib.setPixel(x, y, background);
-            dib.setAlpha(x, y, useAlpha ? 0 : 255);
-        }
+    // One row is made and copied, so that a large screen around a small frame costs little.
+    {
+        const uint8_t px[4] = {uint8_t(background), uint8_t(background >> 8), uint8_t(background >> 16),
+                               uint8_t(useAlpha ? 0 : 255)};
+        std::span<uint8_t> first = dib.row(0);
+        for (size_t x = 0; x < size_t(width); ++x)
+            std::memcpy(first.data() + x * 4, px, 4);
+        for (int y = 1; y < height; ++y)
+            std::memcpy(dib.row(y).data(), first.data(), size_t(width) * 4);
+    }
     for (int fy = 0; fy < d.Height; ++fy) {
         int y = d.Top + fy;
         if (y < 0 || y >= height)

@@ -70,6 +70,16 @@ Result<Dib> DecodeJpeg(std::span<const uint8_t> data) {
     if (c.image_width == 0 || c.image_height == 0 || c.image_width > unsigned(Dib::kMaxSide) ||
         c.image_height > unsigned(Dib::kMaxSide))
         return Error::badFormat("JPEG size out of range");
+    // With Huffman coding every 8 x 8 block costs at least one bit (its DC
+    // code), so n bytes hold at most 8n blocks; a header asking for more is
+    // refused before the library or we allocate for it. Arithmetic coding
+    // can go below a bit a block and is left to the size cap.
+    const uint64_t blocks = ((uint64_t(c.image_width) + 7) / 8) * ((uint64_t(c.image_height) + 7) / 8);
+    if (!c.arith_code && blocks > uint64_t(data.size()) * 8)
+        return Error::endOfData("JPEG file truncated");
+    // The library's own buffers (a progressive file keeps every coefficient)
+    // stay within the picture cap too.
+    c.mem->max_memory_to_use = long(Dib::kMaxBytes);
     bool cmyk = c.jpeg_color_space == JCS_CMYK || c.jpeg_color_space == JCS_YCCK;
     c.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&c);

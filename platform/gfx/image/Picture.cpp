@@ -1,6 +1,8 @@
 #include "platform/gfx/image/Picture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/image/ImageDecoders.h"
@@ -18,6 +20,12 @@ int roundToInt(double v) {
         return 0;
     v = std::round(v);
     return int(std::clamp(v, -1e9, 1e9));
+}
+
+// The distance between two stored coordinates, in 64 bits (a frame may hold
+// any values) and clamped to what a size can hold.
+int extent(int from, int to) {
+    return int(std::min<int64_t>(std::abs(int64_t(to) - int64_t(from)), INT32_MAX));
 }
 
 }  // namespace
@@ -64,7 +72,7 @@ Result<Picture> Picture::load(std::span<const uint8_t> data) {
         p.kind_ = Kind::Emf;
         p.emf_ = std::make_unique<Emf>(std::move(emf).value());
         const Rect& f = p.emf_->header().frame;
-        p.himetric_ = {std::abs(f.Width()), std::abs(f.Height())};
+        p.himetric_ = {extent(f.left, f.right), extent(f.top, f.bottom)};
         return p;
     }
     default:

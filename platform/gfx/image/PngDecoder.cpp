@@ -75,6 +75,12 @@ Result<Dib> DecodePng(std::span<const uint8_t> data) {
     int depth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(h.png, h.info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
     bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(h.png, h.info, PNG_INFO_tRNS);
+    // Deflate gives at most 1032 bytes for one, so the stored rows (a filter
+    // byte each) cannot be more than 1032 times the file: a header asking for
+    // more is refused before the bitmap is allocated.
+    const uint64_t storedRow = (uint64_t(width) * uint64_t(depth) * png_get_channels(h.png, h.info) + 7) / 8 + 1;
+    if (storedRow * height > uint64_t(data.size()) * 1032)
+        return Error::endOfData("PNG file truncated");
 
     // Whatever the stored form, deliver 8-bit BGRA rows.
     if (colorType == PNG_COLOR_TYPE_PALETTE)

@@ -1,6 +1,8 @@
 #include "platform/gfx/metafile/EmfPlayer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -13,6 +15,10 @@
 namespace vesk::gfx {
 
 namespace {
+
+// Differences and sums of stored 32-bit values are taken in 64 bits and
+// clamped, since a file may hold any value in each.
+int clamped(int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // x' = a·x + c·y + e, y' = b·x + d·y + f (the layout of a stored transform).
 struct Affine {
@@ -415,14 +421,16 @@ struct EmfPlayer::Impl {
             if (rop == DSTINVERT)
                 dc.InvertRect(rc);
             else
-                dc.PatBlt(rc.left, rc.top, rc.Width(), rc.Height(), rop);
+                dc.PatBlt(rc.left, rc.top, clamped(int64_t(rc.right) - rc.left), clamped(int64_t(rc.bottom) - rc.top),
+                          rop);
             return {};
         }
         auto dib = readDib(rec, offBmi, cbBmi, offBits, cbBits, usage);
         if (!dib.ok())
             return std::move(dib).takeError();
-        int top = dib->topDown() ? ySrc : dib->height() - (ySrc + hSrc);
-        dc.StretchDIBits(a.x, a.y, b.x - a.x, b.y - a.y, xSrc, top, wSrc, hSrc, *dib, rop);
+        int top = dib->topDown() ? ySrc : clamped(int64_t(dib->height()) - (int64_t(ySrc) + hSrc));
+        dc.StretchDIBits(a.x, a.y, clamped(int64_t(b.x) - a.x), clamped(int64_t(b.y) - a.y), xSrc, top, wSrc, hSrc,
+                         *dib, rop);
         return {};
     }
 
@@ -442,8 +450,9 @@ struct EmfPlayer::Impl {
         Point a = pt(x, y);
         Point b = pt(double(x) + w, double(y) + h);
         // The source rectangle of a bottom-up bitmap is counted from its bottom row.
-        int top = dib->topDown() ? ySrc : dib->height() - (ySrc + hSrc);
-        dc.StretchDIBits(a.x, a.y, b.x - a.x, b.y - a.y, xSrc, top, wSrc, hSrc, *dib, rop);
+        int top = dib->topDown() ? ySrc : clamped(int64_t(dib->height()) - (int64_t(ySrc) + hSrc));
+        dc.StretchDIBits(a.x, a.y, clamped(int64_t(b.x) - a.x), clamped(int64_t(b.y) - a.y), xSrc, top, wSrc, hSrc,
+                         *dib, rop);
         return {};
     }
 
@@ -476,11 +485,12 @@ struct EmfPlayer::Impl {
                                         usage == 1 ? DibColorUse::PaletteIndexes : DibColorUse::RgbColors);
         if (!dib.ok())
             return std::move(dib).takeError();
-        int bottomY = ySrc - int(startScan);
-        int top = dib->topDown() ? ySrc : dib->height() - (bottomY + h);
+        int64_t bottomY = int64_t(ySrc) - int64_t(startScan);
+        int top = dib->topDown() ? ySrc : clamped(int64_t(dib->height()) - (bottomY + h));
         Point a = pt(x, y);
         Point b = pt(double(x) + w, double(y) + h);
-        dc.StretchDIBits(a.x, a.y, b.x - a.x, b.y - a.y, xSrc, top, w, h, *dib, SRCCOPY);
+        dc.StretchDIBits(a.x, a.y, clamped(int64_t(b.x) - a.x), clamped(int64_t(b.y) - a.y), xSrc, top, w, h, *dib,
+                         SRCCOPY);
         return {};
     }
 

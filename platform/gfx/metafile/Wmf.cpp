@@ -55,10 +55,21 @@ Result<Wmf> Wmf::fromBytes(std::span<const uint8_t> data) {
     uint64_t size = uint64_t(sizeWords) * 2;
     if (size < kHeaderSize)
         return Error::badFormat("metafile size smaller than its header");
+    // Some drawing programs count the placeable header in the size. Such a
+    // file is taken when it overshoots by exactly that header and its records
+    // end with the end record inside the file; its size is then set right.
+    bool sizeCountsPlaceable = w.placeable_ && size == uint64_t(data.size()) + PlaceableHeader::kSize;
+    if (sizeCountsPlaceable)
+        size = data.size();
     if (size > data.size())
         return Error::endOfData("metafile truncated");
     w.bits_.assign(data.begin(), data.begin() + long(size));
     w.objects_ = objects;
+    if (sizeCountsPlaceable) {
+        const uint32_t words = uint32_t(size / 2);
+        for (int i = 0; i < 4; ++i)
+            w.bits_[6 + size_t(i)] = uint8_t(words >> (8 * i));
+    }
 
     ByteReader rec(w.bits_);
     rec.seek(kHeaderSize);
@@ -81,8 +92,11 @@ Result<Wmf> Wmf::fromBytes(std::span<const uint8_t> data) {
         w.frames_.push_back({at, size_t(words) * 2, function});
         rec.seek(at + size_t(words) * 2);
     }
-    // A missing end record is tolerated: the records stop with the file.
-    (void)ended;
+    // A missing end record is tolerated (the records stop with the file),
+    // except where the size field was wrong: then the end record shows that
+    // the file is whole.
+    if (sizeCountsPlaceable && !ended)
+        return Error::endOfData("metafile truncated");
     return w;
 }
 

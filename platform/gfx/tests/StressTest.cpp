@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/Pen.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/image/Dib.h"
 
@@ -82,3 +83,34 @@ TEST(Stress, RandomCallsStayInsideTheSurface)
     }
     SUCCEED();
 }
+
+// A pen far wider than the surface, stroking a long outline: every stamp of
+// its nib covers the surface, which is painted once and then left alone. The
+// pixels are those of the scanned nib: all of them where it covers, none far
+// from the outline where it does not.
+TEST(Stress, VeryWidePensPaintWhatTheirNibCovers)
+{
+    struct Case {
+        const char* name;
+        int penWidth;
+        Rect ellipse;
+        Point probe;
+        COLORREF expected;
+    };
+    const Case cases[] = {
+        {"nib wider than the surface", 5000, {0, 0, 48, 40}, {47, 39}, RGB(0, 0, 0)},
+        {"nib of 300 along an outline far off", 300, {-2000, -2000, 2000, 2000}, {24, 20}, RGB(255, 255, 255)},
+        {"nib of 300 over the outline", 300, {-2000, 10, 2000, 30}, {24, 20}, RGB(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        RasterSurface surface(48, 40);
+        RasterBackend backend(surface);
+        DeviceContext dc(backend);
+        dc.SelectObject(CreatePen(PS_SOLID, c.penWidth, RGB(0, 0, 0)));
+        dc.SelectObject(DeviceContext::GetStockBrush(NULL_BRUSH));
+        dc.Ellipse(c.ellipse);
+        EXPECT_EQ(RasterSurface::toNative(surface.getPixel(c.probe.x, c.probe.y)) & 0xFFFFFF, c.expected & 0xFFFFFF)
+            << c.name;
+    }
+}
+

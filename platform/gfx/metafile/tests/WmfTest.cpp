@@ -5,6 +5,7 @@
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/image/Dib.h"
+#include "platform/gfx/image/Picture.h"
 #include "platform/gfx/metafile/Emf.h"
 #include "platform/gfx/metafile/EmfPlayer.h"
 #include "platform/gfx/metafile/WmfPlayer.h"
@@ -85,6 +86,54 @@ TEST(Wmf, PlaceableHeaderKeepsBoundsAndChecksum) {
     wmf = Wmf::fromBytes(h.v);
     ASSERT_TRUE(wmf.ok());
     EXPECT_FALSE(wmf->placeable()->checksumValid);
+}
+
+// Some drawing programs count the 22-byte placeable header in the metafile's
+// size field. Such a file is read when the size overshoots by exactly that
+// header and its records end with the end record; every other overshoot
+// stays a truncated file.
+TEST(Wmf, PlaceableSizeThatCountsItsOwnHeader) {
+    auto placeable = [](std::vector<uint8_t> plain, int sizeExtraBytes) {
+        // The size field: the metafile's own bytes and the extra ones, in words.
+        const uint32_t words = uint32_t((plain.size() + size_t(sizeExtraBytes)) / 2);
+        for (int i = 0; i < 4; ++i)
+            plain[6 + size_t(i)] = uint8_t(words >> (8 * i));
+        Bytes h;
+        h.u32(0x9AC6CDD7).u16(0).i16(0).i16(0).i16(8).i16(8).u16(1440).u32(0);
+        h.u16(PlaceableChecksum(h.v)).raw(plain);
+        return h.v;
+    };
+    const auto plain = boxMetafile().bytes();
+    auto wmf = Wmf::fromBytes(placeable(plain, 22));
+    ASSERT_TRUE(wmf.ok()) << wmf.error().describe();
+    // The size is set right, so that the stored bits read again without the header.
+    EXPECT_EQ(wmf->bits(), plain);
+    EXPECT_TRUE(Wmf::fromBytes(wmf->bits()).ok());
+    Canvas c;
+    auto picture = Picture::load(placeable(plain, 22));
+    ASSERT_TRUE(picture.ok()) << picture.error().describe();
+    ASSERT_TRUE(picture->Draw(c.dc, {0, 0, 8, 8}).ok());
+    EXPECT_EQ(rgbAt(c.surface, 3, 3), 0xFF0000u);
+
+    std::vector<uint8_t> noEnd(plain.begin(), plain.end() - 6);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+    };
+    const Case refused[] = {
+        {"overshoot by the header without the end record", placeable(noEnd, 22)},
+        {"overshoot by 20", placeable(plain, 20)},
+        {"overshoot by 24", placeable(plain, 24)},
+        {"plain metafile overshooting by 22", [&] {
+             auto v = placeable(plain, 22);
+             return std::vector<uint8_t>(v.begin() + 22, v.end());
+         }()},
+    };
+    for (const Case& k : refused) {
+        auto r = Wmf::fromBytes(k.file);
+        ASSERT_FALSE(r.ok()) << k.name;
+        EXPECT_EQ(r.error().detail, "metafile truncated") << k.name;
+    }
 }
 
 TEST(Wmf, MetafileWindowMeetsTheCallersViewport) {

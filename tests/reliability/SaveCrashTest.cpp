@@ -1,0 +1,309 @@
+// Every kind of file the suite writes, saved over an older version while the
+// save fails at each of its steps in turn, and while a child process doing
+// the save is killed at each step: afterwards the old file or the new one is
+// there, whole and readable, never a mix of both or nothing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "editor/document/CDrawText.h"
+#include "editor/document/CVeskDlib.h"
+#include "editor/document/CVeskDoc.h"
+#include "editor/document/SheetApp.h"
+#include "editor/document/SheetDrawObjHost.h"
+#include "platform/base/FileSystem.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/SaveFaults.h"
+#include "platform/settings/Hive.h"
+#include "platform/settings/IniFile.h"
+#include "platform/settings/RegBranchFile.h"
+
+using namespace vesk;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// One kind of file: how its older version is made, the save under test, and
+// how the suite's own reader takes a file of that kind.
+struct FileKind {
+    const char* name;
+    const char* fileName;
+    std::function<void(const fs::path&)> writeOld;
+    std::function<bool(const fs::path&)> saveNew;
+    std::function<bool(const fs::path&)> readable;
+};
+
+bool hiveSet(const fs::path& file, const char* name, std::uint32_t value)
+{
+    Hive hive(file, "HKEY_CURRENT_USER");
+    return hive
+        .modify([&](RegNode& tree) -> Result<bool> {
+            tree.findOrAddSub("Software").findOrAddSub("Vesk").setValue(RegValue::Dword(name, value));
+            return true;
+        })
+        .ok();
+}
+
+bool branchValue(std::uint32_t value)
+{
+    return Hive::For(RegRoot::CurrentUser)
+        ->modify([&](RegNode& tree) -> Result<bool> {
+            RegNode& b = tree.findOrAddSub("Software").findOrAddSub("Vesk").findOrAddSub("Kopie");
+            b.setValue(RegValue::Dword("waarde", value));
+            b.findOrAddSub("Sub").setValue(RegValue::String("tekst", "x"));
+            return true;
+        })
+        .ok();
+}
+
+// A sheet with one text per entry, in successive cells.
+bool saveSheet(const fs::path& path, const std::vector<const char*>& texts)
+{
+    CVeskDoc doc;
+    if (!doc.OnNewDocument())
+        return false;
+    int cell = 0;
+    for (const char* t : texts) {
+        auto obj = doc.MakeText(CString(t), 0x40);
+        obj->m_pDocument = &doc;
+        doc.m_objects[size_t(cell++)].AddTail(obj.release());
+    }
+    return doc.OnSaveDocument(CString(path.string()).c_str()) != FALSE;
+}
+
+std::vector<FileKind> fileKinds()
+{
+    return {
+        {"sheet file", "blad.K01", [](const fs::path& p) { ASSERT_TRUE(saveSheet(p, {"oud"})); },
+         [](const fs::path& p) {
+             CVeskDoc doc;
+             if (!doc.OnOpenDocument(CString(p.string())))
+                 return false;
+             auto obj = doc.MakeText("nieuw", 0x40);
+             obj->m_pDocument = &doc;
+             doc.m_objects[1].AddTail(obj.release());
+             doc.SetModifiedFlag();
+             return doc.OnSaveDocument(CString(p.string()).c_str()) != FALSE;
+         },
+         [](const fs::path& p) { return CVeskDoc().OnOpenDocument(CString(p.string())); }},
+        {"library sheet", "dieren.ZVL",
+         [](const fs::path& p) {
+             CVeskDoc doc;
+             ASSERT_TRUE(doc.OnNewDocument());
+             ASSERT_TRUE(doc.SaveAsLibrary(CString(p.string())).ok());
+         },
+         [](const fs::path& p) {
+             CVeskDoc doc;
+             if (!doc.OnNewDocument())
+                 return false;
+             auto obj = doc.MakeText("kat", 0x40);
+             obj->m_pDocument = &doc;
+             doc.m_objects[0].AddTail(obj.release());
+             return doc.SaveAsLibrary(CString(p.string())).ok();
+         },
+         [](const fs::path& p) { return CVeskDlib().OnOpenDocument(CString(p.string())); }},
+        {"settings hive", "user.reg", [](const fs::path& p) { ASSERT_TRUE(hiveSet(p, "oud", 1)); },
+         [](const fs::path& p) { return hiveSet(p, "nieuw", 2); },
+         [](const fs::path& p) {
+             ScriptedMessageBoxes boxes;
+             bool found = false;
+             Hive hive(p, "HKEY_CURRENT_USER");
+             const bool read = hive
+                                   .read([&](const RegNode& tree) {
+                                       const RegNode* s = tree.findSub("Software");
+                                       found = s && s->findSub("Vesk") && s->findSub("Vesk")->findValue("oud");
+                                   })
+                                   .ok();
+             // A damaged hive is set aside with a message; a whole one is read quietly.
+             return read && found && boxes.count() == 0;
+         }},
+        {"ini file", "Glarvin.ini",
+         [](const fs::path& p) { ASSERT_TRUE(IniFile(p).WriteString("Algemeen", "Taal", "NL").ok()); },
+         [](const fs::path& p) { return IniFile(p).WriteString("Map", "Pad", "C:\\Vesk").ok(); },
+         [](const fs::path& p) { return IniFile(p).ReadString("Algemeen", "Taal") == "NL"; }},
+        {"settings branch export", "kopie.reg",
+         [](const fs::path& p) {
+             ASSERT_TRUE(branchValue(1));
+             ASSERT_TRUE(ExportBranch(RegRoot::CurrentUser, "Software\\Vesk\\Kopie", p).ok());
+             ASSERT_TRUE(branchValue(2));
+         },
+         [](const fs::path& p) { return ExportBranch(RegRoot::CurrentUser, "Software\\Vesk\\Kopie", p).ok(); },
+         // Reading the file back puts it into the branch; the branch is then set
+         // back to what the next export expects.
+         [](const fs::path& p) {
+             return ImportBranch(RegRoot::CurrentUser, "Software\\Vesk\\Kopie", p).ok() && branchValue(2);
+         }},
+        {"whole file", "gegevens.bin",
+         [](const fs::path& p) { ASSERT_TRUE(WriteFileAtomic(p, std::string(10000, 'o')).ok()); },
+         [](const fs::path& p) { return WriteFileAtomic(p, std::string(20000, 'n')).ok(); },
+         [](const fs::path& p) { return fs::file_size(p) == 10000 || fs::file_size(p) == 20000; }},
+    };
+}
+
+// Counts the steps of a save and fails or ends it at a chosen one.
+class StepFaults : public SaveFaults {
+public:
+    enum class Action { Count, Fail, Kill };
+    StepFaults(Action action, int at) : action_(action), at_(at) {}
+    int Before(SaveStep step) override
+    {
+        const int n = int(steps.size());
+        steps.push_back(step);
+        if (n != at_ || action_ == Action::Count)
+            return 0;
+        if (action_ == Action::Kill)
+            ::raise(SIGKILL);
+        return step == SaveStep::Write ? ENOSPC : EIO;
+    }
+    std::vector<SaveStep> steps;
+
+private:
+    Action action_;
+    int at_;
+};
+
+class SaveCrashTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("vesk-saves-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Old and new bytes of a kind, and the steps its save takes.
+    struct Versions {
+        std::string oldBytes, newBytes;
+        std::vector<SaveStep> steps;
+    };
+    Versions versions(const FileKind& k)
+    {
+        Versions v;
+        const fs::path p = dir / k.fileName;
+        k.writeOld(p);
+        v.oldBytes = readFile(p);
+        StepFaults count(StepFaults::Action::Count, -1);
+        {
+            ScopedSaveFaults installed(count);
+            EXPECT_TRUE(k.saveNew(p)) << k.name;
+        }
+        v.newBytes = readFile(p);
+        v.steps = count.steps;
+        EXPECT_NE(v.oldBytes, v.newBytes) << k.name;
+        return v;
+    }
+    void restoreOld(const FileKind& k, const Versions& v)
+    {
+        for (const auto& e : fs::directory_iterator(dir))
+            fs::remove_all(e.path());
+        std::ofstream(dir / k.fileName, std::ios::binary) << v.oldBytes;
+    }
+    // Files beside the target that a failed save left behind.
+    std::vector<std::string> leftovers(const FileKind& k)
+    {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            const std::string n = e.path().filename().string();
+            if (n != k.fileName && n.rfind(std::string(".") + k.fileName + ".", 0) == 0)
+                out.push_back(n);
+        }
+        return out;
+    }
+
+    fs::path dir;
+    ScopedSheetApp app;
+    SheetDrawObjHost host;
+    ScopedDrawObjHost installHost{host};
+    ScriptedMessageBoxes boxes;
+};
+
+}  // namespace
+
+TEST_F(SaveCrashTest, EverySaveEndsByRenamingAndSyncingTheFolder)
+{
+    for (const FileKind& k : fileKinds()) {
+        const Versions v = versions(k);
+        ASSERT_GE(v.steps.size(), 4u) << k.name;
+        EXPECT_EQ(v.steps.front(), SaveStep::Write) << k.name;
+        // The new file is on the disk before it replaces the old one, and the
+        // folder after the rename, so that "saved" survives a power cut.
+        const std::vector<SaveStep> tail(v.steps.end() - 4, v.steps.end());
+        EXPECT_EQ(tail, (std::vector<SaveStep>{SaveStep::Sync, SaveStep::Close, SaveStep::Rename,
+                                               SaveStep::SyncFolder}))
+            << k.name;
+        EXPECT_TRUE(k.readable(dir / k.fileName)) << k.name;
+    }
+}
+
+TEST_F(SaveCrashTest, AFailureAtAnyStepLeavesTheOldFileAndIsReported)
+{
+    for (const FileKind& k : fileKinds()) {
+        const Versions v = versions(k);
+        for (size_t at = 0; at < v.steps.size(); ++at) {
+            restoreOld(k, v);
+            const std::string where = std::string(k.name) + ", step " + std::to_string(at) + " (" +
+                                      SaveStepName(v.steps[at]) + ")";
+            StepFaults fail(StepFaults::Action::Fail, int(at));
+            bool saved = true;
+            {
+                ScopedSaveFaults installed(fail);
+                saved = k.saveNew(dir / k.fileName);
+            }
+            EXPECT_FALSE(saved) << where;
+            // Only a failure after the rename has the new file in place.
+            const bool renamed = v.steps[at] == SaveStep::SyncFolder;
+            EXPECT_EQ(readFile(dir / k.fileName), renamed ? v.newBytes : v.oldBytes) << where;
+            EXPECT_TRUE(k.readable(dir / k.fileName)) << where;
+            EXPECT_EQ(leftovers(k), std::vector<std::string>{}) << where;
+        }
+    }
+}
+
+TEST_F(SaveCrashTest, AProcessKilledAtAnyStepLeavesTheOldFileOrTheNewOneWhole)
+{
+    for (const FileKind& k : fileKinds()) {
+        const Versions v = versions(k);
+        // One kill at each step, and one that comes too late to stop the save.
+        for (size_t at = 0; at <= v.steps.size(); ++at) {
+            restoreOld(k, v);
+            const std::string where = std::string(k.name) + ", killed at step " + std::to_string(at);
+            std::fflush(nullptr);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                StepFaults kill(StepFaults::Action::Kill, int(at));
+                ScopedSaveFaults installed(kill);
+                ::_exit(k.saveNew(dir / k.fileName) ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            if (at < v.steps.size())
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << where;
+            else
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where;
+            // Killed before a step means that step never ran: the new file is
+            // in place exactly when the rename came before the kill.
+            const size_t rename = size_t(std::find(v.steps.begin(), v.steps.end(), SaveStep::Rename) - v.steps.begin());
+            EXPECT_EQ(readFile(dir / k.fileName), at > rename ? v.newBytes : v.oldBytes) << where;
+            EXPECT_TRUE(k.readable(dir / k.fileName)) << where;
+        }
+    }
+}
