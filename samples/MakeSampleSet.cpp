@@ -82,10 +82,10 @@ void cellFunction(CVeskDoc& doc, int cell, CellType type, std::int32_t value, co
 // A row of symbols from the sample symbol database (samples/symboldb), by their Dutch names.
 void symbolRow(CVeskDoc& doc, int firstCell)
 {
-    const vesk::samples::SampleSpec spec = vesk::samples::StandardSymbolSample();
+    const vesk::samples::SampleSpec sample = vesk::samples::StandardSymbolSample();
     int cell = firstCell;
     for (const char* name : {"appel", "melk", "bed", "blij"}) {
-        for (const vesk::samples::SampleConcept& c : spec.concepts) {
+        for (const vesk::samples::SampleConcept& c : sample.concepts) {
             if (c.dutch.front() != name)
                 continue;
             auto g = std::make_unique<CDrawGlarvin>(Rect{-310, 230, 310, -230});

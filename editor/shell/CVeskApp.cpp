@@ -114,7 +114,6 @@ CVeskApp::CVeskApp()
     };
     SetDrawObjHost(drawHost_.get());
     cellDialogs_ = std::make_unique<EditorCellDialogs>();
-    cellDialogs_->m_notYet = [this](const char* what) { NotYet(what); };
     sheet_.m_pDialogs = cellDialogs_.get();
     wordList_ = std::make_unique<CWoordVvLijst>();
     wordList_->m_status = [this](const CString& text) { ShowStatusText(text); };

@@ -273,8 +273,6 @@ public:
     virtual std::filesystem::path GlarvinLibraryIn(const vesk::CString& folder) const;
     // "BasePath" of the symbol databases, where the library keeps them.
     static vesk::CString GlarvinDatabasesFolder();
-    // Says plainly that a command's subsystem is not part of this build yet.
-    virtual void NotYet(const char* what);
 
     // --- the library box in idle time (CVeskAppLibraryBox.cpp)
     void KeepLibraryBox();

@@ -69,12 +69,3 @@ void CVeskApp::AbortTransfer()
     sheet_.m_nTransferState = 0;
 }
 
-void CVeskApp::NotYet(const char* what)
-{
-    CString text;
-    AfxFormatString1(text, IDS_NOT_YET, CString::FromUtf8(what));
-    ShowStatusText(text);
-    log_.WriteEntry(CLogFile::kInformation, 0, text, __FILE__, __func__, __LINE__);
-    // A menu command must not seem to do nothing: the user is told in a box too.
-    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
-}

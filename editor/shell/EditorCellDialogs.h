@@ -18,5 +18,4 @@ public:
     bool RunSoortVakDlg(const SoortVak& start, SoortVak& out) override;
 
     // Reports a dialog that is not part of this build.
-    std::function<void(const char*)> m_notYet;
 };

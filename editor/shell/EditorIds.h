@@ -38,7 +38,6 @@ inline constexpr UINT IDS_VERSIE_7 = 50;
 inline constexpr UINT IDS_WOORDVV_NIET = 54;
 inline constexpr UINT IDS_WOORDVV_INLEZEN = 56;
 inline constexpr UINT IDS_WOORDVV_DIALOOG = 113;
-inline constexpr UINT IDS_NOT_YET = 61900;
 inline constexpr UINT IDS_BUSY_TRANSFER = 61901;
 inline constexpr UINT IDS_SAVE_NEW_SET = 61902;
 inline constexpr UINT IDS_TOOL_MISSING = 61903;

@@ -41,7 +41,6 @@ const StringTableEntry kStrings[] = {
     {IDS_WOORDVV_NIET, "Woordvervoeging niet geïnstalleerd!"},
     {IDS_WOORDVV_INLEZEN, "De Woordvervoeging lijst wordt ingelezen"},
     {IDS_WOORDVV_DIALOOG, "Woordvervoeg dialoog wordt geopend"},
-    {IDS_NOT_YET, "%1 is in deze versie nog niet beschikbaar."},
     {IDS_BUSY_TRANSFER, "Er worden nog bladen verzonden.\n\nHet verzenden afbreken en het programma afsluiten?"},
     {IDS_SAVE_NEW_SET,
      "De bladen heten nog \"nieuw\" en zijn nog niet onder een eigen naam opgeslagen.\n\nNu onder een eigen naam "

@@ -40,7 +40,7 @@ constexpr vesk::StringTableEntry kStrings[] = {
     {IDS_WOORDVV_NIET_GEINSTALLEERD, "Woordvervoeging niet geïnstalleerd!"},
     {IDS_IR_NIET_BESCHIKBAAR, "Er is geen IR bibliotheek: omgevingsbediening is in deze versie niet beschikbaar."},
     {IDS_TEKENVENSTER_ONTBREEKT,
-     "Het tekenvenster om een vak te bewerken is in deze versie nog niet beschikbaar."},
+     "Het tekenvenster om een vak te bewerken kan hier niet worden geopend."},
 };
 
 }  // namespace

@@ -114,7 +114,7 @@ std::string joined(const std::vector<std::string>& names)
     return s;
 }
 
-bool writePictures(const fs::path& folder, const SampleSpec& spec, std::string& error)
+bool writePictures(const fs::path& folder, const SampleSpec& sample, std::string& error)
 {
     const fs::path file = folder / "Pictogrammen.dat";
     fs::remove(file);
@@ -127,7 +127,7 @@ bool writePictures(const fs::path& folder, const SampleSpec& spec, std::string& 
         return false;
     }
     const fs::path item = folder / "picture.tmp";
-    for (const SampleConcept& c : spec.concepts) {
+    for (const SampleConcept& c : sample.concepts) {
         // One picture per synonym; later synonyms get the next shape.
         for (size_t s = 0; s < std::max<size_t>(c.dutch.size(), 1); ++s) {
             const std::string bytes = c.broken                ? std::string("geen plaatje")
@@ -152,14 +152,14 @@ bool writePictures(const fs::path& folder, const SampleSpec& spec, std::string& 
     return saved;
 }
 
-std::string categoryFile(const SampleSpec& spec)
+std::string categoryFile(const SampleSpec& sample)
 {
     std::string s = "!1\r\n0=Alles\r\n$13=Alles\r\n$09=All\r\n";
-    for (const SampleCategory& cat : spec.categories) {
+    for (const SampleCategory& cat : sample.categories) {
         s += cat.keyText + "=" + cp1252(cat.english) + "\r\n";
         s += "$13=" + cp1252(cat.dutch) + "\r\n$09=" + cp1252(cat.english) + "\r\n";
         std::string codes;
-        for (const SampleConcept& c : spec.concepts)
+        for (const SampleConcept& c : sample.concepts)
             for (const std::string& k : c.categories)
                 if (k == cat.keyText)
                     codes += (codes.empty() ? "" : ", ") + std::to_string(c.cc);
@@ -171,14 +171,14 @@ std::string categoryFile(const SampleSpec& spec)
 
 }  // namespace
 
-bool WriteSymbolDatabases(const fs::path& folder, const SampleSpec& spec, std::string& error)
+bool WriteSymbolDatabases(const fs::path& folder, const SampleSpec& sample, std::string& error)
 {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (!writePictures(folder, spec, error))
+    if (!writePictures(folder, sample, error))
         return false;
     std::string dutch, english;
-    for (const SampleConcept& c : spec.concepts) {
+    for (const SampleConcept& c : sample.concepts) {
         dutch += std::to_string(c.cc) + "\t" + joined(c.dutch) + "\r\n";
         english += std::to_string(c.cc) + "\t" + joined(c.english) + "\r\n";
     }
@@ -198,7 +198,7 @@ bool WriteSymbolDatabases(const fs::path& folder, const SampleSpec& spec, std::s
         "\r\nDBFileName=" + stored("Categorieen.dat") + "\r\n";
     if (!writeText(folder / "Nederlands.txt", dutch) || !writeText(folder / "English.txt", english) ||
         !writeText(folder / "Conceptnamen.txt", english) || !writeText(folder / "Categorieen.dat", "") ||
-        !writeText(folder / "Categorieen.cat", categoryFile(spec)) ||
+        !writeText(folder / "Categorieen.cat", categoryFile(sample)) ||
         !writeText(folder / "Glarvin.ini", cp1252(ini))) {
         error = "kan de bestanden in " + folder.string() + " niet schrijven";
         return false;
@@ -208,8 +208,8 @@ bool WriteSymbolDatabases(const fs::path& folder, const SampleSpec& spec, std::s
 
 SampleSpec StandardSymbolSample()
 {
-    SampleSpec spec;
-    spec.categories = {
+    SampleSpec sample;
+    sample.categories = {
         {"1", "Eten en drinken", "Food and drink"}, {"1.1", "Fruit", "Fruit"},
         {"1.2", "Groente", "Vegetables"},          {"1.3", "Drinken", "Drinks"},
         {"2", "Dieren", "Animals"},                 {"2.1", "Huisdieren", "Pets"},
@@ -277,12 +277,12 @@ SampleSpec StandardSymbolSample()
         c.colour = 0x3060C0u + static_cast<std::uint32_t>(n * 0x0B1F07) % 0xA0A0A0u;
         c.bitmap = n % 17 == 0;
         ++n;
-        spec.concepts.push_back(c);
+        sample.concepts.push_back(c);
     }
     // Two synonyms and a concept in two categories, as real databases have them.
-    spec.concepts[30].dutch = {"hond", "waf"};  // hond
-    spec.concepts[30].english = {"dog", "doggy"};
-    spec.concepts[31].categories.push_back("2.2");  // kat
+    sample.concepts[30].dutch = {"hond", "waf"};  // hond
+    sample.concepts[30].english = {"dog", "doggy"};
+    sample.concepts[31].categories.push_back("2.2");  // kat
     static const struct {
         const char* nl;
         const char* en;
@@ -304,9 +304,9 @@ SampleSpec StandardSymbolSample()
             c.categories = {"10"};
             c.shape = s;
             c.colour = col.rgb;
-            spec.concepts.push_back(c);
+            sample.concepts.push_back(c);
         }
-    return spec;
+    return sample;
 }
 
 }  // namespace vesk::samples

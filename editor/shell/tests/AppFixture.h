@@ -54,7 +54,6 @@ public:
         Trace("save as");
         return saveAsResult;
     }
-    void NotYet(const char* what) override { Trace(std::string("not yet ") + what); }
     void TransferStep() override
     {
         Trace("transfer step");

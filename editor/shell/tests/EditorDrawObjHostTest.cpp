@@ -121,8 +121,6 @@ TEST_F(EditorDrawObjHostTest, CellCommandsGetTheTextAndColourDialogs)
     app->m_nTextPlace = TextPlaceBelow;
     app->m_bScaleText = true;
     EditorCellDialogs dialogs;
-    std::vector<std::string> missing;
-    dialogs.m_notYet = [&](const char* what) { missing.emplace_back(what); };
 
     vesk::COLORREF background = 0;
     runner.OnDialog(IDD_TEKST, [&](CDialog& d) {
@@ -157,7 +155,6 @@ TEST_F(EditorDrawObjHostTest, CellCommandsGetTheTextAndColourDialogs)
     });
     ICellDialogs::SoortVak chosen;
     EXPECT_FALSE(dialogs.RunSoortVakDlg(soort, chosen));
-    EXPECT_TRUE(missing.empty());
 }
 
 }  // namespace

@@ -424,7 +424,7 @@ TEST_F(SheetViewTest, OpeningTheDrawingWindow)
     // Without a drawing window the user is told so and the cell stays selected.
     view->OnLButtonDblClk(0, Point{10, 10});
     EXPECT_EQ(boxes.count(), 1u);
-    EXPECT_NE(boxes.lastText().Find("nog niet beschikbaar"), -1);
+    EXPECT_NE(boxes.lastText().Find("kan hier niet worden geopend"), -1);
     EXPECT_EQ(doc.m_nSelectionState, 1);
     EXPECT_TRUE(update(CVeskView::kCmdEditDrawing).m_bEnabled);
 
