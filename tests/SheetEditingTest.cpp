@@ -516,10 +516,10 @@ TEST_F(SheetEditing, CellTypeDialogForEveryFamily)
         ASSERT_TRUE(Command(ID_SOORT_VAK)) << c.what;
         ++cell;
     }
-    // Cancel changes nothing; the infrared choice says why it cannot be used.
+    // Cancel changes nothing; the infrared choice is offered from the installed library.
     Click(4, cell % 8, cell / 8);
     runner_.OnDialog(IDD_SOORT_VAK, [](CDialog& d) {
-        EXPECT_FALSE(d.GetDlgItem(414)->IsWindowEnabled()) << "no infrared library";
+        EXPECT_TRUE(d.GetDlgItem(414)->IsWindowEnabled()) << "the sample infrared library beside the program";
         UserClicks(d, 410);
         UserClicks(d, IDCANCEL);
     });
@@ -542,6 +542,28 @@ TEST_F(SheetEditing, CellTypeDialogForEveryFamily)
     }
     EXPECT_EQ(app_.Sheet().m_strPlaceState[7], LoadString(107)) << "read back from the file";
     EXPECT_TRUE(runner_.problems().empty());
+}
+
+// "Soort vak..." with the infrared library installed beside the program: the
+// cell sends the chosen code (Sony, Televisie, Aan/Uit), also after reopening.
+TEST_F(SheetEditing, InfraredCodeFromTheInstalledLibrary)
+{
+    OpenRoomy();
+    Activate(4);
+    Click(4, 2, 1);
+    runner_.OnDialog(IDD_SOORT_VAK, [](CDialog& d) {
+        ASSERT_TRUE(d.GetDlgItem(414)->IsWindowEnabled());
+        UserClicks(d, 414);
+        UserPicks(d, 145, 0);  // brand, device group, function
+        UserPicks(d, 146, 0);
+        UserPicks(d, 147, 0);
+        UserClicks(d, IDOK);
+    });
+    ASSERT_TRUE(Command(ID_SOORT_VAK));
+    SaveCloseReopen(5);
+    const CVakSpecial& vak = Sheet(4)->m_vak[2 + 16];
+    EXPECT_EQ(vak.m_nType, static_cast<int>(CellType::LibraryCode));
+    EXPECT_EQ(vak.m_nValue, 0x000000);
 }
 
 // "Kleur Blissvak..." gives the cell one of the Bliss colours.

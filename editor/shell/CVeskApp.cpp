@@ -5,6 +5,7 @@
 #include "devicelink/CComPort.h"
 #include "devicelink/CUsbFunctie.h"
 #include "editor/adapters/CWoordVvLijst.h"
+#include "editor/adapters/LumioIrCodeLibrary.h"
 #include "editor/adapters/VennikWordForms.h"
 #include "editor/document/CDrawFiguur.h"
 #include "editor/document/CDrawPoly.h"
@@ -120,6 +121,10 @@ CVeskApp::CVeskApp()
     sheet_.m_pWordList = wordList_.get();
     wordForms_ = std::make_unique<VennikWordForms>();
     sheet_.m_pWordForms = wordForms_.get();
+    // The cell-type dialog offers the infrared codes of the installed library.
+    irCodes_ = std::make_unique<LumioIrCodeLibrary>();
+    if (irCodes_->Load())
+        sheet_.m_pIrLibrary = irCodes_.get();
     sheet_.m_readProfile = [this](const char* section, const char* entry, const CString& def) {
         return Profile().GetProfileString(section, entry, def);
     };

@@ -327,6 +327,7 @@ private:
     std::unique_ptr<EditorCellDialogs> cellDialogs_;
     std::unique_ptr<CWoordVvLijst> wordList_;
     std::unique_ptr<VennikWordForms> wordForms_;
+    std::unique_ptr<class LumioIrCodeLibrary> irCodes_;
     std::unique_ptr<CComPort> comPort_;
     std::unique_ptr<CUsbFunctie> usb_;
     CLogFile log_;
