@@ -38,7 +38,7 @@ constexpr vesk::StringTableEntry kStrings[] = {
      "De gegevens op het klembord zijn geen volledig vak van Vesk Color (of zijn gekopieerd met een andere keuze "
      "van \"Alle Gegevens\").\n\nEr is niets geplakt."},
     {IDS_WOORDVV_NIET_GEINSTALLEERD, "Woordvervoeging niet geïnstalleerd!"},
-    {IDS_IR_NIET_BESCHIKBAAR, "Er is geen IR bibliotheek: omgevingsbediening is in deze versie niet beschikbaar."},
+    {IDS_IR_NIET_BESCHIKBAAR, "Er is geen IR bibliotheek geïnstalleerd: omgevingsbediening kan niet worden gekozen."},
     {IDS_TEKENVENSTER_ONTBREEKT,
      "Het tekenvenster om een vak te bewerken kan hier niet worden geopend."},
 };

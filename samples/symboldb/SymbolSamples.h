@@ -42,6 +42,6 @@ inline constexpr std::int32_t kSampleCategoryId = 1998121101;
 // The standard sample: more than 200 concepts in a tree of categories.
 SampleSpec StandardSymbolSample();
 // Writes the databases and Glarvin.ini into folder; false with a message when something failed.
-bool WriteSymbolDatabases(const std::filesystem::path& folder, const SampleSpec& spec, std::string& error);
+bool WriteSymbolDatabases(const std::filesystem::path& folder, const SampleSpec& sample, std::string& error);
 
 }  // namespace vesk::samples

@@ -46,9 +46,9 @@ struct Installed {
     Installed()
     {
         EnsureUiApplication();
-        samples::SampleSpec spec;
+        samples::SampleSpec sample;
         for (int c = 1; c <= 40; ++c)
-            spec.categories.push_back({std::to_string(c), "Groep " + std::to_string(c), "Group " + std::to_string(c)});
+            sample.categories.push_back({std::to_string(c), "Groep " + std::to_string(c), "Group " + std::to_string(c)});
         for (int i = 0; i < kConcepts; ++i) {
             samples::SampleConcept c;
             c.cc = i + 1;
@@ -57,10 +57,10 @@ struct Installed {
             c.categories = {std::to_string(i % 40 + 1)};
             c.shape = i;
             c.colour = 0x4080C0;
-            spec.concepts.push_back(std::move(c));
+            sample.concepts.push_back(std::move(c));
         }
         std::string error;
-        if (!samples::WriteSymbolDatabases(dir.path(), spec, error))
+        if (!samples::WriteSymbolDatabases(dir.path(), sample, error))
             throw std::runtime_error(error);
         ClearDatabaseClasses();
         RegisterDatabaseClasses();

@@ -33,9 +33,9 @@ enum FixtureCode : std::int32_t {
 
 inline samples::SampleSpec fixtureSpec()
 {
-    samples::SampleSpec spec;
-    spec.categories = {{"1", "Eten", "Food"}, {"2", "Dieren", "Animals"}, {"3", "Spelen", "Play"}};
-    auto add = [&spec](std::int32_t cc, std::vector<std::string> nl, std::vector<std::string> en,
+    samples::SampleSpec sample;
+    sample.categories = {{"1", "Eten", "Food"}, {"2", "Dieren", "Animals"}, {"3", "Spelen", "Play"}};
+    auto add = [&sample](std::int32_t cc, std::vector<std::string> nl, std::vector<std::string> en,
                            std::vector<std::string> cats) {
         samples::SampleConcept c;
         c.cc = cc;
@@ -44,8 +44,8 @@ inline samples::SampleSpec fixtureSpec()
         c.categories = std::move(cats);
         c.shape = static_cast<int>(cc);
         c.colour = 0xC04020;
-        spec.concepts.push_back(c);
-        return &spec.concepts.back();
+        sample.concepts.push_back(c);
+        return &sample.concepts.back();
     };
     add(ccAppel, {"appel"}, {"apple"}, {"1"});
     add(ccPeer, {"peer"}, {"pear"}, {"1"});
@@ -54,7 +54,7 @@ inline samples::SampleSpec fixtureSpec()
     add(ccKatapult, {"katapult"}, {"catapult"}, {"3"});
     add(ccKapot, {"kapot"}, {"broken"}, {"3"})->broken = true;
     add(ccBoom, {"boom"}, {"tree"}, {"3"});
-    return spec;
+    return sample;
 }
 
 class DialogFixture : public ::testing::Test {
