@@ -1,5 +1,6 @@
 #include "tools/CComPoortDlg.h"
 
+#include "platform/settings/Profile.h"
 #include "platform/ui/DataExchange.h"
 #include "tools/ToolResources.h"
 #include "tools/ToolStrings.h"
@@ -93,4 +94,21 @@ BOOL CComPoortDlg::PreTranslateMessage(MSG* pMsg)
         return FALSE;  // the default handling follows
     }
     return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CComPoortDlg::ChoosePort(CComPort& comPort, Program program, vesk::CWnd* parent, unsigned& port, int& tries)
+{
+    vesk::Profile profile(vesk::Profile::kEditorProfileName);
+    unsigned state = 0;
+    (void)comPort.DetermineComPort(&port, &state);
+    tries = profile.GetProfileInt("Computer", "verbinding", 1);
+    CComPoortDlg dlg(comPort, program, parent);
+    dlg.m_nPort = port;
+    dlg.m_nTries = tries;
+    if (dlg.DoModal() != vesk::IDOK)
+        return;
+    port = dlg.m_nPort;
+    tries = dlg.m_nTries;
+    (void)profile.WriteProfileInt("Computer", "com", static_cast<int>(port));
+    (void)profile.WriteProfileInt("Computer", "verbinding", tries);
 }

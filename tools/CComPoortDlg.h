@@ -13,6 +13,11 @@ public:
 
     CComPoortDlg(CComPort& comPort, Program program, vesk::CWnd* parent = nullptr);
 
+    // The port and tries the profile holds, offered in the dialog; on OK both
+    // are taken and written back to the profile. Either way port and tries
+    // hold the choice in force afterwards.
+    static void ChoosePort(CComPort& comPort, Program program, vesk::CWnd* parent, unsigned& port, int& tries);
+
     vesk::BOOL OnInitDialog() override;
     void DoDataExchange(vesk::CDataExchange* pDX) override;
     void OnOK() override;

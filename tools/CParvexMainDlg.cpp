@@ -243,18 +243,7 @@ void CParvexMainDlg::OnCompoort()
     if (m_link.OnUsb()) {
         SetDlgItemText(IDC_STATUS, ParvexString(127));
     } else {
-        unsigned state = 0;
-        (void)m_comPort.DetermineComPort(&m_link.m_nPort, &state);
-        m_link.m_nTries = ToolProfile().GetProfileInt("Computer", "verbinding", 1);
-        CComPoortDlg dlg(m_comPort, CComPoortDlg::Program::Parvex, this);
-        dlg.m_nPort = m_link.m_nPort;
-        dlg.m_nTries = m_link.m_nTries;
-        if (dlg.DoModal() == IDOK) {
-            m_link.m_nPort = dlg.m_nPort;
-            m_link.m_nTries = dlg.m_nTries;
-            (void)ToolProfile().WriteProfileInt("Computer", "com", static_cast<int>(m_link.m_nPort));
-            (void)ToolProfile().WriteProfileInt("Computer", "verbinding", m_link.m_nTries);
-        }
+        CComPoortDlg::ChoosePort(m_comPort, CComPoortDlg::Program::Parvex, this, m_link.m_nPort, m_link.m_nTries);
         SetDlgItemText(IDC_STATUS, CString::Format(ParvexString(2009).c_str(), m_link.m_nPort));
     }
     UpdateControls();

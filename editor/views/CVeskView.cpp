@@ -40,19 +40,6 @@ struct MappingDC {
     DeviceContext dc;
 };
 
-// Background colour of the context set to the document's for one routine.
-class BkColourScope {
-public:
-    BkColourScope(DeviceContext& dc, COLORREF c) : dc_(dc), old_(dc.SetBkColor(c)) {}
-    ~BkColourScope() { dc_.SetBkColor(old_); }
-    BkColourScope(const BkColourScope&) = delete;
-    BkColourScope& operator=(const BkColourScope&) = delete;
-
-private:
-    DeviceContext& dc_;
-    COLORREF old_;
-};
-
 bool IsLinkType(std::int32_t type)
 {
     return type == ToRaw(CellType::SheetReference) || type == ToRaw(CellType::GoBack);
@@ -340,7 +327,7 @@ void CVeskView::FillCellBackground(DeviceContext& dc, int, std::uint32_t colour)
 {
     if (!GetDocument())
         return;
-    BkColourScope bk(dc, GetDocument()->m_crBackground);
+    vesk::gfx::ScopedBkColor bk(dc, GetDocument()->m_crBackground);
     // The cell's frame has y upward: its top edge is 240.
     dc.FillSolidRect(Rect{-320, 240, 320, -240}, colour);
 }
@@ -350,7 +337,7 @@ void CVeskView::DrawCellCornerMarks(DeviceContext& dc, int cell)
     const CVeskDoc* doc = GetDocument();
     if (!doc || !CVeskDoc::IsCell(cell) || !IsLinkType(doc->m_vak[cell].m_nType))
         return;
-    BkColourScope bk(dc, doc->m_crBackground);
+    vesk::gfx::ScopedBkColor bk(dc, doc->m_crBackground);
     auto triangle = [&dc](Point a, Point b, Point c, COLORREF fill) {
         vesk::gfx::ScopedSelect brush(dc, vesk::gfx::CreateSolidBrush(fill));
         dc.BeginPath();
@@ -370,7 +357,7 @@ void CVeskView::DrawCellContent(DeviceContext& dc, int cell)
     const CVeskDoc* doc = GetDocument();
     if (!doc || !CVeskDoc::IsCell(cell))
         return;
-    BkColourScope bk(dc, doc->m_crBackground);
+    vesk::gfx::ScopedBkColor bk(dc, doc->m_crBackground);
     vesk::gfx::LOGFONT lf;
     lf.lfHeight = -75;
     lf.lfWeight = vesk::gfx::FW_BOLD;

@@ -32,18 +32,6 @@ struct MappingDC {
     DeviceContext dc;
 };
 
-class BkColourScope {
-public:
-    BkColourScope(DeviceContext& dc, COLORREF c) : dc_(dc), old_(dc.SetBkColor(c)) {}
-    ~BkColourScope() { dc_.SetBkColor(old_); }
-    BkColourScope(const BkColourScope&) = delete;
-    BkColourScope& operator=(const BkColourScope&) = delete;
-
-private:
-    DeviceContext& dc_;
-    COLORREF old_;
-};
-
 int red(COLORREF c) { return static_cast<int>(c & 0xFF); }
 int green(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
 int blue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
@@ -395,7 +383,7 @@ void CVeskVtek::OnDraw(vesk::CDC* pDC)
     const vesk::gfx::Size page = doc->GetPageSize();
     const int w = page.cx, h = page.cy;
     {
-        BkColourScope bk(dc, CVeskDtek::kPaperColour);
+        vesk::gfx::ScopedBkColor bk(dc, CVeskDtek::kPaperColour);
         vesk::gfx::ScopedSelect pen(dc, vesk::gfx::CreatePen(vesk::gfx::PS_SOLID, 10, m_crFrame));
         const Point frame[] = {{-w / 2, -h / 2}, {-w / 2, h / 2}, {w / 2, h / 2}, {w / 2, -h / 2}, {-w / 2, -h / 2}};
         dc.Polyline(frame, 5);
@@ -429,7 +417,7 @@ void CVeskVtek::FillCellBackground(DeviceContext& dc, int, std::uint32_t)
     CVeskDtek* doc = GetDocument();
     if (!doc)
         return;
-    BkColourScope bk(dc, CVeskDtek::kPaperColour);
+    vesk::gfx::ScopedBkColor bk(dc, CVeskDtek::kPaperColour);
     const vesk::gfx::Size page = doc->GetPageSize();
     m_crBackground = doc->m_crCell;
     dc.FillSolidRect(Rect{-page.cx / 2, page.cy / 2, page.cx / 2, -page.cy / 2}, doc->m_crCell);
@@ -440,7 +428,7 @@ void CVeskVtek::DrawCellCornerMarks(DeviceContext& dc, int)
     CVeskDtek* doc = GetDocument();
     if (!doc || (doc->m_nType != ToRaw(CellType::SheetReference) && doc->m_nType != ToRaw(CellType::GoBack)))
         return;
-    BkColourScope bk(dc, CVeskDtek::kPaperColour);
+    vesk::gfx::ScopedBkColor bk(dc, CVeskDtek::kPaperColour);
     const vesk::gfx::Size page = doc->GetPageSize();
     const int right = page.cx / 2, top = page.cy / 2, s = page.cx / 5;
     vesk::gfx::ScopedSelect pen(dc, vesk::gfx::CreatePen(vesk::gfx::PS_SOLID, 2, 0));
@@ -463,7 +451,7 @@ void CVeskVtek::DrawCellContent(DeviceContext& dc, int)
     CVeskDtek* doc = GetDocument();
     if (!doc)
         return;
-    BkColourScope bk(dc, CVeskDtek::kPaperColour);
+    vesk::gfx::ScopedBkColor bk(dc, CVeskDtek::kPaperColour);
     vesk::gfx::LOGFONT lf;
     lf.lfHeight = -15;
     lf.lfWeight = vesk::gfx::FW_BOLD;

@@ -191,6 +191,19 @@ private:
     bool hasPath_ = false;
 };
 
+// Sets the background colour for one scope and puts the old one back.
+class ScopedBkColor {
+public:
+    ScopedBkColor(DeviceContext& dc, COLORREF c) : dc_(dc), old_(dc.SetBkColor(c)) {}
+    ~ScopedBkColor() { dc_.SetBkColor(old_); }
+    ScopedBkColor(const ScopedBkColor&) = delete;
+    ScopedBkColor& operator=(const ScopedBkColor&) = delete;
+
+private:
+    DeviceContext& dc_;
+    COLORREF old_;
+};
+
 // Restores the context to the depth it had when the guard was made.
 class DcSaver {
 public:
