@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -75,7 +77,7 @@ protected:
         return s.str();
     }
 
-    std::filesystem::path folder_ = std::filesystem::temp_directory_path() / "vesk-app-set";
+    std::filesystem::path folder_ = std::filesystem::temp_directory_path() / ("vesk-app-set-" + std::to_string(::getpid()));
     SetApp app;
     ScriptedMessageBoxes boxes;
 };
