@@ -257,13 +257,14 @@ bool TDwFileIO::writeFile()
     case TIOMode::Stream: {
         if (!streamWriter_)
             return false;
-        // The record store writes its index behind the records it keeps in the file.
+        // The writer gets the file as it is (empty when there is none yet) to
+        // take its records from, and writes the new file beside it.
         try {
             std::unique_ptr<TStream> stream;
             if (std::filesystem::exists(*path))
-                stream = std::make_unique<TFileStream>(*path, fmOpenReadWrite | fmShareExclusive);
+                stream = std::make_unique<TFileStream>(*path, fmOpenRead | fmShareDenyWrite);
             else
-                stream = std::make_unique<TFileStream>(*path, fmCreate);
+                stream = std::make_unique<TMemoryStream>();
             ok = streamWriter_(std::move(stream));
         } catch (const std::exception&) {
             ok = false;

@@ -25,6 +25,7 @@ public:
     using TextHandler = std::function<bool(TTextFile&)>;
     using UntypedHandler = std::function<bool(TStream&)>;
     // A stream handler owns the stream it gets; a failure it raises makes the read or write answer false.
+    // A stream writer gets the file as it is, for reading, and saves the new one itself.
     using StreamHandler = std::function<bool(std::unique_ptr<TStream>)>;
 
     TDwFileIO() = default;
