@@ -232,6 +232,14 @@ bool TDwFileIO::readFile()
     return ok;
 }
 
+bool TDwFileIO::written(const Status& saved)
+{
+    // The caller shows the last message when a save fails.
+    if (!saved.ok())
+        lastMessage_ = CString("Cannot write file: ") + saved.error().describe();
+    return saved.ok();
+}
+
 bool TDwFileIO::writeFile()
 {
     auto path = ResolvePath(fileName_);
@@ -244,14 +252,14 @@ bool TDwFileIO::writeFile()
             return false;
         // Written beside the old file and renamed over it, so a failed write keeps the old list.
         TTextFile text;
-        ok = textWriter_(text) && WriteFileAtomic(*path, text.Content()).ok();
+        ok = textWriter_(text) && written(WriteFileAtomic(*path, text.Content()));
         break;
     }
     case TIOMode::Untyped: {
         if (!untypedWriter_)
             return false;
         TMemoryStream stream;
-        ok = untypedWriter_(stream) && WriteFileAtomic(*path, stream.Data()).ok();
+        ok = untypedWriter_(stream) && written(WriteFileAtomic(*path, stream.Data()));
         break;
     }
     case TIOMode::Stream: {
@@ -266,7 +274,8 @@ bool TDwFileIO::writeFile()
             else
                 stream = std::make_unique<TMemoryStream>();
             ok = streamWriter_(std::move(stream));
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            lastMessage_ = CString("Cannot write file: ") + e.what();
             ok = false;
         }
         break;

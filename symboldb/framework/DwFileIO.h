@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/base/CString.h"
+#include "platform/base/Result.h"
 #include "platform/components/Streams.h"
 #include "symboldb/framework/TextFile.h"
 
@@ -83,6 +84,7 @@ private:
     bool writeLock(LockWrite how);
     bool readFile();
     bool writeFile();
+    bool written(const Status& saved);
     void warn(const CString& text, bool nameFile);
     void error(const CString& text, bool nameFile);
 
