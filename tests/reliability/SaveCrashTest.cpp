@@ -21,6 +21,7 @@
 #include "editor/document/SheetApp.h"
 #include "editor/document/SheetDrawObjHost.h"
 #include "editor/document/SheetSet.h"
+#include "editor/views/CRapportBlad.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/SaveFaults.h"
@@ -87,6 +88,15 @@ bool copyIrFile(const fs::path& target, int round)
     fs::create_directories(source.parent_path());
     std::ofstream(source, std::ios::binary) << std::string(kIrTableSize, char(round));
     return SheetSet::CopyFileBytes(CString(source.string()), CString(target.string()));
+}
+
+// A report of sheet 1 of the set "blad", ending with one line of its own.
+bool saveReport(const fs::path& target, const char* line)
+{
+    CRapportBlad report;
+    report.Begin(CString((target.parent_path() / "blad").string()), 1);
+    report.AppendLine(line);
+    return report.Save();
 }
 
 std::vector<FileKind> editorFileKinds();
@@ -166,6 +176,13 @@ std::vector<FileKind> editorFileKinds()
          [](const fs::path& p) { ASSERT_TRUE(copyIrFile(p, 1)); },
          [](const fs::path& p) { return copyIrFile(p, 2); },
          [](const fs::path& p) { return fs::file_size(p) == kIrTableSize; }},
+        // The sheet report; users read it, so whole is all it must be.
+        {"sheet report", "blad 1.txt", [](const fs::path& p) { ASSERT_TRUE(saveReport(p, "oud")); },
+         [](const fs::path& p) { return saveReport(p, "nieuw"); },
+         [](const fs::path& p) {
+             const std::string text = readFile(p);
+             return text.rfind("\t\tHollarin", 0) == 0 && text.size() >= 2 && text.substr(text.size() - 2) == "\r\n";
+         }},
         {"whole file", "gegevens.bin",
          [](const fs::path& p) { ASSERT_TRUE(WriteFileAtomic(p, std::string(10000, 'o')).ok()); },
          [](const fs::path& p) { return WriteFileAtomic(p, std::string(20000, 'n')).ok(); },
