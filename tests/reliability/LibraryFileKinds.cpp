@@ -118,6 +118,8 @@ struct CategoryFile {
     std::unique_ptr<TCategoryDB> db;
 };
 
+// A database kind made directly, not through the library's registry of
+// kinds, registers its handlers when asked.
 template <class Db>
 struct DatabaseFile {
     explicit DatabaseFile(const fs::path& p)
