@@ -102,18 +102,14 @@ int CFileWv::WriteWithBackup(const CString& path, const std::string& text)
     const std::filesystem::path target = ToNativePath(path);
     const std::filesystem::path backup = ToNativePath(BackupPath(path));
     std::error_code ec;
-    bool movedAway = false;
     if (std::filesystem::is_regular_file(target, ec) && std::filesystem::file_size(target, ec) > 0 && !ec) {
-        // rename replaces an older backup in one step.
-        std::filesystem::rename(target, backup, ec);
-        if (ec)
+        // The old content is copied to its backup, not moved: until the new
+        // list stands the file keeps its old words, whatever happens between.
+        auto old = vesk::ReadWholeFile(target);
+        if (!old || !vesk::WriteFileAtomic(backup, *old))
             return -1;
-        movedAway = true;
     }
-    if (!vesk::WriteFileAtomic(target, text)) {
-        if (movedAway)
-            std::filesystem::rename(backup, target, ec);
+    if (!vesk::WriteFileAtomic(target, text))
         return -1;
-    }
     return 0;
 }

@@ -34,7 +34,7 @@ public:
 
     // 0 when the path may be written; -9 for a standard list, -10 for a backup.
     static int CheckWriteName(const vesk::CString& path);
-    // Writes `text` as the file's new content: a non-empty old file moves to
+    // Writes `text` as the file's new content: a non-empty old file goes to
     // its backup first (replacing an older backup). When the backup cannot be
     // made, or the new file cannot be written, the old content stays where it
     // was and the result is -1; else 0. The names are checked as by

@@ -1,10 +1,12 @@
 #include "tools/CTramloMainDlg.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/base/Clock.h"
+#include "platform/base/FileSystem.h"
 #include "platform/base/MessageBox.h"
 #include "platform/settings/Profile.h"
 #include "platform/ui/CommonDialogs.h"
@@ -277,14 +279,30 @@ unsigned CTramloMainDlg::WriteFlow()
     return r;
 }
 
+unsigned CTramloMainDlg::StoreSpeech(const std::filesystem::path& target, const std::string& speech, bool& backedUp)
+{
+    backedUp = false;
+    std::error_code ec;
+    // The old content stays in the backup; both are written beside and renamed
+    // over, so the target holds the old speech or the new, whole.
+    if (std::filesystem::is_regular_file(target, ec) && std::filesystem::file_size(target, ec) > 0) {
+        const auto backup = ToNativePath(CFileWv::BackupPath(FromNativePath(target), "zavspb"));
+        auto old = vesk::ReadWholeFile(target);
+        if (!old || !vesk::WriteFileAtomic(backup, *old))
+            return 3001;
+        backedUp = true;
+    }
+    return vesk::WriteFileAtomic(target, speech) ? 0 : 3002;
+}
+
 unsigned CTramloMainDlg::ReadFlow()
 {
-    // The speech goes into a new file beside the target; the target changes
-    // only once the whole speech has come.
+    // The speech is gathered in memory; the target changes only once the
+    // whole speech has come.
     const std::filesystem::path target = ToNativePath(m_strPath);
-    std::filesystem::path part = target;
-    part += ".deel";
-    std::FILE* out = std::fopen(part.c_str(), "wb");
+    char* gathered = nullptr;
+    size_t gatheredSize = 0;
+    std::FILE* out = ::open_memstream(&gathered, &gatheredSize);
     if (!out) {
         StopBox(102);
         Reset(true);
@@ -292,7 +310,8 @@ unsigned CTramloMainDlg::ReadFlow()
     }
     unsigned r = m_link.ReadSpeech(out);
     const bool closed = std::fclose(out) == 0;
-    std::error_code ec;
+    const std::string speech = closed && gathered ? std::string(gathered, gatheredSize) : std::string();
+    std::free(gathered);
     bool kept = false;
     switch (r) {
     case kTrSpeechRead: {
@@ -300,19 +319,12 @@ unsigned CTramloMainDlg::ReadFlow()
             AfxMessageBox(TramloString(3002), MB_OK | MB_ICONSTOP);
             break;
         }
-        // The old content stays in the backup.
-        if (std::filesystem::is_regular_file(target, ec) && std::filesystem::file_size(target, ec) > 0) {
-            const auto backup = ToNativePath(CFileWv::BackupPath(m_strPath, "zavspb"));
-            std::filesystem::copy_file(target, backup, std::filesystem::copy_options::overwrite_existing, ec);
-            if (ec) {
-                AfxMessageBox(TramloString(3001), MB_OK | MB_ICONSTOP);
-                break;
-            }
+        bool backedUp = false;
+        const unsigned failed = StoreSpeech(target, speech, backedUp);
+        if (backedUp)
             AfxMessageBox(TramloString(118), MB_OK | MB_ICONINFORMATION);
-        }
-        std::filesystem::rename(part, target, ec);
-        if (ec) {
-            AfxMessageBox(TramloString(3002), MB_OK | MB_ICONSTOP);
+        if (failed != 0) {
+            AfxMessageBox(TramloString(failed), MB_OK | MB_ICONSTOP);
             break;
         }
         vesk::clock().sleepMs(1000);
@@ -338,7 +350,6 @@ unsigned CTramloMainDlg::ReadFlow()
     default:
         break;
     }
-    std::filesystem::remove(part, ec);
     m_link.Disconnect();
     SetDlgItemText(IDC_STATUS, CString());
     m_link.ProgressReset();

@@ -3,6 +3,9 @@
 // on the PC or one the user picks, send a speech file to the device, read
 // the device's speech into a file, and choose the serial port.
 
+#include <filesystem>
+#include <string>
+
 #include "devicelink/CComPort.h"
 #include "devicelink/CProgress.h"
 #include "devicelink/CUsbFunctie.h"
@@ -30,6 +33,9 @@ public:
 
     unsigned WriteFlow();
     unsigned ReadFlow();
+    // Puts speech read from the device into its file, the old content into the
+    // backup first; 0, or the text id of what failed (the old file then stays).
+    static unsigned StoreSpeech(const std::filesystem::path& target, const std::string& speech, bool& backedUp);
 
     CTramloLink& Link() { return m_link; }
     CUpdateSearch& Search() { return m_search; }

@@ -142,6 +142,10 @@ bool CVvData::Save()
 {
     const bool main = file_->WriteFileVervoeg(kMainFileName, 0);
     const bool user = file_->WriteFileVervoeg(kUserFileName, 1);
+    // A file that was saved is not written again until it changes; one that
+    // failed stays changed, for the next try.
+    changed_[0] = changed_[0] && !main;
+    changed_[1] = changed_[1] && !user;
     return main && user;
 }
 

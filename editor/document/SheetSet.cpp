@@ -39,6 +39,7 @@ enum : unsigned {
     IDS_OMZETTEN = 61338,
     IDS_NIET_VERWISSELD = 61950,
     IDS_OPGESLAGEN = 61951,
+    IDS_IR_NIET_OPGESLAGEN = 61952,
 };
 
 constexpr vesk::StringTableEntry kStrings[] = {
@@ -67,6 +68,7 @@ constexpr vesk::StringTableEntry kStrings[] = {
      "Color?\nDe originele bladen blijven bewaard.\n\nDoorgaan met het openen en omzetten van de bladen?"},
     {IDS_OPGESLAGEN, "Alle bladen zijn opgeslagen."},
     {IDS_NIET_VERWISSELD, "De bladen konden niet worden verwisseld: %1 is niet te hernoemen of bestaat al."},
+    {IDS_IR_NIET_OPGESLAGEN, "De infraroodcodes konden niet worden opgeslagen in %1."},
 };
 
 CString text(unsigned id) { return vesk::LoadString(id); }
@@ -519,8 +521,10 @@ bool SheetSet::SaveBladenAs(const CString& chosenPath)
     if (!same && !clearTarget(newBase, 1))
         return false;
     if (!same && !oldBase.IsEmpty()) {
-        if (auto ir = existingFile(SheetSetNames::IrFile(oldBase)))
-            CopyFileBytes(*ir, SheetSetNames::IrFile(newBase));
+        // The sheets are saved even so; the user hears that the codes did not come along.
+        if (auto ir = existingFile(SheetSetNames::IrFile(oldBase)); ir && !CopyFileBytes(*ir, SheetSetNames::IrFile(newBase)))
+            vesk::AfxMessageBox(withArg(IDS_IR_NIET_OPGESLAGEN, SheetSetNames::IrFile(newBase)),
+                                vesk::MB_OK | vesk::MB_ICONEXCLAMATION);
     }
     a.m_strBaseName = newBase;
     nameSheets(host_, newBase);

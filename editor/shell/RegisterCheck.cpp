@@ -63,7 +63,15 @@ int SaveBranch(const BranchInfo& b, const std::string& folder, const std::string
     }
     const bool moved = MoveIfAbsent(work, path);
     ::unlink(work.c_str());
-    return moved ? 0 : -1;
+    if (!moved)
+        return -1;
+    // The move lives in the folder: synced, the backup is there after a power cut too.
+    const int dir = ::open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return 0;
 }
 
 }  // namespace

@@ -845,15 +845,18 @@ void CTransfer::stepReadBlocks()
     }
     EndTransfer();
     const std::string base = host_.SheetSetPath();
-    // Written beside the old file and renamed over it, so a failed write
-    // leaves the old table.
-    const bool written =
-        !base.empty() &&
-        vesk::WriteFileAtomic(base + ".ir", std::string_view(reinterpret_cast<const char*>(irBuffer), kIrTable)).ok();
-    if (written)
+    if (SaveIrTable(base, irBuffer))
         vesk::AfxMessageBox(TransferString(IDS_IR_GELEZEN));
     else
         vesk::AfxMessageBox(TransferString(IDS_NIET_SCHRIJVEN), vesk::MB_ICONEXCLAMATION);
+}
+
+bool CTransfer::SaveIrTable(const std::string& base, const std::uint8_t* table)
+{
+    // Written beside the old file and renamed over it, so a failed write
+    // leaves the old table.
+    return !base.empty() &&
+           vesk::WriteFileAtomic(base + ".ir", std::string_view(reinterpret_cast<const char*>(table), kIrTable)).ok();
 }
 
 // --- firmware, clock, information ------------------------------------------------

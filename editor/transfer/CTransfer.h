@@ -80,6 +80,8 @@ public:
     static std::array<std::uint8_t, 8> ClockRecord(std::time_t t);
     // The message id of a failed block's link result.
     static unsigned LinkMessage(unsigned result);
+    // Saves an infrared table read back from the device as the set's ".ir" file.
+    static bool SaveIrTable(const std::string& base, const std::uint8_t* table);
 
     CTramloDlg& ProgressDialog() { return dialog_; }
     // Figures of the last send (for the log and the tests).

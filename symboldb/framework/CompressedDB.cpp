@@ -1,9 +1,13 @@
 #include "symboldb/framework/CompressedDB.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <unordered_map>
 
+#include "platform/base/AtomicSaveFile.h"
+#include "platform/base/Exceptions.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/Paths.h"
 #include "platform/components/Streams.h"
@@ -55,6 +59,57 @@ TDataIndexEntry* findById(const std::vector<std::unique_ptr<TDataIndexEntry>>& l
     return it != list.end() && (*it)->Id == id ? it->get() : nullptr;
 }
 
+// The record area as the store sees it: the file's bytes up to where its
+// records end, then the records stored since the last save, still in memory.
+// Read only.
+class TRecordArea : public TStream {
+public:
+    TRecordArea(TStream* file, std::uint32_t diskEnd, const std::string& pending)
+        : file_(file), diskEnd_(diskEnd), pending_(pending)
+    {
+    }
+    std::int64_t Read(void* buffer, std::int64_t count) override
+    {
+        auto* out = static_cast<char*>(buffer);
+        std::int64_t done = 0;
+        while (done < count) {
+            std::int64_t n = 0;
+            if (pos_ < diskEnd_) {
+                if (!file_)
+                    break;
+                file_->SetPosition(pos_);
+                n = file_->Read(out + done, std::min<std::int64_t>(count - done, diskEnd_ - pos_));
+            } else {
+                const std::int64_t at = pos_ - diskEnd_;
+                n = std::min<std::int64_t>(count - done, static_cast<std::int64_t>(pending_.size()) - at);
+                if (n > 0)
+                    std::memcpy(out + done, pending_.data() + at, static_cast<size_t>(n));
+            }
+            if (n <= 0)
+                break;
+            pos_ += n;
+            done += n;
+        }
+        return done;
+    }
+    std::int64_t Write(const void*, std::int64_t) override { throw EWriteError("write: the record area is read only"); }
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override
+    {
+        const std::int64_t base = origin == TSeekOrigin::soBeginning ? 0 : origin == TSeekOrigin::soCurrent ? pos_ : Size();
+        if (base + offset < 0)
+            throw EStreamError("seek: before the start");
+        return pos_ = base + offset;
+    }
+    std::int64_t Size() const override { return std::int64_t{diskEnd_} + static_cast<std::int64_t>(pending_.size()); }
+    void SetSize(std::int64_t) override { throw EWriteError("ftruncate: the record area is read only"); }
+
+private:
+    TStream* file_;
+    std::int64_t diskEnd_;
+    const std::string& pending_;
+    std::int64_t pos_ = 0;
+};
+
 }  // namespace
 
 TCompressedDB::TCompressedDB(TDwFileIO& owner) : TDB(owner)
@@ -97,6 +152,8 @@ bool TCompressedDB::readHandler(std::unique_ptr<TStream> stream)
     format_ = header.format;
     tag_ = header.tag;
     endOfData_ = header.indexStart;
+    diskEnd_ = endOfData_;
+    pending_.clear();
     dataIndex_.reserve(loaded.data.size());
     for (auto& d : loaded.data)
         dataIndex_.push_back(std::make_unique<TDataIndexEntry>(std::move(d)));
@@ -161,26 +218,42 @@ void TCompressedDB::link()
 
 bool TCompressedDB::writeHandler(std::unique_ptr<TStream> stream)
 {
-    writeIndex(*stream);
-    return true;
-}
-
-void TCompressedDB::writeIndex(TStream& stream)
-{
-    const std::int64_t size = stream.Size();
+    // The stream is the file as it is now (empty when there is none yet): its
+    // header and records go into the new file.
+    const std::int64_t size = stream->Size();
     std::string old;
     if (size > 0) {
         old.resize(static_cast<size_t>(std::min<std::int64_t>(size, kHeaderSize)));
-        stream.SetPosition(0);
-        stream.ReadBuffer(old.data(), static_cast<std::int64_t>(old.size()));
+        stream->SetPosition(0);
+        stream->ReadBuffer(old.data(), static_cast<std::int64_t>(old.size()));
     } else {
-        endOfData_ = kHeaderSize;
+        diskEnd_ = endOfData_ = kHeaderSize;
+        pending_.clear();
     }
-    // Records are read from the area below endOfData; an index written beyond the file's end would leave a hole.
-    if (endOfData_ > std::max<std::int64_t>(size, kHeaderSize))
+    // The records below diskEnd are copied from the file; a file that lost them cannot give them.
+    if (diskEnd_ > std::max<std::int64_t>(size, kHeaderSize))
         throw EDwError(msg::kBadHeader);
-
     TContainerHeader h;
+    const std::string index = buildIndex(h);
+    TRecordArea records(stream.get(), diskEnd_, pending_);
+    writeWhole(BuildHeader(old, h), [&](CFile& out) {
+        // In pieces, so that a large container is never read into memory whole.
+        std::string piece;
+        records.SetPosition(kHeaderSize);
+        for (std::uint32_t at = kHeaderSize; at < endOfData_;) {
+            piece.resize(std::min<std::uint32_t>(endOfData_ - at, 1u << 20));
+            records.ReadBuffer(piece.data(), static_cast<std::int64_t>(piece.size()));
+            out.Write(piece.data(), static_cast<unsigned>(piece.size()));
+            at += static_cast<std::uint32_t>(piece.size());
+        }
+    }, index);
+    diskEnd_ = endOfData_;
+    pending_.clear();
+    return true;
+}
+
+std::string TCompressedDB::buildIndex(TContainerHeader& h)
+{
     h.format = format_;
     h.tag = tag_;
     h.indexStart = endOfData_;
@@ -214,15 +287,26 @@ void TCompressedDB::writeIndex(TStream& stream)
             }
         }
     }
-    // Index first, then the cut, then the header that points at them, so an
-    // interrupted write leaves the header at its old values for as long as possible.
-    stream.SetPosition(endOfData_);
-    stream.WriteBuffer(index);
-    stream.SetSize(std::int64_t{endOfData_} + static_cast<std::int64_t>(index.size()));
-    stream.SetPosition(0);
-    stream.WriteBuffer(BuildHeader(old, h));
-    if (auto* file = dynamic_cast<TFileStream*>(&stream))
-        file->Flush();
+    return index;
+}
+
+void TCompressedDB::writeWhole(std::string_view header, const std::function<void(CFile&)>& writeRecords,
+                               std::string_view index)
+{
+    CAtomicSaveFile out;
+    CFileException error;
+    if (!out.OpenNative(filePath(), CFile::modeWrite, &error))
+        throw EFOpenError("Cannot create file \"" + filePath().string() + "\". " + std::strerror(error.m_lOsError),
+                          error.m_lOsError);
+    try {
+        out.Write(header.data(), static_cast<unsigned>(header.size()));
+        writeRecords(out);
+        out.Write(index.data(), static_cast<unsigned>(index.size()));
+        out.Close();
+    } catch (const CFileException& e) {
+        out.Abort();
+        throw EWriteError("write \"" + filePath().string() + "\": " + std::strerror(e.m_lOsError));
+    }
 }
 
 int TCompressedDB::Insert(const CString& fileName, std::int32_t cc, int& syn)
@@ -269,32 +353,22 @@ int TCompressedDB::StoreRecord(std::int32_t dataId, std::int32_t cc, int& syn, s
     data->ItemCrc = UpdateCRC32(0, item);
     data->StoredCrc = UpdateCRC32(0, stored);
 
-    TFileStream file(nativeOf(Owner().FileName()), fmOpenReadWrite | fmShareExclusive);
-    const std::uint32_t oldEnd = endOfData_;
     std::string record(4, '\0');
     for (int k = 0; k < 4; ++k)
         record[static_cast<size_t>(k)] = static_cast<char>((data->StoredSize >> (8 * k)) & 0xFF);
     record.append(stored);
-    file.SetPosition(oldEnd);
-    file.WriteBuffer(record);
+    // Offsets are 32 bits wide: a record that would end beyond them cannot be stored.
+    if (std::uint64_t{endOfData_} + record.size() > UINT32_MAX)
+        return -1;
+    // The record waits in memory for the next save, which writes it with the
+    // index that points at it; until then the file stays whole as it was.
+    pending_ += record;
+    endOfData_ += static_cast<std::uint32_t>(record.size());
 
-    // Linked only once the record is in the file, and undone when the index cannot follow it.
     auto entry = std::make_unique<TCCIndexEntry>(cc, dataId);
-    TCCIndexEntry* raw = entry.get();
-    raw->SetData(data.get());
-    TDataIndexEntry* rawData = data.get();
+    entry->SetData(data.get());
     dataIndex_.push_back(std::move(data));
     syn = codeIndex_.Insert(cc, syn, std::move(entry));
-    endOfData_ = oldEnd + static_cast<std::uint32_t>(record.size());
-    try {
-        writeIndex(file);
-    } catch (...) {
-        codeIndex_.Delete(cc, raw->Syn);
-        std::erase_if(dataIndex_, [rawData](const auto& d) { return d.get() == rawData; });
-        endOfData_ = oldEnd;
-        Owner().SetModified(true);
-        throw;
-    }
     Owner().SetModified(true);
     sortById(dataIndex_);
     return level;
@@ -308,8 +382,12 @@ std::unique_ptr<TStream> TCompressedDB::GetData(std::int32_t cc, int syn)
     const TDataIndexEntry* data = static_cast<TCCIndexEntry*>(found)->Data();
     if (!data)
         return nullptr;
-    TFileStream file(filePath(), fmOpenRead | fmShareDenyNone);
-    auto item = ReadDataRecord(file, *data, endOfData_);
+    // A record stored since the last save is read from memory, without opening the file.
+    std::unique_ptr<TFileStream> file;
+    if (data->Offset < diskEnd_)
+        file = std::make_unique<TFileStream>(filePath(), fmOpenRead | fmShareDenyNone);
+    TRecordArea area(file.get(), diskEnd_, pending_);
+    auto item = ReadDataRecord(area, *data, endOfData_);
     if (!item)
         return nullptr;
     return std::make_unique<TMemoryStream>(std::move(*item));
@@ -364,75 +442,68 @@ bool TCompressedDB::Pack()
 {
     if (!mayWrite())
         return false;
-    const std::filesystem::path target = nativeOf(Owner().FileName());
-    std::filesystem::path temp = target;
-    temp += ".tmp";
+    TFileStream source(filePath(), fmOpenRead | fmShareDenyNone);
+    std::string header(kHeaderSize, '\0');
+    const std::int64_t got = source.Read(header.data(), kHeaderSize);
+    header.resize(static_cast<size_t>(std::max<std::int64_t>(got, 0)));
+    TRecordArea area(&source, diskEnd_, pending_);
 
-    // Everything is built in the new file first; memory and the old file change only once it stands.
+    // The new file is written whole beside the old one; memory changes only once it stands.
     std::vector<std::unique_ptr<TDataIndexEntry>> kept;
     std::vector<std::unique_ptr<TDataIndexEntry>> dropped;
-    std::vector<std::uint32_t> oldOffsets;
     for (auto& d : dataIndex_)
         (d->RefCount > 0 ? kept : dropped).push_back(std::move(d));
     dataIndex_.clear();
+    std::vector<std::uint32_t> oldOffsets;
     for (const auto& d : kept)
         oldOffsets.push_back(d->Offset);
     const std::uint32_t oldEnd = endOfData_;
-    auto restore = [&] {
-        for (size_t k = 0; k < kept.size(); ++k)
-            kept[k]->Offset = oldOffsets[k];
-        dataIndex_.clear();
-        for (auto& d : kept)
+    try {
+        std::uint64_t pos = kHeaderSize;
+        for (auto& d : kept) {
+            if (pos + 4 + d->StoredSize > UINT32_MAX)
+                throw EDwError(msg::kStoredLen);
+            d->Offset = static_cast<std::uint32_t>(pos);
+            pos += 4 + d->StoredSize;
             dataIndex_.push_back(std::move(d));
+        }
+        kept.clear();
+        endOfData_ = static_cast<std::uint32_t>(pos);
+        TContainerHeader h;
+        const std::string index = buildIndex(h);
+        // The kept records, one behind the other, read from where they lie now.
+        writeWhole(BuildHeader(header, h), [&](CFile& out) {
+            for (size_t k = 0; k < dataIndex_.size(); ++k) {
+                TDataIndexEntry where = *dataIndex_[k];
+                where.Offset = oldOffsets[k];
+                const std::string bytes = ReadStoredBytes(area, where, oldEnd);
+                std::string record(4, '\0');
+                for (int b = 0; b < 4; ++b)
+                    record[static_cast<size_t>(b)] = static_cast<char>((where.StoredSize >> (8 * b)) & 0xFF);
+                out.Write(record.data(), 4);
+                out.Write(bytes.data(), static_cast<unsigned>(bytes.size()));
+            }
+        }, index);
+    } catch (...) {
+        // Put back the entries and offsets the old file still has: the kept
+        // entries moved so far, then the rest, are in their first order.
+        std::vector<std::unique_ptr<TDataIndexEntry>> back;
+        for (auto& d : dataIndex_)
+            back.push_back(std::move(d));
+        for (auto& d : kept)
+            if (d)
+                back.push_back(std::move(d));
+        for (size_t k = 0; k < back.size(); ++k)
+            back[k]->Offset = oldOffsets[k];
+        dataIndex_ = std::move(back);
         for (auto& d : dropped)
             dataIndex_.push_back(std::move(d));
         sortById(dataIndex_);
         endOfData_ = oldEnd;
-    };
-    try {
-        TFileStream source(target, fmOpenRead | fmShareDenyNone);
-        std::string header(kHeaderSize, '\0');
-        const std::int64_t got = source.Read(header.data(), kHeaderSize);
-        header.resize(static_cast<size_t>(std::max<std::int64_t>(got, 0)));
-        {
-            TFileStream out(temp, fmCreate);
-            out.WriteBuffer(BuildHeader(header, TContainerHeader{format_, tag_}));
-            std::vector<std::uint32_t> newOffsets;
-            std::uint64_t pos = kHeaderSize;
-            for (const auto& d : kept) {
-                const std::string bytes = ReadStoredBytes(source, *d, oldEnd);
-                if (pos + 4 + bytes.size() > UINT32_MAX)
-                    throw EDwError(msg::kStoredLen);
-                newOffsets.push_back(static_cast<std::uint32_t>(pos));
-                std::string record(4, '\0');
-                for (int k = 0; k < 4; ++k)
-                    record[static_cast<size_t>(k)] = static_cast<char>((d->StoredSize >> (8 * k)) & 0xFF);
-                out.WriteBuffer(record);
-                out.WriteBuffer(bytes);
-                pos += 4 + bytes.size();
-            }
-            for (size_t k = 0; k < kept.size(); ++k)
-                kept[k]->Offset = newOffsets[k];
-            dataIndex_.clear();
-            for (auto& d : kept)
-                dataIndex_.push_back(std::move(d));
-            kept.clear();
-            endOfData_ = static_cast<std::uint32_t>(pos);
-            writeIndex(out);
-        }
-        std::filesystem::rename(temp, target);
-    } catch (...) {
-        // dataIndex_ may already hold the kept entries with new offsets; put the old state back.
-        if (kept.empty() && !dataIndex_.empty()) {
-            for (auto& d : dataIndex_)
-                kept.push_back(std::move(d));
-            dataIndex_.clear();
-        }
-        restore();
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
         throw;
     }
+    diskEnd_ = endOfData_;
+    pending_.clear();
     Owner().SetModified(true);
     return true;
 }

@@ -2,15 +2,22 @@
 // TCompressedDB: the record store on a container file ("DWDB" or "DWD2").
 // Items are stored whole, unchanged or deflated at whichever zlib level makes
 // them smallest; the index lives in memory and is written behind the records.
+// The file changes only as a whole: records stored since the last save wait in
+// memory, and a save or a pack writes a new file and renames it over the old.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "symboldb/framework/CCIndex.h"
 #include "symboldb/framework/ContainerFormat.h"
 #include "symboldb/framework/DB.h"
+
+namespace vesk {
+class CFile;
+}
 
 namespace vesk::glarvin {
 
@@ -63,8 +70,11 @@ private:
     bool writeHandler(std::unique_ptr<TStream> stream);
     void mergeDuplicates(TStream& stream);
     void link();
-    // Writes header and index behind the record area and cuts the file there.
-    void writeIndex(TStream& stream);
+    // The header for the present record area and the index that goes behind it.
+    std::string buildIndex(TContainerHeader& h);
+    // Writes header, records and index as a new file over the container's.
+    // Throws on failure; the old file then stays as it was.
+    void writeWhole(std::string_view header, const std::function<void(CFile&)>& writeRecords, std::string_view index);
     // Codes outside 16 bits do not survive the first format's index.
     bool codeFits(std::int32_t cc) const;
     // Writing into the file needs the edit lock, as saving does.
@@ -77,6 +87,10 @@ private:
     CString resolvedName_;
     std::filesystem::path resolvedPath_;
     std::uint32_t endOfData_ = kHeaderSize;
+    // Where the record area of the file on the disk ends; the records behind
+    // it, up to endOfData_, are pending_ until the next save.
+    std::uint32_t diskEnd_ = kHeaderSize;
+    std::string pending_;
     std::uint16_t tag_ = 0;
     TCCNodeList codeIndex_;
     std::vector<std::unique_ptr<TDataIndexEntry>> dataIndex_;

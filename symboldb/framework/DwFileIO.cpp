@@ -232,6 +232,14 @@ bool TDwFileIO::readFile()
     return ok;
 }
 
+bool TDwFileIO::written(const Status& saved)
+{
+    // The caller shows the last message when a save fails.
+    if (!saved.ok())
+        lastMessage_ = CString("Cannot write file: ") + saved.error().describe();
+    return saved.ok();
+}
+
 bool TDwFileIO::writeFile()
 {
     auto path = ResolvePath(fileName_);
@@ -244,28 +252,30 @@ bool TDwFileIO::writeFile()
             return false;
         // Written beside the old file and renamed over it, so a failed write keeps the old list.
         TTextFile text;
-        ok = textWriter_(text) && WriteFileAtomic(*path, text.Content()).ok();
+        ok = textWriter_(text) && written(WriteFileAtomic(*path, text.Content()));
         break;
     }
     case TIOMode::Untyped: {
         if (!untypedWriter_)
             return false;
         TMemoryStream stream;
-        ok = untypedWriter_(stream) && WriteFileAtomic(*path, stream.Data()).ok();
+        ok = untypedWriter_(stream) && written(WriteFileAtomic(*path, stream.Data()));
         break;
     }
     case TIOMode::Stream: {
         if (!streamWriter_)
             return false;
-        // The record store writes its index behind the records it keeps in the file.
+        // The writer gets the file as it is (empty when there is none yet) to
+        // take its records from, and writes the new file beside it.
         try {
             std::unique_ptr<TStream> stream;
             if (std::filesystem::exists(*path))
-                stream = std::make_unique<TFileStream>(*path, fmOpenReadWrite | fmShareExclusive);
+                stream = std::make_unique<TFileStream>(*path, fmOpenRead | fmShareDenyWrite);
             else
-                stream = std::make_unique<TFileStream>(*path, fmCreate);
+                stream = std::make_unique<TMemoryStream>();
             ok = streamWriter_(std::move(stream));
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            lastMessage_ = CString("Cannot write file: ") + e.what();
             ok = false;
         }
         break;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/base/CString.h"
+#include "platform/base/Result.h"
 #include "platform/components/Streams.h"
 #include "symboldb/framework/TextFile.h"
 
@@ -25,6 +26,7 @@ public:
     using TextHandler = std::function<bool(TTextFile&)>;
     using UntypedHandler = std::function<bool(TStream&)>;
     // A stream handler owns the stream it gets; a failure it raises makes the read or write answer false.
+    // A stream writer gets the file as it is, for reading, and saves the new one itself.
     using StreamHandler = std::function<bool(std::unique_ptr<TStream>)>;
 
     TDwFileIO() = default;
@@ -82,6 +84,7 @@ private:
     bool writeLock(LockWrite how);
     bool readFile();
     bool writeFile();
+    bool written(const Status& saved);
     void warn(const CString& text, bool nameFile);
     void error(const CString& text, bool nameFile);
 

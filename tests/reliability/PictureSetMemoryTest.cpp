@@ -88,6 +88,16 @@ void* operator new(size_t n)
     throw std::bad_alloc();
 }
 void* operator new[](size_t n) { return operator new(n); }
+// The no-throw forms too (temporary buffers of the library's sorts use them),
+// so that everything the deletes below free came from malloc.
+void* operator new(size_t n, const std::nothrow_t&) noexcept
+{
+    note(n);
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }

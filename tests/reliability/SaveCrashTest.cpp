@@ -20,12 +20,15 @@
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/SheetApp.h"
 #include "editor/document/SheetDrawObjHost.h"
+#include "editor/document/SheetSet.h"
+#include "editor/views/CRapportBlad.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/SaveFaults.h"
 #include "platform/settings/Hive.h"
 #include "platform/settings/IniFile.h"
 #include "platform/settings/RegBranchFile.h"
+#include "FileKind.h"
 
 using namespace vesk;
 namespace fs = std::filesystem;
@@ -37,16 +40,6 @@ std::string readFile(const fs::path& p)
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-// One kind of file: how its older version is made, the save under test, and
-// how the suite's own reader takes a file of that kind.
-struct FileKind {
-    const char* name;
-    const char* fileName;
-    std::function<void(const fs::path&)> writeOld;
-    std::function<bool(const fs::path&)> saveNew;
-    std::function<bool(const fs::path&)> readable;
-};
 
 bool hiveSet(const fs::path& file, const char* name, std::uint32_t value)
 {
@@ -86,7 +79,37 @@ bool saveSheet(const fs::path& path, const std::vector<const char*>& texts)
     return doc.OnSaveDocument(CString(path.string()).c_str()) != FALSE;
 }
 
+// The infrared table of a set: 128 codes of 1024 bytes; the transfer refuses any other size.
+constexpr std::uintmax_t kIrTableSize = 0x20000;
+
+bool copyIrFile(const fs::path& target, int round)
+{
+    const fs::path source = target.parent_path() / "bron" / ("set" + std::to_string(round) + ".ir");
+    fs::create_directories(source.parent_path());
+    std::ofstream(source, std::ios::binary) << std::string(kIrTableSize, char(round));
+    return SheetSet::CopyFileBytes(CString(source.string()), CString(target.string()));
+}
+
+// A report of sheet 1 of the set "blad", ending with one line of its own.
+bool saveReport(const fs::path& target, const char* line)
+{
+    CRapportBlad report;
+    report.Begin(CString((target.parent_path() / "blad").string()), 1);
+    report.AppendLine(line);
+    return report.Save();
+}
+
+std::vector<FileKind> editorFileKinds();
+
 std::vector<FileKind> fileKinds()
+{
+    std::vector<FileKind> kinds = editorFileKinds();
+    for (FileKind& k : libraryFileKinds())
+        kinds.push_back(std::move(k));
+    return kinds;
+}
+
+std::vector<FileKind> editorFileKinds()
 {
     return {
         {"sheet file", "blad.K01", [](const fs::path& p) { ASSERT_TRUE(saveSheet(p, {"oud"})); },
@@ -148,6 +171,18 @@ std::vector<FileKind> fileKinds()
          [](const fs::path& p) {
              return ImportBranch(RegRoot::CurrentUser, "Software\\Vesk\\Kopie", p).ok() && branchValue(2);
          }},
+        // Saving a set under another name takes its infrared codes along.
+        {"infrared file of a set saved as", "doel.ir",
+         [](const fs::path& p) { ASSERT_TRUE(copyIrFile(p, 1)); },
+         [](const fs::path& p) { return copyIrFile(p, 2); },
+         [](const fs::path& p) { return fs::file_size(p) == kIrTableSize; }},
+        // The sheet report; users read it, so whole is all it must be.
+        {"sheet report", "blad 1.txt", [](const fs::path& p) { ASSERT_TRUE(saveReport(p, "oud")); },
+         [](const fs::path& p) { return saveReport(p, "nieuw"); },
+         [](const fs::path& p) {
+             const std::string text = readFile(p);
+             return text.rfind("\t\tHollarin", 0) == 0 && text.size() >= 2 && text.substr(text.size() - 2) == "\r\n";
+         }},
         {"whole file", "gegevens.bin",
          [](const fs::path& p) { ASSERT_TRUE(WriteFileAtomic(p, std::string(10000, 'o')).ok()); },
          [](const fs::path& p) { return WriteFileAtomic(p, std::string(20000, 'n')).ok(); },
@@ -155,7 +190,9 @@ std::vector<FileKind> fileKinds()
     };
 }
 
-// Counts the steps of a save and fails or ends it at a chosen one.
+// Counts the steps of a save and fails or ends it at a chosen one. A failed
+// step stays failed, as a full disk stays full: a writer that tries again
+// (on closing, say) fails again.
 class StepFaults : public SaveFaults {
 public:
     enum class Action { Count, Fail, Kill };
@@ -164,7 +201,7 @@ public:
     {
         const int n = int(steps.size());
         steps.push_back(step);
-        if (n != at_ || action_ == Action::Count)
+        if (n < at_ || at_ < 0 || action_ == Action::Count)
             return 0;
         if (action_ == Action::Kill)
             ::raise(SIGKILL);
@@ -210,10 +247,19 @@ protected:
         EXPECT_NE(v.oldBytes, v.newBytes) << k.name;
         return v;
     }
+    // A save that writes more than one file (a backup first) renames the
+    // target last.
+    static size_t lastRename(const std::vector<SaveStep>& steps)
+    {
+        const auto it = std::find(steps.rbegin(), steps.rend(), SaveStep::Rename);
+        return size_t(steps.rend() - it) - 1;
+    }
+    // Folders stay: some kinds keep the files they name in one.
     void restoreOld(const FileKind& k, const Versions& v)
     {
         for (const auto& e : fs::directory_iterator(dir))
-            fs::remove_all(e.path());
+            if (!e.is_directory())
+                fs::remove(e.path());
         std::ofstream(dir / k.fileName, std::ios::binary) << v.oldBytes;
     }
     // Files beside the target that a failed save left behind.
@@ -268,8 +314,8 @@ TEST_F(SaveCrashTest, AFailureAtAnyStepLeavesTheOldFileAndIsReported)
                 saved = k.saveNew(dir / k.fileName);
             }
             EXPECT_FALSE(saved) << where;
-            // Only a failure after the rename has the new file in place.
-            const bool renamed = v.steps[at] == SaveStep::SyncFolder;
+            // Only a failure after the (last) rename has the new file in place.
+            const bool renamed = at > lastRename(v.steps);
             EXPECT_EQ(readFile(dir / k.fileName), renamed ? v.newBytes : v.oldBytes) << where;
             EXPECT_TRUE(k.readable(dir / k.fileName)) << where;
             EXPECT_EQ(leftovers(k), std::vector<std::string>{}) << where;
@@ -301,8 +347,7 @@ TEST_F(SaveCrashTest, AProcessKilledAtAnyStepLeavesTheOldFileOrTheNewOneWhole)
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where;
             // Killed before a step means that step never ran: the new file is
             // in place exactly when the rename came before the kill.
-            const size_t rename = size_t(std::find(v.steps.begin(), v.steps.end(), SaveStep::Rename) - v.steps.begin());
-            EXPECT_EQ(readFile(dir / k.fileName), at > rename ? v.newBytes : v.oldBytes) << where;
+            EXPECT_EQ(readFile(dir / k.fileName), at > lastRename(v.steps) ? v.newBytes : v.oldBytes) << where;
             EXPECT_TRUE(k.readable(dir / k.fileName)) << where;
         }
     }

@@ -270,6 +270,20 @@ TEST_F(SheetSetTest, SaveAsOwnNameKeepsItsFilesAndInfraredFile)
         EXPECT_TRUE(exists(f)) << f;
 }
 
+TEST_F(SheetSetTest, SaveAsSaysSoWhenTheInfraredFileCannotComeAlong)
+{
+    writeSet(2);
+    std::ofstream(file("set.ir"), std::ios::binary) << "ir-codes";
+    // A folder in the way of the new infrared file.
+    std::filesystem::create_directories(file("doel.ir") / "bezet");
+    ASSERT_TRUE(set.OpenBladen(base()));
+    ASSERT_TRUE(set.SaveBladenAs(base("doel") + ".K01"));
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_NE(boxes.lastText().Find("infraroodcodes"), -1);
+    EXPECT_NE(boxes.lastText().Find("doel.ir"), -1);
+    EXPECT_TRUE(exists("doel.K02"));
+}
+
 TEST_F(SheetSetTest, LoweringTheCountDeletesTheHigherSheets)
 {
     writeSet(12);

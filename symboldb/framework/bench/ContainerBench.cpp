@@ -1,5 +1,6 @@
 // Opening a container of 20,000 records and reading 1,000 of them at random,
-// stored and deflated, beside zlib's own inflate of the same records.
+// stored and deflated, beside zlib's own inflate of the same records; and
+// saving it whole.
 
 #include <benchmark/benchmark.h>
 
@@ -123,6 +124,25 @@ void BM_ReadRandomRecords(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kReads);
 }
 BENCHMARK(BM_ReadRandomRecords)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Saving writes the whole container beside the old file (records copied, the
+// index behind them), syncs it and renames it over the old one.
+void BM_SaveContainer(benchmark::State& state)
+{
+    const Fixture& f = fixture(true);
+    TDwFileIO owner;
+    TCompressedDB db(owner);
+    owner.SetFileName(ToStoredPath(f.path));
+    if (!db.Open(true))
+        state.SkipWithError("open failed");
+    for (auto _ : state) {
+        owner.SetModified(true);
+        if (!db.Save())
+            state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(f.path)));
+}
+BENCHMARK(BM_SaveContainer)->Unit(benchmark::kMillisecond);
 
 // zlib's inflate of the same records from memory: the yardstick for the deflated reads.
 void BM_ZlibInflateReference(benchmark::State& state)

@@ -122,14 +122,33 @@ TEST_F(CompressedDBTest, ItemsSurviveSaveAndReload)
     EXPECT_EQ(codes->Get(1), 12);
 }
 
-TEST_F(CompressedDBTest, ItemsAreReadableRightAfterInsertEvenWithoutSave)
+TEST_F(CompressedDBTest, AStoredItemReachesTheFileWholeAtTheNextSave)
 {
-    // The index follows every stored record into the file at once, so another
-    // reader (or a crash before Save) never meets a header that points into records.
+    // Until Save the file stays exactly as it was, so another reader (or a
+    // crash before Save) meets the old container whole; the store itself
+    // reads the new item at once.
     auto s = createNew();
     EXPECT_GE(s->db.Add(file("a.bmp", std::string(500, 'a')), 1), 0);
+    EXPECT_TRUE(s->db.Save());
+    const std::string saved = readFile(containerPath());
+    EXPECT_GE(s->db.Add(file("b.bmp", std::string(700, 'b')), 2), 0);
+    EXPECT_EQ(readFile(containerPath()), saved);
+    EXPECT_EQ(itemOf(s->db, 2, 1), std::string(700, 'b'));
+    EXPECT_EQ(itemOf(s->db, 1, 1), std::string(500, 'a'));
+    EXPECT_EQ(itemOf(reopen(false)->db, 2, 1), "<none>");
+    EXPECT_TRUE(s->db.Save());
     auto other = reopen(false);
     EXPECT_EQ(itemOf(other->db, 1, 1), std::string(500, 'a'));
+    EXPECT_EQ(itemOf(other->db, 2, 1), std::string(700, 'b'));
+    // Packing takes the unsaved records along too.
+    EXPECT_GE(s->db.Add(file("c.bmp", std::string(300, 'c')), 3), 0);
+    EXPECT_TRUE(s->db.DeleteSyn(1, 1));
+    EXPECT_TRUE(s->db.Pack());
+    EXPECT_TRUE(s->db.Save());
+    auto packed = reopen(false);
+    EXPECT_EQ(packed->db.GetRecordCount(), 2);
+    EXPECT_EQ(itemOf(packed->db, 3, 1), std::string(300, 'c'));
+    EXPECT_EQ(itemOf(packed->db, 2, 1), std::string(700, 'b'));
 }
 
 TEST_F(CompressedDBTest, SixteenBitCodesAreRefusedInTheFirstFormat)

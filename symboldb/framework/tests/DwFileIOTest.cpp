@@ -7,6 +7,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/SaveFaults.h"
 #include "symboldb/framework/DwFileIO.h"
 #include "TestSupport.h"
 
@@ -235,6 +236,19 @@ TEST_F(DwFileIOTest, FailedWriteKeepsTheOldFile)
     f.SetModified(true);
     EXPECT_FALSE(f.Save());
     EXPECT_TRUE(f.Modified());
+    EXPECT_EQ(readFile(dir / "lijst.txt"), "een\r\ntwee\r\n");
+
+    // A disk that refuses the bytes: the save fails and says why.
+    struct FullDisk : SaveFaults {
+        int Before(SaveStep step) override { return step == SaveStep::Write ? ENOSPC : 0; }
+    } full;
+    f.failWrite = false;
+    {
+        ScopedSaveFaults installed(full);
+        EXPECT_FALSE(f.Save());
+    }
+    EXPECT_TRUE(f.Modified());
+    EXPECT_NE(f.LastMessage().Find("Cannot write file"), -1) << f.LastMessage();
     EXPECT_EQ(readFile(dir / "lijst.txt"), "een\r\ntwee\r\n");
 }
 
