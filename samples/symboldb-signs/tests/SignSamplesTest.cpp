@@ -62,9 +62,13 @@ TEST(SignSamples, EverySignAndSymbolDraws)
     gfx::RasterBackend backend(surface);
     gfx::DeviceContext dc(backend);
     TCanvas canvas(dc);
+    const std::int32_t codes[] = {VESK_SIGN_SAMPLE_CODES};
     for (int i = 0; i < 5; ++i) {
         const TRect cell{i * 160 + 5, 5, i * 160 + 155, 155};
-        EXPECT_EQ(signs.FindRef(1001 + i, 1), i + 1);
+        EXPECT_EQ(signs.FindRef(codes[i], 1), i + 1);
+        std::int32_t id = 0;
+        EXPECT_TRUE(bliss.GetSymbolId(codes[5 + i], 1, id)) << "Bliss code " << codes[5 + i];
+        EXPECT_EQ(id, 20001 + i);
         signs.DrawById(glyphs, i + 1, nullptr, cell, true, canvas);
         EXPECT_GT(Inked(surface, cell), 500) << "sign " << i + 1;
 
