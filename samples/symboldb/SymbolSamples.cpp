@@ -375,12 +375,17 @@ SampleSpec StandardSymbolSampleWithKinds(const fs::path& kinds, const fs::path& 
                           "DBFileName=" + folderOf(signs) + "gebaren.gly"}},
         {"Gebaren", {"Name=Voorbeeldgebaren", "Class=TSignPSDB", id(kSampleGebarenId), "Path=" + folderOf(signs),
                      "Uses=" + std::to_string(kSampleGlyphsId), "DBFileName=gebaren.dps"}},
+        {"BlissBasis", {"Name=Bliss-basis", "Class=TBlissDBEx", id(kSampleBlissBaseId), "Path=" + folderOf(signs),
+                        "DBFileName=blissbasis.bex"}},
+        // Symbols of its own beside those of the base, whose synonyms come first.
         {"BlissElementen", {"Name=Bliss uit elementen", "Class=TBlissDBEx", id(kSampleBlissElementsId),
-                            "Path=" + folderOf(signs), "DBFileName=blissplus.bex"}},
+                            "Extends=" + std::to_string(kSampleBlissBaseId), "Path=" + folderOf(signs),
+                            "DBFileName=blissplus.bex"}},
         {"Streepjescodes", {"Name=Streepjescodes", "Class=TBarcodeDB", id(kSampleBarcodesId)}},
     };
-    // In Flanders a ball is a "bol", and nobody says "woning".
-    sample.dialect = "; Vlaams\r\n0\t" + std::to_string(kCcBal) + "\t0\tbol\r\n0\t" + std::to_string(kCcHuis) + "\t2\r\n";
+    // In Flanders a ball is a "bol", and nobody says "woning" (the Dutch names' second synonym of huis).
+    sample.dialect = "; Vlaams\r\n0\t" + std::to_string(kCcBal) + "\t0\tbol\r\n" + std::to_string(kSampleDutchNamesId) +
+                     "\t" + std::to_string(kCcHuis) + "\t2\r\n";
     return sample;
 }
 

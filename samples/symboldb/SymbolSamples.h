@@ -57,6 +57,7 @@ inline constexpr std::int32_t kSampleGlyphsId = 104;      // TGlyphDB, used by t
 inline constexpr std::int32_t kSampleGebarenId = 105;     // TSignPSDB
 inline constexpr std::int32_t kSampleBlissElementsId = 106;  // TBlissDBEx
 inline constexpr std::int32_t kSampleBarcodesId = 107;    // TBarcodeDB
+inline constexpr std::int32_t kSampleBlissBaseId = 108;   // TBlissDBEx, extended by the Bliss elements
 inline constexpr std::int32_t kCcZon = 1001, kCcHuis = 1002, kCcBoom = 1003, kCcBal = 1004, kCcPersoon = 1010,
                               kCcHallo = 1011, kCcJa = 1012, kCcHogeToon = 3001, kCcLageToon = 3002,
                               kCcDeurbel = 3003;

@@ -177,7 +177,9 @@ TEST_F(GlarvinSampleKindsTest, ASymbolOfEveryKindIsChosenSavedReopenedAndDrawn)
         {"Voorbeeldplaatjes", "zon", s::kSamplePlaatjesId, s::kCcZon, 0, 0, "glarvin-dialog-plaatjes.png"},
         {"Voorbeeldsymbolen", "appel", s::kSampleSymbolenId, 1, 1, 0, "glarvin-dialog-symbolen.png"},
         {"Voorbeeldgebaren", "hallo", s::kSampleGebarenId, s::kCcHallo, 2, 0, "glarvin-dialog-gebaren.png"},
+        // The house of the base that the Bliss elements extend, and a symbol of their own.
         {"Bliss uit elementen", "huis", s::kSampleBlissElementsId, s::kCcHuis, 3, 0, "glarvin-dialog-bliss.png"},
+        {"Bliss uit elementen", "blij", s::kSampleBlissElementsId, 95, 1, 1, "glarvin-dialog-bliss-blij.png"},
         {"Streepjescodes", "melk", s::kSampleBarcodesId, 19, 0, 1, "glarvin-dialog-streepjescodes.png"},
     };
     ASSERT_TRUE(app.InitInstance());
@@ -208,9 +210,10 @@ TEST_F(GlarvinSampleKindsTest, ASymbolOfEveryKindIsChosenSavedReopenedAndDrawn)
         EXPECT_EQ(symbol->m_strFirstText, CString(c.word)) << c.database;
     }
     // Every drawable database is offered, sorted; names, categories and sounds are not.
-    EXPECT_EQ(listed, (std::vector<std::string>{"Bliss uit elementen", "Streepjescodes", "Voorbeeld pictogrammen",
-                                                 "Voorbeeldgebaren", "Voorbeeldplaatjes", "Voorbeeldsymbolen"}));
-    EXPECT_EQ(app.Sheet().m_nSymbolCount, 5);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Bliss uit elementen", "Bliss-basis", "Streepjescodes",
+                                                 "Voorbeeld pictogrammen", "Voorbeeldgebaren", "Voorbeeldplaatjes",
+                                                 "Voorbeeldsymbolen"}));
+    EXPECT_EQ(app.Sheet().m_nSymbolCount, 6);
 
     const CString base = ToStoredPath(folder_ / "soorten");
     ASSERT_TRUE(app.Bladen().SaveBladenAs(base + ".K01"));
@@ -219,7 +222,7 @@ TEST_F(GlarvinSampleKindsTest, ASymbolOfEveryKindIsChosenSavedReopenedAndDrawn)
     CVeskDoc* again = Sheet(1);
     again->m_nSelectionState = 0;
     const QImage shot = ViewShot(again, "glarvin-sheet-kinds.png");
-    const int blank = Inked(again, shot, 1, 1);
+    const int blank = Inked(again, shot, 3, 2);
     for (const Choice& c : choices) {
         const CDrawGlarvin* symbol = SymbolIn(again, c.column + 16 * c.row);
         ASSERT_NE(symbol, nullptr) << c.database;

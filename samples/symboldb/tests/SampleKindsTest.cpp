@@ -5,13 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "platform/base/MessageBox.h"
 #include "platform/components/Beep.h"
+#include "platform/components/Canvas.h"
+#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/RasterSurface.h"
 #include "platform/components/Form.h"
 #include "platform/settings/RegKey.h"
 #include "platform/sound/SoundService.h"
@@ -23,6 +29,7 @@
 #include "symboldb/framework/IntegerList.h"
 #include "symboldb/framework/Vocabularies.h"
 #include "symboldb/kinds/RegisterKinds.h"
+#include "symboldb/kinds/blisselements/TBlissDBEx.h"
 #include "symboldb/kinds/names/NamesDB.h"
 
 using namespace vesk;
@@ -79,7 +86,7 @@ protected:
 
 TEST_F(SampleKinds, EveryDatabaseOpensAsItsKindAndItsConceptsHaveDutchNames)
 {
-    ASSERT_EQ(manager->Count(), 12) << "every database of Glarvin.ini is installed";
+    ASSERT_EQ(manager->Count(), 13) << "every database of Glarvin.ini is installed";
     auto* dutch = dynamic_cast<TNamesDB*>(manager->OpenDatabase(s::kSampleDutchNamesId, omRead));
     ASSERT_NE(dutch, nullptr);
     const std::map<std::int32_t, std::map<std::int32_t, const char*>> expected = {
@@ -87,6 +94,8 @@ TEST_F(SampleKinds, EveryDatabaseOpensAsItsKindAndItsConceptsHaveDutchNames)
         {s::kSampleSymbolenId, {{1, "appel"}, {24, "brood"}, {107, "lopen"}}},
         {s::kSampleGeluidenId, {{s::kCcHogeToon, "hoge toon"}, {s::kCcLageToon, "lage toon"}, {s::kCcDeurbel, "deurbel"}}},
         {s::kSampleGebarenId, {{s::kCcHallo, "hallo"}, {103, "eten"}, {104, "drinken"}, {105, "slapen"}, {s::kCcJa, "ja"}}},
+        {s::kSampleBlissBaseId, {{s::kCcHuis, "huis"}, {s::kCcPersoon, "persoon"}, {18, "water"}, {103, "eten"}}},
+        // The base's concepts and its own.
         {s::kSampleBlissElementsId,
          {{s::kCcHuis, "huis"}, {s::kCcPersoon, "persoon"}, {18, "water"}, {103, "eten"}, {95, "blij"}}},
     };
@@ -113,6 +122,47 @@ TEST_F(SampleKinds, EveryDatabaseOpensAsItsKindAndItsConceptsHaveDutchNames)
         }
         EXPECT_EQ(Codes(*vocabulary), codes);
     }
+    // The Bliss elements extend the base: its synonyms first, then the own ones.
+    auto* bliss = dynamic_cast<TVocabulary*>(manager->OpenDatabase(s::kSampleBlissElementsId, omRead));
+    ASSERT_NE(bliss, nullptr);
+    EXPECT_EQ(bliss->HasCC(s::kCcHuis), 2);
+    const struct {
+        std::int32_t cc;
+        int syn;
+        std::int32_t symbol;
+    } symbols[] = {{s::kCcHuis, 1, 101}, {s::kCcHuis, 2, 20006}, {95, 1, 20005}};
+    for (const auto& sy : symbols) {
+        TListObject* data = nullptr;
+        ASSERT_TRUE(bliss->GetData(sy.cc, sy.syn, data)) << sy.cc << ":" << sy.syn;
+        EXPECT_EQ(static_cast<TBlissSymbolHandle*>(data)->Id, sy.symbol) << sy.cc << ":" << sy.syn;
+        bliss->ReleaseData(data);
+    }
+    // The second huis is the base's house with the base's person beside it: wider than the house alone.
+    int inkedWidth[3] = {};
+    for (int syn = 1; syn <= 2; ++syn) {
+        gfx::RasterSurface surface(300, 150);
+        gfx::RasterBackend backend(surface);
+        gfx::DeviceContext dc(backend);
+        TCanvas canvas(dc);
+        ASSERT_TRUE(manager->DrawConcept(canvas, {0, 0, 300, 150}, s::kSampleBlissElementsId, s::kCcHuis, syn,
+                                         TModifiers{}, nullptr, 2))
+            << syn;
+        int left = 300, right = -1;
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (surface.getPixel(x, y) != gfx::RGB(255, 255, 255)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        inkedWidth[syn] = right - left;
+        std::filesystem::create_directories(VESK_ARTEFACT_DIR);
+        QImage(reinterpret_cast<const uchar*>(surface.pixels().data()), surface.width(), surface.height(),
+               QImage::Format_RGB32)
+            .save(QString::fromStdString(std::string(VESK_ARTEFACT_DIR) + "/bliss-huis-" + std::to_string(syn) + ".png"));
+    }
+    EXPECT_GT(inkedWidth[1], 20);
+    EXPECT_GT(inkedWidth[2], inkedWidth[1] * 3 / 2);
+
     // The barcodes stand for every concept the concept names know.
     auto* barcodes = dynamic_cast<TVocabulary*>(manager->OpenDatabase(s::kSampleBarcodesId, omRead));
     ASSERT_NE(barcodes, nullptr);
@@ -126,11 +176,16 @@ TEST_F(SampleKinds, TheDialectBesideTheProgramsRenamesAndHides)
     CString text;
     ASSERT_TRUE(manager->DialectText(id, cc, 1, text));
     EXPECT_EQ(text, "bol");
+    id = s::kSampleDutchNamesId;
+    cc = s::kCcHuis;
+    ASSERT_TRUE(manager->DialectText(id, cc, 2, text));
+    EXPECT_EQ(cc, -1) << "\"woning\" is not said";
+    // Other databases keep their second huis.
     std::int32_t syn = 2;
-    id = s::kSamplePlaatjesId;
+    id = s::kSampleBlissElementsId;
     cc = s::kCcHuis;
     manager->TranslateDialect(id, cc, syn);
-    EXPECT_EQ(cc, -1) << "\"woning\" is not said";
+    EXPECT_EQ(cc, s::kCcHuis);
 }
 
 TEST_F(SampleKinds, TheSoundDatabaseIsChosenAndPlayedInTheConceptDialog)
