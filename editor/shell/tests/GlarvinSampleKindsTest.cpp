@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QAbstractItemView>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #undef slots
@@ -75,9 +77,20 @@ TFormRunner::Script ChooseIn(const Choice& c, std::vector<std::string>* listed)
     return [c, listed](TForm& form) {
         auto* combo = form.Dialog()->findChild<QComboBox*>();
         ASSERT_NE(combo, nullptr);
-        if (listed)
+        if (listed) {
             for (int i = 0; i < combo->count(); ++i)
                 listed->push_back(combo->itemText(i).toStdString());
+            // The list open, as the user sees it.
+            combo->showPopup();
+            QCoreApplication::processEvents();
+            QImage dialog = form.Dialog()->grab().toImage();
+            const QImage list = combo->view()->window()->grab().toImage();
+            QPainter painter(&dialog);
+            painter.drawImage(combo->mapTo(form.Dialog(), QPoint(0, combo->height())), list);
+            painter.end();
+            SaveArtefact(dialog, "glarvin-dialog-databases.png");
+            combo->hidePopup();
+        }
         const int index = combo->findText(QString::fromUtf8(c.database));
         ASSERT_GE(index, 0) << c.database << " is not listed";
         combo->setCurrentIndex(index);
