@@ -298,6 +298,66 @@ TEST(BlissGolden, EveryIndicator)
     }
 }
 
+TEST(BlissGolden, CharactersDrawnAsStrokesAndAsText)
+{
+    // Characters 64 wide and 128 high at (256, 256). The dot is a circle of scale 8 and radius 128 (4 units, a
+    // dot) at (X + 32, Y): canvas (288, 256). The Part lists a character's parts without fixing their order,
+    // so they are compared as sets.
+    const std::string dot = "E 286,254,290,258 fill";
+    const auto chr = [](char c, int scale = 256, int height = 128) {
+        auto e = At256<TBlissChar>(scale);
+        e->Char = static_cast<std::uint16_t>(c);
+        e->CharWidth = 64;
+        e->CharHeight = height;
+        return e;
+    };
+    const struct {
+        const char* what;
+        std::unique_ptr<TBlissChar> e;
+        Figs expected;
+    } cases[] = {
+        {"full stop", chr('.'), {dot}},
+        // (X+36, Y) -> (X+36, Y-16) -> (X+24, Y-32)
+        {"comma", chr(','), {dot, "L 292,256 292,272", "L 292,272 280,288"}},
+        // from (X+32, Y+32) up to (X+32, Y+128)
+        {"exclamation mark", chr('!'), {dot, "L 288,224 288,128"}},
+        // m = 0: arc on (256,384)..(320,320) from (288,320) to (256,352); stroke (288,288) -> (288,320)
+        {"question mark", chr('?'), {dot, "A 256,128,320,192 288,192 256,160", "L 288,224 288,192"}},
+        {"zero", chr('0'), {"E 256,128,320,256"}},
+        // At half scale o = 64 div (2 x 2) = 16: box (272,256)..(304,320) on the grid.
+        {"zero at half scale", chr('0', 128), {"E 272,192,304,256"}},
+        // a = 32: the stem, the flag from (X, Y+96) and the foot 64 long.
+        {"one", chr('1'), {"L 288,256 288,128", "L 256,160 288,128", "L 256,256 320,256"}},
+        {"one 64 high is drawn 128 high", chr('1', 256, 64),
+         {"L 288,256 288,128", "L 256,160 288,128", "L 256,256 320,256"}},
+    };
+    for (const auto& c : cases) {
+        Figs got = Figures(*c.e);
+        Figs want = c.expected;
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want) << c.what;
+    }
+
+    // Any other character is text in Arial, written once; a string likewise; a sub-symbol draws nothing.
+    auto letter = chr('A');
+    const Figs a = Figures(*letter);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].rfind("other TextOut(", 0), 0u) << a[0];
+    EXPECT_NE(a[0].find("\"A\""), std::string::npos) << a[0];
+    EXPECT_NE(a[0].find("font=Arial"), std::string::npos) << a[0];
+    auto text = At256<TBlissString>();
+    text->Text = {'j', 'a'};
+    text->CharWidth = 64;
+    text->CharHeight = 128;
+    const Figs ja = Figures(*text);
+    ASSERT_EQ(ja.size(), 1u);
+    EXPECT_NE(ja[0].find("\"ja\""), std::string::npos) << ja[0];
+    auto sub = At256<TBlissSubSymbol>();
+    sub->SymbolId = 20001;
+    EXPECT_TRUE(Figures(*sub).empty());
+}
+
 TEST(BlissGolden, BoundsOfEveryClassAndIndicator)
 {
     // Grid units, left, top, right, bottom; the same elements as drawn above.
