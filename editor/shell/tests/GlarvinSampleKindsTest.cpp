@@ -16,9 +16,7 @@
 #undef slots
 
 #include <filesystem>
-#include <set>
 
-#include "editor/adapters/CGlarvin.h"
 #include "editor/document/CDrawGlarvin.h"
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/SheetSet.h"
