@@ -45,19 +45,24 @@ std::string bmpFile(const gfx::Dib& d)
     return f + std::string(packed.begin(), packed.end());
 }
 
-// A coloured disc on white; 24 or 8 bits.
+// A coloured disc with a dark rim on white; 24 or 8 bits. The rim keeps it
+// visible where the editor draws symbols in black and white.
 gfx::Dib disc(int size, std::uint32_t colour, int bits = 24)
 {
+    constexpr std::uint32_t kRim = 0x202020;
     auto d = gfx::Dib::create(size, size, bits).value();
     if (bits == 8) {
         d.palette()[0] = gfx::RgbQuad::fromRgb(0xFFFFFF);
         d.palette()[1] = gfx::RgbQuad::fromRgb(colour);
+        d.palette()[2] = gfx::RgbQuad::fromRgb(kRim);
     }
     const double r = size / 2.0 - 1;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const bool in = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0) <= r;
-            d.setPixel(x, y, bits == 8 ? (in ? 1u : 0u) : (in ? colour : 0xFFFFFF));
+            const double distance = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0);
+            const int part = distance > r ? 0 : distance > r - 2 ? 2 : 1;
+            const std::uint32_t rgb[] = {0xFFFFFF, colour, kRim};
+            d.setPixel(x, y, bits == 8 ? static_cast<std::uint32_t>(part) : rgb[part]);
         }
     return d;
 }
@@ -191,7 +196,7 @@ int main(int argc, char** argv)
     bool ok = writeText(folder / "Namen.txt",
                         "; Voorbeeldnamen\r\n"
                         "1001\tzon\r\n1002\thuis, woning\r\n1003\tboom\r\n1004\tbal\r\n"
-                        "2001\tappel\r\n2002\tbrood\r\n2003\tlopen\r\n"
+                        "1\tappel\r\n24\tbrood\r\n107\tlopen\r\n"
                         "3001\thoge toon\r\n3002\tlage toon\r\n3003\tdeurbel\r\n");
     ok = ok && writeText(folder / "Dialect.dat",
                          "; Vlaams\r\n"
@@ -216,8 +221,9 @@ int main(int argc, char** argv)
     ok = ok && writeText(folder / "pcs" / "Foodc.pcs",
                          samples::pcsFile({symbol("appel", "apple", disc(32, 0x30A030, 8)), symbol("brood", "bread", loaf())}));
     ok = ok && writeText(folder / "pcs" / "Verbs.pcs", samples::pcsFile({symbol("lopen", "walk", walker())}));
-    // Symbol ids count from 1 through the parts: Food holds 1 and 2, Verbs 3.
-    ok = ok && writeText(folder / "pcs" / "codes.txt", "2001\t1\r\n2002\t2\r\n2003\t3\r\n");
+    // Symbol ids count from 1 through the parts: Food holds 1 and 2, Verbs 3. The concept codes are
+    // those of appel, brood and lopen in the sample names beside the programs.
+    ok = ok && writeText(folder / "pcs" / "codes.txt", "1\t1\r\n24\t2\r\n107\t3\r\n");
 
     ok = ok && writeText(folder / "Glarvin.ini",
                          "[Databases]\r\nCount=4\r\nDB0=Namen\r\nDB1=Plaatjes\r\nDB2=Symbolen\r\nDB3=Geluiden\r\n"

@@ -1,9 +1,11 @@
 // Writes the sample databases of the vector kinds: a glyph database of heads,
 // faces, shoulders, hands and movement arrows, a sign-language database of a
-// few signs composed from them, and an extended Bliss store of symbols built
-// from elements. Each sign and symbol belongs to a concept code given on the
-// command line, in this order: hallo, eten, drinken, slapen, ja (signs) and
-// huis, persoon, water, eten, blij (Bliss).
+// few signs composed from them, and two stores of Bliss symbols built from
+// elements: a base (huis, persoon, water, eten, ids below 20000) and one that
+// extends it (blij, and a second huis made of the base's house and person). Each sign
+// and symbol belongs to a concept code given on the command line, in this
+// order: hallo, eten, drinken, slapen, ja (signs) and huis, persoon, water,
+// eten, blij (Bliss).
 // Usage: vesk_make_sign_samples <folder> <concept code> ...
 
 #include <cstdio>
@@ -185,10 +187,13 @@ std::unique_ptr<TBlissSymbol> BlissSymbol(std::int32_t id)
     return s;
 }
 
-void MakeBliss(TBlissStore& store, const std::vector<std::int32_t>& codes)
+// Symbol ids: the base's lie below 20000, the extension's above.
+constexpr std::int32_t kBaseHouse = 101, kBasePerson = 102;
+
+void MakeBliss(TBlissStore& base, TBlissStore& extension, const std::vector<std::int32_t>& codes)
 {
     // House: a square with a roof.
-    auto house = BlissSymbol(20001);
+    auto house = BlissSymbol(kBaseHouse);
     auto walls = Element<TBlissSquare>(128, 160, 256);
     walls->Width = walls->Height = 192;
     house->Elements.push_back(std::move(walls));
@@ -198,7 +203,7 @@ void MakeBliss(TBlissStore& store, const std::vector<std::int32_t>& codes)
     roof->SetVariant(1);
     house->Elements.push_back(std::move(roof));
     // Person: a head on a body line.
-    auto person = BlissSymbol(20002);
+    auto person = BlissSymbol(kBasePerson);
     auto head = Element<TBlissCircle>(128, 400, 256);
     head->Radius = 48;
     person->Elements.push_back(std::move(head));
@@ -207,14 +212,14 @@ void MakeBliss(TBlissStore& store, const std::vector<std::int32_t>& codes)
     body->Angle = 90;
     person->Elements.push_back(std::move(body));
     // Water: two waves.
-    auto water = BlissSymbol(20003);
+    auto water = BlissSymbol(103);
     for (int y : {160, 320}) {
         auto wave = Element<TBlissWave>(160, y, 256);
         wave->Direction = 1;
         water->Elements.push_back(std::move(wave));
     }
     // Eat: a mouth with an arrow into it.
-    auto eat = BlissSymbol(20004);
+    auto eat = BlissSymbol(104);
     auto mouth = Element<TBlissCircleArc>(128, 256, 256);
     mouth->Radius = 96;
     mouth->Sweep = 180;
@@ -241,10 +246,22 @@ void MakeBliss(TBlissStore& store, const std::vector<std::int32_t>& codes)
     symbols.push_back(std::move(eat));
     symbols.push_back(std::move(happy));
     for (size_t i = 0; i < symbols.size(); ++i) {
+        TBlissStore& store = i < 4 ? base : extension;
         if (i < codes.size())
             store.AddReference(codes[i], symbols[i]->Id, false);
         store.Symbols.Items.push_back(std::move(symbols[i]));
     }
+    // At home: the base's house with the base's person beside it, a second synonym of huis in the extension.
+    auto home = BlissSymbol(20006);
+    auto inHouse = Element<TBlissSubSymbol>(0, 0, 256);
+    inHouse->SymbolId = kBaseHouse;
+    home->Elements.push_back(std::move(inHouse));
+    auto inside = Element<TBlissSubSymbol>(224, 0, 256);
+    inside->SymbolId = kBasePerson;
+    home->Elements.push_back(std::move(inside));
+    if (!codes.empty())
+        extension.AddReference(codes[0], home->Id, false);
+    extension.Symbols.Items.push_back(std::move(home));
 }
 
 bool Save(const std::filesystem::path& path, TStream& bytes)
@@ -292,17 +309,18 @@ int main(int argc, char** argv)
     TMemoryStream signBytes;
     signs.Write(signBytes);
 
-    TDwFileIO blissFile;
-    TBlissStore bliss(blissFile);
+    TDwFileIO baseFile, extensionFile;
+    TBlissStore base(baseFile), extension(extensionFile);
     std::vector<std::int32_t> blissCodes;
     for (size_t i = 5; i < codes.size(); ++i)
         blissCodes.push_back(codes[i]);
-    MakeBliss(bliss, blissCodes);
-    TMemoryStream blissBytes;
-    bliss.WriteTo(blissBytes);
+    MakeBliss(base, extension, blissCodes);
+    TMemoryStream baseBytes, extensionBytes;
+    base.WriteTo(baseBytes);
+    extension.WriteTo(extensionBytes);
 
     const bool ok = Save(folder / "gebaren.gly", glyphBytes) && Save(folder / "gebaren.dps", signBytes) &&
-                    Save(folder / "blissplus.bex", blissBytes);
+                    Save(folder / "blissbasis.bex", baseBytes) && Save(folder / "blissplus.bex", extensionBytes);
     if (!ok) {
         std::fprintf(stderr, "de voorbeeldgebaren konden niet in %s worden geschreven\n", folder.string().c_str());
         return 1;

@@ -1,5 +1,7 @@
 // Writes the sample symbol databases and their Glarvin.ini into the folder
 // given, where the symbol-database library finds them beside the programs.
+// The Glarvin.ini also lists the databases of the other kinds, which the other
+// sample generators write into the subfolders "databases" and "gebaren".
 
 #include <cstdio>
 
@@ -12,7 +14,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string error;
-    if (!vesk::samples::WriteSymbolDatabases(argv[1], vesk::samples::StandardSymbolSample(), error)) {
+    const auto sample = vesk::samples::StandardSymbolSampleWithKinds("databases", "gebaren");
+    if (!vesk::samples::WriteSymbolDatabases(argv[1], sample, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

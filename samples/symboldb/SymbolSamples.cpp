@@ -128,6 +128,8 @@ bool writePictures(const fs::path& folder, const SampleSpec& sample, std::string
     }
     const fs::path item = folder / "picture.tmp";
     for (const SampleConcept& c : sample.concepts) {
+        if (!c.pictogram)
+            continue;
         // One picture per synonym; later synonyms get the next shape.
         for (size_t s = 0; s < std::max<size_t>(c.dutch.size(), 1); ++s) {
             const std::string bytes = c.broken                ? std::string("geen plaatje")
@@ -183,19 +185,29 @@ bool WriteSymbolDatabases(const fs::path& folder, const SampleSpec& sample, std:
         english += std::to_string(c.cc) + "\t" + joined(c.english) + "\r\n";
     }
     const auto stored = [&folder](const char* name) { return ToStoredPath(folder / name).str(); };
-    const std::string ini =
-        "[Databases]\r\nCount=5\r\nDB0=Pictogrammen\r\nDB1=Nederlands\r\nDB2=English\r\nDB3=Conceptnamen\r\n"
-        "DB4=Categorieen\r\n"
-        "[Pictogrammen]\r\nName=Voorbeeld pictogrammen\r\nClass=TImgDB\r\nID=" +
-        std::to_string(kSamplePictureDatabaseId) + "\r\nDBFileName=" + stored("Pictogrammen.dat") +
-        "\r\n[Nederlands]\r\nName=Nederlandse namen\r\nClass=TNamesDB\r\nID=" + std::to_string(kSampleDutchNamesId) +
-        "\r\nDBFileName=" + stored("Nederlands.txt") +
-        "\r\n[English]\r\nName=English names\r\nClass=TNamesDB\r\nID=" + std::to_string(kSampleEnglishNamesId) +
-        "\r\nDBFileName=" + stored("English.txt") +
-        "\r\n[Conceptnamen]\r\nName=Conceptnamen\r\nClass=TNamesDB\r\nID=" + std::to_string(kSampleConceptNamesId) +
-        "\r\nDBFileName=" + stored("Conceptnamen.txt") +
-        "\r\n[Categorieen]\r\nName=Categorieën\r\nClass=TCategoryDB\r\nID=" + std::to_string(kSampleCategoryId) +
-        "\r\nDBFileName=" + stored("Categorieen.dat") + "\r\n";
+    std::string ini = "[Databases]\r\nCount=" + std::to_string(5 + sample.databases.size()) +
+                      "\r\nDB0=Pictogrammen\r\nDB1=Nederlands\r\nDB2=English\r\nDB3=Conceptnamen\r\nDB4=Categorieen\r\n";
+    for (size_t i = 0; i < sample.databases.size(); ++i)
+        ini += "DB" + std::to_string(5 + i) + "=" + sample.databases[i].section + "\r\n";
+    ini += "[Pictogrammen]\r\nName=Voorbeeld pictogrammen\r\nClass=TImgDB\r\nID=" +
+           std::to_string(kSamplePictureDatabaseId) + "\r\nDBFileName=" + stored("Pictogrammen.dat") +
+           "\r\n[Nederlands]\r\nName=Nederlandse namen\r\nClass=TNamesDB\r\nID=" + std::to_string(kSampleDutchNamesId) +
+           "\r\nDBFileName=" + stored("Nederlands.txt") +
+           "\r\n[English]\r\nName=English names\r\nClass=TNamesDB\r\nID=" + std::to_string(kSampleEnglishNamesId) +
+           "\r\nDBFileName=" + stored("English.txt") +
+           "\r\n[Conceptnamen]\r\nName=Conceptnamen\r\nClass=TNamesDB\r\nID=" + std::to_string(kSampleConceptNamesId) +
+           "\r\nDBFileName=" + stored("Conceptnamen.txt") +
+           "\r\n[Categorieen]\r\nName=Categorieën\r\nClass=TCategoryDB\r\nID=" + std::to_string(kSampleCategoryId) +
+           "\r\nDBFileName=" + stored("Categorieen.dat") + "\r\n";
+    for (const SampleDatabase& db : sample.databases) {
+        ini += "[" + db.section + "]\r\n";
+        for (const std::string& key : db.keys)
+            ini += key + "\r\n";
+    }
+    if (!sample.dialect.empty() && !writeText(folder / "Dialect.dat", sample.dialect)) {
+        error = "kan " + (folder / "Dialect.dat").string() + " niet schrijven";
+        return false;
+    }
     if (!writeText(folder / "Nederlands.txt", dutch) || !writeText(folder / "English.txt", english) ||
         !writeText(folder / "Conceptnamen.txt", english) || !writeText(folder / "Categorieen.dat", "") ||
         !writeText(folder / "Categorieen.cat", categoryFile(sample)) ||
@@ -306,6 +318,74 @@ SampleSpec StandardSymbolSample()
             c.colour = col.rgb;
             sample.concepts.push_back(c);
         }
+    return sample;
+}
+
+SampleSpec StandardSymbolSampleWithKinds(const fs::path& kinds, const fs::path& signs)
+{
+    SampleSpec sample = StandardSymbolSample();
+    sample.categories.push_back({"11", "Natuur", "Nature"});
+    sample.categories.push_back({"12", "Spelen", "Play"});
+    sample.categories.push_back({"13", "Praten", "Talking"});
+    sample.categories.push_back({"14", "Geluiden", "Sounds"});
+    // Concepts that only the other kinds show; apple, bread, walking, eating and
+    // the rest keep the codes the pictograms have.
+    const struct {
+        std::int32_t cc;
+        std::vector<std::string> nl, en;
+        const char* cat;
+    } more[] = {
+        {kCcZon, {"zon"}, {"sun"}, "11"},
+        {kCcHuis, {"huis", "woning"}, {"house", "home"}, "7"},
+        {kCcBoom, {"boom"}, {"tree"}, "11"},
+        {kCcBal, {"bal"}, {"ball"}, "12"},
+        {kCcPersoon, {"persoon"}, {"person"}, "3"},
+        {kCcHallo, {"hallo"}, {"hello"}, "13"},
+        {kCcJa, {"ja"}, {"yes"}, "13"},
+        {kCcHogeToon, {"hoge toon"}, {"high tone"}, "14"},
+        {kCcLageToon, {"lage toon"}, {"low tone"}, "14"},
+        {kCcDeurbel, {"deurbel"}, {"doorbell"}, "14"},
+    };
+    for (const auto& m : more) {
+        SampleConcept c;
+        c.cc = m.cc;
+        c.dutch = m.nl;
+        c.english = m.en;
+        c.categories = {m.cat};
+        c.pictogram = false;
+        sample.concepts.push_back(c);
+    }
+    // Folders relative to the base folder, the folder of Glarvin.ini, as an installation has them.
+    const auto folderOf = [](const fs::path& folder) {
+        std::string text;
+        for (const fs::path& part : folder)
+            text += part.string() + "\\";
+        return text;
+    };
+    const auto id = [](std::int32_t n) { return "ID=" + std::to_string(n); };
+    sample.databases = {
+        {"Plaatjes", {"Name=Voorbeeldplaatjes", "Class=TImgDB", id(kSamplePlaatjesId), "Path=" + folderOf(kinds),
+                      "DBFileName=Plaatjes.dat"}},
+        {"Symbolen", {"Name=Voorbeeldsymbolen", "Class=TPCSDB", id(kSampleSymbolenId), "Path=" + folderOf(kinds / "pcs"),
+                      "DBFileName=codes.txt", "CCFile=codes.txt", "Language=0"}},
+        {"Geluiden", {"Name=Voorbeeldgeluiden", "Class=TSoundDB", id(kSampleGeluidenId), "Path=" + folderOf(kinds),
+                      "DBFileName=Geluiden.dat"}},
+        // The glyph database finds its file from the base folder, not from a Path.
+        {"Gebarendelen", {"Name=Gebarendelen", "Class=TGlyphDB", id(kSampleGlyphsId),
+                          "DBFileName=" + folderOf(signs) + "gebaren.gly"}},
+        {"Gebaren", {"Name=Voorbeeldgebaren", "Class=TSignPSDB", id(kSampleGebarenId), "Path=" + folderOf(signs),
+                     "Uses=" + std::to_string(kSampleGlyphsId), "DBFileName=gebaren.dps"}},
+        {"BlissBasis", {"Name=Bliss-basis", "Class=TBlissDBEx", id(kSampleBlissBaseId), "Path=" + folderOf(signs),
+                        "DBFileName=blissbasis.bex"}},
+        // Symbols of its own beside those of the base, whose synonyms come first.
+        {"BlissElementen", {"Name=Bliss uit elementen", "Class=TBlissDBEx", id(kSampleBlissElementsId),
+                            "Extends=" + std::to_string(kSampleBlissBaseId), "Path=" + folderOf(signs),
+                            "DBFileName=blissplus.bex"}},
+        {"Streepjescodes", {"Name=Streepjescodes", "Class=TBarcodeDB", id(kSampleBarcodesId)}},
+    };
+    // In Flanders a ball is a "bol", and nobody says "woning" (the Dutch names' second synonym of huis).
+    sample.dialect = "; Vlaams\r\n0\t" + std::to_string(kCcBal) + "\t0\tbol\r\n" + std::to_string(kSampleDutchNamesId) +
+                     "\t" + std::to_string(kCcHuis) + "\t2\r\n";
     return sample;
 }
 

@@ -215,10 +215,7 @@ void TDlgChooseConcept::bindEvents()
         if (dlgFind.Execute())
             StartSearch(dlgFind.EdtText.Text(), dlgFind.ChbWholeWord.Checked(), dlgFind.ChbMatchCase.Checked());
     };
-    BtnPlay.OnClick = [this] {
-        // No sound kind answers here yet: a concept without sound says so with the beep.
-        ComponentBeep(TBeep::Exclamation);
-    };
+    BtnPlay.OnClick = [this] { BtnPlayClick(); };
     CbRepresentation.OnChange = [this] { CbRepresentationChange(); };
     ChbHideEmptyCat.OnClick = [this] {
         if (currCategory_)
@@ -346,6 +343,22 @@ void TDlgChooseConcept::SaveSettings()
         }
     } catch (const std::exception&) {
     }
+}
+
+void TDlgChooseConcept::BtnPlayClick()
+{
+    auto* sounds = dynamic_cast<TSoundVocabulary*>(currDB_);
+    if (LbConcepts.Count() == 0 || !sounds || cc_ == 0)
+        return;
+    bool played = false;
+    try {
+        if (sounds->HasCC(cc_) < 1)
+            return;
+        played = sounds->Play(cc_, syn_);
+    } catch (const std::exception&) {
+    }
+    if (!played)
+        ComponentBeep(TBeep::Exclamation);
 }
 
 void TDlgChooseConcept::FillRepresentations()

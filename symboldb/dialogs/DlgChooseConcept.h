@@ -60,6 +60,8 @@ public:
     void EdtConceptChange();
     void CbRepresentationChange();
     void BtnOKClick();
+    // Plays the shown synonym of a sound database; a sound that does not play beeps.
+    void BtnPlayClick();
     void BtnLanguageClick();
     // Editing mode: a new concept or category goes into the user's private
     // databases; over a standard database the user hears that it cannot.

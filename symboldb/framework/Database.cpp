@@ -28,9 +28,10 @@ bool TDatabase::CanCreateFromIni(TGlarvinIniFile& ini, const CString& section)
 {
     const CString d = ini.GetFileName(section, "DBFileName");
     const CString e = ini.GetFileName(section, "DBFileNameEx");
+    // The folder by the one rule of the configuration: relative to the base (or private) folder unless absolute.
     CString p = ini.ReadString(section, "Path", "");
-    if (!p.IsEmpty() && p.Find(':') < 0)
-        p = TGlarvinIniFile::CombinePath(ini.GetBasePath(), p);
+    if (!p.IsEmpty())
+        p = ini.GetDatabasePath(section);
     bool folderOk = p.IsEmpty();
     if (!folderOk) {
         auto resolved = ResolvePath(p);

@@ -55,7 +55,13 @@ public:
 };
 
 class TPlayableVocabulary : public TVocabulary {};
-class TSoundVocabulary : public TPlayableVocabulary {};
+class TSoundVocabulary : public TPlayableVocabulary {
+public:
+    // Plays the entry of (cc, syn) and returns when it has ended; true when it played.
+    virtual bool Play(std::int32_t cc, int syn) = 0;
+    // Starts playing handed-out data and returns at once.
+    virtual bool PlayData(TListObject* data) = 0;
+};
 class TVideoVocabulary : public TPlayableVocabulary {};
 
 // The family of a database object; vfNone when it is none of them.

@@ -196,7 +196,7 @@ TEST_F(GlarvinCommandsTest, ChooseByTypingSeeItDrawnSaveAndReopen)
     EXPECT_EQ(app.MainFrame()->QueryCommandState(ID_GLARVIN_GEBRUIKEN).m_nCheck, 1);
     EXPECT_EQ(app.Profile().GetProfileString("glarvin", "activeCW", ""), "YES");
     ASSERT_NE(app.GlarvinHolder(), nullptr);
-    EXPECT_EQ(app.GlarvinHolder()->Count(), 5);
+    EXPECT_EQ(app.GlarvinHolder()->Count(), 13);  // the sample databases of every kind
     EXPECT_NE(app.m_strGlarvinVersion, "0.0.0.0");
     EXPECT_TRUE(Enabled(ID_INVOEGEN_GLARVIN));
 
@@ -224,10 +224,11 @@ TEST_F(GlarvinCommandsTest, ChooseByTypingSeeItDrawnSaveAndReopen)
             EXPECT_EQ(d.GetDlgItemText(IDC_GLARVIN_INFO_GROEP), "Glarvin PLV actief");
             EXPECT_EQ(d.GetDlgItemText(IDC_GLARVIN_INFO_AANTAL), "1");
             EXPECT_EQ(d.GetDlgItemText(IDC_GLARVIN_INFO_KLEUR), "Nee");
-            // Names, categories and the fallback languages are the library's own: only the pictures show, open.
+            // Names, categories and the fallback languages are the library's own: the symbol databases
+            // show, the pictograms first and open.
             CComboBox* list = d.GetComboBox(IDC_GLARVIN_INFO_DATABASES);
             ASSERT_NE(list, nullptr);
-            ASSERT_EQ(list->GetCount(), 1);
+            ASSERT_EQ(list->GetCount(), 9);
             EXPECT_EQ(list->GetLBText(0), "Voorbeeld pictogrammen");
             EXPECT_EQ(d.GetDlgItemText(IDC_GLARVIN_INFO_STAAT), "Open");
             UserClicks(d, IDOK);

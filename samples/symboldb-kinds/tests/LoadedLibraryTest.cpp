@@ -89,15 +89,18 @@ TEST(LoadedLibraryTest, SampleDatabasesAnswerThroughTheExports)
             std::int32_t cc;
             std::int32_t type;
         };
-        for (const Kind k : {Kind{pictures, 1001, 1}, Kind{pictures, 1003, 2}, Kind{symbols, 2001, 1}, Kind{sounds, 3001, 5}}) {
+        for (const Kind k : {Kind{pictures, 1001, 1}, Kind{pictures, 1003, 2}, Kind{symbols, 1, 1}, Kind{sounds, 3001, 5}}) {
             std::int32_t type = -1;
             EXPECT_EQ(getDataType(k.db, k.cc, &type), GLARVIN_S_OK) << k.cc;
             EXPECT_EQ(type, k.type) << k.cc;
         }
-        EXPECT_EQ(hasCC(symbols, 2003), 1);
-        EXPECT_EQ(isDatabaseOfClass(103, 3), 1);  // the sound family
+        EXPECT_EQ(hasCC(symbols, 107), 1);
+        // Class indexes: 0 drawable, 3 sound.
+        EXPECT_EQ(isDatabaseOfClass(103, 3), GLARVIN_S_OK);
+        EXPECT_EQ(isDatabaseOfClass(103, 0), GLARVIN_S_FALSE);
+        EXPECT_EQ(isDatabaseOfClass(102, 0), GLARVIN_S_OK);
 
-        for (const auto& [db, cc] : {std::pair{pictures, 1002}, std::pair{symbols, 2003}}) {
+        for (const auto& [db, cc] : {std::pair{pictures, 1002}, std::pair{symbols, 107}}) {
             gfx::RasterSurface surface(120, 120);
             gfx::RasterBackend backend(surface);
             gfx::DeviceContext dc(backend);

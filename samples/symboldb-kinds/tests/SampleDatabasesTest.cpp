@@ -100,7 +100,7 @@ TEST_F(SampleDatabasesTest, EveryListedDatabaseOpensAndAnswers)
     QImage shot(reinterpret_cast<const uchar*>(sheet.pixels().data()), sheet.width(), sheet.height(), QImage::Format_RGB32);
     std::filesystem::create_directories(VESK_ARTEFACT_DIR);
     EXPECT_TRUE(shot.save(VESK_ARTEFACT_DIR "/sample-symbol-databases.png", "PNG"));
-    EXPECT_TRUE(symbols->GetDescription(2003, 1, s));
+    EXPECT_TRUE(symbols->GetDescription(107, 1, s));
     EXPECT_EQ(s, "lopen");
 
     for (std::int32_t cc : {3001, 3002, 3003}) {

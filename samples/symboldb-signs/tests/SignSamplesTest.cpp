@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <QImage>
 
@@ -52,26 +53,38 @@ TEST(SignSamples, EverySignAndSymbolDraws)
     TMemoryStream signBytes(Read("gebaren.dps"));
     ASSERT_TRUE(signs.Read(signBytes));
     ASSERT_EQ(signs.Compositions.size(), 5u);
-    TDwFileIO blissFile;
-    TBlissStore bliss(blissFile);
-    TMemoryStream blissBytes(Read("blissplus.bex"));
-    ASSERT_TRUE(bliss.ReadFrom(blissBytes));
-    ASSERT_EQ(bliss.Symbols.Items.size(), 5u);
+    // The base store holds four symbols, the store that extends it blij and a second huis.
+    TDwFileIO baseFile, extensionFile;
+    TBlissStore base(baseFile), extension(extensionFile);
+    TMemoryStream baseBytes(Read("blissbasis.bex")), extensionBytes(Read("blissplus.bex"));
+    ASSERT_TRUE(base.ReadFrom(baseBytes));
+    ASSERT_TRUE(extension.ReadFrom(extensionBytes));
+    ASSERT_EQ(base.Symbols.Items.size(), 4u);
+    ASSERT_EQ(extension.Symbols.Items.size(), 2u);
+    std::vector<TBlissSymbol*> bliss;
+    for (auto& s : base.Symbols.Items)
+        bliss.push_back(s.get());
+    bliss.push_back(extension.Symbols.Items[0].get());
 
     gfx::RasterSurface surface(5 * 160, 2 * 160);
     gfx::RasterBackend backend(surface);
     gfx::DeviceContext dc(backend);
     TCanvas canvas(dc);
+    const std::int32_t codes[] = {VESK_SIGN_SAMPLE_CODES};
     for (int i = 0; i < 5; ++i) {
         const TRect cell{i * 160 + 5, 5, i * 160 + 155, 155};
-        EXPECT_EQ(signs.FindRef(1001 + i, 1), i + 1);
+        EXPECT_EQ(signs.FindRef(codes[i], 1), i + 1);
+        std::int32_t id = 0;
+        TBlissStore& store = i < 4 ? base : extension;
+        EXPECT_TRUE(store.GetSymbolId(codes[5 + i], 1, id)) << "Bliss code " << codes[5 + i];
+        EXPECT_EQ(id, bliss[static_cast<size_t>(i)]->Id);
         signs.DrawById(glyphs, i + 1, nullptr, cell, true, canvas);
         EXPECT_GT(Inked(surface, cell), 500) << "sign " << i + 1;
 
         const TRect lower{i * 160 + 5, 165, i * 160 + 155, 315};
         canvas.Pen.Color = 0;
         canvas.Pen.Width = 3;
-        bliss.Symbols.Items[static_cast<size_t>(i)]->Draw(canvas, lower, 150.0 / 640, 0, 0, -1);
+        bliss[static_cast<size_t>(i)]->Draw(canvas, lower, 150.0 / 640, 0, 0, -1);
         EXPECT_GT(Inked(surface, lower), 150) << "Bliss symbol " << i + 1;
     }
     std::filesystem::create_directories(VESK_ARTEFACT_DIR);

@@ -257,6 +257,25 @@ TEST_F(ConfigurationTest, FactoryChoosesTheClassByFilesAndNames)
     EXPECT_FALSE(TDatabase::CanCreateFromIni(*cfg, "Missing"));
 }
 
+TEST_F(ConfigurationTest, AFolderGivenInFullIsTakenAsItStands)
+{
+    std::filesystem::create_directories(dir.path() / "Elders");
+    std::filesystem::create_directories(dir.path() / "Databases/Sub");
+    makeContainer("Databases/namen.dat");
+    makeContainer("Elders/namen.dat");
+    auto cfg = ini("[Full]\r\nClass=TNamesDB\r\nPath=" + dir.stored("Elders").str() + "\r\nDBFileName=namen.dat\r\n" +
+                   "[Gone]\r\nClass=TNamesDB\r\nPath=" + dir.stored("Weg").str() + "\r\nDBFileName=namen.dat\r\n" +
+                   "[Relative]\r\nClass=TNamesDB\r\nPath=Sub\\\r\nDBFileName=namen.dat\r\n");
+    EXPECT_TRUE(TDatabase::CanCreateFromIni(*cfg, "Full"));
+    const CString file = cfg->GetFileName("Full", "DBFileName");
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_GE(file.Find("Elders"), 0) << file.ToUtf8();
+    EXPECT_FALSE(TDatabase::CanCreateFromIni(*cfg, "Gone")) << "a folder that is not there";
+    EXPECT_TRUE(TDatabase::CanCreateFromIni(*cfg, "Relative"));
+    std::filesystem::remove_all(dir.path() / "Databases/Sub");
+    EXPECT_FALSE(TDatabase::CanCreateFromIni(*cfg, "Relative")) << "no Sub in the base folder";
+}
+
 TEST_F(ConfigurationTest, OpenModesExtendsAndSynonymCounts)
 {
     auto fill = [&](const std::string& name, std::initializer_list<int> codes) {

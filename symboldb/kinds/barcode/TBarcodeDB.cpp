@@ -306,7 +306,8 @@ void RegisterBarcodeDB()
                                              db->CreateFromIni(&ini, section);
                                              return db;
                                          },
-                                         {}});
+                                         // No file: it draws every concept the concept database knows.
+                                         [](TGlarvinIniFile&, const CString&) { return true; }, vfDrawable});
 }
 
 }  // namespace vesk::glarvin

@@ -397,7 +397,8 @@ void RegisterBlissDBEx()
                                          },
                                          [](TGlarvinIniFile& ini, const CString& section) {
                                              return TBlissDB_Ex::DataFileExists(ini, section);
-                                         }});
+                                         },
+                                         vfDrawable});
 }
 
 }  // namespace vesk::glarvin

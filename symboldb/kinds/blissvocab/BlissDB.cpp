@@ -295,7 +295,8 @@ void RegisterBlissDB()
                                            db->CreateFromIni(ini, section);
                                            return db;
                                        },
-                                       [](TGlarvinIniFile&, const CString&) { return TBlissDB::DataFileExists(); }});
+                                       [](TGlarvinIniFile&, const CString&) { return TBlissDB::DataFileExists(); },
+                                       vfDrawable});
 }
 
 }  // namespace vesk::glarvin

@@ -19,7 +19,7 @@ public:
     static constexpr std::uint32_t kMagic = 0x474C5944;  // "DYLG" on disk
     static constexpr int kHeaderSize = 66;
 
-    TGlyphDB() = default;
+    TGlyphDB() { TGlyphDB::InitIOHandlers(); }
 
     void InitIOHandlers() override;
     // Whether the section's "DBFileName" names an existing file.

@@ -193,7 +193,7 @@ void RegisterPCSDB()
                                          db->CreateFromIni(ini, section);
                                          return db;
                                      },
-                                     nullptr});
+                                     nullptr, vfDrawable});
 }
 
 }  // namespace vesk::glarvin

@@ -141,7 +141,8 @@ void RegisterSignPSDB()
                                         },
                                         [](TGlarvinIniFile& ini, const CString& section) {
                                             return TSignPSDB::DataFileExists(ini, section);
-                                        }});
+                                        },
+                                        vfDrawable});
 }
 
 }  // namespace vesk::glarvin

@@ -104,7 +104,7 @@ void RegisterSoundDB()
                                            db->CreateFromIni(ini, section);
                                            return db;
                                        },
-                                       nullptr});
+                                       nullptr, vfSound});
 }
 
 }  // namespace vesk::glarvin

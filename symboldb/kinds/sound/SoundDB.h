@@ -32,9 +32,9 @@ public:
     bool GetDataKind(TListObject* data, std::uint8_t& kind);
     bool ReleaseData(TListObject* data) override;
     // Plays the entry and returns when it has ended.
-    virtual bool Play(std::int32_t cc, int syn);
+    bool Play(std::int32_t cc, int syn) override;
     // Starts playing handed-out data and returns at once; the data may be released right away.
-    virtual bool PlayData(TListObject* data);
+    bool PlayData(TListObject* data) override;
 
     std::unique_ptr<TSoundData> PrepareData(TStream& stream);
     void FreeData(TListObject* data) { delete data; }

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/base/MessageBox.h"
+#include "platform/base/Paths.h"
 #include "platform/components/Canvas.h"
 #include "platform/components/Streams.h"
 #include "platform/gfx/DeviceContext.h"
@@ -229,6 +234,19 @@ TEST(GlyphDB, FileRoundTripAndOlderLayout)
     auto& r = dynamic_cast<TRectangle&>(*glyph->Elements[1]);
     EXPECT_EQ(r.Center, (TPoint{50, 60}));
     EXPECT_EQ(r.FillKind, 1);
+
+    // Opened from its file, as the database manager opens it: the glyph file's reader is the database's own.
+    {
+        const std::filesystem::path file =
+            std::filesystem::temp_directory_path() / ("vesk-glyphs-" + std::to_string(::getpid()) + ".gly");
+        std::ofstream(file, std::ios::binary) << out.Data();
+        TGlyphDB opened;
+        opened.SetFileName(ToStoredPath(file));
+        EXPECT_TRUE(opened.Open(omRead));
+        EXPECT_NE(opened.FindGlyph(MakeGlyphCode(5, 1, 2, 3)), nullptr);
+        opened.Unlock();
+        std::filesystem::remove(file);
+    }
 
     // An older file: 16-byte records, no header, duplicates allowed.
     std::string old;
