@@ -130,8 +130,11 @@ int CFileAv::ReadField(char separator, bool scrambled, CString* text)
         // Version-1 files may end a field by setting the high bit of its last
         // character instead of writing the separator.
         if (version1_ && b > 0x80) {
-            if ((b & 0x7F) >= 0x20)
-                *text += static_cast<char>(b & 0x7F);
+            // Its low bits may be the separator itself: kept, it would split
+            // the field in two when the record is written back.
+            const std::uint8_t last = b & 0x7F;
+            if (last >= 0x20 && last != static_cast<std::uint8_t>(separator))
+                *text += static_cast<char>(last);
             return b;
         }
         // A control byte (damage, or another key) is left out: written back

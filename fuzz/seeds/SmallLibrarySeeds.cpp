@@ -8,6 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "editor/document/CDrawRect.h"
+#include "editor/document/CVeskDoc.h"
+#include "editor/document/SheetApp.h"
+#include "editor/document/SheetDrawObjHost.h"
+#include "editor/views/CVeskView.h"
+#include "editor/views/SheetViewState.h"
+#include "fuzz/seeds/BlissSet.h"
+#include "platform/base/MessageBox.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/CmdTarget.h"
+#include "platform/ui/WinApp.h"
 #include "wordforms/CFileAv.h"
 #include "wordforms/CVvData.h"
 
@@ -102,6 +113,58 @@ void WaveSeeds(const std::filesystem::path& root)
     Put(root, "wave", "stereo16-list", Wave(2, 16, 22050, 5, list));
 }
 
+void BlissSeeds(const std::filesystem::path& root)
+{
+    // Byte 0 says which file the rest is.
+    const fuzz_bliss::SetFiles set = fuzz_bliss::SmallSet();
+    Put(root, "bliss", "tbl", std::string(1, '\0') + std::string(set.tbl.begin(), set.tbl.end()));
+    Put(root, "bliss", "sym", std::string(1, '\1') + std::string(set.sym.begin(), set.sym.end()));
+    Put(root, "bliss", "wrd", std::string(1, '\2') + std::string(set.wrd.begin(), set.wrd.end()));
+    Put(root, "bliss", "fnt", std::string(1, '\3') + set.font);
+}
+
+// A cell with a text, a shape and a type, copied by the sheet view with the
+// all-data switch off and on; byte 0 of the seed is that switch.
+void ClipboardSeeds(const std::filesystem::path& root)
+{
+    vesk::EnsureUiApplication();
+    for (int allData = 0; allData < 2; ++allData) {
+        ScopedSheetApp app;
+        ScopedSheetViewState state;
+        sheetViewState().m_bAllData = allData != 0;
+        SheetDrawObjHost host;
+        ScopedDrawObjHost installHost(host);
+        vesk::ScriptedMessageBoxes boxes;
+        CVeskDoc doc;
+        doc.m_bAutoDelete = FALSE;
+        doc.OnNewDocument();
+        doc.m_blad.columns = 2;
+        doc.m_blad.rows = 2;
+        auto* view = new CVeskView;
+        view->CreateView(nullptr, &doc);
+        doc.m_nSelectionState = 1;
+        doc.m_nCurCol = 0;
+        doc.m_nCurRow = 1;
+        const int cell = doc.CurrentCell();
+        auto text = doc.MakeText("Water", 0x40);
+        text->m_pDocument = &doc;
+        doc.m_objects[size_t(cell)].AddTail(text.release());
+        auto* rect = new CDrawRect(CDrawObj::Rect{-250, -180, 250, 180});
+        rect->m_nShape = CDrawRect::roundRectangle;
+        rect->m_text = "Rond";
+        rect->m_pDocument = &doc;
+        doc.m_objects[size_t(cell)].AddTail(rect);
+        doc.SetVakSpecial(cell, 1, 3, "");
+        doc.m_kleur[size_t(cell)].m_crColour = 0x00FF00;
+        view->LoadSelectedCell();
+        (void)vesk::ExecuteCommandChecked(view, vesk::ID_EDIT_COPY);
+        const std::string record = vesk::COleDataObject().GetData(CVeskView::ClipboardFormat()).value_or("");
+        view->DestroyWindow();
+        if (!record.empty())
+            Put(root, "clipboard", allData ? "all-data" : "objects", std::string(1, char(allData)) + record);
+    }
+}
+
 }  // namespace
 
 void smallLibrarySeeds(const std::filesystem::path& root)
@@ -109,4 +172,6 @@ void smallLibrarySeeds(const std::filesystem::path& root)
     WordFormSeeds(root);
     IrSeeds(root);
     WaveSeeds(root);
+    BlissSeeds(root);
+    ClipboardSeeds(root);
 }

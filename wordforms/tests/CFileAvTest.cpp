@@ -111,8 +111,10 @@ TEST_F(WordFormFiles, WhatADamagedFileGaveIsSavedSoThatItReadsBack)
     const std::string records = std::string("%leeg%%%%%%%%\r\nZ!%ka\x0F\x0F\x0F\x0F\x0F\x0Ft%katten%%%%%%%\r\nB!%gro\x1Fot%%%%%%%%\r\n");
     const std::string files[] = {
         "00000002\r\n000003\r\n" + records,
-        // Version 1: a field ended by a high-bit control byte.
+        // Version 1: a field ended by a high-bit control byte,
         std::string("00000001\r\n000001\r\nZ!%kat\x8Fkatten%%%%%%%\r\n"),
+        // and one whose low bits are the separator.
+        std::string("00000001\r\n000001\r\nZ!%kat\xA5katten%%%%%%%\r\n"),
     };
     for (const std::string& original : files) {
         SCOPED_TRACE(original.substr(0, 8));
