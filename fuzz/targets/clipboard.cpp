@@ -6,6 +6,9 @@
 // open again with the cell's objects and type.
 #include <cstdlib>
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include "editor/document/CDrawFiguur.h"
 #include "editor/document/CDrawPoly.h"
 #include "editor/document/CDrawRect.h"
@@ -70,6 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)vesk::ExecuteCommandChecked(view, vesk::ID_EDIT_PASTE);
     const bool pasted = boxes.count() == 0;
     view->DestroyWindow();
+    // What this run made goes with it (the view's window is deleted from the
+    // queue, the record is taken off the clipboard): a run that keeps
+    // allocations looks like a leak and is checked at great cost.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    vesk::EmptyClipboard();
     if (!pasted)
         return 0;
 
