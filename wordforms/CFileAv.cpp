@@ -130,10 +130,17 @@ int CFileAv::ReadField(char separator, bool scrambled, CString* text)
         // Version-1 files may end a field by setting the high bit of its last
         // character instead of writing the separator.
         if (version1_ && b > 0x80) {
-            *text += static_cast<char>(b & 0x7F);
+            // Its low bits may be the separator itself: kept, it would split
+            // the field in two when the record is written back.
+            const std::uint8_t last = b & 0x7F;
+            if (last >= 0x20 && last != static_cast<std::uint8_t>(separator))
+                *text += static_cast<char>(last);
             return b;
         }
-        *text += static_cast<char>(b);
+        // A control byte (damage, or another key) is left out: written back
+        // it could scramble into a line end or the end marker and cut the file.
+        if (b >= 0x20)
+            *text += static_cast<char>(b);
         raw = ReadByte();
         if (raw == CR)
             return CR;
@@ -234,7 +241,12 @@ std::vector<std::uint8_t> CFileAv::Encode(int origin)
     for (int i = 0; i < table_->GetCount(); ++i) {
         if (table_->GetOrigin(i) != origin)
             continue;
-        PutText(out, table_->GetRecordString(i), true);
+        // Every counted entry gets its line, one without a type too: a
+        // missing line would make the whole file read as too short.
+        CString record = table_->GetType(i) + "%";
+        for (int j = 0; j < CVvData::kForms; ++j)
+            record += table_->GetForm(i, j) + "%";
+        PutText(out, record, true);
         out.push_back(CR), out.push_back(LF);
     }
     return out;

@@ -104,6 +104,13 @@ bool BlissData::LoadFromImages(std::vector<std::uint8_t> tbl, std::vector<std::u
         Free();
         return false;
     }
+    // A standard range reaching 20000 would share its numbers with the
+    // extended range: no number would be one symbol, and a walk over both
+    // ranges would go round for ever.
+    if (tbl_.StdCount() >= kExtendedBase) {
+        Free();
+        return false;
+    }
     loaded_ = true;
     return true;
 }

@@ -318,6 +318,21 @@ public:
         return (dashIndex_ % 2 == 0) ? kPenOn : kPenGap;
     }
 
+    // The dash as after `steps` calls of currentDash, in at most one pattern's length of steps.
+    void skipDash(long long steps)
+    {
+        const std::vector<int>& pat = DashPattern(st_.pen->style());
+        if (pat.empty() || steps <= 0)
+            return;
+        long long period = 0;
+        for (int len : pat)
+            period += len;
+        if (period <= 0)
+            return;
+        for (long long n = steps % period + (steps >= period ? period : 0); n > 0; --n)
+            (void)currentDash();
+    }
+
     // One segment, leaving out its last pixel.
     void segment(IPoint a, IPoint b)
     {
@@ -331,6 +346,12 @@ public:
         }
         if (penWidth() > 1) {
             wideSegment(a, b);
+            return;
+        }
+        // A segment wholly off the mask (the many short pieces of a huge
+        // rounded outline) only moves the dash on by the pixels it would step.
+        if (!nearMask(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y))) {
+            skipDash(std::max(dx, dy));
             return;
         }
         long long err = dx - dy;

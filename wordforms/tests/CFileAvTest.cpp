@@ -103,6 +103,55 @@ TEST_F(WordFormFiles, StrayLineEndsDoNotShiftTheKey)
     EXPECT_EQ(table.GetRecordString(1), "Z!%hond%honden%hondje%%%%%%");
 }
 
+// Entries a damaged file can give that the writer once turned into a file
+// its reader refused: one without a type (written as an empty line the count
+// still held) and forms holding control bytes (scrambled into a line end).
+TEST_F(WordFormFiles, WhatADamagedFileGaveIsSavedSoThatItReadsBack)
+{
+    const std::string records = std::string("%leeg%%%%%%%%\r\nZ!%ka\x0F\x0F\x0F\x0F\x0F\x0Ft%katten%%%%%%%\r\nB!%gro\x1Fot%%%%%%%%\r\n");
+    const std::string files[] = {
+        "00000002\r\n000003\r\n" + records,
+        // Version 1: a field ended by a high-bit control byte,
+        std::string("00000001\r\n000001\r\nZ!%kat\x8Fkatten%%%%%%%\r\n"),
+        // and one whose low bits are the separator.
+        std::string("00000001\r\n000001\r\nZ!%kat\xA5katten%%%%%%%\r\n"),
+    };
+    for (const std::string& original : files) {
+        SCOPED_TRACE(original.substr(0, 8));
+        WriteFile(kMainFileName, original);
+        std::vector<std::string> want;
+        {
+            CVvData table;
+            ASSERT_TRUE(Read(table));
+            for (int i = 0; i < table.GetCount(); ++i)
+                for (int j = 0; j < CVvData::kForms; ++j) {
+                    const std::string form = table.GetForm(i, j).str();
+                    for (char c : form)
+                        EXPECT_GE(static_cast<unsigned char>(c), 0x20u);
+                }
+            for (int i = 0; i < table.GetCount(); ++i)
+                want.push_back((table.GetType(i) + "|" + table.GetRecordString(i) + "|" + table.GetForm(i, 0)).str());
+            ASSERT_GE(table.SetEntry(0, "O!", table.GetCount(), {"nieuw", "", "", "", "", "", "", ""}), 0);
+            ASSERT_TRUE(table.Save());
+        }
+        want.push_back("O!|O!%nieuw%%%%%%%%|nieuw");
+        CVvData table;
+        CString error;
+        ASSERT_TRUE(Read(table, &error)) << error.str();
+        std::vector<std::string> got;
+        for (int i = 0; i < table.GetCount(); ++i)
+            got.push_back((table.GetType(i) + "|" + table.GetRecordString(i) + "|" + table.GetForm(i, 0)).str());
+        EXPECT_EQ(got, want);
+    }
+    // The forms of the plain file read without their control bytes.
+    WriteFile(kMainFileName, files[0]);
+    CVvData table;
+    ASSERT_TRUE(Read(table));
+    EXPECT_EQ(table.GetForm(0, 0), "leeg");
+    EXPECT_EQ(table.GetForm(1, 0), "kat");
+    EXPECT_EQ(table.GetForm(2, 0), "groot");
+}
+
 TEST_F(WordFormFiles, BrokenFilesAreRefusedWithTheirError)
 {
     const CString header = "[ReadFileVervoeg] Bestand header fout (!00x)";

@@ -138,6 +138,23 @@ TEST(BlissData, FolderSearchTakesTheFirstFolderWithAllFourFiles)
     fs::remove_all(root);
 }
 
+// A standard range up to or past 20000 overlaps the extended range; a word
+// search over such a table used to go round for ever.
+TEST(BlissData, RefusesAStandardRangeReachingTheExtendedOne)
+{
+    for (const int stdCount : {20000, 20017, 32767}) {
+        SCOPED_TRACE(stdCount);
+        BlissData d;
+        EXPECT_FALSE(d.LoadFromImages(Header(5, 4, stdCount, stdCount + 3), EmptyFile(18), EmptyFile(32),
+                                      bliss_test::kFont));
+        EXPECT_FALSE(d.Loaded());
+        EXPECT_EQ(NextBlissNrForSubstring(d, "a", false, true, 1), -1);
+    }
+    BlissData d;
+    EXPECT_TRUE(d.LoadFromImages(Header(5, 4, 19999, 20002), EmptyFile(18), EmptyFile(32), bliss_test::kFont));
+    EXPECT_EQ(NextBlissNr(d, "niets", 1), -1);
+}
+
 TEST(BlissData, DamagedFilesNeverCrashOrHang)
 {
     // Random records under plausible headers: every question answers, every

@@ -372,3 +372,34 @@ TEST_F(RasterTest, FocusRectangleIsDottedAndGoesAwayWhenDrawnTwice)
     dc.DrawFocusRect({2, 2, 12, 8});
     EXPECT_EQ(count(kWhite), 32 * 32);
 }
+
+// A dashed outline that leaves the surface in many short pieces and comes
+// back is not walked pixel by pixel out there, yet its dashes meet the
+// surface where they would have: the same as drawn on a surface large
+// enough to hold the whole outline.
+TEST(RasterDash, PiecesOffTheSurfaceKeepTheDashInStep)
+{
+    std::vector<Point> pts = {{2, 5}, {20, 5}};
+    for (int i = 1; i <= 40; ++i)
+        pts.push_back({20 + 7 * i, 5 + 3 * i});   // away, in short pieces
+    for (int i = 39; i >= 0; --i)
+        pts.push_back({20 + 7 * i, 25 + 2 * i});   // and back
+    pts.push_back({2, 25});
+    for (int style : {PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT}) {
+        SCOPED_TRACE(style);
+        RasterSurface small(32, 32, kWhite), large(320, 160, kWhite);
+        for (RasterSurface* s : {&small, &large}) {
+            RasterBackend backend(*s);
+            DeviceContext dc(backend);
+            dc.SelectObject(CreatePen(style, 1, kBlack));
+            dc.Polyline(pts.data(), static_cast<int>(pts.size()));
+        }
+        int inked = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                EXPECT_EQ(small.getPixel(x, y), large.getPixel(x, y)) << x << "," << y;
+                inked += small.getPixel(x, y) == kBlack;
+            }
+        EXPECT_GT(inked, 10);
+    }
+}
