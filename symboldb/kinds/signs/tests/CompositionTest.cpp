@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -280,4 +282,20 @@ TEST(SignParts, StyleMirrorAndTurnSteps)
     EXPECT_EQ(face.PartClass4, 0x10001Fu);
     face.SetPart(0x0C0009);
     EXPECT_EQ(face.PartClass3, 0x0C0009u);
+}
+
+TEST(CompositionDrawing, PartsFarOutsideTheFrameStayInsideTheIntRange)
+{
+    // Places from a damaged file: far beyond the percentages a part can have.
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    TRect target{0, 0, 300, 100};
+    bool fit = false;
+    const TRect far = PlacePart(target, fit, kMax, kMin, kMax, kMax);
+    EXPECT_LE(far.Left, far.Right);
+    EXPECT_GT(far.Right, 300);
+    EXPECT_LT(far.Top, 0);
+    EXPECT_LT(static_cast<std::int64_t>(far.Right) - far.Left, std::int64_t{kMax});
+    EXPECT_EQ(Shifted(kMin, 2), kMin);
+    EXPECT_EQ(Shifted(kMax, -1), kMax);
+    EXPECT_EQ(Shifted(50, 2), 48);
 }
