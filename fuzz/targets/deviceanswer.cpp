@@ -50,6 +50,10 @@
 #include "tools/CZavFile.h"
 #include "platform/settings/Profile.h"
 
+// Last: Qt's keywords would clash with the names above.
+#include <QCoreApplication>
+#include <QEvent>
+
 using namespace vesk;
 
 namespace {
@@ -260,6 +264,8 @@ void EditorOperation(int operation, sim::DeviceModel& model)
         }
     }
     view->DestroyWindow();
+    // The windows go at the next turn of the event loop; each run is one turn.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (std::getenv("FUZZ_DEBUG"))
         std::fprintf(stderr, "sheets on the device: %zu, ir file %d\n", model.sheets.sheets.size(),
                      static_cast<int>(std::filesystem::exists(fuzz::Scratch() / "set.ir")));
