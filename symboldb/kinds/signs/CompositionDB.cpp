@@ -303,6 +303,8 @@ void TCompositionDB::DrawById(TGlyphDB& glyphs, std::int32_t no, const TModifier
 {
     if (depth > kMaxReferenceDepth)
         return;
+    if (depth > 0 && referencesLeft_-- <= 0)
+        return;
     if (TComposition* c = FindComposition(no))
         DrawComposition(glyphs, *c, modifiers, rect, fit, canvas, depth);
 }
@@ -310,6 +312,8 @@ void TCompositionDB::DrawById(TGlyphDB& glyphs, std::int32_t no, const TModifier
 void TCompositionDB::DrawComposition(TGlyphDB& glyphs, TComposition& c, const TModifiers* modifiers, const TRect& r,
                                      bool fit, TCanvas& canvas, int depth)
 {
+    if (depth == 0)
+        referencesLeft_ = kMaxDrawnReferences;
     const int pen = PenWidth(r);
     int defaults = 0;
     for (const auto& e : c.Elements)
