@@ -122,6 +122,11 @@ void CWordListImage::CleanEntries(int fileType, bool towardsPc)
     std::vector<CString> kept;
     kept.reserve(m_entries.size());
     for (CString e : m_entries) {
+        // The device ends an entry at its first 0 byte (and takes a slot that
+        // starts with one for free): cut it there, as the device would read it.
+        const int end = e.Find('\0');
+        if (end >= 0)
+            e = e.Left(end);
         if (width > 0 && e.GetLength() > width)
             e.Empty();
         if (keyed && e.Find('=') < 0)

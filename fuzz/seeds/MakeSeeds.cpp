@@ -469,6 +469,7 @@ void settingsSeeds()
 }  // namespace
 
 void smallLibrarySeeds(const std::filesystem::path& root);
+void partsSeeds(const std::filesystem::path& root);
 
 int main(int argc, char** argv)
 {
@@ -482,5 +483,6 @@ int main(int argc, char** argv)
     sheetSeeds();
     settingsSeeds();
     smallLibrarySeeds(g_root);
+    partsSeeds(g_root);
     return 0;
 }

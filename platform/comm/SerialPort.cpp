@@ -29,6 +29,13 @@ constexpr std::int64_t kBitsPerByte = 11;  // start, 8 data, parity, stop
 
 std::mutex g_hookMutex;
 SerialPort::ModemStatusHook g_modemHook;
+SerialLine* g_standIn = nullptr;
+
+SerialLine* standIn()
+{
+    std::lock_guard lock(g_hookMutex);
+    return g_standIn;
+}
 
 speed_t speedFor(unsigned long baud)
 {
@@ -72,6 +79,13 @@ SerialPort::~SerialPort() { close(); }
 Status SerialPort::open(const std::string& path)
 {
     close();
+    if (SerialLine* line = standIn()) {
+        if (!line->open(path))
+            return Error::os("open " + path, ENOENT);
+        line_ = line;
+        path_ = path;
+        return {};
+    }
     auto fd = openExclusive(path);
     if (!fd)
         return std::move(fd).takeError();
@@ -82,6 +96,9 @@ Status SerialPort::open(const std::string& path)
 
 void SerialPort::close()
 {
+    if (line_)
+        line_->close();
+    line_ = nullptr;
     if (fd_ >= 0) {
         (void)::ioctl(fd_, TIOCNXCL);
         ::close(fd_);  // also drops the flock
@@ -92,11 +109,15 @@ void SerialPort::close()
 
 Status SerialPort::configure(unsigned long baud)
 {
-    if (fd_ < 0)
+    if (!isOpen())
         return Error::badArgument("port not open");
     speed_t speed = speedFor(baud);
     if (speed == B0)
         return Error::unsupported("baud rate " + std::to_string(baud));
+    if (line_) {
+        baud_ = baud;
+        return {};
+    }
     termios t{};
     if (::tcgetattr(fd_, &t) != 0)
         return Error::os("tcgetattr");
@@ -149,6 +170,8 @@ Result<short> SerialPort::waitReady(short events, std::int64_t deadlineMs) const
 
 Result<std::size_t> SerialPort::read(std::span<std::uint8_t> data)
 {
+    if (line_)
+        return line_->read(data, timeouts_);
     if (fd_ < 0)
         return Error::badArgument("port not open");
     const std::int64_t start = clock().monotonicMs();
@@ -182,6 +205,8 @@ Result<std::size_t> SerialPort::read(std::span<std::uint8_t> data)
 
 Result<std::size_t> SerialPort::write(std::span<const std::uint8_t> data)
 {
+    if (line_)
+        return line_->write(data);
     if (fd_ < 0)
         return Error::badArgument("port not open");
     const std::int64_t lineMs =
@@ -216,6 +241,8 @@ Result<unsigned> SerialPort::modemStatus() const
                 return *v;
         }
     }
+    if (line_)
+        return line_->modemStatus();
     if (fd_ < 0)
         return Error::badArgument("port not open");
     int bits = 0;
@@ -235,8 +262,20 @@ void SerialPort::setModemStatusHook(ModemStatusHook hook)
     g_modemHook = std::move(hook);
 }
 
+void SerialPort::setStandIn(SerialLine* line)
+{
+    std::lock_guard lock(g_hookMutex);
+    g_standIn = line;
+}
+
 bool SerialPort::probe(const std::string& path)
 {
+    if (SerialLine* line = standIn()) {
+        const bool opened = line->open(path);
+        if (opened)
+            line->close();
+        return opened;
+    }
     auto fd = openExclusive(path);
     if (!fd)
         return false;

@@ -32,6 +32,19 @@ enum ModemLine : unsigned {
     kModemCarrier = 0x80,
 };
 
+// A line that stands in for every tty of the process (tests and fuzzing talk
+// to a scripted device this way, without a terminal and without real waits).
+class SerialLine {
+public:
+    virtual ~SerialLine() = default;
+    virtual bool open(const std::string& path) = 0;
+    virtual void close() = 0;
+    // Reads as a port does: a short count after the time-outs have passed.
+    virtual std::size_t read(std::span<std::uint8_t> data, const SerialReadTimeouts& timeouts) = 0;
+    virtual std::size_t write(std::span<const std::uint8_t> data) = 0;
+    virtual unsigned modemStatus() = 0;
+};
+
 class SerialPort {
 public:
     SerialPort() = default;
@@ -43,7 +56,7 @@ public:
     // OsFailure with EBUSY. An open port is closed first.
     Status open(const std::string& path);
     void close();
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return fd_ >= 0 || line_; }
     const std::string& path() const { return path_; }
 
     // Raw, 8 data bits, even parity with input checking, 1 stop bit, no flow
@@ -68,6 +81,8 @@ public:
     // to use, or nothing to ask the line itself.
     using ModemStatusHook = std::function<std::optional<Result<unsigned>>(const std::string& path)>;
     static void setModemStatusHook(ModemStatusHook hook);
+    // Ports opened from now on talk to the line instead of a tty; null ends that.
+    static void setStandIn(SerialLine* line);
 
     // True when the device can be opened exclusively right now (it is closed
     // again at once).
@@ -79,6 +94,7 @@ private:
     Result<short> waitReady(short events, std::int64_t deadlineMs) const;
 
     int fd_ = -1;
+    SerialLine* line_ = nullptr;
     std::string path_;
     unsigned long baud_ = 115200;
     SerialReadTimeouts timeouts_;

@@ -126,6 +126,8 @@ TEST(WordListImage, CleaningFollowsTheListRules)
         {4, "ok=oke\r\n=x\r\nok=in orde\r\n", {"=x", "ok=in orde"}},
         // Capitals reach the device as small letters; duplicates after that go.
         {1, "Boom\r\nboom\r\nBOOM\r\n", {"boom"}},
+        // The device reads an entry up to its first 0 byte: the list says so.
+        {1, std::string("kaas\0worst\r\n\0\0\0\0ten\r\nmelk\r\n", 27), {"kaas", "melk"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,5 +1,6 @@
 #include "symboldb/kinds/blisselements/BlissElements.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -28,6 +29,14 @@ std::int32_t Get32(const TBlissRecord& r, int offset)
     return static_cast<std::int32_t>(u);
 }
 
+// A place or size: a damaged file may hold anything, and places are added
+// to sizes and nested symbols' offsets; far beyond any symbol grid is cut.
+std::int32_t GetCoord(const TBlissRecord& r, int offset)
+{
+    constexpr std::int32_t kLimit = 1 << 24;
+    return std::clamp(Get32(r, offset), -kLimit, kLimit);
+}
+
 std::uint16_t Get16(const TBlissRecord& r, int offset)
 {
     return static_cast<std::uint16_t>(r[static_cast<size_t>(offset)] | (r[static_cast<size_t>(offset + 1)] << 8));
@@ -35,7 +44,13 @@ std::uint16_t Get16(const TBlissRecord& r, int offset)
 
 }  // namespace
 
-int BlissRound(double v) { return static_cast<int>(std::nearbyint(v)); }
+// Sizes and places come from the file and may be anything: kept to what a
+// drawing can use, so that sums of them stay inside an int.
+int BlissRound(double v)
+{
+    constexpr double kLimit = 1 << 28;
+    return std::isnan(v) ? 0 : static_cast<int>(std::nearbyint(std::clamp(v, -kLimit, kLimit)));
+}
 
 std::unique_ptr<TBlissElement> TBlissElement::Create(TBlissRecordType type)
 {
@@ -79,9 +94,9 @@ void TBlissElement::ReadRecord(const TBlissRecord& record)
     // Angle and variant are read signed, as they were written from signed fields.
     Angle = static_cast<std::int16_t>(Get16(record, 13));
     SetVariant(static_cast<std::int8_t>(record[12]));
-    Scale = Get32(record, 8);
-    X = Get32(record, 0);
-    Y = Get32(record, 4);
+    Scale = GetCoord(record, 8);
+    X = GetCoord(record, 0);
+    Y = GetCoord(record, 4);
 }
 
 void TBlissElement::Assign(const TBlissElement& source)
@@ -124,7 +139,7 @@ void TBlissCircleArc::WriteRecord(TBlissRecord& record) const
 void TBlissCircleArc::ReadRecord(const TBlissRecord& record)
 {
     TBlissElement::ReadRecord(record);
-    Radius = Get32(record, 16);
+    Radius = GetCoord(record, 16);
     Sweep = static_cast<std::int16_t>(Get16(record, 20));
 }
 
@@ -148,8 +163,8 @@ void TBlissWave::WriteRecord(TBlissRecord& record) const
 void TBlissWave::ReadRecord(const TBlissRecord& record)
 {
     TBlissElement::ReadRecord(record);
-    Height = Get32(record, 16);
-    Width = Get32(record, 20);
+    Height = GetCoord(record, 16);
+    Width = GetCoord(record, 20);
     Direction = record[24];
 }
 
@@ -172,7 +187,7 @@ void TBlissLine::WriteRecord(TBlissRecord& record) const
 void TBlissLine::ReadRecord(const TBlissRecord& record)
 {
     TBlissElement::ReadRecord(record);
-    Length = Get32(record, 16);
+    Length = GetCoord(record, 16);
 }
 
 void TBlissLine::Assign(const TBlissElement& source)
@@ -192,8 +207,8 @@ void TBlissArrow::WriteRecord(TBlissRecord& record) const
 void TBlissArrow::ReadRecord(const TBlissRecord& record)
 {
     TBlissElement::ReadRecord(record);
-    Shaft = Get32(record, 16);
-    Head = Get32(record, 20);
+    Shaft = GetCoord(record, 16);
+    Head = GetCoord(record, 20);
 }
 
 void TBlissArrow::Assign(const TBlissElement& source)
@@ -215,8 +230,8 @@ void TBlissRectangle::WriteRecord(TBlissRecord& record) const
 void TBlissRectangle::ReadRecord(const TBlissRecord& record)
 {
     TBlissElement::ReadRecord(record);
-    Width = Get32(record, 16);
-    Height = Get32(record, 20);
+    Width = GetCoord(record, 16);
+    Height = GetCoord(record, 20);
 }
 
 void TBlissRectangle::Assign(const TBlissElement& source)
@@ -244,8 +259,8 @@ void TBlissTriangle::WriteRecord(TBlissRecord& record) const
 void TBlissTriangle::ReadRecord(const TBlissRecord& record)
 {
     TBlissElement::ReadRecord(record);
-    Width = Get32(record, 16);
-    Height = Get32(record, 20);
+    Width = GetCoord(record, 16);
+    Height = GetCoord(record, 20);
 }
 
 void TBlissTriangle::Assign(const TBlissElement& source)
@@ -266,7 +281,7 @@ void TBlissHeart::WriteRecord(TBlissRecord& record) const
 void TBlissHeart::ReadRecord(const TBlissRecord& record)
 {
     TBlissElement::ReadRecord(record);
-    Size = Get32(record, 16);
+    Size = GetCoord(record, 16);
 }
 
 void TBlissHeart::Assign(const TBlissElement& source)
@@ -287,8 +302,8 @@ void TBlissChar::WriteRecord(TBlissRecord& record) const
 void TBlissChar::ReadRecord(const TBlissRecord& record)
 {
     TBlissElement::ReadRecord(record);
-    CharWidth = Get32(record, 16);
-    CharHeight = Get32(record, 20);
+    CharWidth = GetCoord(record, 16);
+    CharHeight = GetCoord(record, 20);
     Char = Get16(record, 24);
 }
 
@@ -317,8 +332,8 @@ void TBlissString::WriteRecord(TBlissRecord& record) const
 void TBlissString::ReadRecord(const TBlissRecord& record)
 {
     TBlissElement::ReadRecord(record);
-    CharWidth = Get32(record, 16);
-    CharHeight = Get32(record, 20);
+    CharWidth = GetCoord(record, 16);
+    CharHeight = GetCoord(record, 20);
     Text.assign(1, Get16(record, 24));
 }
 

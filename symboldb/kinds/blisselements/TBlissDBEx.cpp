@@ -122,10 +122,11 @@ bool TBlissDB_Ex::extentOf(const TBlissSymbol& symbol, int& width, int& height) 
 {
     int left = 10000, bottom = 10000, right = 0, top = 0;
     bool found = false;
+    int visitsLeft = kMaxSubSymbolVisits;
     const auto walk = [&](auto&& self, const TBlissSymbol& s, int dx, int dy, int depth) -> void {
         for (const auto& e : s.Elements) {
             if (const auto* sub = dynamic_cast<const TBlissSubSymbol*>(e.get())) {
-                if (sub->SymbolId == s.Id || depth >= kMaxSubSymbolDepth)
+                if (sub->SymbolId == s.Id || depth >= kMaxSubSymbolDepth || visitsLeft-- <= 0)
                     continue;
                 if (const TBlissSymbol* target = FindSymbolAnywhere(sub->SymbolId))
                     self(self, *target, dx + sub->X, dy + sub->Y, depth + 1);
@@ -193,13 +194,14 @@ double TBlissDB_Ex::scaleFactor(const TRect& rect, const TBlissSymbol* symbol, c
     return f < 0 ? 0 : f;
 }
 
-void TBlissDB_Ex::flatten(const TBlissSymbol& symbol, int dx, int dy, TBlissSymbol& into, int depth) const
+void TBlissDB_Ex::flatten(const TBlissSymbol& symbol, int dx, int dy, TBlissSymbol& into, int depth,
+                          int& visitsLeft) const
 {
     for (const auto& e : symbol.Elements) {
         if (const auto* sub = dynamic_cast<const TBlissSubSymbol*>(e.get())) {
-            if (sub->SymbolId != symbol.Id && depth < kMaxSubSymbolDepth)
+            if (sub->SymbolId != symbol.Id && depth < kMaxSubSymbolDepth && visitsLeft-- > 0)
                 if (const TBlissSymbol* target = FindSymbolAnywhere(sub->SymbolId))
-                    flatten(*target, dx + sub->X, dy + sub->Y, into, depth + 1);
+                    flatten(*target, dx + sub->X, dy + sub->Y, into, depth + 1, visitsLeft);
             continue;
         }
         std::unique_ptr<TBlissElement> copy = e->Clone();
@@ -220,15 +222,16 @@ void TBlissDB_Ex::PrepareSymbol(const TBlissSymbol& symbol, const TModifiers& m,
 {
     work.Elements.clear();
     work.Id = symbol.Id;
+    int visitsLeft = kMaxSubSymbolVisits;
     const bool framed = m.Has(34) && symbol.Elements.size() > 1 && !IsIndicator(*symbol.Elements.front(), 13);
     if (framed) {
         auto frame = MakeIndicator(13, 48, 352);
         work.Elements.push_back(frame->Clone());
-        flatten(symbol, 128, 0, work, 0);
+        flatten(symbol, 128, 0, work, 0, visitsLeft);
         frame->X = w + 208;
         work.Elements.push_back(std::move(frame));
     } else {
-        flatten(symbol, 0, 0, work, 0);
+        flatten(symbol, 0, 0, work, 0, visitsLeft);
     }
 
     if (m.Has(0)) {

@@ -23,8 +23,11 @@ public:
 class TBlissDB_Ex : public TDrawableVocabulary {
 public:
     static constexpr std::int32_t kFirstOwnId = 20000;
-    // Sub-symbols nested deeper than this are not followed.
+    // Sub-symbols nested deeper than this are not followed,
     static constexpr int kMaxSubSymbolDepth = 16;
+    // nor more than this many in all for one symbol: a few on each of the 16
+    // levels would multiply without end.
+    static constexpr int kMaxSubSymbolVisits = 1024;
 
     TBlissDB_Ex();
 
@@ -60,7 +63,7 @@ private:
     // Width and height of a symbol's elements in grid units; false when it has none.
     bool extentOf(const TBlissSymbol& symbol, int& width, int& height) const;
     bool itemSize(std::int32_t id, int& width, int& height);
-    void flatten(const TBlissSymbol& symbol, int dx, int dy, TBlissSymbol& into, int depth) const;
+    void flatten(const TBlissSymbol& symbol, int dx, int dy, TBlissSymbol& into, int depth, int& visitsLeft) const;
     double scaleFactor(const TRect& rect, const TBlissSymbol* symbol, const TModifiers& m) const;
 
     std::map<std::int32_t, std::unique_ptr<TBlissSymbolHandle>> handles_;

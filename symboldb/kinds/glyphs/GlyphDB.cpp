@@ -14,6 +14,8 @@ namespace vesk::glarvin {
 
 namespace {
 
+constexpr int kMaxRecordsPerGlyph = 0xFFFF;
+
 std::unique_ptr<TDrawElement> MakeElement(std::uint8_t type, bool wide)
 {
     switch (type) {
@@ -139,7 +141,12 @@ bool TGlyphDB::WriteGlyphFile(TStream& file)
     file.WriteBuffer(header, kHeaderSize);
 
     bool written = false;
-    for (const auto& glyph : Glyphs.Items) {
+    for (size_t index = 0; index < Glyphs.Items.size(); ++index) {
+        const auto& glyph = Glyphs.Items[index];
+        // Older files may hold a code twice, and this layout's reader stops at a
+        // repeated code: keep the glyph that lookups find, the last one.
+        if (Glyphs.IndexOfCode(glyph->Code) != static_cast<int>(index))
+            continue;
         const std::int64_t glyphAt = file.Position();
         std::uint8_t r[kGlyphRecord32] = {};
         r[0] = grGlyph;
@@ -161,9 +168,13 @@ bool TGlyphDB::WriteGlyphFile(TStream& file)
             if (auto* polygon = dynamic_cast<const TPolygon*>(e.get())) {
                 // At most 255 points fit the count byte.
                 const int n = std::min<int>(static_cast<int>(polygon->Points.size()), 255);
+                // The glyph record counts the records after it in 16 bits.
+                if (records + std::max(1, (n + 6) / 7) > kMaxRecordsPerGlyph)
+                    break;
                 static constexpr std::uint8_t kTypeOfFill[4] = {grPolygonFill0, grPolygonFill1, grPolygonFill2,
                                                                 grPolygonFill3};
-                for (int first = 0; first < n; first += 7) {
+                // A polygon without points still takes its one record, so that it reads back.
+                for (int first = 0; first == 0 || first < n; first += 7) {
                     std::uint8_t p[kGlyphRecord32] = {};
                     p[0] = first == 0 ? (polygon->FillKind < 4 ? kTypeOfFill[polygon->FillKind] : grPolygonFill0)
                                       : grPolygonMore;
@@ -177,6 +188,8 @@ bool TGlyphDB::WriteGlyphFile(TStream& file)
                 }
                 continue;
             }
+            if (records + 1 > kMaxRecordsPerGlyph)
+                break;
             std::uint8_t er[kGlyphRecord32] = {};
             e->SaveRecord(er);
             file.WriteBuffer(er, kGlyphRecord32);

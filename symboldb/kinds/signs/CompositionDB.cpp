@@ -1,5 +1,6 @@
 #include "symboldb/kinds/signs/CompositionDB.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/base/Endian.h"
@@ -22,7 +23,13 @@ enum : std::uint8_t { ctComposition = 0, ctGlyph = 1, ctReference = 2 };
 
 std::int32_t I32(const std::uint8_t* p) { return static_cast<std::int32_t>(LoadLe32(p)); }
 
-int Rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
+// Sizes and places come from the file and may be anything: kept to what a
+// drawing can use, so that sums of them stay inside an int.
+int Rnd(double v)
+{
+    constexpr double kLimit = 1 << 28;
+    return std::isnan(v) ? 0 : static_cast<int>(std::nearbyint(std::clamp(v, -kLimit, kLimit)));
+}
 
 struct GlyphRecord {
     int cx, cy, w, h;
@@ -199,7 +206,7 @@ bool TCompositionDB::Read(TStream& file)
             } else if (cls == 5) {
                 head->Face.PartClass5 = g.code;
                 if (head->Face.CentreY != g.cy)
-                    head->Face.Part5Offset = std::clamp(head->Face.CentreY - g.cy, 0, 2);
+                    head->Face.Part5Offset = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{head->Face.CentreY} - g.cy, 0, 2));
             } else {
                 head->Face.CentreX = g.cx;
                 head->Face.CentreY = g.cy;
@@ -238,7 +245,7 @@ bool TCompositionDB::Write(TStream& file) const
                         if (static_cast<std::int32_t>(code) > 0)
                             WriteGlyph(file, c->Id, f, code, f.CentreY);
                     if (static_cast<std::int32_t>(f.PartClass5) > 0)
-                        WriteGlyph(file, c->Id, f, f.PartClass5, f.CentreY - std::max(f.Part5Offset, 0));
+                        WriteGlyph(file, c->Id, f, f.PartClass5, Shifted(f.CentreY, std::max(f.Part5Offset, 0)));
                 } else if (const auto* g = dynamic_cast<const TSignGlyph*>(e.get())) {
                     if (g->CentreX >= 0 && g->CentreX <= 99 && g->CentreY >= 0 && g->CentreY <= 99 &&
                         static_cast<std::int32_t>(g->Code) > 0)
@@ -296,6 +303,8 @@ void TCompositionDB::DrawById(TGlyphDB& glyphs, std::int32_t no, const TModifier
 {
     if (depth > kMaxReferenceDepth)
         return;
+    if (depth > 0 && referencesLeft_-- <= 0)
+        return;
     if (TComposition* c = FindComposition(no))
         DrawComposition(glyphs, *c, modifiers, rect, fit, canvas, depth);
 }
@@ -303,6 +312,8 @@ void TCompositionDB::DrawById(TGlyphDB& glyphs, std::int32_t no, const TModifier
 void TCompositionDB::DrawComposition(TGlyphDB& glyphs, TComposition& c, const TModifiers* modifiers, const TRect& r,
                                      bool fit, TCanvas& canvas, int depth)
 {
+    if (depth == 0)
+        referencesLeft_ = kMaxDrawnReferences;
     const int pen = PenWidth(r);
     int defaults = 0;
     for (const auto& e : c.Elements)
@@ -329,10 +340,10 @@ void TCompositionDB::DrawComposition(TGlyphDB& glyphs, TComposition& c, const TM
         } else if (ref->IsDefault()) {
             q = SplitRect(r, defaults, i - 1);
         } else {
-            const double qw = q.Right - q.Left, qh = q.Bottom - q.Top;
-            q = {Rnd(ref->CentreX / 100.0 * qw) + q.Left, Rnd(ref->CentreY / 100.0 * qh) + q.Top,
-                 Rnd((ref->CentreX + ref->Width) / 100.0 * qw) + q.Left,
-                 Rnd((ref->CentreY + ref->Height) / 100.0 * qh) + q.Top};
+            const double qw = static_cast<double>(q.Right) - q.Left, qh = static_cast<double>(q.Bottom) - q.Top;
+            q = {Rnd(ref->CentreX / 100.0 * qw + q.Left), Rnd(ref->CentreY / 100.0 * qh + q.Top),
+                 Rnd((static_cast<double>(ref->CentreX) + ref->Width) / 100.0 * qw + q.Left),
+                 Rnd((static_cast<double>(ref->CentreY) + ref->Height) / 100.0 * qh + q.Top)};
         }
         DrawById(glyphs, ref->CompositionNo, modifiers, q, fit, canvas, depth + 1);
     }

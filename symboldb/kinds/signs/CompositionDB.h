@@ -24,6 +24,9 @@ public:
     static constexpr int kHeaderSize = 66;
     // References nested deeper than this are not followed (a cycle would never end).
     static constexpr int kMaxReferenceDepth = 16;
+    // One drawing follows at most this many references in all: a few
+    // references on each of 16 levels would multiply without end.
+    static constexpr int kMaxDrawnReferences = 1024;
 
     // Registers the reader and writer with the file's owner.
     explicit TCompositionDB(TDwFileIO& fileOwner);
@@ -52,6 +55,7 @@ public:
 
 private:
     TDwFileIO& owner_;
+    int referencesLeft_ = 0;
 };
 
 }  // namespace vesk::glarvin

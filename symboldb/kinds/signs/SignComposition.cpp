@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/base/Endian.h"
 #include "symboldb/framework/Database.h"
@@ -12,7 +13,13 @@ namespace vesk::glarvin {
 
 namespace {
 
-int Rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
+// Sizes and places come from the file and may be anything: kept to what a
+// drawing can use, so that sums of them stay inside an int.
+int Rnd(double v)
+{
+    constexpr double kLimit = 1 << 28;
+    return std::isnan(v) ? 0 : static_cast<int>(std::nearbyint(std::clamp(v, -kLimit, kLimit)));
+}
 
 template <typename T>
 const T* As(const TCompositionElement& e)
@@ -22,16 +29,22 @@ const T* As(const TCompositionElement& e)
 
 }  // namespace
 
+int Shifted(int centreY, int offset)
+{
+    const std::int64_t y = std::int64_t{centreY} - offset;
+    return static_cast<int>(std::clamp<std::int64_t>(y, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 TRect PlacePart(TRect& rect, bool& fit, int cx, int cy, int w, int h)
 {
     if (fit) {
         rect = FitAspectRect(rect, 100, 100);
         fit = false;
     }
-    const double rw = rect.Right - rect.Left;
-    const double rh = rect.Bottom - rect.Top;
-    return {Rnd((cx - w * 0.5) / 100 * rw) + rect.Left, Rnd((cy - h * 0.5) / 100 * rh) + rect.Top,
-            Rnd((cx + w * 0.5) / 100 * rw) + rect.Left, Rnd((cy + h * 0.5) / 100 * rh) + rect.Top};
+    const double rw = static_cast<double>(rect.Right) - rect.Left;
+    const double rh = static_cast<double>(rect.Bottom) - rect.Top;
+    return {Rnd((cx - w * 0.5) / 100 * rw + rect.Left), Rnd((cy - h * 0.5) / 100 * rh + rect.Top),
+            Rnd((cx + w * 0.5) / 100 * rw + rect.Left), Rnd((cy + h * 0.5) / 100 * rh + rect.Top)};
 }
 
 // --- base ---------------------------------------------------------------------------------
@@ -336,7 +349,7 @@ void TSignHead::Draw(TGlyphDB& db, TCanvas& canvas, const TModifiers* modifiers,
     const TModifiers none;
     for (int i = 0; i < 5; ++i) {
         const int shift = i == 3 ? Face.Part5Offset : 0;
-        const TRect r = PlacePart(rect, fit, Face.CentreX, Face.CentreY - shift, Face.Width, Face.Height);
+        const TRect r = PlacePart(rect, fit, Face.CentreX, Shifted(Face.CentreY, shift), Face.Width, Face.Height);
         db.DrawGlyph(*Face.PartInDrawOrder(i), canvas, r, 0, Direction, pen, penWidth, &none);
     }
 }

@@ -178,5 +178,7 @@ public:
 // The rectangle at a part's percentages; with fit, the target first becomes
 // its centred square (for the caller too) and fit is cleared.
 TRect PlacePart(TRect& rect, bool& fit, int centreX, int centreY, int width, int height);
+// A face part's centre moved up by its offset, without running past the int range.
+int Shifted(int centreY, int offset);
 
 }  // namespace vesk::glarvin

@@ -358,3 +358,29 @@ TEST(BlissDrawing, BoundsOfEachClass)
         EXPECT_EQ(r, c.expected) << typeid(*c.e).name();
     }
 }
+
+TEST(BlissElements, PlacesAndSizesFromADamagedFileStayInsideTheIntRange)
+{
+    // A square at the far end of the int range, as a broken record may hold it.
+    TBlissRecord record{};
+    const auto put32 = [&record](int at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            record[static_cast<size_t>(at + i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    put32(0, 0x7FFFFFFF);
+    put32(4, 0x80000000);
+    put32(8, 256);
+    put32(16, 0x7FFFFFF0);
+    put32(20, 0x7FFFFFF0);
+    record[15] = static_cast<std::uint8_t>(TBlissRecordType::Square);
+    auto square = TBlissElement::Create(TBlissRecordType::Square);
+    square->ReadRecord(record);
+    EXPECT_EQ(square->X, 1 << 24);
+    EXPECT_EQ(square->Y, -(1 << 24));
+    TRect bounds;
+    square->GetBounds(bounds);  // sums of places and sizes: no overflow
+    EXPECT_LT(bounds.Left, bounds.Right);
+    EXPECT_EQ(BlissRound(1e15), 1 << 28);
+    EXPECT_EQ(BlissRound(-1e15), -(1 << 28));
+    EXPECT_EQ(BlissRound(2.4), 2);
+}

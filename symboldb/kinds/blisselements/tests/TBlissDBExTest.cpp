@@ -152,3 +152,25 @@ TEST(BlissDBEx, DrawsAlignedInsideThePenMargin)
     TCanvas canvas(dc);
     EXPECT_FALSE(d.own.DrawH(canvas, {0, 0, 100, 100}, d.own.HandleFor(20999), TModifiers{}, nullptr, 2));
 }
+
+TEST(BlissDBEx, SubSymbolsThatMultiplyAreFollowedABoundedNumberOfTimes)
+{
+    // Two symbols holding each other three times: 3^16 copies when followed to the depth limit.
+    TBlissDB_Ex db;
+    db.CreateFromFile("subs.dat");
+    for (std::int32_t id : {20001, 20002}) {
+        auto s = LineSymbol(id, 100, 64);
+        for (int i = 0; i < 3; ++i) {
+            auto sub = std::make_unique<TBlissSubSymbol>();
+            sub->SymbolId = id == 20001 ? 20002 : 20001;
+            s->Elements.push_back(std::move(sub));
+        }
+        db.Store().Symbols.Items.push_back(std::move(s));
+    }
+    TBlissSymbol work;
+    db.PrepareSymbol(*db.FindSymbolAnywhere(20001), TModifiers{}, 256, work);
+    EXPECT_GT(work.Elements.size(), 16u);
+    EXPECT_LE(work.Elements.size(), static_cast<size_t>(TBlissDB_Ex::kMaxSubSymbolVisits + 8));
+    int w = 0, h = 0;
+    EXPECT_TRUE(db.GetItemSize(db.HandleFor(20001), TModifiers{}, w, h));
+}

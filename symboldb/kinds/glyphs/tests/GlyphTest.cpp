@@ -309,3 +309,43 @@ TEST(GlyphDB, CompositesDrawInFileOrderAndVariantsStep)
     db.FormatVersion = 1;
     EXPECT_EQ(db.NextVariant(v1), v1) << "older files do not step";
 }
+
+TEST(GlyphDB, AnOlderFileSavesAsAFileThatReadsBackWhole)
+{
+    ScriptedMessageBoxes boxes;
+    // Older files allow a code twice; the newer layout's reader stops at a
+    // repeated code, so the save keeps the glyph lookups find (the last).
+    std::string old;
+    const auto rec = [&old](std::initializer_list<int> bytes) {
+        std::string r(16, '\0');
+        int i = 0;
+        for (int b : bytes)
+            r[static_cast<size_t>(i++)] = static_cast<char>(b);
+        old += r;
+    };
+    rec({grGlyph, 0, 0, 0x34, 0x12, 1, 0, 1});
+    rec({grLine, 10, 20, 30, 40});
+    rec({grGlyph, 0, 0, 0x35, 0x12, 1, 0, 2});
+    rec({grPolygonFill1, 0});  // a polygon without points
+    rec({grGlyph, 0, 0, 0x34, 0x12, 2, 0, 3});
+    rec({grLine, 1, 2, 3, 4});
+    rec({grEllipse, 10, 20, 30, 60, 1});
+    TGlyphDB older;
+    TMemoryStream in(old);
+    ASSERT_TRUE(older.ReadGlyphFile(in));
+    ASSERT_EQ(older.Glyphs.Items.size(), 3u);
+    EXPECT_EQ(older.FindGlyph(0x1234)->Kind, 3);
+
+    TMemoryStream out;
+    ASSERT_TRUE(older.WriteGlyphFile(out));
+    TGlyphDB back;
+    TMemoryStream again(out.Data());
+    ASSERT_TRUE(back.ReadGlyphFile(again));
+    EXPECT_EQ(boxes.count(), 0u) << "no repeated code in what was saved";
+    ASSERT_EQ(back.Glyphs.Items.size(), 2u);
+    EXPECT_EQ(back.Glyphs.Items[0]->Code, 0x1235u);
+    EXPECT_EQ(back.Glyphs.Items[0]->Elements.size(), 1u) << "the empty polygon keeps its place";
+    EXPECT_EQ(back.Glyphs.Items[1]->Code, 0x1234u);
+    EXPECT_EQ(back.Glyphs.Items[1]->Kind, 3);
+    EXPECT_EQ(back.Glyphs.Items[1]->Elements.size(), 2u);
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -280,4 +283,62 @@ TEST(SignParts, StyleMirrorAndTurnSteps)
     EXPECT_EQ(face.PartClass4, 0x10001Fu);
     face.SetPart(0x0C0009);
     EXPECT_EQ(face.PartClass3, 0x0C0009u);
+}
+
+TEST(CompositionDrawing, PartsFarOutsideTheFrameStayInsideTheIntRange)
+{
+    // Places from a damaged file: far beyond the percentages a part can have.
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    TRect target{0, 0, 300, 100};
+    bool fit = false;
+    const TRect far = PlacePart(target, fit, kMax, kMin, kMax, kMax);
+    EXPECT_LE(far.Left, far.Right);
+    EXPECT_GT(far.Right, 300);
+    EXPECT_LT(far.Top, 0);
+    EXPECT_LT(static_cast<std::int64_t>(far.Right) - far.Left, std::int64_t{kMax});
+    EXPECT_EQ(Shifted(kMin, 2), kMin);
+    EXPECT_EQ(Shifted(kMax, -1), kMax);
+    EXPECT_EQ(Shifted(50, 2), 48);
+}
+
+TEST(CompositionDrawing, ReferencesThatMultiplyStopAfterABoundedNumber)
+{
+    // Three references to itself on each of 16 levels would be 3^16 drawings;
+    // the fourth reference draws a sign of one line.
+    TDwFileIO file;
+    TCompositionDB db(file);
+    auto c = std::make_unique<TComposition>();
+    c->Id = 1;
+    for (int no : {1, 1, 1, 2}) {
+        auto ref = std::make_unique<TSignComp>();
+        ref->CompositionNo = no;
+        c->Elements.push_back(std::move(ref));
+    }
+    db.Compositions.push_back(std::move(c));
+    auto sign = std::make_unique<TComposition>();
+    sign->Id = 2;
+    auto part = std::make_unique<TSignGlyph>();
+    part->Code = 0x10;
+    part->CentreX = part->CentreY = part->Width = part->Height = 50;
+    sign->Elements.push_back(std::move(part));
+    db.Compositions.push_back(std::move(sign));
+    TGlyphDB glyphs;
+    glyphs.FormatVersion = 2;
+    auto glyph = std::make_unique<TGlyph>();
+    glyph->Code = 0x10;
+    auto line = std::make_unique<TLine>();
+    line->Points = {{0, 0}, {255, 255}};
+    glyph->Elements.push_back(std::move(line));
+    glyphs.Glyphs.Items.push_back(std::move(glyph));
+
+    for (int round = 0; round < 2; ++round) {  // the count starts over with each drawing
+        gfx::RecordingBackend rec({100, 100});
+        gfx::DeviceContext dc(rec);
+        TCanvas canvas(dc);
+        db.DrawById(glyphs, 1, nullptr, {0, 0, 100, 100}, true, canvas);
+        const auto lines = std::count_if(rec.calls().begin(), rec.calls().end(),
+                                         [](const std::string& call) { return call.rfind("LineTo", 0) == 0; });
+        EXPECT_GT(lines, 0);
+        EXPECT_LE(lines, TCompositionDB::kMaxDrawnReferences);
+    }
 }
