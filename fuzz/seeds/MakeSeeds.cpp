@@ -468,6 +468,8 @@ void settingsSeeds()
 
 }  // namespace
 
+void symbolDbSeeds(const std::filesystem::path& root);
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -479,5 +481,6 @@ int main(int argc, char** argv)
     pictureSeeds();
     sheetSeeds();
     settingsSeeds();
+    symbolDbSeeds(g_root);
     return 0;
 }

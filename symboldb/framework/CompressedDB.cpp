@@ -104,6 +104,11 @@ bool TCompressedDB::readHandler(std::unique_ptr<TStream> stream)
         codeIndex_.Add(c.cc, std::make_unique<TCCIndexEntry>(c.cc, c.dataId));
     codeIndex_.Sort();
     sortById(dataIndex_);
+    // Codes reach data by id, so of several entries with one id only the first can ever be read; the rest
+    // are dropped rather than written back under ids of their own.
+    dataIndex_.erase(std::unique(dataIndex_.begin(), dataIndex_.end(),
+                                 [](const auto& a, const auto& b) { return a->Id == b->Id; }),
+                     dataIndex_.end());
     mergeDuplicates(*stream);
     sortById(dataIndex_);
     link();
@@ -210,7 +215,8 @@ void TCompressedDB::writeIndex(TStream& stream)
         for (int n = 0; n < codeIndex_.NodeCount(); ++n) {
             for (const auto& e : codeIndex_.GetNode(n)->Entries()) {
                 const auto& entry = static_cast<const TCCIndexEntry&>(*e);
-                index += EncodeCodeRecord(entry.CC, entry.Syn, entry.Data() ? entry.Data()->Id : entry.DataId);
+                // Data ids were just renumbered: a code whose data is missing keeps none, never another item's.
+                index += EncodeCodeRecord(entry.CC, entry.Syn, entry.Data() ? entry.Data()->Id : 0);
             }
         }
     }
