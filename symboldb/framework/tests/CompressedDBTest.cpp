@@ -211,6 +211,25 @@ TEST_F(CompressedDBTest, EqualChecksumsAloneDoNotMergeDifferentItems)
     EXPECT_EQ(itemOf(s->db, 2, 1), "BBBB");
 }
 
+TEST_F(CompressedDBTest, EqualItemsAreJoinedWhateverLiesBetweenThem)
+{
+    // Four records of one checksum and size: "AAAA", "BBBB", a record outside the file, and "AAAA" again.
+    Bytes data;
+    data.u32(4).raw("AAAA").u32(4).raw("BBBB").u32(4).raw("AAAA");
+    const std::string index = indexRecord(64, 1, 1, 66, 4, 4, "a", smStored) + indexRecord(64, 2, 2, 74, 4, 4, "b", smStored) +
+                              indexRecord(64, 3, 3, 5000, 4, 4, "weg", smStored) + indexRecord(64, 4, 4, 82, 4, 4, "c", smStored);
+    Bytes header;
+    header.raw("DWDB").u32(66).u32(66 + 24).u32(4).zeros(50);
+    writeFile(containerPath(), header.b + data.b + index);
+    auto s = reopen(false);
+    EXPECT_EQ(s->db.DataEntryCount(), 3);
+    CString d;
+    ASSERT_TRUE(s->db.GetDescription(4, 1, d));
+    EXPECT_EQ(d, "a, c");
+    EXPECT_EQ(itemOf(s->db, 4, 1), "AAAA");
+    EXPECT_EQ(itemOf(s->db, 2, 1), "BBBB");
+}
+
 TEST_F(CompressedDBTest, SynonymOperations)
 {
     auto s = createNew();
