@@ -4,6 +4,8 @@
 // files as the library writes them, and picture-symbol files from the
 // samples' writer.
 
+#include <zip.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "symboldb/framework/ContainerFormat.h"
 #include "symboldb/framework/Crc32.h"
 #include "symboldb/framework/DwFileIO.h"
+#include "symboldb/framework/T2CTree.h"
 #include "symboldb/kinds/dialect/DialectDb.h"
 #include "symboldb/kinds/names/NamesDB.h"
 #include "symboldb/kinds/texts/TextDB.h"
@@ -167,6 +170,36 @@ void containerSeeds()
         "abc\tfout\r\n1003\t1\tontbreekt.bmp\r\n");
 }
 
+// A text-to-concept archive: "Tree.dat" in a zip, the words "ja" and "zon" with one reading each.
+std::string t2cArchive()
+{
+    auto item = [](char c) { return std::string("\x06\x01", 2) + c; };
+    auto data = [&](std::int32_t cc) {
+        TT2CInfo e;
+        e.Cc = cc;
+        e.Syn = 1;
+        TGrammaticalInfoRec r;
+        r.wordClass = 1;
+        r.Set(0);
+        r.Set(9);
+        e.AddRecord(r);
+        return item('\x03') + std::string("\x02\x01", 2) + e.WriteTo();
+    };
+    const std::string stream = std::string("\0\0\1\0\0\0\0\0", 8) + "\x06\x0CTT2CTreeNode" +
+                               std::string("\0\0\3\0\1\0\1\0", 8) + item('j') + item('\x01') + item('a') + data(1001) +
+                               item('\x02') + item('z') + item('\x01') + item('o') + item('\x01') + item('n') + data(1002) +
+                               std::string(1, '\0');
+    const fs::path archive = fuzz::Scratch() / "zaad_T2C.dat";
+    int error = 0;
+    zip_t* z = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!z)
+        return {};
+    zip_source_t* src = zip_source_buffer(z, stream.data(), stream.size(), 0);
+    if (zip_file_add(z, "Tree.dat", src, ZIP_FL_OVERWRITE) < 0 || zip_close(z) != 0)
+        return {};
+    return readAll(archive);
+}
+
 void catSeeds()
 {
     const fs::path file = fuzz::Scratch() / "zaad.cat";
@@ -247,6 +280,7 @@ void vocabularySeeds()
         dialect.AddEntry(gone);
         put("vocabulary", "dialect", "\x03" + written(dialect, "Dialect.dat"));
     }
+    put("vocabulary", "text-to-concept-archive", "\x04" + t2cArchive());
 }
 
 void pcsSeeds()

@@ -1,8 +1,10 @@
 // Links: glarvin_kinds glarvin_framework
 // A vocabulary text file as the configuration opens it; byte 0 picks the kind:
 // a names vocabulary (plain or numbered lines), one with a fourth column, a
-// text vocabulary, or a dialect file. Every name or text is asked for; what
-// opens is saved, must open again, and saving that gives the same bytes.
+// text vocabulary, a dialect file, or the text-to-concept archive
+// ("_T2C.dat") beside a names file with a fourth column. Every name, text and
+// word is asked for; what opens is saved, must open again, and saving that
+// gives the same bytes.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "symboldb/framework/DatabaseClasses.h"
 #include "symboldb/framework/GlarvinIniFile.h"
 #include "symboldb/framework/IntegerList.h"
+#include "symboldb/framework/T2CTree.h"
 #include "symboldb/framework/Vocabularies.h"
 #include "symboldb/kinds/RegisterKinds.h"
 #include "symboldb/kinds/dialect/DialectDb.h"
@@ -60,6 +63,12 @@ std::string openAndSave(TGlarvinIniFile& ini, const char* section, const fs::pat
     }
     if (auto* v = dynamic_cast<TVocabulary*>(db.get()))
         askEverything(*v);
+    if (auto* names = dynamic_cast<TNamesVocabulary*>(db.get()))
+        if (TT2CTree* tree = names->TextToConceptTree()) {
+            for (const char* word : {"ja", "a", "zon", ""})
+                (void)tree->FindWord(word);
+            (void)tree->Dump();
+        }
     db->SetFileName(ToStoredPath(copy));
     db->SetModified(true);
     if (!db->Save())
@@ -68,9 +77,13 @@ std::string openAndSave(TGlarvinIniFile& ini, const char* section, const fs::pat
     return readAll(copy);
 }
 
-void vocabulary(const char* className, std::span<const uint8_t> bytes)
+void vocabulary(const char* className, std::span<const uint8_t> bytes, bool archive = false)
 {
-    const auto file = fuzz::WriteScratch("namen.txt", bytes);
+    std::string names = "1001\t1\tja\tx\r\n1002\t1\tzon\t\r\n";
+    if (archive)
+        (void)fuzz::WriteScratch("namen_T2C.dat", bytes);
+    const auto file = archive ? fuzz::WriteScratch("namen.txt", {reinterpret_cast<const uint8_t*>(names.data()), names.size()})
+                              : fuzz::WriteScratch("namen.txt", bytes);
     const fs::path first = fuzz::Scratch() / "kopie1.txt";
     const fs::path second = fuzz::Scratch() / "kopie2.txt";
     const std::string ini = std::string("[Een]\r\nClass=") + className + "\r\nID=1\r\nDBFileName=" +
@@ -127,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ScriptedMessageBoxes boxes;
     fuzz::ClearScratch();
     const std::span<const uint8_t> rest{data + 1, size - 1};
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
     case 0:
         vocabulary("TNamesDB", rest);
         break;
@@ -137,8 +150,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 2:
         vocabulary("TTextDB", rest);
         break;
-    default:
+    case 3:
         dialect(rest);
+        break;
+    default:
+        vocabulary("TNamesDBEx", rest, true);
         break;
     }
     return 0;
