@@ -52,6 +52,20 @@ std::vector<CString> splitNameList(CString s)
     return names;
 }
 
+// A numbered line: after the code, a synonym number (digits first) and something after it. The first data line
+// decides the layout by this test; a numbered file's other lines must pass it too, or the file written from them
+// could open in the other layout.
+bool isNumberedLine(const CString& rest)
+{
+    CString probe = trimLine(rest);
+    int syn = 0;
+    return !probe.IsEmpty() && probe[0] >= '0' && probe[0] <= '9' && TryStrToInt(SplitAtChar('\t', probe), syn) &&
+           !trimLine(probe).IsEmpty();
+}
+
+// What a numbered line holds after its synonym number; a blank one would not read back as a numbered line.
+bool hasNumberedText(const CString& afterSyn) { return !trimLine(afterSyn).IsEmpty(); }
+
 // A plain line holds bare names; anything else needs the numbered layout to read back the same.
 bool fitsPlainLayout(const TNameItem& item)
 {
@@ -102,13 +116,11 @@ bool TNamesDB::ReadNames(TTextFile& file)
                 continue;
             if (!layoutKnown) {
                 layoutKnown = true;
-                CString probe = trimLine(rest);
-                int syn = 0;
-                Numbered = !probe.IsEmpty() && probe[0] >= '0' && probe[0] <= '9' &&
-                           TryStrToInt(SplitAtChar('\t', probe), syn) && !trimLine(probe).IsEmpty();
+                Numbered = isNumberedLine(rest);
             }
             if (Numbered) {
-                AddLine(cc, rest);
+                if (isNumberedLine(rest))
+                    AddLine(cc, rest);
             } else {
                 for (const CString& name : splitNameList(rest)) {
                     TNameItem item;
@@ -155,9 +167,12 @@ bool TNamesDB::WriteNames(TTextFile& file)
                 continue;
             CString line = CString::Format("%d\t", item.CC);
             if (Numbered) {
-                line += CString::Format("%d\t", item.Syn) + item.Name;
+                CString text = item.Name;
                 if (!item.Rest.IsEmpty())
-                    line += "\t" + item.Rest;
+                    text += "\t" + item.Rest;
+                if (item.Syn < 0 || !hasNumberedText(text))
+                    continue;
+                line += CString::Format("%d\t", item.Syn) + text;
             } else {
                 line += item.Name;
             }
@@ -485,10 +500,12 @@ bool TNamesDBEx::WriteNames(TTextFile& file)
             const int slash = extra.Find('\\');
             if (slash >= 0 && extra.Left(slash) == item.Name)
                 extra = extra.Mid(slash);
-            CString line = CString::Format("%d\t%d\t", item.CC, item.Syn) + item.Name + "\t" + extra;
+            CString text = item.Name + "\t" + extra;
             if (!item.Rest.IsEmpty())
-                line += "\t" + item.Rest;
-            file.WriteLn(line);
+                text += "\t" + item.Rest;
+            if (item.Syn < 0 || !hasNumberedText(text))
+                continue;
+            file.WriteLn(CString::Format("%d\t%d\t", item.CC, item.Syn) + text);
         }
         SetModified(false);
         return true;
