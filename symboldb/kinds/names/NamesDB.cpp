@@ -167,7 +167,8 @@ bool TNamesDB::WriteNames(TTextFile& file)
                 continue;
             CString line = CString::Format("%d\t", item.CC);
             if (Numbered) {
-                CString text = item.Name;
+                // A TAB read inside a plain name would split it into columns; "; " shows the same and reads back whole.
+                CString text = tabsToSemicolons(item.Name);
                 if (!item.Rest.IsEmpty())
                     text += "\t" + item.Rest;
                 if (item.Syn < 0 || !hasNumberedText(text))
@@ -500,7 +501,7 @@ bool TNamesDBEx::WriteNames(TTextFile& file)
             const int slash = extra.Find('\\');
             if (slash >= 0 && extra.Left(slash) == item.Name)
                 extra = extra.Mid(slash);
-            CString text = item.Name + "\t" + extra;
+            CString text = tabsToSemicolons(item.Name) + "\t" + extra;
             if (!item.Rest.IsEmpty())
                 text += "\t" + item.Rest;
             if (item.Syn < 0 || !hasNumberedText(text))

@@ -137,6 +137,25 @@ TEST(NamesDBTest, ANameWithNothingInItIsNotWrittenSoTheFileKeepsItsLayout)
     check(extended, extendedAgain);
 }
 
+TEST(NamesDBTest, APlainNameWithATabIsWrittenWholeInTheNumberedLayout)
+{
+    auto check = [](auto& db, auto& again) {
+        readText(db, "10\thond\tdier\r\n");
+        ASSERT_TRUE(db.SetName(11, 1, "Brood; om te eten"));  // a description: the file becomes numbered
+        readText(again, writeText(db));
+        CString before, after;
+        ASSERT_TRUE(db.GetName(10, 1, before));
+        ASSERT_TRUE(again.GetName(10, 1, after));
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(after, "hond; dier");
+        EXPECT_EQ(writeText(again), writeText(db));
+    };
+    TNamesDB names, namesAgain;
+    check(names, namesAgain);
+    TNamesDBEx extended, extendedAgain;
+    check(extended, extendedAgain);
+}
+
 TEST(NamesDBTest, PlainFileKeepsDescriptionsAndCommasBySwitchingToNumbered)
 {
     TNamesDB db;
