@@ -73,7 +73,8 @@ bool fitsPlainLayout(const TNameItem& item)
         return false;
     if (item.Name == ",")
         return true;
-    return item.Name.Find(',') < 0 && trimLine(item.Name) == item.Name;
+    // A TAB in a plain name could make the line read as a numbered one ("0<TAB>bol" is synonym 0).
+    return item.Name.FindOneOf(",\t") < 0 && trimLine(item.Name) == item.Name;
 }
 
 }  // namespace

@@ -154,6 +154,11 @@ TEST(NamesDBTest, APlainNameWithATabIsWrittenWholeInTheNumberedLayout)
     check(names, namesAgain);
     TNamesDBEx extended, extendedAgain;
     check(extended, extendedAgain);
+
+    // Written plain, "3<TAB>0<TAB>bol" would head the file and read as synonym 0 of a numbered file.
+    TNamesDB plain;
+    readText(plain, "10\thond\r\n3\t0\tbol\r\n");
+    EXPECT_EQ(writeText(plain), "3\t1\t0; bol\r\n10\t1\thond\r\n");
 }
 
 TEST(NamesDBTest, PlainFileKeepsDescriptionsAndCommasBySwitchingToNumbered)
