@@ -44,7 +44,8 @@ std::vector<CString> splitNameList(CString s)
             name = ",";
             s = s.Mid(2);
         } else {
-            name = TrimTabsAndSpaces(SplitAtChar(',', s));
+            // A lone line break in a name would be cut from its end, or split the line, when it is written again.
+            name = TrimTabsAndSpaces(withoutLineBreaks(SplitAtChar(',', s)));
         }
         if (!name.IsEmpty())
             names.push_back(name);
