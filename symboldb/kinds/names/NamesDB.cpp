@@ -44,8 +44,8 @@ std::vector<CString> splitNameList(CString s)
             name = ",";
             s = s.Mid(2);
         } else {
-            // A lone line break in a name would be cut from its end, or split the line, when it is written again.
-            name = TrimTabsAndSpaces(withoutLineBreaks(SplitAtChar(',', s)));
+            // Trimmed as lines are, and without lone line breaks, so that writing the name again cannot cut its end.
+            name = trimLine(withoutLineBreaks(SplitAtChar(',', s)));
         }
         if (!name.IsEmpty())
             names.push_back(name);

@@ -86,8 +86,8 @@ TEST(NamesDBTest, ReadsBothLayoutsAndTheirEdgeCases)
         {"lines without a code skipped", "x\thond\r\n10\tkat\r\nabc\r\n", false, "10/1/kat//|", ""},
         {"numbered keeps the rest verbatim", "7\t1\tboom\tgroot\thout\r\n", true, "7/1/boom//groot\thout|", ""},
         {"a digit without a name is plain", "7\t3\r\n", false, "7/1/3//|", ""},
-        {"line breaks inside plain names become blanks", "10\thond\rreu,kat\r,x\r\n", false,
-         "10/1/hond reu//|10/2/kat//|10/3/x//|", ""},
+        {"line breaks inside plain names become blanks", "10\thond\rreu,kat\r,x\f\v,y\r\n", false,
+         "10/1/hond reu//|10/2/kat//|10/3/x//|10/4/y//|", ""},
         {"numbered lines that are not numbered skipped", "7\t1\tboom\r\n7\t-2\tstruik\r\n7\t2\t\t\r\n7\t3\tkar\r\n", true,
          "7/1/boom//|7/3/kar//|", ""},
     };
