@@ -1,10 +1,10 @@
 // Links: glarvin_dialogs glarvin_kinds glarvin_framework
 // A ".cat" category file as the configuration opens it, shown in the category
 // tree view of the concept dialog with every category selected once. A file
-// that opens is saved, must open again, and saving that gives the same bytes.
+// that opens is saved and must open again with the same categories, the same
+// names shown and the same codes.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
@@ -22,12 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void visit(TCatView& view, TCategoryDB& db, const TCategory& c, int& budget)
 {
     if (--budget < 0)
@@ -40,6 +34,17 @@ void visit(TCatView& view, TCategoryDB& db, const TCategory& c, int& budget)
     (void)view.SelectedCategory();
     for (int i = 0; i < c.SubCategoryCount(); ++i)
         visit(view, db, *c.GetSubCategory(i), budget);
+}
+
+// What a user sees of the tree: every category's key, shown name and codes, and the file's header.
+void describe(const TCategory& c, std::string& out)
+{
+    out += c.GetKeyText().str() + "=" + c.GetDisplayName().str() + (c.Merged ? " merged:" : ":");
+    for (int i = 0; i < c.CCCount(); ++i)
+        out += " " + std::to_string(c.GetCC(i));
+    out += "\n";
+    for (int i = 0; i < c.SubCategoryCount(); ++i)
+        describe(*c.GetSubCategory(i), out);
 }
 
 std::string openAndSave(TGlarvinIniFile& ini, const char* section, const fs::path& copy, bool mustOpen)
@@ -60,12 +65,16 @@ std::string openAndSave(TGlarvinIniFile& ini, const char* section, const fs::pat
         visit(view, *db, db->Root(), budget);
         view.UpdateFromDatabase();
     }
+    std::string seen = "!" + std::to_string(db->Version) + "\n";
+    for (const auto& h : db->Header)
+        seen += h.str() + "\n";
+    describe(db->Root(), seen);
     db->SetFileName(ToStoredPath(copy));
     db->SetModified(true);
     if (!db->Save())
         std::abort();
     db->Unlock();
-    return readAll(copy);
+    return seen;
 }
 
 }  // namespace
@@ -84,10 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                             "\r\n";
     const auto iniFile = fuzz::WriteScratch("Glarvin.ini", {reinterpret_cast<const uint8_t*>(ini.data()), ini.size()});
     TGlarvinIniFile config(ToStoredPath(iniFile));
-    const std::string once = openAndSave(config, "Een", first, false);
+    const std::string seen = openAndSave(config, "Een", first, false);
     if (!fs::exists(first))
         return 0;
-    if (openAndSave(config, "Twee", second, true) != once)
+    if (openAndSave(config, "Twee", second, true) != seen)
         std::abort();
     return 0;
 }
