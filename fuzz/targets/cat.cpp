@@ -39,7 +39,8 @@ void visit(TCatView& view, TCategoryDB& db, const TCategory& c, int& budget)
 // What a user sees of the tree: every category's key, shown name and codes, and the file's header.
 void describe(const TCategory& c, std::string& out)
 {
-    out += c.GetKeyText().str() + "=" + c.GetDisplayName().str() + (c.Merged ? " merged:" : ":");
+    // The root's name is the configuration's (the file may add others); only the categories' names are the file's.
+    out += c.GetKeyText().str() + "=" + (c.Parent() ? c.GetDisplayName().str() : "") + (c.Merged ? " merged:" : ":");
     for (int i = 0; i < c.CCCount(); ++i)
         out += " " + std::to_string(c.GetCC(i));
     out += "\n";
