@@ -308,7 +308,11 @@ TCategory* TCategoryDB::AddCategory(const CString& key, const CString& name, boo
     const CString parentKey = key.Left(key.GetLength() - 1);
     TCategory* parent = FindCategory(parentKey);
     if (!parent) {
-        CString parentName = "*" + parentKey + "*";
+        // Key characters 10 and 13 would break the name's line in the written file.
+        CString shownKey = parentKey;
+        shownKey.Replace('\n', ' ');
+        shownKey.Replace('\r', ' ');
+        CString parentName = "*" + shownKey + "*";
         IDatabaseManager* manager = DatabaseManager();
         auto* shared = manager ? dynamic_cast<TCategoryDB*>(manager->CategoryDatabase()) : nullptr;
         if (shared && shared != this)

@@ -126,6 +126,10 @@ TEST_F(CategoryTest, MissingParentTakesTheSharedNameOrAPlaceholder)
 {
     auto placeholder = readCat("0=W\r\n3.4=Appel\r\n");
     EXPECT_EQ(placeholder->FindCategory(key({3}))->GetDisplayName(), CString("*") + '\x03' + "*");
+    // A key character that would break the line of the written name shows as a blank.
+    auto lineBreak = readCat("0=W\r\n10.4=Appel\r\n");
+    EXPECT_EQ(lineBreak->FindCategory(key({10}))->GetDisplayName(), "* *");
+    EXPECT_EQ(writeCat(*readCat(writeCat(*lineBreak, true)), true), writeCat(*lineBreak, true));
 
     auto shared = readCat("0=W\r\n3=Fruit gedeeld\r\n");
     SharedCategories manager;
