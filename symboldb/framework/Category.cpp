@@ -393,7 +393,8 @@ bool TCategoryDB::ReadCatFile(TTextFile& file)
                     logSkipped(*this, number, "not a name line");
                     break;
                 }
-                (current ? current : root_.get())->SetName(static_cast<std::uint16_t>(hi * 16 + lo), line.Mid(4));
+                // Trimmed as the names of key lines are, which carry the shown name when the file is written.
+                (current ? current : root_.get())->SetName(static_cast<std::uint16_t>(hi * 16 + lo), line.Mid(4).Trim());
                 break;
             }
             case '0':
