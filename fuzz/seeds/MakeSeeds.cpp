@@ -470,6 +470,7 @@ void settingsSeeds()
 
 void smallLibrarySeeds(const std::filesystem::path& root);
 void partsSeeds(const std::filesystem::path& root);
+void symbolDbSeeds(const std::filesystem::path& root);
 
 int main(int argc, char** argv)
 {
@@ -484,5 +485,6 @@ int main(int argc, char** argv)
     settingsSeeds();
     smallLibrarySeeds(g_root);
     partsSeeds(g_root);
+    symbolDbSeeds(g_root);
     return 0;
 }

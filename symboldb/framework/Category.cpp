@@ -308,7 +308,11 @@ TCategory* TCategoryDB::AddCategory(const CString& key, const CString& name, boo
     const CString parentKey = key.Left(key.GetLength() - 1);
     TCategory* parent = FindCategory(parentKey);
     if (!parent) {
-        CString parentName = "*" + parentKey + "*";
+        // Key characters 10 and 13 would break the name's line in the written file.
+        CString shownKey = parentKey;
+        shownKey.Replace('\n', ' ');
+        shownKey.Replace('\r', ' ');
+        CString parentName = "*" + shownKey + "*";
         IDatabaseManager* manager = DatabaseManager();
         auto* shared = manager ? dynamic_cast<TCategoryDB*>(manager->CategoryDatabase()) : nullptr;
         if (shared && shared != this)
@@ -389,7 +393,8 @@ bool TCategoryDB::ReadCatFile(TTextFile& file)
                     logSkipped(*this, number, "not a name line");
                     break;
                 }
-                (current ? current : root_.get())->SetName(static_cast<std::uint16_t>(hi * 16 + lo), line.Mid(4));
+                // Trimmed as the names of key lines are, which carry the shown name when the file is written.
+                (current ? current : root_.get())->SetName(static_cast<std::uint16_t>(hi * 16 + lo), line.Mid(4).Trim());
                 break;
             }
             case '0':

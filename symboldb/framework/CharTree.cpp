@@ -131,7 +131,10 @@ void TCharTree::LoadFromZip(const CString& archiveName)
     zip_stat_init(&st);
     if (zip_stat(archive, "Tree.dat", ZIP_FL_NOCASE, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
         // The member's stated size bounds what is read; a lying archive gives a short read, not a huge buffer.
-        if (st.size > 512u * 1024 * 1024) {
+        // Deflate packs at most 1032 bytes into one, so no member can unpack to more than that times the archive.
+        std::error_code ec;
+        const std::uintmax_t archiveSize = std::filesystem::file_size(*path, ec);
+        if (st.size > 512u * 1024 * 1024 || ec || st.size > 1032 * std::uint64_t{archiveSize}) {
             zip_close(archive);
             throw EReadError("Tree.dat is too large");
         }

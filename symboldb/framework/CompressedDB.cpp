@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/base/AtomicSaveFile.h"
@@ -161,6 +162,11 @@ bool TCompressedDB::readHandler(std::unique_ptr<TStream> stream)
         codeIndex_.Add(c.cc, std::make_unique<TCCIndexEntry>(c.cc, c.dataId));
     codeIndex_.Sort();
     sortById(dataIndex_);
+    // Codes reach data by id, so of several entries with one id only the first can ever be read; the rest
+    // are dropped rather than written back under ids of their own.
+    dataIndex_.erase(std::unique(dataIndex_.begin(), dataIndex_.end(),
+                                 [](const auto& a, const auto& b) { return a->Id == b->Id; }),
+                     dataIndex_.end());
     mergeDuplicates(*stream);
     sortById(dataIndex_);
     link();
@@ -173,28 +179,52 @@ void TCompressedDB::mergeDuplicates(TStream& stream)
     std::stable_sort(dataIndex_.begin(), dataIndex_.end(), [](const auto& a, const auto& b) {
         return a->ItemCrc != b->ItemCrc ? a->ItemCrc < b->ItemCrc : a->ItemSize < b->ItemSize;
     });
-    // Equal checksums and sizes only nominate a pair; the items' bytes decide.
-    auto sameItem = [&](const TDataIndexEntry& a, const TDataIndexEntry& b) {
+    // Equal checksums and sizes only nominate; the items' bytes decide. Within a run of equal checksums and sizes
+    // every item is held against all earlier distinct ones (by a hash of its bytes first), so neither the order of
+    // the entries nor an unreadable record between two equal ones decides what is joined.
+    using Read = std::optional<std::optional<std::string>>;  // none: unreadable; an empty inner: no data
+    auto itemOf = [&](const TDataIndexEntry& e) -> Read {
         try {
-            return ReadDataRecord(stream, a, endOfData_) == ReadDataRecord(stream, b, endOfData_);
+            return ReadDataRecord(stream, e, endOfData_);
         } catch (const std::exception&) {
-            return false;
+            return std::nullopt;
         }
     };
     std::unordered_map<std::int32_t, std::int32_t> remap;
-    size_t i = 0;
-    while (i + 1 < dataIndex_.size()) {
-        TDataIndexEntry& a = *dataIndex_[i];
-        TDataIndexEntry& b = *dataIndex_[i + 1];
-        if (a.ItemCrc == b.ItemCrc && a.ItemSize == b.ItemSize && a.Id != b.Id && sameItem(a, b)) {
-            remap[b.Id] = a.Id;
-            if (!a.Description.EqualsNoCase(b.Description))
-                a.Description = (a.Description + ", " + b.Description).Left(kDescriptionMax);
-            dataIndex_.erase(dataIndex_.begin() + static_cast<std::ptrdiff_t>(i + 1));
-        } else {
-            ++i;
+    std::vector<std::unique_ptr<TDataIndexEntry>> kept;
+    kept.reserve(dataIndex_.size());
+    for (size_t first = 0; first < dataIndex_.size();) {
+        size_t end = first + 1;
+        while (end < dataIndex_.size() && dataIndex_[end]->ItemCrc == dataIndex_[first]->ItemCrc &&
+               dataIndex_[end]->ItemSize == dataIndex_[first]->ItemSize)
+            ++end;
+        std::vector<std::pair<std::size_t, TDataIndexEntry*>> distinct;
+        for (size_t k = first; k < end; ++k) {
+            std::unique_ptr<TDataIndexEntry>& b = dataIndex_[k];
+            const Read item = end - first > 1 ? itemOf(*b) : std::nullopt;
+            if (!item) {
+                kept.push_back(std::move(b));
+                continue;
+            }
+            const std::size_t hash = *item ? std::hash<std::string>{}(**item) : 0;
+            TDataIndexEntry* same = nullptr;
+            for (const auto& [h, a] : distinct)
+                if (h == hash && a->Id != b->Id && itemOf(*a) == item) {
+                    same = a;
+                    break;
+                }
+            if (!same) {
+                distinct.emplace_back(hash, b.get());
+                kept.push_back(std::move(b));
+                continue;
+            }
+            remap[b->Id] = same->Id;
+            if (!same->Description.EqualsNoCase(b->Description))
+                same->Description = (same->Description + ", " + b->Description).Left(kDescriptionMax);
         }
+        first = end;
     }
+    dataIndex_ = std::move(kept);
     if (remap.empty())
         return;
     for (int n = 0; n < codeIndex_.NodeCount(); ++n) {
@@ -283,7 +313,8 @@ std::string TCompressedDB::buildIndex(TContainerHeader& h)
         for (int n = 0; n < codeIndex_.NodeCount(); ++n) {
             for (const auto& e : codeIndex_.GetNode(n)->Entries()) {
                 const auto& entry = static_cast<const TCCIndexEntry&>(*e);
-                index += EncodeCodeRecord(entry.CC, entry.Syn, entry.Data() ? entry.Data()->Id : entry.DataId);
+                // Data ids were just renumbered: a code whose data is missing keeps none, never another item's.
+                index += EncodeCodeRecord(entry.CC, entry.Syn, entry.Data() ? entry.Data()->Id : 0);
             }
         }
     }

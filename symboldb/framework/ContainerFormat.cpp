@@ -13,6 +13,8 @@ const char* const kStoreMethodNames[3] = {"Stored", "Compressed", "Deflated"};
 
 namespace {
 
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
 std::uint32_t u32At(std::string_view b, std::size_t at)
 {
     std::uint32_t v = 0;
@@ -296,7 +298,8 @@ std::string Deflate(std::string_view item, int level)
 
 std::string InflateBounded(std::string_view stored, std::uint32_t itemSize)
 {
-    if (itemSize > kMaxItemSize)
+    // Deflate packs at most 1032 bytes into one, so a larger size is refused before anything is allocated for it.
+    if (itemSize > kMaxItemSize || itemSize > kMaxDeflateRatio * std::uint64_t{stored.size()})
         throw EDwError(msg::kInflateSize);
     z_stream z{};
     if (inflateInit(&z) != Z_OK)

@@ -126,6 +126,19 @@ TEST_F(CategoryTest, MissingParentTakesTheSharedNameOrAPlaceholder)
 {
     auto placeholder = readCat("0=W\r\n3.4=Appel\r\n");
     EXPECT_EQ(placeholder->FindCategory(key({3}))->GetDisplayName(), CString("*") + '\x03' + "*");
+    // A key character that would break the line of the written name shows as a blank.
+    auto lineBreak = readCat("0=W\r\n10.4=Appel\r\n");
+    EXPECT_EQ(lineBreak->FindCategory(key({10}))->GetDisplayName(), "* *");
+    EXPECT_EQ(writeCat(*readCat(writeCat(*lineBreak, true)), true), writeCat(*lineBreak, true));
+}
+
+TEST_F(CategoryTest, NamesInAnyLanguageAreTrimmedAsKeyLinesAre)
+{
+    // The own name cleared, one in language 0x26 left, which the written key line then carries as the shown name.
+    auto db = readCat("0=W\r\n1=x\r\n$13=\r\n$26= \tsc \r\n");
+    EXPECT_EQ(db->FindCategory(key({1}))->GetDisplayName(), "sc");
+    auto again = readCat(writeCat(*db, true));
+    EXPECT_EQ(again->FindCategory(key({1}))->GetDisplayName(), "sc");
 
     auto shared = readCat("0=W\r\n3=Fruit gedeeld\r\n");
     SharedCategories manager;

@@ -230,6 +230,25 @@ TEST_F(CompressedDBTest, EqualChecksumsAloneDoNotMergeDifferentItems)
     EXPECT_EQ(itemOf(s->db, 2, 1), "BBBB");
 }
 
+TEST_F(CompressedDBTest, EqualItemsAreJoinedWhateverLiesBetweenThem)
+{
+    // Four records of one checksum and size: "AAAA", "BBBB", a record outside the file, and "AAAA" again.
+    Bytes data;
+    data.u32(4).raw("AAAA").u32(4).raw("BBBB").u32(4).raw("AAAA");
+    const std::string index = indexRecord(64, 1, 1, 66, 4, 4, "a", smStored) + indexRecord(64, 2, 2, 74, 4, 4, "b", smStored) +
+                              indexRecord(64, 3, 3, 5000, 4, 4, "weg", smStored) + indexRecord(64, 4, 4, 82, 4, 4, "c", smStored);
+    Bytes header;
+    header.raw("DWDB").u32(66).u32(66 + 24).u32(4).zeros(50);
+    writeFile(containerPath(), header.b + data.b + index);
+    auto s = reopen(false);
+    EXPECT_EQ(s->db.DataEntryCount(), 3);
+    CString d;
+    ASSERT_TRUE(s->db.GetDescription(4, 1, d));
+    EXPECT_EQ(d, "a, c");
+    EXPECT_EQ(itemOf(s->db, 4, 1), "AAAA");
+    EXPECT_EQ(itemOf(s->db, 2, 1), "BBBB");
+}
+
 TEST_F(CompressedDBTest, SynonymOperations)
 {
     auto s = createNew();
@@ -365,6 +384,56 @@ TEST_F(CompressedDBTest, SecondFormatFileKeepsItsFormatAndFullCodes)
     EXPECT_EQ(u32At(bytes, 32), u32At(bytes, 24) + 128);
     auto s = reopen(false);
     EXPECT_EQ(itemOf(s->db, 86401, 1), "privé");
+    EXPECT_EQ(itemOf(s->db, 90000, 1), "eerst");
+}
+
+TEST_F(CompressedDBTest, SecondFormatCodeWithoutItsDataGetsNoOtherItemBySaving)
+{
+    // Code 90001 names data id 2, which the file does not hold; saving renumbers the data entries 4 and 9 to 1 and 2.
+    Bytes data;
+    data.u32(5).raw("eerst").u32(6).raw("tweede");
+    const std::uint32_t dataIndexStart = 66 + 19;
+    Bytes header;
+    header.raw("DWD2").u32(0).u32(2).u32(0).u32(2).u32(66).u32(dataIndexStart).u32(2).u32(dataIndexStart + 128).zeros(30);
+    Bytes codes;
+    codes.u32(16).u32(90000).u32(1).u32(4).u32(16).u32(90001).u32(1).u32(2).u32(16).u32(90002).u32(1).u32(9);
+    writeFile(containerPath(), header.b + data.b + indexRecord(64, 4, 0, 66, 5, 5, "eerst", smStored) +
+                                   indexRecord(64, 9, 0, 75, 6, 6, "tweede", smStored) + codes.b);
+    {
+        auto s = reopen(true);
+        EXPECT_EQ(itemOf(s->db, 90001, 1), "<none>");
+        s->owner.SetModified(true);
+        EXPECT_TRUE(s->db.Save());
+    }
+    auto s = reopen(false);
+    EXPECT_EQ(itemOf(s->db, 90000, 1), "eerst");
+    EXPECT_EQ(itemOf(s->db, 90001, 1), "<none>");
+    EXPECT_EQ(itemOf(s->db, 90002, 1), "tweede");
+}
+
+TEST_F(CompressedDBTest, OfTwoDataEntriesWithOneIdOnlyTheFirstIsKept)
+{
+    // Two data entries of id 4 for the same bytes; code 90000 reads the first, described "eerst".
+    Bytes data;
+    data.u32(5).raw("eerst");
+    const std::uint32_t dataIndexStart = 66 + 9;
+    Bytes header;
+    header.raw("DWD2").u32(0).u32(2).u32(0).u32(2).u32(66).u32(dataIndexStart).u32(1).u32(dataIndexStart + 128).zeros(30);
+    Bytes codes;
+    codes.u32(16).u32(90000).u32(1).u32(4);
+    writeFile(containerPath(), header.b + data.b + indexRecord(64, 4, 0, 66, 5, 5, "eerst", smStored) +
+                                   indexRecord(64, 4, 0, 66, 5, 5, "tweede", smStored) + codes.b);
+    {
+        auto s = reopen(true);
+        EXPECT_EQ(s->db.DataEntryCount(), 1);
+        s->owner.SetModified(true);
+        EXPECT_TRUE(s->db.Save());
+    }
+    // Saving and loading again leaves the description as it was.
+    auto s = reopen(false);
+    CString description;
+    EXPECT_TRUE(s->db.GetDescription(90000, 1, description));
+    EXPECT_EQ(description, "eerst");
     EXPECT_EQ(itemOf(s->db, 90000, 1), "eerst");
 }
 

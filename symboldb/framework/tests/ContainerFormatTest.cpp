@@ -227,6 +227,8 @@ TEST(ContainerRecord, ReadingChecksEveryLengthAndSize)
         {"inflates to more than said", entry(second, itemSize - 1, packedSize, smDeflated), msg::kInflateSize},
         {"inflates to less than said", entry(second, itemSize + 1, packedSize, smDeflated), msg::kInflateSize},
         {"item size beyond any item", entry(second, 0xFFFFFFFFu, packedSize, smDeflated), msg::kInflateSize},
+        {"item size beyond what deflate can pack in the stored bytes", entry(second, packedSize * 1033, packedSize, smDeflated),
+         msg::kInflateSize},
         {"not a zlib stream", entry(66, 5, 5, smDeflated), msg::kInflateSize},
         {"unknown method", entry(66, 5, 5, 7), msg::kUnknownMethod},
     };
@@ -256,6 +258,8 @@ TEST(ContainerRecord, InflateStopsAtTheStatedSize)
     } catch (const EDwError& e) {
         EXPECT_STREQ(e.what(), msg::kInflateSize);
     }
+    // Deflate's densest packing still reads: the bound on the stated size is not tighter than deflate itself.
+    EXPECT_EQ(InflateBounded(bomb, 8u << 20).size(), 8u << 20);
 }
 
 TEST(ContainerHeader, BuiltHeadersCarryTheirChecksums)

@@ -204,6 +204,30 @@ TEST(T2CTree, CountByteLimitsTheRecordsWritten)
     EXPECT_EQ(static_cast<unsigned char>(bytes[6]), 44);  // 300 records: a count byte of 44
 }
 
+TEST(T2CTree, AMemberClaimingMoreThanItsArchiveCanHoldIsRefusedUnread)
+{
+    ScratchFolder dir;
+    const std::string stream = header() + item('j') + std::string(1, '\0');
+    const auto archive = dir / "Namen_T2C.dat";
+    int error = 0;
+    zip_t* z = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    ASSERT_GE(zip_file_add(z, "Tree.dat", zip_source_buffer(z, stream.data(), stream.size(), 0), ZIP_FL_OVERWRITE), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    // The member's size in both headers says 400 MB: nothing is set aside for it.
+    std::string bytes = readFile(archive);
+    putU32(bytes, bytes.find("PK\x03\x04") + 22, 400u << 20);
+    putU32(bytes, bytes.find("PK\x01\x02") + 24, 400u << 20);
+    writeFile(archive, bytes);
+    TT2CTree tree;
+    try {
+        tree.LoadFromZip(ToStoredPath(archive));
+        FAIL() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_STREQ(e.what(), "Tree.dat is too large");
+    }
+}
+
 TEST(T2CTree, LoadsFromTheMemberOfAZip)
 {
     ScratchFolder dir;

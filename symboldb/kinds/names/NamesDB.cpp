@@ -44,13 +44,28 @@ std::vector<CString> splitNameList(CString s)
             name = ",";
             s = s.Mid(2);
         } else {
-            name = TrimTabsAndSpaces(SplitAtChar(',', s));
+            // Trimmed as lines are, and without lone line breaks, so that writing the name again cannot cut its end.
+            name = trimLine(withoutLineBreaks(SplitAtChar(',', s)));
         }
         if (!name.IsEmpty())
             names.push_back(name);
     }
     return names;
 }
+
+// A numbered line: after the code, a synonym number (digits first) and something after it. The first data line
+// decides the layout by this test; a numbered file's other lines must pass it too, or the file written from them
+// could open in the other layout.
+bool isNumberedLine(const CString& rest)
+{
+    CString probe = trimLine(rest);
+    int syn = 0;
+    return !probe.IsEmpty() && probe[0] >= '0' && probe[0] <= '9' && TryStrToInt(SplitAtChar('\t', probe), syn) &&
+           !trimLine(probe).IsEmpty();
+}
+
+// What a numbered line holds after its synonym number; a blank one would not read back as a numbered line.
+bool hasNumberedText(const CString& afterSyn) { return !trimLine(afterSyn).IsEmpty(); }
 
 // A plain line holds bare names; anything else needs the numbered layout to read back the same.
 bool fitsPlainLayout(const TNameItem& item)
@@ -59,7 +74,8 @@ bool fitsPlainLayout(const TNameItem& item)
         return false;
     if (item.Name == ",")
         return true;
-    return item.Name.Find(',') < 0 && trimLine(item.Name) == item.Name;
+    // A TAB in a plain name could make the line read as a numbered one ("0<TAB>bol" is synonym 0).
+    return item.Name.FindOneOf(",\t") < 0 && trimLine(item.Name) == item.Name;
 }
 
 }  // namespace
@@ -102,13 +118,11 @@ bool TNamesDB::ReadNames(TTextFile& file)
                 continue;
             if (!layoutKnown) {
                 layoutKnown = true;
-                CString probe = trimLine(rest);
-                int syn = 0;
-                Numbered = !probe.IsEmpty() && probe[0] >= '0' && probe[0] <= '9' &&
-                           TryStrToInt(SplitAtChar('\t', probe), syn) && !trimLine(probe).IsEmpty();
+                Numbered = isNumberedLine(rest);
             }
             if (Numbered) {
-                AddLine(cc, rest);
+                if (isNumberedLine(rest))
+                    AddLine(cc, rest);
             } else {
                 for (const CString& name : splitNameList(rest)) {
                     TNameItem item;
@@ -155,9 +169,13 @@ bool TNamesDB::WriteNames(TTextFile& file)
                 continue;
             CString line = CString::Format("%d\t", item.CC);
             if (Numbered) {
-                line += CString::Format("%d\t", item.Syn) + item.Name;
+                // A TAB read inside a plain name would split it into columns; "; " shows the same and reads back whole.
+                CString text = tabsToSemicolons(item.Name);
                 if (!item.Rest.IsEmpty())
-                    line += "\t" + item.Rest;
+                    text += "\t" + item.Rest;
+                if (item.Syn < 0 || !hasNumberedText(text))
+                    continue;
+                line += CString::Format("%d\t", item.Syn) + text;
             } else {
                 line += item.Name;
             }
@@ -485,10 +503,12 @@ bool TNamesDBEx::WriteNames(TTextFile& file)
             const int slash = extra.Find('\\');
             if (slash >= 0 && extra.Left(slash) == item.Name)
                 extra = extra.Mid(slash);
-            CString line = CString::Format("%d\t%d\t", item.CC, item.Syn) + item.Name + "\t" + extra;
+            CString text = tabsToSemicolons(item.Name) + "\t" + extra;
             if (!item.Rest.IsEmpty())
-                line += "\t" + item.Rest;
-            file.WriteLn(line);
+                text += "\t" + item.Rest;
+            if (item.Syn < 0 || !hasNumberedText(text))
+                continue;
+            file.WriteLn(CString::Format("%d\t%d\t", item.CC, item.Syn) + text);
         }
         SetModified(false);
         return true;

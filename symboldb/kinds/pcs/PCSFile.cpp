@@ -101,7 +101,8 @@ std::string UnpackPCSData(const std::string& packed)
     if (packed.size() < 4)
         throw TPCSException(kSymbolError);
     const std::uint32_t unpacked = u32(reinterpret_cast<const unsigned char*>(packed.data()));
-    if (unpacked > TPCSFile::kMaxUnpackedSize)
+    // Two bytes give at most 240: a size the packed bytes cannot fill is refused before anything is reserved for it.
+    if (unpacked > TPCSFile::kMaxUnpackedSize || unpacked > 120 * (packed.size() - 4))
         throw TPCSException(kSymbolError);
     std::string out;
     out.reserve(unpacked);

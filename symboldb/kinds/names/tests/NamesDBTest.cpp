@@ -86,6 +86,10 @@ TEST(NamesDBTest, ReadsBothLayoutsAndTheirEdgeCases)
         {"lines without a code skipped", "x\thond\r\n10\tkat\r\nabc\r\n", false, "10/1/kat//|", ""},
         {"numbered keeps the rest verbatim", "7\t1\tboom\tgroot\thout\r\n", true, "7/1/boom//groot\thout|", ""},
         {"a digit without a name is plain", "7\t3\r\n", false, "7/1/3//|", ""},
+        {"line breaks inside plain names become blanks", "10\thond\rreu,kat\r,x\f\v,y\r\n", false,
+         "10/1/hond reu//|10/2/kat//|10/3/x//|10/4/y//|", ""},
+        {"numbered lines that are not numbered skipped", "7\t1\tboom\r\n7\t-2\tstruik\r\n7\t2\t\t\r\n7\t3\tkar\r\n", true,
+         "7/1/boom//|7/3/kar//|", ""},
     };
     for (const auto& c : cases) {
         TNamesDB db;
@@ -116,6 +120,47 @@ TEST(NamesDBTest, WritesWhatReadsBackTheSame)
         readText(again, written);
         EXPECT_EQ(dump(again), dump(db)) << c.name;
     }
+}
+
+TEST(NamesDBTest, ANameWithNothingInItIsNotWrittenSoTheFileKeepsItsLayout)
+{
+    // An empty name of a lower code would head the file and make it read as a plain list.
+    auto check = [](auto& db, auto& again) {
+        readText(db, "10\t1\thond\r\n");
+        ASSERT_TRUE(db.SetName(5, 1, ""));
+        const std::string written = writeText(db);
+        readText(again, written);
+        EXPECT_TRUE(again.Numbered) << written;
+        EXPECT_EQ(dump(again), "10/1/hond//|") << written;
+    };
+    TNamesDB names, namesAgain;
+    check(names, namesAgain);
+    TNamesDBEx extended, extendedAgain;
+    check(extended, extendedAgain);
+}
+
+TEST(NamesDBTest, APlainNameWithATabIsWrittenWholeInTheNumberedLayout)
+{
+    auto check = [](auto& db, auto& again) {
+        readText(db, "10\thond\tdier\r\n");
+        ASSERT_TRUE(db.SetName(11, 1, "Brood; om te eten"));  // a description: the file becomes numbered
+        readText(again, writeText(db));
+        CString before, after;
+        ASSERT_TRUE(db.GetName(10, 1, before));
+        ASSERT_TRUE(again.GetName(10, 1, after));
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(after, "hond; dier");
+        EXPECT_EQ(writeText(again), writeText(db));
+    };
+    TNamesDB names, namesAgain;
+    check(names, namesAgain);
+    TNamesDBEx extended, extendedAgain;
+    check(extended, extendedAgain);
+
+    // Written plain, "3<TAB>0<TAB>bol" would head the file and read as synonym 0 of a numbered file.
+    TNamesDB plain;
+    readText(plain, "10\thond\r\n3\t0\tbol\r\n");
+    EXPECT_EQ(writeText(plain), "3\t1\t0; bol\r\n10\t1\thond\r\n");
 }
 
 TEST(NamesDBTest, PlainFileKeepsDescriptionsAndCommasBySwitchingToNumbered)

@@ -245,6 +245,11 @@ TEST(PCSFileTest, RunLengthCode)
 {
     const std::string packed = std::string("\x05\x00\x00\x00", 4) + "\x03\x41\xF2\x42\x43" + std::string(1, '\0');
     EXPECT_EQ(UnpackPCSData(packed), "AAABC");
+    // The densest code, ten repeats of 240 in twenty bytes, unpacks: sizes are bounded by what the bytes can give.
+    std::string dense = std::string("\x60\x09\x00\x00", 4);
+    for (int i = 0; i < 10; ++i)
+        dense += "\xF0x";
+    EXPECT_EQ(UnpackPCSData(dense), std::string(2400, 'x'));
     struct Case {
         const char* name;
         std::string packed;
@@ -255,6 +260,7 @@ TEST(PCSFileTest, RunLengthCode)
         {"copy past the end", std::string("\x05\x00\x00\x00\xF5\x41", 6)},
         {"repeat without its byte", std::string("\x05\x00\x00\x00\x05", 5)},
         {"a size of gigabytes", std::string("\x00\x00\x00\x40\x03\x41\x00", 7)},
+        {"more than the packed bytes can give", std::string("\x00\x00\x40\x00\xF0\x41\x00", 7)},
         {"no size", std::string("\x01\x00", 2)},
     };
     for (const auto& c : broken) {
