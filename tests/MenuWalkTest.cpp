@@ -182,7 +182,7 @@ TEST_F(MenuWalk, MenuBarFollowsTheOpenSet)
         if (!bar)
             return false;
         for (const MenuItem& m : bar->items)
-            if (m.text == "&Vak")
+            if (m.text == "Va&k")
                 return true;
         return false;
     };

@@ -47,7 +47,7 @@ std::vector<MenuItem> DrawingMenus(MenuItem file, MenuItem options, MenuItem vie
         MenuItem::Command(V::kCmdInsertGlarvin, "&Glarvin symbool..."),
         MenuItem::Command(V::kCmdInsertPicture, "&Afbeelding uit een bestand..."),
     });
-    MenuItem cell = MenuItem::Popup("&Vak", {
+    MenuItem cell = MenuItem::Popup("Va&k", {
         MenuItem::Command(V::kCmdSoortVak, "Soort vak..."),
         MenuItem::Command(V::kCmdKleurVak, "&Kleur vak..."),
         MenuItem::Command(V::kCmdKleurBlissVak, "Kleur Blissvak..."),

@@ -131,7 +131,7 @@ MenuItem EditMenu()
 
 MenuItem CellMenu()
 {
-    return MenuItem::Popup("&Vak", {
+    return MenuItem::Popup("Va&k", {
         MenuItem::Command(ID_SOORT_VAK, "&Soort vak..."),
         MenuItem::Separator(),
         MenuItem::Command(ID_MENU_INSERT_TEXT, "Invoegen &tekst..."),
@@ -201,23 +201,27 @@ MenuItem CommunicationMenu()
     });
 }
 
-MenuItem OptionsMenu()
+MenuItem DiversMenu()
 {
-    return MenuItem::Popup("&Opties", {
-        MenuItem::Command(ID_BLISS_GEBRUIKEN, "Bliss &gebruiken"),
-        MenuItem::Command(ID_BLISS_INSTELLINGEN, "Bliss &instellingen..."),
-        MenuItem::Command(ID_MENU_INSERT_BLISS, "Invoegen Bliss symbool..."),
-        MenuItem::Command(ID_KLEUR_BLISSVAK, "Kleur Blissvak..."),
-        MenuItem::Command(ID_BLISS_INFO, "&Bliss informatie"),
-        MenuItem::Command(ID_GLARVIN_GEBRUIKEN, "Glarvin &gebruiken"),
-        MenuItem::Command(ID_INVOEGEN_GLARVIN, "Invoegen Glarvin symbool..."),
-        MenuItem::Command(ID_GLARVIN_INFORMATIE, "&Glarvin informatie"),
-        MenuItem::Separator(),
-        MenuItem::Command(ID_WOORDVV_GEBRUIKEN, "Woordvervoeging &gebruiken"),
-        MenuItem::Command(ID_WOORDVV_BEWERKEN, "Woordvervoeging &bewerken"),
+    return MenuItem::Popup("&Divers", {
+        MenuItem::Popup("&Bliss", {
+            MenuItem::Command(ID_BLISS_GEBRUIKEN, "Bliss &gebruiken"),
+            MenuItem::Command(ID_BLISS_INSTELLINGEN, "Bliss &instellingen..."),
+            MenuItem::Command(ID_MENU_INSERT_BLISS, "Invoegen Bliss symbool..."),
+            MenuItem::Command(ID_KLEUR_BLISSVAK, "Kleur Blissvak..."),
+            MenuItem::Command(ID_BLISS_INFO, "&Bliss informatie"),
+        }),
+        MenuItem::Popup("&Glarvin", {
+            MenuItem::Command(ID_GLARVIN_GEBRUIKEN, "Glarvin &gebruiken"),
+            MenuItem::Command(ID_INVOEGEN_GLARVIN, "Invoegen Glarvin symbool..."),
+            MenuItem::Command(ID_GLARVIN_INFORMATIE, "&Glarvin informatie"),
+        }),
+        MenuItem::Popup("&Woordvervoeging", {
+            MenuItem::Command(ID_WOORDVV_GEBRUIKEN, "Woordvervoeging &gebruiken"),
+            MenuItem::Command(ID_WOORDVV_BEWERKEN, "Woordvervoeging &bewerken"),
+        }),
         MenuItem::Separator(),
         MenuItem::Command(ID_RAPPORT_BLADEN, "&Rapport bladen..."),
-        MenuItem::Command(ID_GLARVIN_INFO, "Glarvin i&nformatie"),
     });
 }
 
@@ -293,10 +297,10 @@ void RegisterEditorResources()
     RegisterStringTable(kStrings);
     ResourceSet& r = AppResources();
     r.AddMenu(IDR_MAINFRAME, {{FileMenu(false), ViewMenu(), HelpMenu()}});
-    r.AddMenu(IDR_SHEETTYPE, {{FileMenu(true), EditMenu(), CellMenu(), LayoutMenu(), CommunicationMenu(), OptionsMenu(),
+    r.AddMenu(IDR_SHEETTYPE, {{FileMenu(true), EditMenu(), CellMenu(), LayoutMenu(), CommunicationMenu(), DiversMenu(),
                                ViewMenu(), WindowMenu(), HelpMenu()}});
     r.AddMenu(IDR_CONTEXTMENU, {{CellContextMenu()}});
-    r.AddMenu(IDR_DRAWINGTYPE, {DrawingMenus(FileMenu(true), OptionsMenu(), ViewMenu(), WindowMenu(), HelpMenu())});
+    r.AddMenu(IDR_DRAWINGTYPE, {DrawingMenus(FileMenu(true), DiversMenu(), ViewMenu(), WindowMenu(), HelpMenu())});
     r.AddMenu(IDR_LIBRARYTYPE, {LibraryMenus(FileMenu(false), ViewMenu(), WindowMenu(), HelpMenu())});
     const AcceleratorTable common = {
         {FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},
