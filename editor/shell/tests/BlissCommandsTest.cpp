@@ -26,6 +26,7 @@
 #include "editor/shell/CSplashWnd.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
+#include "editor/shell/tests/EditorAppTest.h"
 #include "editor/shell/StartupTimer.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
@@ -43,17 +44,8 @@ using namespace editor_ids;
 
 namespace {
 
-class BlissApp : public CVeskApp {
+class BlissApp : public StandInApp {
 public:
-    bool InitOle() override { return true; }
-    int ProbeUsb() override { return 0; }
-    int ScreenBitsPerPixel() override { return 24; }
-    bool CheckIrInstalled() override { return true; }
-    bool DetermineComPort(unsigned& port) override
-    {
-        port = 1;
-        return false;
-    }
     std::filesystem::path BlissLibraryIn(const CString& folder) const override
     {
         return library.empty() ? CVeskApp::BlissLibraryIn(folder) : library;
@@ -62,53 +54,14 @@ public:
     std::filesystem::path library;
 };
 
-bool MenuHolds(const std::vector<MenuItem>& items, UINT id, const std::string& text)
-{
-    for (const MenuItem& item : items)
-        if ((item.kind == MenuItem::Kind::Command && item.id == id && item.text == text) ||
-            MenuHolds(item.items, id, text))
-            return true;
-    return false;
-}
-
-class BlissCommandsTest : public ::testing::Test {
+class BlissCommandsTest : public EditorAppTest<BlissApp> {
 protected:
-    void SetUp() override
+    BlissCommandsTest() : EditorAppTest("vesk-bliss-set") {}
+    void ClearSettings() override
     {
-        EnsureUiApplication();
-        startup_timer::Reset();
-        CSplashWnd::Enable(false);
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
         (void)Profile(Profile::kEditorProfileName).DeleteProfileSection("bliss");
         (void)IniFile(WinIni()).EraseSection("bliss");
     }
-    void TearDown() override
-    {
-        app.CloseAllDocuments(TRUE);
-        if (app.m_pMainWnd)
-            app.m_pMainWnd->DestroyWindow();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        startup_timer::Reset();
-        std::filesystem::remove_all(folder_);
-        // The sets opened here leave the recent-file list as it was for the next tests.
-        (void)Profile(Profile::kEditorProfileName).DeleteProfileSection("Recent File List");
-        (void)Profile(Profile::kEditorProfileName).DeleteProfileSection("bliss");
-        (void)IniFile(WinIni()).EraseSection("bliss");
-    }
-    void Start()
-    {
-        ASSERT_TRUE(app.InitInstance());
-        if (CSplashWnd* splash = CSplashWnd::Current())
-            splash->Hide();
-        app.MainFrame()->ShowWindow(SW_SHOW);
-    }
-    CVeskDoc* Sheet(int n)
-    {
-        return dynamic_cast<CVeskDoc*>(app.SheetTemplate()->Documents().at(static_cast<size_t>(n - 1)));
-    }
-    bool Enabled(UINT id) { return app.MainFrame()->QueryCommandState(id).m_bEnabled; }
     CString Base() const { return ToStoredPath(folder_ / "bliss"); }
     CDrawBliss* BlissIn(CVeskDoc* doc, int cell)
     {
@@ -116,22 +69,6 @@ protected:
             if (auto* b = dynamic_cast<CDrawBliss*>(obj))
                 return b;
         return nullptr;
-    }
-    // The editor's window as it shows now; saved as an artefact.
-    QImage Shot(CVeskDoc* doc, const char* name)
-    {
-        CMainFrame& main = *app.MainFrame();
-        main.MoveWindow(0, 0, 1024, 768);
-        doc->UpdateAllViews(nullptr);
-        for (int i = 0; i < 3; ++i) {
-            app.OnIdle(0);
-            main.OnIdleUpdateCmdUI();
-            QCoreApplication::processEvents();
-        }
-        const QImage shot = main.GetWidget()->grab().toImage();
-        std::filesystem::create_directories(VESK_ARTEFACT_DIR);
-        EXPECT_TRUE(shot.save(QString::fromStdString(std::string(VESK_ARTEFACT_DIR) + "/" + name), "PNG"));
-        return shot;
     }
     static bool Dark(QRgb p) { return qAlpha(p) == 255 && qGray(p) < 60; }
     static int DarkPixels(const QImage& shot)
@@ -159,9 +96,6 @@ protected:
         return dark;
     }
 
-    std::filesystem::path folder_ = TempFolder() / ("vesk-bliss-set-" + std::to_string(::getpid()));
-    BlissApp app;
-    ScriptedMessageBoxes boxes;
 };
 
 TEST_F(BlissCommandsTest, InsertBySearchSeeItDrawnSaveAndReopen)

@@ -25,6 +25,7 @@
 #include "editor/shell/CSplashWnd.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
+#include "editor/shell/tests/EditorAppTest.h"
 #include "editor/shell/StartupTimer.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
@@ -42,32 +43,14 @@ using namespace editor_ids;
 
 namespace {
 
-class GlarvinApp : public CVeskApp {
+class GlarvinApp : public StandInApp {
 public:
-    bool InitOle() override { return true; }
-    int ProbeUsb() override { return 0; }
-    int ScreenBitsPerPixel() override { return 24; }
-    bool CheckIrInstalled() override { return true; }
-    bool DetermineComPort(unsigned& port) override
-    {
-        port = 1;
-        return false;
-    }
     std::filesystem::path GlarvinLibraryIn(const CString& folder) const override
     {
         return library.empty() ? CVeskApp::GlarvinLibraryIn(folder) : library;
     }
     std::filesystem::path library;
 };
-
-bool MenuHolds(const std::vector<MenuItem>& items, UINT id, const std::string& text)
-{
-    for (const MenuItem& item : items)
-        if ((item.kind == MenuItem::Kind::Command && item.id == id && item.text == text) ||
-            MenuHolds(item.items, id, text))
-            return true;
-    return false;
-}
 
 bool StartsWith(const CString& text, const char* start)
 {
@@ -90,68 +73,20 @@ TFormRunner::Script TypeAndChoose(const char* word)
     };
 }
 
-class GlarvinCommandsTest : public ::testing::Test {
+class GlarvinCommandsTest : public EditorAppTest<GlarvinApp> {
 protected:
-    void SetUp() override
-    {
-        EnsureUiApplication();
-        startup_timer::Reset();
-        CSplashWnd::Enable(false);
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        clearSettings();
-    }
-    void TearDown() override
-    {
-        app.CloseAllDocuments(TRUE);
-        if (app.m_pMainWnd)
-            app.m_pMainWnd->DestroyWindow();
-        app.UnloadGlarvin();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        startup_timer::Reset();
-        std::filesystem::remove_all(folder_);
-        (void)Profile(Profile::kEditorProfileName).DeleteProfileSection("Recent File List");
-        clearSettings();
-    }
-    static void clearSettings()
+    GlarvinCommandsTest() : EditorAppTest("vesk-glarvin-set") {}
+    void ClearSettings() override
     {
         (void)Profile(Profile::kEditorProfileName).DeleteProfileSection("glarvin");
         RegKey::DeleteTree(RegRoot::CurrentUser, "SOFTWARE\\Tolvanic").ok();
     }
-    void Start()
-    {
-        ASSERT_TRUE(app.InitInstance());
-        if (CSplashWnd* splash = CSplashWnd::Current())
-            splash->Hide();
-        app.MainFrame()->ShowWindow(SW_SHOW);
-    }
-    CVeskDoc* Sheet(int n)
-    {
-        return dynamic_cast<CVeskDoc*>(app.SheetTemplate()->Documents().at(static_cast<size_t>(n - 1)));
-    }
-    bool Enabled(UINT id) { return app.MainFrame()->QueryCommandState(id).m_bEnabled; }
     CDrawGlarvin* SymbolIn(CVeskDoc* doc, int cell)
     {
         for (CDrawObj* obj : doc->m_objects[static_cast<std::size_t>(cell)])
             if (auto* g = dynamic_cast<CDrawGlarvin*>(obj))
                 return g;
         return nullptr;
-    }
-    QImage Shot(CVeskDoc* doc, const char* name)
-    {
-        CMainFrame& main = *app.MainFrame();
-        main.MoveWindow(0, 0, 1024, 768);
-        doc->UpdateAllViews(nullptr);
-        for (int i = 0; i < 3; ++i) {
-            app.OnIdle(0);
-            main.OnIdleUpdateCmdUI();
-            QCoreApplication::processEvents();
-        }
-        const QImage shot = main.GetWidget()->grab().toImage();
-        std::filesystem::create_directories(VESK_ARTEFACT_DIR);
-        EXPECT_TRUE(shot.save(QString::fromStdString(std::string(VESK_ARTEFACT_DIR) + "/" + name), "PNG"));
-        return shot;
     }
     // The sheet view alone: toolbars change with the selection, the sheet does not.
     QImage ViewShot(CVeskDoc* doc)
@@ -168,9 +103,6 @@ protected:
         return dark;
     }
 
-    std::filesystem::path folder_ = TempFolder() / ("vesk-glarvin-set-" + std::to_string(::getpid()));
-    GlarvinApp app;
-    ScriptedMessageBoxes boxes;
 };
 
 TEST_F(GlarvinCommandsTest, ChooseByTypingSeeItDrawnSaveAndReopen)

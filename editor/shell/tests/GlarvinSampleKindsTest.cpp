@@ -24,6 +24,7 @@
 #include "editor/shell/CSplashWnd.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
+#include "editor/shell/tests/EditorAppTest.h"
 #include "editor/shell/StartupTimer.h"
 #include "editor/views/CVeskView.h"
 #include "editor/views/SheetGeometry.h"
@@ -40,19 +41,6 @@ using namespace vesk;
 using namespace editor_ids;
 
 namespace {
-
-class KindsApp : public CVeskApp {
-public:
-    bool InitOle() override { return true; }
-    int ProbeUsb() override { return 0; }
-    int ScreenBitsPerPixel() override { return 24; }
-    bool CheckIrInstalled() override { return true; }
-    bool DetermineComPort(unsigned& port) override
-    {
-        port = 1;
-        return false;
-    }
-};
 
 void SaveArtefact(const QImage& image, const std::string& name)
 {
@@ -109,38 +97,13 @@ TFormRunner::Script ChooseIn(const Choice& c, std::vector<std::string>* listed)
     };
 }
 
-class GlarvinSampleKindsTest : public ::testing::Test {
+class GlarvinSampleKindsTest : public EditorAppTest<> {
 protected:
-    void SetUp() override
-    {
-        EnsureUiApplication();
-        startup_timer::Reset();
-        CSplashWnd::Enable(false);
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        clearSettings();
-    }
-    void TearDown() override
-    {
-        app.CloseAllDocuments(TRUE);
-        if (app.m_pMainWnd)
-            app.m_pMainWnd->DestroyWindow();
-        app.UnloadGlarvin();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        startup_timer::Reset();
-        std::filesystem::remove_all(folder_);
-        (void)Profile(Profile::kEditorProfileName).DeleteProfileSection("Recent File List");
-        clearSettings();
-    }
-    static void clearSettings()
+    GlarvinSampleKindsTest() : EditorAppTest("vesk-glarvin-kinds") {}
+    void ClearSettings() override
     {
         (void)Profile(Profile::kEditorProfileName).DeleteProfileSection("glarvin");
         RegKey::DeleteTree(RegRoot::CurrentUser, "SOFTWARE\\Tolvanic").ok();
-    }
-    CVeskDoc* Sheet(int n)
-    {
-        return dynamic_cast<CVeskDoc*>(app.SheetTemplate()->Documents().at(static_cast<size_t>(n - 1)));
     }
     static CDrawGlarvin* SymbolIn(CVeskDoc* doc, int cell)
     {
@@ -176,9 +139,6 @@ protected:
         return n;
     }
 
-    std::filesystem::path folder_ = TempFolder() / ("vesk-glarvin-kinds-" + std::to_string(::getpid()));
-    KindsApp app;
-    ScriptedMessageBoxes boxes;
 };
 
 TEST_F(GlarvinSampleKindsTest, ASymbolOfEveryKindIsChosenSavedReopenedAndDrawn)
@@ -193,10 +153,7 @@ TEST_F(GlarvinSampleKindsTest, ASymbolOfEveryKindIsChosenSavedReopenedAndDrawn)
         {"Bliss uit elementen", "blij", s::kSampleBlissElementsId, 95, 1, 1, "glarvin-dialog-bliss-blij.png"},
         {"Streepjescodes", "melk", s::kSampleBarcodesId, 19, 0, 1, "glarvin-dialog-streepjescodes.png"},
     };
-    ASSERT_TRUE(app.InitInstance());
-    if (CSplashWnd* splash = CSplashWnd::Current())
-        splash->Hide();
-    app.MainFrame()->ShowWindow(SW_SHOW);
+    Start();
     ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_FILE_NEW));
     ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_GLARVIN_GEBRUIKEN));
     ASSERT_TRUE(app.Sheet().m_bGlarvinInUse) << boxes.lastText().ToUtf8();

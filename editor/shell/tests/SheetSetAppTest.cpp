@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +9,7 @@
 #include "editor/document/SymbolObjectServices.h"
 #include "editor/shell/EditorIds.h"
 #include "editor/shell/tests/AppFixture.h"
+#include "editor/shell/tests/EditorAppTest.h"
 #include "platform/base/Paths.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/View.h"
@@ -24,50 +23,9 @@ using namespace editor_ids;
 namespace {
 
 // The editor with its real sheet-set operations (no stand-in for opening).
-class SetApp : public CVeskApp {
-public:
-    bool InitOle() override { return true; }
-    int ProbeUsb() override { return 0; }
-    int ScreenBitsPerPixel() override { return 24; }
-    bool CheckIrInstalled() override { return true; }
-    bool DetermineComPort(unsigned& port) override
-    {
-        port = 1;
-        return false;
-    }
-};
-
-class SheetSetAppTest : public ::testing::Test {
+class SheetSetAppTest : public EditorAppTest<> {
 protected:
-    void SetUp() override
-    {
-        EnsureUiApplication();
-        startup_timer::Reset();
-        CSplashWnd::Enable(false);
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override
-    {
-        app.CloseAllDocuments(TRUE);
-        if (app.m_pMainWnd)
-            app.m_pMainWnd->DestroyWindow();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        startup_timer::Reset();
-        std::filesystem::remove_all(folder_);
-    }
-    void Start()
-    {
-        ASSERT_TRUE(app.InitInstance());
-        if (CSplashWnd* splash = CSplashWnd::Current())
-            splash->Hide();
-        app.MainFrame()->ShowWindow(SW_SHOW);
-    }
-    CVeskDoc* Sheet(int n)
-    {
-        return dynamic_cast<CVeskDoc*>(app.SheetTemplate()->Documents().at(static_cast<size_t>(n - 1)));
-    }
+    SheetSetAppTest() : EditorAppTest("vesk-app-set") {}
     CString Base() const { return ToStoredPath(folder_ / "proef"); }
     std::string Bytes(const char* name) const
     {
@@ -76,10 +34,6 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-
-    std::filesystem::path folder_ = std::filesystem::temp_directory_path() / ("vesk-app-set-" + std::to_string(::getpid()));
-    SetApp app;
-    ScriptedMessageBoxes boxes;
 };
 
 TEST_F(SheetSetAppTest, OpenChangeSaveCloseReopenThroughTheEditor)
