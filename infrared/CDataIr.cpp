@@ -47,6 +47,25 @@ bool CDataIr::StripString(CString line, BYTE* number, CString* name, CString* va
     return !name->IsEmpty() && !value->IsEmpty();
 }
 
+bool CDataIr::ReadEntries(CFileIr& f, char separator, int& count, std::array<CString, 256>& names,
+                          std::array<CString, 256>& values)
+{
+    f.ReadNumber(&count, true);
+    // Positions are bytes: more entries than that cannot be told apart.
+    bool ok = count <= kMaxEntries;
+    for (int i = 0; ok && i < count; ++i) {
+        CString line, name, value;
+        BYTE number = 0;
+        f.ReadToken(&line, separator, 0, nullptr);
+        ok = StripString(line, &number, &name, &value);
+        if (ok) {
+            names[number] = name;
+            values[number] = value;
+        }
+    }
+    return ok;
+}
+
 bool CDataIr::ReadFileMain()
 {
     mainLoaded_ = false;
@@ -56,19 +75,7 @@ bool CDataIr::ReadFileMain()
         return false;
     }
     int count = 0;
-    f.ReadNumber(&count, true);
-    // Positions are bytes: more entries than that cannot be told apart.
-    bool ok = count <= kMaxEntries;
-    for (int i = 0; ok && i < count; ++i) {
-        CString line, name, value;
-        BYTE number = 0;
-        f.ReadToken(&line, '%', 0, nullptr);
-        ok = StripString(line, &number, &name, &value);
-        if (ok) {
-            mainNames_[number] = name;
-            groupFiles_[number] = value;
-        }
-    }
+    const bool ok = ReadEntries(f, '%', count, mainNames_, groupFiles_);
     f.Close();
     if (!ok) {
         Message("Error (Main.zavlibinfo): %%name:filename");
@@ -97,18 +104,7 @@ bool CDataIr::ReadFileGroupHeader(const CString& mainName)
     }
     groupFilePath_ = path;
     int count = 0;
-    f.ReadNumber(&count, true);
-    bool ok = count <= kMaxEntries;
-    for (int i = 0; ok && i < count; ++i) {
-        CString line, name, value;
-        BYTE number = 0;
-        f.ReadToken(&line, '>', 0, nullptr);
-        ok = StripString(line, &number, &name, &value);
-        if (ok) {
-            groupNames_[number] = name;
-            dataFiles_[number] = value;
-        }
-    }
+    const bool ok = ReadEntries(f, '>', count, groupNames_, dataFiles_);
     f.Close();
     if (!ok) {
         Message("Header syntax >nr~name: filename, Error in file: " + path);

@@ -13,6 +13,7 @@
 namespace vesk {
 class CComboBox;
 }
+class CFileIr;
 
 class CDataIr {
 public:
@@ -50,6 +51,9 @@ public:
 
     // Cuts "number~name:value"; true when name and value are both there.
     static bool StripString(vesk::CString line, BYTE* number, vesk::CString* name, vesk::CString* value);
+    // Reads the count and "number name value" entries of an index file into the two tables.
+    static bool ReadEntries(CFileIr& f, char separator, int& count, std::array<vesk::CString, 256>& names,
+                            std::array<vesk::CString, 256>& values);
     // The decimal conversion of the files: blanks and a sign first, the first
     // non-digit ends it, the result cut to eight bits.
     static BYTE ToByte(const vesk::CString& text);
