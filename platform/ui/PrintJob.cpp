@@ -204,4 +204,6 @@ BOOL RunPrintDialog(CPrintInfo& info, CWnd* parent)
     return TRUE;
 }
 
+bool AnyPrinterInstalled() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
 }  // namespace vesk

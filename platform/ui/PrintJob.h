@@ -62,4 +62,7 @@ private:
 // cancelled. Scripted by DialogRunner::OnPrintDialog in tests.
 BOOL RunPrintDialog(CPrintInfo& info, class CWnd* parent);
 
+// Whether the print system (CUPS) knows at least one printer.
+bool AnyPrinterInstalled();
+
 }  // namespace vesk

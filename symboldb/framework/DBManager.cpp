@@ -185,9 +185,17 @@ void TDBManager::Initialize(const CString& privateName, std::int32_t privateId, 
     if (privateId != kBlissDatabaseId && !privateName.EqualsNoCase("Bliss")) {
         try {
             blissDatabase_ = OpenDatabase(kBlissDatabaseId, m);
-            if (merge && blissDatabase_ && categoryDatabase_)
-                if (auto* blissCats = dynamic_cast<TCategoryDB*>(blissDatabase_))
-                    categoryDatabase_->Merge(*blissCats);
+            // The words of the user's own Bliss symbols join the names, their category the tree.
+            if (merge && blissDatabase_) {
+                if (auto* own = dynamic_cast<TOwnWordsSource*>(blissDatabase_)) {
+                    if (TTextVocabulary* words = own->GetTextDB())
+                        MergeNames(*words);
+                    if (TCategoryDB* categories = own->GetCategoryDB())
+                        MergeCategories(*categories);
+                } else if (auto* blissCats = dynamic_cast<TCategoryDB*>(blissDatabase_)) {
+                    MergeCategories(*blissCats);
+                }
+            }
         } catch (const std::exception&) {
         }
     }
@@ -225,6 +233,18 @@ void TDBManager::CloseDatabase(std::int32_t id)
 {
     if (TDBInfo* info = FindDBInfo(id))
         info->Release();
+}
+
+CString TDBManager::DataFileName(std::int32_t id, const CString& key) const
+{
+    const TDBInfo* info = FindDBInfo(id);
+    if (!info)
+        return {};
+    if (info->isPrivate) {
+        TPrivateIniFile privateIni(GetPrivateIniFileName(ini_, info->GetName()));
+        return privateIni.GetFileName(info->section, key);
+    }
+    return ini_.GetFileName(info->section, key);
 }
 
 void TDBManager::KeepOpen(std::int32_t id)

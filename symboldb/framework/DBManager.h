@@ -88,7 +88,8 @@ public:
 
     void Initialize(const CString& privateName, std::int32_t privateId, bool merge);
     TDatabase* OpenDatabase(std::int32_t id, std::uint8_t mode) override;
-    void CloseDatabase(std::int32_t id);
+    void CloseDatabase(std::int32_t id) override;
+    CString DataFileName(std::int32_t id, const CString& key) const override;
     void KeepOpen(std::int32_t id) override;
     void CloseAll();
     bool HasRecord(std::int32_t id, bool& isPrivate) const override;

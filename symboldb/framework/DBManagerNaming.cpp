@@ -401,16 +401,20 @@ void TDBManager::BuildLanguageIndex(std::uint16_t language)
         KeepOpen(language);
     if (!languageTextIndex_ || textIndex_.HasWords())
         return;
-    // Private names files, as the names kind reads them, arrive with that kind; the
-    // Bliss words with the Bliss kind. Until then the index holds what the open sources give.
+    // Private names files, as the names kind reads them, arrive with that kind. Until
+    // then the index holds what the open sources give.
     for (const auto& info : list_) {
         if (!info->isPrivate || info->id == privateId_ || info->GetName().EqualsNoCase(privateName_))
             continue;
         if (info->database)
             addNamesSource(*info->database, info->id);
     }
-    if (blissDatabase_ && privateId_ != kBlissDatabaseId && !privateName_.EqualsNoCase("Bliss"))
-        addNamesSource(*blissDatabase_, kBlissDatabaseId);
+    if (blissDatabase_ && privateId_ != kBlissDatabaseId && !privateName_.EqualsNoCase("Bliss")) {
+        // The Bliss kind keeps its words in a text database of its own.
+        auto* own = dynamic_cast<TOwnWordsSource*>(blissDatabase_);
+        TTextVocabulary* words = own ? own->GetTextDB() : nullptr;
+        addNamesSource(words ? static_cast<TDatabase&>(*words) : *blissDatabase_, kBlissDatabaseId);
+    }
 }
 
 }  // namespace vesk::glarvin

@@ -77,6 +77,21 @@ bool TDatabase::Save()
     return ok;
 }
 
+bool TDatabase::ImportDatabase(std::int32_t id)
+{
+    IDatabaseManager* manager = DatabaseManager();
+    TDatabase* source = manager ? manager->OpenDatabase(id, omRead) : nullptr;
+    if (!source)
+        return false;
+    // Closed again whatever the merge does: the reference taken here is the import's own.
+    struct Close {
+        IDatabaseManager& manager;
+        std::int32_t id;
+        ~Close() { manager.CloseDatabase(id); }
+    } close{*manager, id};
+    return source != this && Merge(*source);
+}
+
 std::unique_ptr<TIntegerList> TVocabulary::CreateCCList()
 {
     auto list = std::make_unique<TIntegerList>();

@@ -68,6 +68,8 @@ public:
     }
     virtual bool ImportFile(const CString& fileName) { return false; }
     virtual bool Merge(TDatabase& source) { return false; }
+    // Merges the database of that id, opened through the manager and closed again; false when it does not open.
+    virtual bool ImportDatabase(std::int32_t id);
 
     void SetExtends(std::int32_t id);
     TDB* Container() const { return container_.get(); }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/base/CString.h"
+
 namespace vesk::glarvin {
 
 class TDatabase;
@@ -15,6 +17,11 @@ public:
     // An open database by id (its reference count raised), or null.
     virtual TDatabase* OpenDatabase(std::int32_t id, std::uint8_t mode) = 0;
     virtual void KeepOpen(std::int32_t id) = 0;
+    // Gives back one reference taken by OpenDatabase.
+    virtual void CloseDatabase(std::int32_t /*id*/) {}
+    // The full name of a database's data file, from the section that configures it (the private
+    // database's own settings for a private one); empty when the id has no record or the key no value.
+    virtual CString DataFileName(std::int32_t /*id*/, const CString& /*key*/) const { return {}; }
     // Whether the manager has a record for id, and whether that is a private database.
     virtual bool HasRecord(std::int32_t id, bool& isPrivate) const = 0;
     virtual bool StrictNames() const = 0;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <set>
+#include <string>
 #include <sys/stat.h>
 
 #include "platform/base/Clock.h"
@@ -109,12 +111,12 @@ CString ErrorReportFileName()
     return GetTempPath() + name + ".err";
 }
 
-CString ShowErrorReport(const std::vector<CString>& lines, const CString& caption)
+CString ShowErrorReport(const std::vector<CString>& lines, const CString& caption, bool showBox)
 {
     CString text;
     for (size_t i = 0; i < lines.size(); ++i)
         text += (i ? "\r\n" : "") + lines[i];
-    const bool desktop = interactive();
+    const bool desktop = showBox && interactive();
     if (desktop)
         SetClipboardText(text);
     text += "\r\n\r\n(This message is also placed on the clipboard, please e-mail to ";
@@ -134,6 +136,16 @@ void ReportException(const CString& message, std::uint64_t address)
     static TicMapFile map;
     map.LoadFromFile(TicMapFile::DefaultFileName());
     ShowErrorReport(BuildErrorReport(message, address, &map), "Toepassingsfout");
+}
+
+void ReportRoutineException(const CString& routine, const CString& message)
+{
+    static std::set<std::string> shown;
+    static TicMapFile map;
+    map.LoadFromFile(TicMapFile::DefaultFileName());
+    const CString text = routine + ": " + message;
+    const bool first = shown.insert(text.str()).second;
+    ShowErrorReport(BuildErrorReport(text, 0, &map), "Toepassingsfout", first);
 }
 
 void InstallErrorReportHandler()

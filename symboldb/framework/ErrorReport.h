@@ -16,8 +16,13 @@ class TicMapFile;
 // The lines of the report; map may be null (no location lines then).
 std::vector<CString> BuildErrorReport(const CString& message, std::uint64_t address, const TicMapFile* map);
 // Shows and stores the report; answers the text as shown, closing lines included.
-CString ShowErrorReport(const std::vector<CString>& lines, const CString& caption);
+// Without showBox only the report file and standard error get the text.
+CString ShowErrorReport(const std::vector<CString>& lines, const CString& caption, bool showBox = true);
 void ReportException(const CString& message, std::uint64_t address);
+// The report of an error caught inside a routine that carries on afterwards: the message
+// names the routine. A repeated error (a picture that fails at every paint) is written to
+// the report file each time but shown once.
+void ReportRoutineException(const CString& routine, const CString& message);
 // Where ShowErrorReport writes its ".err" file.
 CString ErrorReportFileName();
 

@@ -9,7 +9,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "platform/base/Helpers.h"
 #include "platform/base/MessageBox.h"
+#include "platform/ui/PrintJob.h"
 #include "platform/ui/SystemInfo.h"
 
 namespace vesk::glarvin {
@@ -288,15 +290,18 @@ void ScaleSizeToFit(int size, int& width, int& height, double ratio)
 {
     if (width <= 0 || height <= 0)
         return;
+    // Both scalings divide with rounding, so 100 x 150 into 40 gives 27 x 40, not 26.
     if (static_cast<double>(width) / height <= ratio) {
-        width = static_cast<int>(static_cast<long long>(width) * size / height);
+        width = MulDiv(width, size, height);
         height = size;
     } else {
         const int newWidth = static_cast<int>(std::lround(size * ratio));
-        height = static_cast<int>(static_cast<long long>(height) * newWidth / width);
+        height = MulDiv(height, newWidth, width);
         width = newWidth;
     }
 }
+
+bool PrinterInstalled() { return AnyPrinterInstalled(); }
 
 std::uint16_t PrimaryLangId(std::uint16_t languageId) { return languageId & 0x3FF; }
 

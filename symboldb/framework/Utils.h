@@ -47,6 +47,8 @@ TColor ContrastColor(TColor colour);
 // Centres a width:height shape in rect; a width or height below 1 copies rect.
 TRect FitAspectRect(const TRect& rect, int width, int height);
 void ScaleSizeToFit(int size, int& width, int& height, double ratio);
+// True when at least one printer is installed.
+bool PrinterInstalled();
 
 std::uint16_t PrimaryLangId(std::uint16_t languageId);
 std::uint32_t MakeLangLcid(std::uint16_t languageId, std::uint16_t sortId);

@@ -54,6 +54,17 @@ public:
     void GetSupportedModifiers(TModifiers& modifiers) override { modifiers = TextModifiers(); }
 };
 
+class TCategoryDB;
+
+// A vocabulary that brings words and a category of its own (the user's own
+// Bliss symbols); the manager merges them into its names and categories.
+class TOwnWordsSource {
+public:
+    virtual ~TOwnWordsSource() = default;
+    virtual TTextVocabulary* GetTextDB() = 0;
+    virtual TCategoryDB* GetCategoryDB() = 0;
+};
+
 class TPlayableVocabulary : public TVocabulary {};
 class TSoundVocabulary : public TPlayableVocabulary {
 public:

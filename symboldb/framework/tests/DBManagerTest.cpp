@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/base/MessageBox.h"
 #include "platform/settings/RegKey.h"
 #include "symboldb/framework/DBManager.h"
@@ -156,4 +158,34 @@ TEST_F(DBManagerTest, BasesThatExtendEachOtherDoNotLoop)
     EXPECT_EQ(manager->FindDBInfo(21)->referenceCount, 0);
     EXPECT_EQ(manager->OpenDatabase(24, omRead), nullptr);  // its base sits in the cycle
     manager.reset();
+}
+
+TEST_F(DBManagerTest, ImportDatabaseMergesAnotherDatabaseAndGivesItBack)
+{
+    writeFile(dir / "b.cat", "0=B\r\n3=Dieren\r\n\t40, 41\r\n");
+    manager = std::make_unique<TDBManager>(*ini);
+    manager->Initialize("", 0, true);
+    TCategoryDB* a = manager->CategoryDB();
+    ASSERT_NE(a, nullptr);
+
+    // The data file of a database, from the section that configures it, private ones from their own settings.
+    auto dataFile = [this](std::int32_t id) {
+        std::string f = manager->DataFileName(id, "DBFileName").ToUtf8();
+        std::replace(f.begin(), f.end(), '\\', '/');
+        return f;
+    };
+    EXPECT_TRUE(dataFile(11).ends_with("/b.dat")) << dataFile(11);
+    EXPECT_TRUE(dataFile(86500).ends_with("/Private/eigen.dat")) << dataFile(86500);
+    EXPECT_EQ(manager->DataFileName(999, "DBFileName"), "");
+
+    EXPECT_TRUE(a->ImportDatabase(11));
+    const TCategory* dieren = a->FindCategory("\x03");
+    ASSERT_NE(dieren, nullptr);
+    EXPECT_TRUE(dieren->HasCC(40, false));
+    EXPECT_TRUE(dieren->HasCC(41, false));
+    EXPECT_EQ(manager->FindDBInfo(11)->database, nullptr) << "closed again after the import";
+
+    EXPECT_FALSE(a->ImportDatabase(12)) << "a blocked id does not open";
+    EXPECT_FALSE(a->ImportDatabase(999)) << "no such database";
+    EXPECT_FALSE(a->ImportDatabase(1998121101)) << "not into itself";
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/base/MessageBox.h"
 #include "symboldb/framework/Utils.h"
 
@@ -118,16 +120,25 @@ TEST(Utils, FittingShapesIntoRectangles)
         double ratio;
         int outW, outH;
     } scales[] = {
+        // Sizes worked out by hand: multiply, then divide rounding to the nearest whole number.
         {100, 50, 100, 1.0, 50, 100},
         {100, 200, 100, 1.0, 100, 50},
         {100, 300, 100, 1.5, 150, 50},
+        {40, 100, 150, 1.0, 27, 40},   // 100 x 40 / 150 = 26.67
+        {40, 300, 100, 1.5, 60, 20},   // wider than 1.5: width 40 x 1.5, height 100 x 60 / 300
+        {40, 100, 100, 1.5, 40, 40},
+        {10, 7, 3, 2.5, 23, 10},       // 70 / 3 = 23.33
+        {10, 5, 3, 2.0, 17, 10},       // 50 / 3 = 16.67
+        {50, 300, 71, 1.5, 75, 18},    // 71 x 75 / 300 = 17.75
+        {31, 400, 100, 1.3, 40, 10},   // 31 x 1.3 = 40.3
         {100, 0, 100, 1.0, 0, 100},
+        {100, 100, -1, 1.0, 100, -1},
     };
     for (const auto& c : scales) {
         int w = c.w, h = c.h;
         ScaleSizeToFit(c.size, w, h, c.ratio);
-        EXPECT_EQ(w, c.outW);
-        EXPECT_EQ(h, c.outH);
+        EXPECT_EQ(w, c.outW) << c.w << "x" << c.h << " into " << c.size;
+        EXPECT_EQ(h, c.outH) << c.w << "x" << c.h << " into " << c.size;
     }
 }
 
@@ -180,4 +191,12 @@ TEST(Utils, FontRecordsKeepNameStyleSizeAndColour)
     record[0] = 200;
     FontRecToFont(record, back);
     EXPECT_EQ(back.Name.GetLength(), 32);
+}
+
+TEST(Utils, NoPrinterWhenThePrintSystemKnowsNone)
+{
+    // A print server that is not there knows no printers.
+    ::setenv("CUPS_SERVER", "/nonexistent/cups.sock", 1);
+    EXPECT_FALSE(PrinterInstalled());
+    ::unsetenv("CUPS_SERVER");
 }

@@ -40,7 +40,14 @@ void TSymRef::WriteToStream(TStream& stream) const
 
 TBlissStore::TBlissStore(TDwFileIO& owner) : TDB(owner)
 {
-    owner.SetFileHandlers([this](TStream& s) { return ReadFrom(s); }, [this](TStream& s) { return WriteTo(s); });
+    // The concept-code file is read even when the store's own file is refused.
+    owner.SetFileHandlers(
+        [this](TStream& s) {
+            const bool ok = ReadFrom(s);
+            ReadConceptCodeFile(ConceptCodeFile);
+            return ok;
+        },
+        [this](TStream& s) { return WriteTo(s); });
 }
 
 TBlissStore::~TBlissStore() { Owner().SetFileHandlers(nullptr, nullptr); }

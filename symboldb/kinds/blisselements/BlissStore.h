@@ -64,6 +64,8 @@ public:
     void ReadConceptCodeFile(const CString& path);
 
     std::uint16_t DatabaseNumber = 0;
+    // Read after the store's own file, every time the file is read; empty for none.
+    CString ConceptCodeFile;
     TBlissSymbolList Symbols;
     TCCNodeList References;
 };

@@ -48,7 +48,13 @@ TBlissDB_Ex::TBlissDB_Ex() = default;
 
 void TBlissDB_Ex::CreateFromIni(TGlarvinIniFile* ini, const CString& section)
 {
-    TDatabase::CreateFromIni(ini, section, std::make_unique<TBlissStore>(*this));
+    auto store = std::make_unique<TBlissStore>(*this);
+    if (ini && !section.IsEmpty()) {
+        const CString codes = ini->ReadString(section, "CCFile", "");
+        if (!codes.IsEmpty())
+            store->ConceptCodeFile = TGlarvinIniFile::CombinePath(ini->GetDatabasePath(section), codes);
+    }
+    TDatabase::CreateFromIni(ini, section, std::move(store));
 }
 
 void TBlissDB_Ex::CreateFromFile(const CString& fileName)

@@ -37,7 +37,7 @@ bool ReloadGlarvinBlissData();
 // a narrower rectangle keeps its width and takes the height that keeps the symbol whole, centred vertically.
 TRect BlissDrawRect(const TRect& rect, int measuredWidth);
 
-class TBlissDB : public TDrawableVocabulary {
+class TBlissDB : public TDrawableVocabulary, public TOwnWordsSource {
 public:
     // Height of the reference rectangle for item sizes.
     static constexpr int kReferenceHeight = 250;
@@ -70,9 +70,9 @@ public:
     // The concept code of a number of the extended range; 0 below it.
     static std::int32_t CodeOfNumber(int number);
     // The words of the own symbols, made on first use.
-    TTextDB* GetTextDB();
+    TTextDB* GetTextDB() override;
     // One category "eigen symbolen" with the codes of the own symbols, made on first use.
-    TCategoryDB* GetCategoryDB();
+    TCategoryDB* GetCategoryDB() override;
     bool DrawNumber(TCanvas& canvas, const TRect& rect, int number, int alignment);
 
     TCCtoSymId* Map() const { return map_.get(); }

@@ -10,6 +10,7 @@
 #include "platform/gfx/metafile/Emf.h"
 #include "platform/gfx/metafile/EmfPlayer.h"
 #include "platform/gfx/metafile/WmfToEmf.h"
+#include "symboldb/framework/ErrorReport.h"
 #include "symboldb/framework/Utils.h"
 #include "symboldb/kinds/pictures/Graphic.h"
 
@@ -54,6 +55,9 @@ gfx::Picture reducedColours(const gfx::Picture& picture, bool grey)
 }
 
 }  // namespace
+
+static bool drawGraphic(TCanvas& canvas, const TGraphic& graphic, const TRect& rect, int alignment,
+                        const TModifiers& modifiers);
 
 bool FitPictureRect(const TRect& rect, int width, int height, TRect& target)
 {
@@ -140,6 +144,20 @@ bool DrawMetafileMonochrome(TCanvas& canvas, const TRect& rect, const TGraphic& 
 
 bool DrawGraphicInRect(TCanvas& canvas, const TGraphic& graphic, const TRect& rect, int alignment,
                        const TModifiers& modifiers)
+{
+    // A picture that fails to draw is reported and leaves the rest of the sheet to be drawn.
+    try {
+        return drawGraphic(canvas, graphic, rect, alignment, modifiers);
+    } catch (const std::exception& e) {
+        ReportRoutineException("DrawExternalImage", e.what());
+    } catch (...) {
+        ReportRoutineException("DrawExternalImage", "Unknown exception");
+    }
+    return false;
+}
+
+static bool drawGraphic(TCanvas& canvas, const TGraphic& graphic, const TRect& rect, int alignment,
+                        const TModifiers& modifiers)
 {
     TRect target = rect;
     if (!modifiers.Has(dmStretch)) {

@@ -1,6 +1,8 @@
 #include "symboldb/kinds/signs/TSignPSDB.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/base/Paths.h"
 #include "symboldb/framework/DatabaseClasses.h"
@@ -46,16 +48,65 @@ void TSignPSDB::GetSupportedModifiers(TModifiers& modifiers)
     modifiers.Include(5);
 }
 
+namespace {
+
+// Appends copies of the source's compositions and its references (each as the
+// next synonym of its code). A composition whose number is taken here already
+// gets the next free number, and the references to it, from codes and from the
+// other appended compositions, follow it: otherwise they would show the
+// composition that was here first.
+void appendCompositions(TCompositionDB& target, const TCompositionDB& source)
+{
+    std::int32_t highest = 0;
+    for (const auto& c : target.Compositions)
+        highest = std::max(highest, c->Id);
+    for (const auto& c : source.Compositions)
+        highest = std::max(highest, c->Id);
+    std::map<std::int32_t, std::int32_t> renumbered;
+    for (const auto& c : source.Compositions)
+        if (target.FindComposition(c->Id) && !renumbered.count(c->Id))
+            renumbered[c->Id] = ++highest;
+    auto mapped = [&renumbered](std::int32_t no) {
+        const auto it = renumbered.find(no);
+        return it == renumbered.end() ? no : it->second;
+    };
+    for (const auto& c : source.Compositions) {
+        std::unique_ptr<TComposition> copy = c->Clone();
+        copy->Id = mapped(copy->Id);
+        for (auto& e : copy->Elements)
+            if (auto* ref = dynamic_cast<TSignComp*>(e.get()))
+                ref->CompositionNo = mapped(ref->CompositionNo);
+        target.Compositions.push_back(std::move(copy));
+    }
+    for (int n = 0; n < source.Refs.NodeCount(); ++n)
+        for (const auto& e : source.Refs.GetNode(n)->Entries())
+            target.AddRef(e->CC, mapped(static_cast<const TSymRef&>(*e).SymbolId));
+}
+
+}  // namespace
+
 bool TSignPSDB::Merge(TDatabase& source)
 {
     auto* other = dynamic_cast<TSignPSDB*>(&source);
-    if (!other)
+    if (!other || other == this)
         return false;
-    for (const auto& c : other->CompositionDB.Compositions)
-        CompositionDB.Compositions.push_back(c->Clone());
-    for (int n = 0; n < other->CompositionDB.Refs.NodeCount(); ++n)
-        for (const auto& e : other->CompositionDB.Refs.GetNode(n)->Entries())
-            CompositionDB.AddRef(e->CC, static_cast<const TSymRef&>(*e).SymbolId);
+    appendCompositions(CompositionDB, other->CompositionDB);
+    SetModified(true);
+    return true;
+}
+
+bool TSignPSDB::ImportDatabase(std::int32_t id)
+{
+    IDatabaseManager* manager = DatabaseManager();
+    const CString fileName = manager ? manager->DataFileName(id, "DBFileName") : CString();
+    if (fileName.IsEmpty() || !FileExists(fileName))
+        return false;
+    // Read without the edit lock into a composition set of its own, which goes when done.
+    TSignPSDB other;
+    other.SetFileName(fileName);
+    if (!other.TDwFileIO::Open(false))
+        return false;
+    appendCompositions(CompositionDB, other.CompositionDB);
     SetModified(true);
     return true;
 }

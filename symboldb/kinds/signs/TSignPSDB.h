@@ -31,6 +31,8 @@ public:
     bool Open(std::uint8_t mode) override;
     void GetSupportedModifiers(TModifiers& modifiers) override;
     bool Merge(TDatabase& source) override;
+    // Appends the compositions of the database of that id, read from its file.
+    bool ImportDatabase(std::int32_t id) override;
     void GetCCList(TIntegerList& list) override;
     std::int32_t HasCC(std::int32_t cc) override;
     bool IsExtendedItem(std::int32_t cc, int syn);

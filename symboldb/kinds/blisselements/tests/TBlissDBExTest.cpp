@@ -7,6 +7,9 @@
 #include "platform/components/Canvas.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RecordingBackend.h"
+#include "platform/components/Streams.h"
+#include "symboldb/framework/GlarvinIniFile.h"
+#include "symboldb/framework/tests/TestSupport.h"
 #include "symboldb/kinds/blisselements/TBlissDBEx.h"
 
 using namespace vesk;
@@ -173,4 +176,49 @@ TEST(BlissDBEx, SubSymbolsThatMultiplyAreFollowedABoundedNumberOfTimes)
     EXPECT_LE(work.Elements.size(), static_cast<size_t>(TBlissDB_Ex::kMaxSubSymbolVisits + 8));
     int w = 0, h = 0;
     EXPECT_TRUE(db.GetItemSize(db.HandleFor(20001), TModifiers{}, w, h));
+}
+
+TEST(BlissDBEx, OpeningReadsTheConceptCodeFileNamedInItsSection)
+{
+    vesk::glarvin::testing::ScratchFolder dir;
+    {
+        TBlissDB_Ex writer;
+        writer.CreateFromFile("eigen.dat");
+        writer.Store().Symbols.Items.push_back(LineSymbol(20001, 128, 256));
+        writer.Store().Symbols.Items.push_back(LineSymbol(20002, 128, 128));
+        writer.Store().AddReference(86400 + 20001, 20001, false);
+        writer.Store().AddReference(86400 + 20002, 20002, false);
+        writer.Store().AddReference(86400 + 20003, 20002, false);
+        TMemoryStream out;
+        ASSERT_TRUE(writer.Store().WriteTo(out));
+        vesk::glarvin::testing::writeFile(dir / "eigen.dat", out.Data());
+    }
+    // Five numbers a line: the second is the symbol id, the fourth and fifth the pair. A short
+    // line is skipped; a second line for an id already read is ignored.
+    vesk::glarvin::testing::writeFile(dir / "codes.txt", "1\t20001\t0\t5\t6\r\n2\t20002\r\n3\t20002\t0\t7\t8\r\n4\t20002\t0\t9\t9\r\n");
+    vesk::glarvin::testing::writeFile(dir / "Glarvin.ini", "[Eigen]\r\nClass=TBlissDBEx\r\nID=77\r\nDBFileName=eigen.dat\r\nPath=" +
+                                                dir.path().string() + "/\r\nCCFile=codes.txt\r\n");
+    TGlarvinIniFile ini(dir.stored("Glarvin.ini"));
+    TBlissDB_Ex db;
+    db.CreateFromIni(&ini, "Eigen");
+    ASSERT_TRUE(db.Open(omRead));
+    const struct {
+        std::int32_t cc, isoA, isoB;
+    } expected[] = {{86400 + 20001, 5, 6}, {86400 + 20002, 7, 8}, {86400 + 20003, 7, 8}};
+    for (const auto& e : expected) {
+        TCCNode* node = db.Store().References.FindNode(e.cc);
+        ASSERT_NE(node, nullptr) << e.cc;
+        const auto* ref = static_cast<const TSymRef*>(node->GetEntry(1));
+        EXPECT_EQ(ref->IsoA, e.isoA) << e.cc;
+        EXPECT_EQ(ref->IsoB, e.isoB) << e.cc;
+    }
+
+    // Without the key the pairs stay 0.
+    vesk::glarvin::testing::writeFile(dir / "Glarvin.ini", "[Eigen]\r\nClass=TBlissDBEx\r\nID=77\r\nDBFileName=eigen.dat\r\nPath=" +
+                                                dir.path().string() + "/\r\n");
+    TGlarvinIniFile plain(dir.stored("Glarvin.ini"));
+    TBlissDB_Ex without;
+    without.CreateFromIni(&plain, "Eigen");
+    ASSERT_TRUE(without.Open(omRead));
+    EXPECT_EQ(static_cast<const TSymRef*>(without.Store().References.FindNode(86400 + 20001)->GetEntry(1))->IsoA, 0);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "platform/components/Canvas.h"
 #include "platform/components/Streams.h"
@@ -26,6 +27,11 @@ public:
     bool HasRecord(std::int32_t, bool&) const override { return false; }
     bool StrictNames() const override { return false; }
     TDatabase* NamesDatabase() override { return nullptr; }
+    CString DataFileName(std::int32_t id, const CString& key) const override
+    {
+        return key == "DBFileName" && files.count(id) ? files.at(id) : CString();
+    }
+    std::map<std::int32_t, CString> files;
 };
 
 std::unique_ptr<TComposition> WithDefaults(std::int32_t id, int defaults)
@@ -127,6 +133,118 @@ TEST(SignPSDB, OpensItsFileAndNeedsItsGlyphDatabase)
         }
         EXPECT_NEAR(fromX, stretch ? 0 : 50, 1);
     }
+    SetDatabaseManager(previous);
+    std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// A composition of one reference to another composition (0 for none).
+std::unique_ptr<TComposition> Referring(std::int32_t id, std::int32_t to)
+{
+    auto c = std::make_unique<TComposition>();
+    c->Id = id;
+    if (to) {
+        auto r = std::make_unique<TSignComp>();
+        r->CompositionNo = to;
+        c->Elements.push_back(std::move(r));
+    }
+    return c;
+}
+
+std::int32_t ReferredBy(const TCompositionDB& db, std::int32_t id)
+{
+    const TComposition* c = db.FindComposition(id);
+    if (!c || c->Elements.empty())
+        return 0;
+    const auto* r = dynamic_cast<const TSignComp*>(c->Elements.front().get());
+    return r ? r->CompositionNo : 0;
+}
+
+}  // namespace
+
+TEST(SignPSDB, MergeAppendsCompositionsAndReferencesAsFurtherSynonyms)
+{
+    TSignPSDB target;
+    target.CompositionDB.Compositions.push_back(Referring(1, 0));
+    target.CompositionDB.AddRef(10, 1);
+
+    TSignPSDB source;
+    source.CompositionDB.Compositions.push_back(Referring(1, 0));       // clashes with the target's 1
+    source.CompositionDB.Compositions.push_back(Referring(20005, 1));   // refers to the source's own 1
+    source.CompositionDB.AddRef(10, 20005);
+    source.CompositionDB.AddRef(11, 1);
+
+    ASSERT_TRUE(target.Merge(source));
+    EXPECT_TRUE(target.Modified());
+    EXPECT_EQ(target.CompositionDB.Compositions.size(), 3u);
+    EXPECT_EQ(target.HasCC(10), 2) << "the source's reference is the code's next synonym";
+    EXPECT_EQ(target.CompositionDB.FindRef(10, 1), 1);
+    EXPECT_EQ(target.CompositionDB.FindRef(10, 2), 20005);
+    // The clashing 1 got the next free number (above the highest, 20005); its references followed it.
+    EXPECT_EQ(target.CompositionDB.FindRef(11, 1), 20006);
+    EXPECT_EQ(ReferredBy(target.CompositionDB, 20005), 20006);
+    EXPECT_NE(target.CompositionDB.FindComposition(20006), nullptr);
+    EXPECT_TRUE(target.IsExtendedItem(10, 2));
+
+    TDatabase other;
+    EXPECT_FALSE(target.Merge(other)) << "only from another sign database";
+}
+
+TEST(SignPSDB, ChangeCCMovesOneSynonymToAnotherCode)
+{
+    TSignPSDB db;
+    for (std::int32_t id : {1, 2, 3})
+        db.CompositionDB.Compositions.push_back(Referring(id, 0));
+    db.CompositionDB.AddRef(10, 1);
+    db.CompositionDB.AddRef(10, 2);
+    db.CompositionDB.AddRef(20, 3);
+
+    EXPECT_EQ(db.ChangeCC(10, 1, 20), 2) << "appended after code 20's own synonym";
+    EXPECT_EQ(db.HasCC(10), 1);
+    EXPECT_EQ(db.CompositionDB.FindRef(10, 1), 2);
+    EXPECT_EQ(db.HasCC(20), 2);
+    EXPECT_EQ(db.CompositionDB.FindRef(20, 2), 1);
+
+    EXPECT_EQ(db.ChangeCC(10, 1, 30), 1) << "a new code starts at synonym 1";
+    EXPECT_EQ(db.HasCC(10), 0);
+    TIntegerList codes;
+    db.GetCCList(codes);
+    EXPECT_EQ(codes.Count(), 2);
+    EXPECT_EQ(db.CompositionDB.FindRef(30, 1), 2);
+}
+
+TEST(SignPSDB, ImportDatabaseReadsTheOtherDatabasesFile)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("signs-import-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        TSignPSDB writer;
+        writer.CompositionDB.Compositions.push_back(Referring(7, 0));
+        writer.CompositionDB.Compositions.push_back(Referring(8, 7));
+        writer.CompositionDB.AddRef(50, 8);
+        TMemoryStream out;
+        ASSERT_TRUE(writer.CompositionDB.Write(out));
+        std::ofstream((dir / "andere.dps").string(), std::ios::binary) << out.Data();
+    }
+    GlyphManager manager;
+    manager.files[33] = CString::FromUtf8((dir / "andere.dps").string());
+    manager.files[34] = CString::FromUtf8((dir / "weg.dps").string());
+    IDatabaseManager* previous = DatabaseManager();
+    SetDatabaseManager(&manager);
+
+    TSignPSDB db;
+    db.CompositionDB.Compositions.push_back(Referring(7, 0));
+    db.CompositionDB.AddRef(50, 7);
+    ASSERT_TRUE(db.ImportDatabase(33));
+    EXPECT_EQ(db.CompositionDB.Compositions.size(), 3u);
+    EXPECT_EQ(db.HasCC(50), 2);
+    EXPECT_EQ(db.CompositionDB.FindRef(50, 2), 8);
+    EXPECT_EQ(ReferredBy(db.CompositionDB, 8), 9) << "the imported 7 clashed and became 9";
+    EXPECT_FALSE(db.ImportDatabase(34)) << "its file is missing";
+    EXPECT_FALSE(db.ImportDatabase(35)) << "no such database";
+    EXPECT_EQ(db.CompositionDB.Compositions.size(), 3u);
+
     SetDatabaseManager(previous);
     std::filesystem::remove_all(dir);
 }
