@@ -1,7 +1,7 @@
 // Writes the sample symbol databases of every kind this library reads: a
-// names vocabulary, a picture database, a small picture-symbol set, a sound
-// database of generated tones and a dialect file, with the Glarvin.ini that
-// lists them. Pointing the library's base folder (registry value BasePath of
+// names vocabulary, a picture database, a small picture-symbol set, metafile
+// picture symbols, texts, Flemish names, a sound database of generated tones
+// and a dialect file, with the Glarvin.ini that lists the first four kinds. Pointing the library's base folder (registry value BasePath of
 // SOFTWARE\Tolvanic\Glarvin) at the folder makes them the installed databases.
 
 #include <cmath>
@@ -128,6 +128,42 @@ std::string treeMetafile()
     return std::string(b.begin(), b.end());
 }
 
+// A sun as an enhanced metafile: a yellow disc with red rays.
+std::string sunMetafile()
+{
+    gfx::EmfRecorder rec(80, 80, "zon");
+    {
+        gfx::DeviceContext dc(rec);
+        dc.SelectObject(gfx::CreatePen(gfx::PS_SOLID, 3, gfx::RGB(220, 40, 20)));
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * M_PI / 4;
+            dc.MoveTo(40 + static_cast<int>(std::lround(24 * std::cos(a))), 40 + static_cast<int>(std::lround(24 * std::sin(a))));
+            dc.LineTo(40 + static_cast<int>(std::lround(38 * std::cos(a))), 40 + static_cast<int>(std::lround(38 * std::sin(a))));
+        }
+        dc.SelectObject(gfx::CreatePen(gfx::PS_SOLID, 1, gfx::RGB(200, 140, 0)));
+        dc.SelectObject(gfx::CreateSolidBrush(gfx::RGB(250, 210, 0)));
+        dc.Ellipse(20, 20, 60, 60);
+    }
+    const auto b = rec.bytes();
+    return std::string(b.begin(), b.end());
+}
+
+// A ball as an enhanced metafile: a blue disc with a white band.
+std::string ballMetafile()
+{
+    gfx::EmfRecorder rec(64, 64, "bal");
+    {
+        gfx::DeviceContext dc(rec);
+        dc.SelectObject(gfx::CreatePen(gfx::PS_SOLID, 2, gfx::RGB(0, 0, 80)));
+        dc.SelectObject(gfx::CreateSolidBrush(gfx::RGB(30, 80, 220)));
+        dc.Ellipse(2, 2, 62, 62);
+        dc.SelectObject(gfx::CreateSolidBrush(gfx::RGB(250, 250, 250)));
+        dc.Rectangle(4, 26, 60, 38);
+    }
+    const auto b = rec.bytes();
+    return std::string(b.begin(), b.end());
+}
+
 // A tone of the given frequencies one after another, 8-bit mono at 8000 Hz.
 std::string tone(std::initializer_list<std::pair<double, double>> parts)
 {
@@ -207,6 +243,25 @@ int main(int argc, char** argv)
                                {1002, bmpFile(house())},
                                {1003, treeMetafile()},
                                {1004, bmpFile(disc(32, 0xD02020))}});
+    // Picture symbols: metafiles, which the picture-symbol kind turns black and white record by record.
+    ok = ok && writeContainer(folder, "Pictosymbolen.dat",
+                              {{1001, sunMetafile()}, {1003, treeMetafile()}, {1004, ballMetafile()}});
+    // Sentences for some concepts; the parts between commas are the concept's synonyms.
+    ok = ok && writeText(folder / "Teksten.txt",
+                         "1\tmag ik een appel, een appel graag\r\n"
+                         "18\tik heb dorst, mag ik water\r\n"
+                         "24\tik heb honger\r\n"
+                         "1002\tik wil naar huis\r\n"
+                         "1011\tdag allemaal, hallo\r\n");
+    // Names as they are said in Flanders, numbered by synonym.
+    ok = ok && writeText(folder / "Vlaams.txt",
+                         "; Vlaamse namen\r\n"
+                         "1004\t1\tbol\r\n"
+                         "1002\t1\thuis\r\n"
+                         "1002\t2\tthuis\r\n"
+                         "13\t1\tpatat\r\n"
+                         "23\t1\tlimo\r\n"
+                         "1011\t1\tdag\r\n");
     ok = ok && writeContainer(folder, "Geluiden.dat",
                               {{3001, tone({{880, 0.3}})}, {3002, tone({{220, 0.3}})}, {3003, tone({{660, 0.2}, {520, 0.3}})}});
 

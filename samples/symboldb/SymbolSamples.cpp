@@ -204,6 +204,11 @@ bool WriteSymbolDatabases(const fs::path& folder, const SampleSpec& sample, std:
         for (const std::string& key : db.keys)
             ini += key + "\r\n";
     }
+    for (const auto& [name, bytes] : sample.files)
+        if (!writeText(folder / name, bytes)) {
+            error = "kan " + (folder / name).string() + " niet schrijven";
+            return false;
+        }
     if (!sample.dialect.empty() && !writeText(folder / "Dialect.dat", sample.dialect)) {
         error = "kan " + (folder / "Dialect.dat").string() + " niet schrijven";
         return false;
@@ -382,7 +387,35 @@ SampleSpec StandardSymbolSampleWithKinds(const fs::path& kinds, const fs::path& 
                             "Extends=" + std::to_string(kSampleBlissBaseId), "Path=" + folderOf(signs),
                             "DBFileName=blissplus.bex"}},
         {"Streepjescodes", {"Name=Streepjescodes", "Class=TBarcodeDB", id(kSampleBarcodesId)}},
+        // Picture symbols drawn as metafiles: in black and white record by record.
+        {"Pictosymbolen", {"Name=Voorbeeldpictosymbolen", "Class=TPCScDB", id(kSamplePictoSymbolsId),
+                           "Path=" + folderOf(kinds), "DBFileName=Pictosymbolen.dat"}},
+        // A sentence per concept, its comma-separated parts the concept's synonyms.
+        {"Teksten", {"Name=Voorbeeldteksten", "Class=TTextDB", id(kSampleTextsId), "Path=" + folderOf(kinds),
+                     "DBFileName=Teksten.txt"}},
+        // Names in Dutch as spoken in Belgium: asked for when the Dutch names have none.
+        {"Vlaams", {"Name=Vlaamse namen", "Class=TNamesDBEx", id(kSampleFlemishNamesId), "Path=" + folderOf(kinds),
+                    "DBFileName=Vlaams.txt"}},
+        // The Bliss symbols of the Bliss data beside the programs; the concept map gives
+        // standard symbols the codes of the sample's words, the own symbols have codes of their own.
+        {"Bliss", {"Name=Bliss symbolen", "Class=TBlissDB", id(kSampleBlissId), "CCFile=Bliss-codes.txt"}},
     };
+    // Bliss numbers of the sample Bliss data (samples/bliss) for words of this sample.
+    const struct {
+        const char* word;
+        int number;
+    } bliss[] = {{"huis", 1},  {"persoon", 2}, {"water", 5},  {"eten", 7},   {"drinken", 8},  {"blij", 12},
+                 {"verdrietig", 13}, {"ja", 14}, {"oog", 16},  {"oor", 17},   {"hand", 18},    {"been", 19},
+                 {"zon", 20},  {"boom", 26},   {"vis", 29},   {"vogel", 30}, {"auto", 31},    {"deur", 32},
+                 {"raam", 33}, {"bed", 34},    {"stoel", 35}, {"tafel", 36}};
+    std::string codes;
+    for (const auto& b : bliss)
+        for (const SampleConcept& c : sample.concepts)
+            if (!c.dutch.empty() && c.dutch.front() == b.word) {
+                codes += std::to_string(c.cc) + "\t" + std::to_string(b.number) + "\r\n";
+                break;
+            }
+    sample.files.push_back({"Bliss-codes.txt", codes});
     // In Flanders a ball is a "bol", and nobody says "woning" (the Dutch names' second synonym of huis).
     sample.dialect = "; Vlaams\r\n0\t" + std::to_string(kCcBal) + "\t0\tbol\r\n" + std::to_string(kSampleDutchNamesId) +
                      "\t" + std::to_string(kCcHuis) + "\t2\r\n";

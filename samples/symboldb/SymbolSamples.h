@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vesk::samples {
@@ -41,6 +42,8 @@ struct SampleSpec {
     std::vector<SampleConcept> concepts;
     std::vector<SampleDatabase> databases;  // listed after the five of every sample
     std::string dialect;                    // Dialect.dat in the base folder, written when not empty
+    // Further files of the base folder: name and bytes (code page 1252).
+    std::vector<std::pair<std::string, std::string>> files;
 };
 
 inline constexpr std::int32_t kSamplePictureDatabaseId = 2004120801;
@@ -58,6 +61,10 @@ inline constexpr std::int32_t kSampleGebarenId = 105;     // TSignPSDB
 inline constexpr std::int32_t kSampleBlissElementsId = 106;  // TBlissDBEx
 inline constexpr std::int32_t kSampleBarcodesId = 107;    // TBarcodeDB
 inline constexpr std::int32_t kSampleBlissBaseId = 108;   // TBlissDBEx, extended by the Bliss elements
+inline constexpr std::int32_t kSamplePictoSymbolsId = 109;  // TPCScDB
+inline constexpr std::int32_t kSampleTextsId = 110;         // TTextDB
+inline constexpr std::int32_t kSampleFlemishNamesId = 0x0813;  // TNamesDBEx, the names of Dutch as spoken in Belgium
+inline constexpr std::int32_t kSampleBlissId = 1998102802;  // TBlissDB, the Bliss data beside the programs
 inline constexpr std::int32_t kCcZon = 1001, kCcHuis = 1002, kCcBoom = 1003, kCcBal = 1004, kCcPersoon = 1010,
                               kCcHallo = 1011, kCcJa = 1012, kCcHogeToon = 3001, kCcLageToon = 3002,
                               kCcDeurbel = 3003;

@@ -89,7 +89,8 @@ private:
 
 class TVocabulary : public TDatabase {
 public:
-    std::unique_ptr<TIntegerList> CreateCCList();
+    // Every code the vocabulary shows; the base gives GetCCList's.
+    virtual std::unique_ptr<TIntegerList> CreateCCList();
     virtual void GetCCList(TIntegerList& list);
     // Synonyms of cc here and, when the base counts as own, in the base; -1 without a container.
     virtual std::int32_t HasCC(std::int32_t cc);

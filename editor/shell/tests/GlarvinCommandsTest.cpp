@@ -128,7 +128,7 @@ TEST_F(GlarvinCommandsTest, ChooseByTypingSeeItDrawnSaveAndReopen)
     EXPECT_EQ(app.MainFrame()->QueryCommandState(ID_GLARVIN_GEBRUIKEN).m_nCheck, 1);
     EXPECT_EQ(app.Profile().GetProfileString("glarvin", "activeCW", ""), "YES");
     ASSERT_NE(app.GlarvinHolder(), nullptr);
-    EXPECT_EQ(app.GlarvinHolder()->Count(), 13);  // the sample databases of every kind
+    EXPECT_EQ(app.GlarvinHolder()->Count(), 17);  // the sample databases of every kind
     EXPECT_NE(app.m_strGlarvinVersion, "0.0.0.0");
     EXPECT_TRUE(Enabled(ID_INVOEGEN_GLARVIN));
 
@@ -160,7 +160,7 @@ TEST_F(GlarvinCommandsTest, ChooseByTypingSeeItDrawnSaveAndReopen)
             // show, the pictograms first and open.
             CComboBox* list = d.GetComboBox(IDC_GLARVIN_INFO_DATABASES);
             ASSERT_NE(list, nullptr);
-            ASSERT_EQ(list->GetCount(), 9);
+            ASSERT_EQ(list->GetCount(), 13);
             EXPECT_EQ(list->GetLBText(0), "Voorbeeld pictogrammen");
             EXPECT_EQ(d.GetDlgItemText(IDC_GLARVIN_INFO_STAAT), "Open");
             UserClicks(d, IDOK);

@@ -48,6 +48,9 @@ void SaveArtefact(const QImage& image, const std::string& name)
     EXPECT_TRUE(image.save(QString::fromStdString(std::string(VESK_ARTEFACT_DIR) + "/" + name), "PNG"));
 }
 
+// Stands for the code of whichever own Bliss symbol the typed word selects.
+constexpr std::int32_t kOwnBlissSymbol = -1;
+
 struct Choice {
     const char* database;  // as the dialog lists it
     const char* word;      // typed by the user
@@ -152,6 +155,12 @@ TEST_F(GlarvinSampleKindsTest, ASymbolOfEveryKindIsChosenSavedReopenedAndDrawn)
         {"Bliss uit elementen", "huis", s::kSampleBlissElementsId, s::kCcHuis, 3, 0, "glarvin-dialog-bliss.png"},
         {"Bliss uit elementen", "blij", s::kSampleBlissElementsId, 95, 1, 1, "glarvin-dialog-bliss-blij.png"},
         {"Streepjescodes", "melk", s::kSampleBarcodesId, 19, 0, 1, "glarvin-dialog-streepjescodes.png"},
+        {"Voorbeeld pictogrammen", "peer", s::kSamplePictureDatabaseId, 2, 2, 1, "glarvin-dialog-pictogrammen.png"},
+        {"Bliss-basis", "persoon", s::kSampleBlissBaseId, s::kCcPersoon, 3, 1, "glarvin-dialog-bliss-basis.png"},
+        {"Voorbeeldpictosymbolen", "boom", s::kSamplePictoSymbolsId, s::kCcBoom, 0, 2, "glarvin-dialog-pictosymbolen.png"},
+        // A standard Bliss symbol through the concept map, and one of the user's own symbols.
+        {"Bliss symbolen", "zon", s::kSampleBlissId, s::kCcZon, 1, 2, "glarvin-dialog-bliss-symbolen.png"},
+        {"Bliss symbolen", "zon (", s::kSampleBlissId, kOwnBlissSymbol, 2, 2, "glarvin-dialog-bliss-eigen.png"},
     };
     Start();
     ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_FILE_NEW));
@@ -160,9 +169,10 @@ TEST_F(GlarvinSampleKindsTest, ASymbolOfEveryKindIsChosenSavedReopenedAndDrawn)
     CVeskDoc* doc = Sheet(1);
     // Cells large enough to see each symbol.
     doc->m_blad.columns = 4;
-    doc->m_blad.rows = 3;
+    doc->m_blad.rows = 4;
 
     std::vector<std::string> listed;
+    std::int32_t ownBlissCode = 0;
     for (const Choice& c : choices) {
         doc->m_nCurCol = c.column;
         doc->m_nCurRow = c.row;
@@ -174,28 +184,42 @@ TEST_F(GlarvinSampleKindsTest, ASymbolOfEveryKindIsChosenSavedReopenedAndDrawn)
         CDrawGlarvin* symbol = SymbolIn(doc, doc->CurrentCell());
         ASSERT_NE(symbol, nullptr) << c.database;
         EXPECT_EQ(symbol->m_nDatabaseId, c.id) << c.database;
-        EXPECT_EQ(symbol->m_nConceptCode, c.cc) << c.database;
-        EXPECT_EQ(symbol->m_strFirstText, CString(c.word)) << c.database;
+        if (c.cc == kOwnBlissSymbol) {
+            // The user's own symbols have the codes of their numbers from 20001 on, and a word of their own.
+            EXPECT_GT(symbol->m_nConceptCode, 86400 + 20000) << c.database;
+            EXPECT_EQ(symbol->m_strFirstText.Left(5), CString(c.word)) << c.database;
+            ownBlissCode = symbol->m_nConceptCode;
+        } else {
+            EXPECT_EQ(symbol->m_nConceptCode, c.cc) << c.database;
+            EXPECT_EQ(symbol->m_strFirstText, CString(c.word)) << c.database;
+        }
     }
     // Every drawable database is offered, sorted; names, categories and sounds are not.
-    EXPECT_EQ(listed, (std::vector<std::string>{"Bliss uit elementen", "Bliss-basis", "Streepjescodes",
-                                                 "Voorbeeld pictogrammen", "Voorbeeldgebaren", "Voorbeeldplaatjes",
-                                                 "Voorbeeldsymbolen"}));
-    EXPECT_EQ(app.Sheet().m_nSymbolCount, 6);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Bliss symbolen", "Bliss uit elementen", "Bliss-basis",
+                                                 "Streepjescodes", "Voorbeeld pictogrammen", "Voorbeeldgebaren",
+                                                 "Voorbeeldpictosymbolen", "Voorbeeldplaatjes", "Voorbeeldsymbolen"}));
+    EXPECT_EQ(app.Sheet().m_nSymbolCount, 11);
 
     const CString base = ToStoredPath(folder_ / "soorten");
     ASSERT_TRUE(app.Bladen().SaveBladenAs(base + ".K01"));
+    // Kept to open in the editor and look at.
+    const std::filesystem::path kept = std::filesystem::path(VESK_ARTEFACT_DIR) / "glarvin-soorten";
+    std::filesystem::create_directories(kept);
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+        if (entry.path().filename().string().starts_with("soorten"))
+            std::filesystem::copy_file(entry.path(), kept / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
     ASSERT_TRUE(app.CloseBladen());
     ASSERT_TRUE(app.OpenBladen(base));
     CVeskDoc* again = Sheet(1);
     again->m_nSelectionState = 0;
     const QImage shot = ViewShot(again, "glarvin-sheet-kinds.png");
-    const int blank = Inked(again, shot, 3, 2);
+    const int blank = Inked(again, shot, 3, 3);
     for (const Choice& c : choices) {
         const CDrawGlarvin* symbol = SymbolIn(again, c.column + 16 * c.row);
         ASSERT_NE(symbol, nullptr) << c.database;
         EXPECT_EQ(symbol->m_nDatabaseId, c.id) << c.database;
-        EXPECT_EQ(symbol->m_nConceptCode, c.cc) << c.database;
+        EXPECT_EQ(symbol->m_nConceptCode, c.cc == kOwnBlissSymbol ? ownBlissCode : c.cc) << c.database;
         EXPECT_GT(Inked(again, shot, c.column, c.row), blank + 100) << c.database << " draws nothing";
     }
 }

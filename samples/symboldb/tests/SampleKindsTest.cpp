@@ -86,7 +86,7 @@ protected:
 
 TEST_F(SampleKinds, EveryDatabaseOpensAsItsKindAndItsConceptsHaveDutchNames)
 {
-    ASSERT_EQ(manager->Count(), 13) << "every database of Glarvin.ini is installed";
+    ASSERT_EQ(manager->Count(), 17) << "every database of Glarvin.ini is installed";
     auto* dutch = dynamic_cast<TNamesDB*>(manager->OpenDatabase(s::kSampleDutchNamesId, omRead));
     ASSERT_NE(dutch, nullptr);
     const std::map<std::int32_t, std::map<std::int32_t, const char*>> expected = {
@@ -98,6 +98,10 @@ TEST_F(SampleKinds, EveryDatabaseOpensAsItsKindAndItsConceptsHaveDutchNames)
         // The base's concepts and its own.
         {s::kSampleBlissElementsId,
          {{s::kCcHuis, "huis"}, {s::kCcPersoon, "persoon"}, {18, "water"}, {103, "eten"}, {95, "blij"}}},
+        {s::kSamplePictoSymbolsId, {{s::kCcZon, "zon"}, {s::kCcBoom, "boom"}, {s::kCcBal, "bal"}}},
+        {s::kSampleTextsId, {{1, "appel"}, {18, "water"}, {24, "brood"}, {s::kCcHuis, "huis"}, {s::kCcHallo, "hallo"}}},
+        {s::kSampleFlemishNamesId,
+         {{s::kCcBal, "bal"}, {s::kCcHuis, "huis"}, {13, "aardappel"}, {23, "limonade"}, {s::kCcHallo, "hallo"}}},
     };
     for (int i = 0; i < manager->Count(); ++i) {
         const std::int32_t id = manager->IdOf(i);
@@ -163,10 +167,35 @@ TEST_F(SampleKinds, EveryDatabaseOpensAsItsKindAndItsConceptsHaveDutchNames)
     EXPECT_GT(inkedWidth[1], 20);
     EXPECT_GT(inkedWidth[2], inkedWidth[1] * 3 / 2);
 
-    // The barcodes stand for every concept the concept names know.
+    // The Bliss symbols: standard symbols by the concept map, the own symbols by codes of their own,
+    // whose words join the concept names and whose category joins the tree.
+    auto* blissDb = dynamic_cast<TDrawableVocabulary*>(manager->OpenDatabase(s::kSampleBlissId, omRead));
+    ASSERT_NE(blissDb, nullptr);
+    EXPECT_EQ(blissDb->HasCC(s::kCcHuis), 1);
+    TCategory* own = manager->CategoryDB()->FindCategory("\xFF");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetDisplayName(), "eigen symbolen");
+    ASSERT_GT(own->CCCount(), 100);
+    EXPECT_EQ(own->GetCC(0), 86400 + 20001);
+    CString blissWord, word;
+    ASSERT_TRUE(blissDb->GetDescription(86400 + 20001, 1, blissWord));
+    EXPECT_NE(blissWord.Find(" ("), -1) << "an own symbol is a base word with an indicator: " << blissWord.ToUtf8();
+    EXPECT_TRUE(manager->ConceptText(manager->NamesDatabase(), nullptr, 86400 + 20001, 1, word));
+    EXPECT_EQ(word, blissWord);
+    gfx::RasterSurface blissSurface(100, 100);
+    gfx::RasterBackend blissBackend(blissSurface);
+    gfx::DeviceContext blissDc(blissBackend);
+    TCanvas blissCanvas(blissDc);
+    EXPECT_TRUE(manager->DrawConcept(blissCanvas, {0, 0, 100, 100}, s::kSampleBlissId, s::kCcHuis, 1, TModifiers{},
+                                     nullptr, 2));
+    EXPECT_TRUE(manager->DrawConcept(blissCanvas, {0, 0, 100, 100}, s::kSampleBlissId, 86400 + 20001, 1, TModifiers{},
+                                     nullptr, 2));
+
+    // The barcodes stand for every concept the concept names know, the own Bliss words' included.
     auto* barcodes = dynamic_cast<TVocabulary*>(manager->OpenDatabase(s::kSampleBarcodesId, omRead));
     ASSERT_NE(barcodes, nullptr);
-    EXPECT_EQ(Codes(*barcodes).size(), s::StandardSymbolSampleWithKinds("a", "b").concepts.size());
+    EXPECT_EQ(Codes(*barcodes).size(),
+              s::StandardSymbolSampleWithKinds("a", "b").concepts.size() + static_cast<size_t>(own->CCCount()));
     EXPECT_EQ(barcodes->HasCC(s::kCcDeurbel), 1);
 }
 

@@ -153,6 +153,17 @@ std::int32_t TBlissDB::HasCC(std::int32_t cc)
     return NumberOfCode(cc) > 0 ? 1 : 0;
 }
 
+std::unique_ptr<TIntegerList> TBlissDB::CreateCCList()
+{
+    // The concept map's codes, and the own symbols' too: without them a dialog that shows the
+    // codes of this list would never offer the own symbols, for which the category exists.
+    std::unique_ptr<TIntegerList> list = map_ ? map_->CreateCCList() : std::make_unique<TIntegerList>();
+    for (const TTextItem& item : GetTextDB()->Items())
+        if (!list->Contains(item.CC))
+            list->Add(item.CC);
+    return list;
+}
+
 void TBlissDB::GetCCList(TIntegerList& list)
 {
     TTextDB* texts = GetTextDB();

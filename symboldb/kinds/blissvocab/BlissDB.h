@@ -51,6 +51,8 @@ public:
     // Whether the folder search finds the four Bliss files.
     static bool DataFileExists();
 
+    // The concept map's codes and those of the own symbols.
+    std::unique_ptr<TIntegerList> CreateCCList() override;
     void GetCCList(TIntegerList& list) override;
     std::int32_t HasCC(std::int32_t cc) override;
     bool GetData(std::int32_t cc, int syn, TListObject*& data) override;

@@ -132,6 +132,11 @@ TEST_F(BlissDBTest, CodesMapToNumbersBothWays)
     bliss->GetCCList(codes);
     EXPECT_EQ(codes.Count(), 3);
     EXPECT_EQ(codes.Get(0), 86400 + 20001);
+    // What the vocabulary shows: the concept map's codes and the own symbols'.
+    auto shown = bliss->CreateCCList();
+    EXPECT_EQ(shown->Count(), 6);
+    for (std::int32_t cc : {100, 101, 102, 86400 + 20001, 86400 + 20002, 86400 + 20003})
+        EXPECT_TRUE(shown->Contains(cc)) << cc;
 
     TCategoryDB* categories = bliss->GetCategoryDB();
     CString name;
