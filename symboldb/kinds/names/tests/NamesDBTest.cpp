@@ -6,6 +6,7 @@
 
 #include "platform/base/MessageBox.h"
 #include "symboldb/framework/DatabaseClasses.h"
+#include "symboldb/framework/DatabaseHost.h"
 #include "symboldb/framework/GlarvinIniFile.h"
 #include "symboldb/framework/TextFile.h"
 #include "symboldb/framework/tests/TestSupport.h"
@@ -279,6 +280,50 @@ TEST(NamesDBTest, MergeAndImportAddBehindTheOwnNames)
     ASSERT_TRUE(db.ImportFile(dir.stored("import.txt")));
     EXPECT_EQ(dump(db), "10/1/a//|10/2/b//beschrijving|20/1/c//|");
     EXPECT_TRUE(db.Modified());
+}
+
+namespace {
+
+// A manager that holds one other names database, and counts what was opened and given back.
+class OneDatabaseManager : public IDatabaseManager {
+public:
+    TDatabase* OpenDatabase(std::int32_t id, std::uint8_t) override
+    {
+        if (id != 7)
+            return nullptr;
+        ++opened;
+        return &other;
+    }
+    void CloseDatabase(std::int32_t id) override { closed += id == 7; }
+    void KeepOpen(std::int32_t) override {}
+    bool HasRecord(std::int32_t, bool&) const override { return false; }
+    bool StrictNames() const override { return false; }
+    TDatabase* NamesDatabase() override { return nullptr; }
+    TNamesDB other;
+    int opened = 0;
+    int closed = 0;
+};
+
+}  // namespace
+
+TEST(NamesDBTest, ImportDatabaseMergesAnotherDatabaseByItsId)
+{
+    OneDatabaseManager manager;
+    readText(manager.other, "10\tb\r\n30\tz\r\n");
+    IDatabaseManager* previous = DatabaseManager();
+    SetDatabaseManager(&manager);
+    TNamesDB db;
+    readText(db, "10\ta\r\n");
+    db.MergeAllowed = true;
+    ASSERT_TRUE(db.ImportDatabase(7));
+    EXPECT_EQ(dump(db), "10/1/a//|10/2/b//|30/1/z//|");
+    EXPECT_EQ(manager.opened, 1);
+    EXPECT_EQ(manager.closed, 1) << "given back after the merge";
+    EXPECT_FALSE(db.ImportDatabase(8)) << "a database that does not open";
+    db.MergeAllowed = false;
+    EXPECT_FALSE(db.ImportDatabase(7)) << "merging is not allowed";
+    EXPECT_EQ(manager.closed, 2);
+    SetDatabaseManager(previous);
 }
 
 TEST(NamesDBTest, MadeByClassNameEditedSavedAndReopened)
