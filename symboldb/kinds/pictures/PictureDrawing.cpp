@@ -56,9 +56,6 @@ gfx::Picture reducedColours(const gfx::Picture& picture, bool grey)
 
 }  // namespace
 
-static bool drawGraphic(TCanvas& canvas, const TGraphic& graphic, const TRect& rect, int alignment,
-                        const TModifiers& modifiers);
-
 bool FitPictureRect(const TRect& rect, int width, int height, TRect& target)
 {
     if (width < 1 || height < 1) {
@@ -142,22 +139,10 @@ bool DrawMetafileMonochrome(TCanvas& canvas, const TRect& rect, const TGraphic& 
     return gfx::EnumEnhMetaFile(dc, *emf, toGfx(rect), callback).ok();
 }
 
-bool DrawGraphicInRect(TCanvas& canvas, const TGraphic& graphic, const TRect& rect, int alignment,
-                       const TModifiers& modifiers)
-{
-    // A picture that fails to draw is reported and leaves the rest of the sheet to be drawn.
-    try {
-        return drawGraphic(canvas, graphic, rect, alignment, modifiers);
-    } catch (const std::exception& e) {
-        ReportRoutineException("DrawExternalImage", e.what());
-    } catch (...) {
-        ReportRoutineException("DrawExternalImage", "Unknown exception");
-    }
-    return false;
-}
+namespace {
 
-static bool drawGraphic(TCanvas& canvas, const TGraphic& graphic, const TRect& rect, int alignment,
-                        const TModifiers& modifiers)
+bool drawGraphic(TCanvas& canvas, const TGraphic& graphic, const TRect& rect, int alignment,
+                 const TModifiers& modifiers)
 {
     TRect target = rect;
     if (!modifiers.Has(dmStretch)) {
@@ -176,6 +161,22 @@ static bool drawGraphic(TCanvas& canvas, const TGraphic& graphic, const TRect& r
         drawn = canvas.StretchDraw(target, graphic.Picture);
     DrawModifierMarks(canvas, target, modifiers);
     return drawn;
+}
+
+}  // namespace
+
+bool DrawGraphicInRect(TCanvas& canvas, const TGraphic& graphic, const TRect& rect, int alignment,
+                       const TModifiers& modifiers)
+{
+    // A picture that fails to draw is reported and leaves the rest of the sheet to be drawn.
+    try {
+        return drawGraphic(canvas, graphic, rect, alignment, modifiers);
+    } catch (const std::exception& e) {
+        ReportRoutineException("DrawExternalImage", e.what());
+    } catch (...) {
+        ReportRoutineException("DrawExternalImage", "Unknown exception");
+    }
+    return false;
 }
 
 }  // namespace vesk::glarvin
