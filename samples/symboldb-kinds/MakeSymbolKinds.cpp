@@ -1,7 +1,8 @@
 // Writes the sample symbol databases of every kind this library reads: a
 // names vocabulary, a picture database, a small picture-symbol set, metafile
 // picture symbols, texts, Flemish names, a sound database of generated tones
-// and a dialect file, with the Glarvin.ini that lists the first four kinds. Pointing the library's base folder (registry value BasePath of
+// and a dialect file, with the Glarvin.ini that lists the first four kinds.
+// Pointing the library's base folder (registry value BasePath of
 // SOFTWARE\Tolvanic\Glarvin) at the folder makes them the installed databases.
 
 #include <cmath>
@@ -135,10 +136,15 @@ std::string sunMetafile()
     {
         gfx::DeviceContext dc(rec);
         dc.SelectObject(gfx::CreatePen(gfx::PS_SOLID, 3, gfx::RGB(220, 40, 20)));
+        auto at = [](double radius, double angle) {
+            return std::make_pair(40 + static_cast<int>(std::lround(radius * std::cos(angle))),
+                                  40 + static_cast<int>(std::lround(radius * std::sin(angle))));
+        };
         for (int i = 0; i < 8; ++i) {
-            const double a = i * M_PI / 4;
-            dc.MoveTo(40 + static_cast<int>(std::lround(24 * std::cos(a))), 40 + static_cast<int>(std::lround(24 * std::sin(a))));
-            dc.LineTo(40 + static_cast<int>(std::lround(38 * std::cos(a))), 40 + static_cast<int>(std::lround(38 * std::sin(a))));
+            const auto [x0, y0] = at(24, i * M_PI / 4);
+            const auto [x1, y1] = at(38, i * M_PI / 4);
+            dc.MoveTo(x0, y0);
+            dc.LineTo(x1, y1);
         }
         dc.SelectObject(gfx::CreatePen(gfx::PS_SOLID, 1, gfx::RGB(200, 140, 0)));
         dc.SelectObject(gfx::CreateSolidBrush(gfx::RGB(250, 210, 0)));

@@ -157,7 +157,8 @@ TEST_F(GlarvinSampleKindsTest, ASymbolOfEveryKindIsChosenSavedReopenedAndDrawn)
         {"Streepjescodes", "melk", s::kSampleBarcodesId, 19, 0, 1, "glarvin-dialog-streepjescodes.png"},
         {"Voorbeeld pictogrammen", "peer", s::kSamplePictureDatabaseId, 2, 2, 1, "glarvin-dialog-pictogrammen.png"},
         {"Bliss-basis", "persoon", s::kSampleBlissBaseId, s::kCcPersoon, 3, 1, "glarvin-dialog-bliss-basis.png"},
-        {"Voorbeeldpictosymbolen", "boom", s::kSamplePictoSymbolsId, s::kCcBoom, 0, 2, "glarvin-dialog-pictosymbolen.png"},
+        {"Voorbeeldpictosymbolen", "boom", s::kSamplePictoSymbolsId, s::kCcBoom, 0, 2,
+         "glarvin-dialog-pictosymbolen.png"},
         // A standard Bliss symbol through the concept map, and one of the user's own symbols.
         {"Bliss symbolen", "zon", s::kSampleBlissId, s::kCcZon, 1, 2, "glarvin-dialog-bliss-symbolen.png"},
         {"Bliss symbolen", "zon (", s::kSampleBlissId, kOwnBlissSymbol, 2, 2, "glarvin-dialog-bliss-eigen.png"},

@@ -178,9 +178,11 @@ TEST(BlissDBEx, SubSymbolsThatMultiplyAreFollowedABoundedNumberOfTimes)
     EXPECT_TRUE(db.GetItemSize(db.HandleFor(20001), TModifiers{}, w, h));
 }
 
+namespace scratch = vesk::glarvin::testing;
+
 TEST(BlissDBEx, OpeningReadsTheConceptCodeFileNamedInItsSection)
 {
-    vesk::glarvin::testing::ScratchFolder dir;
+    scratch::ScratchFolder dir;
     {
         TBlissDB_Ex writer;
         writer.CreateFromFile("eigen.dat");
@@ -191,13 +193,15 @@ TEST(BlissDBEx, OpeningReadsTheConceptCodeFileNamedInItsSection)
         writer.Store().AddReference(86400 + 20003, 20002, false);
         TMemoryStream out;
         ASSERT_TRUE(writer.Store().WriteTo(out));
-        vesk::glarvin::testing::writeFile(dir / "eigen.dat", out.Data());
+        scratch::writeFile(dir / "eigen.dat", out.Data());
     }
     // Five numbers a line: the second is the symbol id, the fourth and fifth the pair. A short
     // line is skipped; a second line for an id already read is ignored.
-    vesk::glarvin::testing::writeFile(dir / "codes.txt", "1\t20001\t0\t5\t6\r\n2\t20002\r\n3\t20002\t0\t7\t8\r\n4\t20002\t0\t9\t9\r\n");
-    vesk::glarvin::testing::writeFile(dir / "Glarvin.ini", "[Eigen]\r\nClass=TBlissDBEx\r\nID=77\r\nDBFileName=eigen.dat\r\nPath=" +
-                                                dir.path().string() + "/\r\nCCFile=codes.txt\r\n");
+    scratch::writeFile(dir / "codes.txt",
+                       "1\t20001\t0\t5\t6\r\n2\t20002\r\n3\t20002\t0\t7\t8\r\n4\t20002\t0\t9\t9\r\n");
+    const std::string section = "[Eigen]\r\nClass=TBlissDBEx\r\nID=77\r\nDBFileName=eigen.dat\r\nPath=" +
+                                dir.path().string() + "/\r\n";
+    scratch::writeFile(dir / "Glarvin.ini", section + "CCFile=codes.txt\r\n");
     TGlarvinIniFile ini(dir.stored("Glarvin.ini"));
     TBlissDB_Ex db;
     db.CreateFromIni(&ini, "Eigen");
@@ -214,8 +218,7 @@ TEST(BlissDBEx, OpeningReadsTheConceptCodeFileNamedInItsSection)
     }
 
     // Without the key the pairs stay 0.
-    vesk::glarvin::testing::writeFile(dir / "Glarvin.ini", "[Eigen]\r\nClass=TBlissDBEx\r\nID=77\r\nDBFileName=eigen.dat\r\nPath=" +
-                                                dir.path().string() + "/\r\n");
+    scratch::writeFile(dir / "Glarvin.ini", section);
     TGlarvinIniFile plain(dir.stored("Glarvin.ini"));
     TBlissDB_Ex without;
     without.CreateFromIni(&plain, "Eigen");

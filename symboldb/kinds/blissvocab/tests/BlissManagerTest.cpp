@@ -27,7 +27,8 @@ namespace {
 
 void writeBytes(const std::filesystem::path& p, const std::vector<std::uint8_t>& b)
 {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 // Standard symbols 1..5 and own symbols 20001..20003.
