@@ -326,7 +326,12 @@ TEST_F(DrawingWindowSymbolsTest, PropertiesOfBlissAndDatabaseSymbolsChooseAnothe
         DialogRunner runner;
         runner.OnDialog(IDD_BLISS_NR, [&](CDialog& d) {
             EXPECT_EQ(d.GetDlgItemText(IDC_BLISS_WOORD), "huis");
-            UserTypes(d, IDC_BLISS_WOORD, "Zon");
+            // The beginning of a word: the box completes it, and the preview shows the symbol at once.
+            UserTypes(d, IDC_BLISS_WOORD, "Zo");
+            CWnd* preview = d.GetDlgItem(IDC_BLISS_PREVIEW);
+            ASSERT_NE(preview, nullptr);
+            preview->RedrawWindow();
+            EXPECT_GT(Dark(preview->GetWidget()->grab().toImage()), 20);
             UserClicks(d, IDOK);
         });
         ASSERT_TRUE(Run(V::kCmdProperties));
