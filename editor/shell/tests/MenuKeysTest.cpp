@@ -108,9 +108,11 @@ TEST_F(MenuKeysTest, EachLetterLeadsToOneItemAndTheCellMenusHaveKeys)
     ASSERT_NE(context, nullptr);
     ASSERT_FALSE(context->items.empty());
     for (const MenuItem* menu : {layout, &context->items.front()})
-        for (const MenuItem& item : menu->items)
-            if (item.kind == MenuItem::Kind::Command)
+        for (const MenuItem& item : menu->items) {
+            if (item.kind == MenuItem::Kind::Command) {
                 EXPECT_NE(KeyOf(item.text), 0) << item.text;
+            }
+        }
 }
 
 // The frame lists its bars by name (the list a right click on a bar shows).
