@@ -244,6 +244,22 @@ TEST_F(DrawingWindowSymbolsTest, DrawingTextTakesTheChosenFontAndColourAndAnEmpt
     doc->m_nCurCol = 3;
     doc->m_nCurRow = 1;
     doc->m_nSelectionState = 1;
+    // There too OK without a text leaves the sheet and the settings as they were.
+    doc->SetModifiedFlag(FALSE);
+    const int counterBefore = doc->m_blad.changeCounter;
+    const std::string placeBefore = profile.GetProfileString("tekst", "plaatsen", "").ToUtf8();
+    const std::string scaleBefore = profile.GetProfileString("tekst", "schalen", "").ToUtf8();
+    runner.OnDialog(IDD_TEKST, [](CDialog& d) {
+        UserClicks(d, IDC_TEKST_ONDER);
+        UserClicks(d, IDC_MEE_VERANDEREN);
+        UserClicks(d, IDOK);
+    });
+    ASSERT_TRUE(Run(ID_MENU_INSERT_TEXT));
+    EXPECT_TRUE(doc->m_objects[3 + 16].IsEmpty());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->m_blad.changeCounter, counterBefore);
+    EXPECT_EQ(profile.GetProfileString("tekst", "plaatsen", "").ToUtf8(), placeBefore);
+    EXPECT_EQ(profile.GetProfileString("tekst", "schalen", "").ToUtf8(), scaleBefore);
     runner.OnDialog(IDD_TEKST, [](CDialog& d) {
         UserTypes(d, IDC_TEKST, CString("Maan"));
         UserClicks(d, IDC_LETTERTYPE);
