@@ -776,3 +776,68 @@ TEST_F(DrawingWindow, PaintShowsFrameHelpLinesAndCornerMarks)
 }
 
 }  // namespace
+
+namespace {
+
+// The drawing view is a scroll view whose scroll sizes are the drawing in
+// the window's pixels: the page (640 by 480 units) times the view's window
+// extent (640 by 480) over the document's extent, which follows the client
+// size; the page step is a tenth of the total and the line step a tenth of
+// the page. The drawing so always fits its window and nothing scrolls.
+TEST_F(DrawingWindow, ScrollSizesFollowTheWindowAndThePage)
+{
+    OpenDrawing();
+    V* v = Drawing();
+    CFrameWnd* frame = v->GetParentFrame();
+    // Sizes the frame so that the view's client area is cx by cy.
+    auto clientOf = [&](int cx, int cy) {
+        int w = 0, h = 0;
+        v->GetClientSize(w, h);
+        Rect outer;
+        frame->GetWindowRect(&outer);
+        frame->MoveWindow(0, 0, outer.Width() + cx - w, outer.Height() + cy - h);
+        Settle();
+        v->GetClientSize(w, h);
+        return gfx::Size{w, h};
+    };
+    struct Case {
+        int cx, cy;
+        gfx::Size extent, total, page, line;
+    };
+    const Case cases[] = {
+        // n = 17: 640 * 640 / 680 = 602.4, 480 * 480 / 510 = 451.8
+        {640, 480, {680, 510}, {602, 452}, {60, 45}, {6, 4}},
+        // n = 33: 640 * 640 / 1320 = 310.3, 480 * 480 / 990 = 232.7
+        {320, 480, {1320, 990}, {310, 233}, {31, 23}, {3, 2}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(clientOf(c.cx, c.cy), (gfx::Size{c.cx, c.cy}));
+        EXPECT_EQ(v->GetDocument()->m_cellExt, c.extent) << c.cx;
+        EXPECT_EQ(v->GetTotalSize(), c.total) << c.cx;
+        EXPECT_EQ(v->GetPageStep(), c.page) << c.cx;
+        EXPECT_EQ(v->GetLineStep(), c.line) << c.cx;
+        EXPECT_FALSE(v->OnScrollBy({c.line.cx, c.line.cy})) << "the drawing fits: nothing to scroll";
+        EXPECT_EQ(v->GetScrollPosition(), (Point{0, 0}));
+    }
+
+    // A page of another size: the scroll sizes follow it at once.
+    ASSERT_EQ(clientOf(640, 480), (gfx::Size{640, 480}));
+    CVeskDtek* doc = v->GetDocument();
+    doc->SetPageSize({320, 240});
+    // 320 * 640 / 680 = 301.2, 240 * 480 / 510 = 225.9
+    EXPECT_EQ(v->GetTotalSize(), (gfx::Size{301, 226}));
+    EXPECT_EQ(v->GetPageStep(), (gfx::Size{30, 22}));
+    doc->SetPageSize(CVeskDtek::kPageSize);
+    EXPECT_EQ(v->GetTotalSize(), (gfx::Size{602, 452}));
+
+    // Drawing still lands where the mouse is.
+    ASSERT_TRUE(Command(V::kCmdRect));
+    Drag(C(-100, 100), C(100, -100));
+    ASSERT_EQ(Cell().GetCount(), 1);
+    EXPECT_EQ(Cell().GetHead()->m_position, R(D(100, -100), D(-100, 100)));
+    std::filesystem::create_directories(VESK_ARTEFACT_DIR);
+    app_.MainFrame()->GetWidget()->grab().toImage().save(
+        QString::fromStdString(std::string(VESK_ARTEFACT_DIR) + "/drawing-view-640x480.png"), "PNG");
+}
+
+}  // namespace

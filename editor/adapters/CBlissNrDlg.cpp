@@ -131,7 +131,14 @@ void CBlissNrDlg::onWordTyped()
     if (!combo)
         return;
     m_strWord = combo->GetWindowText();
-    const int index = combo->FindStringExact(-1, m_strWord);
+    int index = combo->FindStringExact(-1, m_strWord);
+    // The box completes a beginning to the first word of the list that starts
+    // so: that word is the one shown and the one OK takes.
+    if (index < 0 && !m_strWord.IsEmpty()) {
+        index = combo->FindString(-1, m_strWord);
+        if (index >= 0)
+            m_strWord = combo->GetLBText(index);
+    }
     m_nNumber = holder_ && index >= 0 && static_cast<std::size_t>(index) < holder_->m_numbers.size()
                     ? static_cast<int>(holder_->m_numbers[static_cast<std::size_t>(index)])
                     : -1;

@@ -161,14 +161,20 @@ void CVeskDoc::AddLinkText(int cell)
 std::unique_ptr<CDrawObj> CVeskDoc::MakeText(const CString& text, int textPlace) const
 {
     const SheetApp& app = sheetApp();
+    return MakeText(text, textPlace, app.m_lfFont, app.m_crFontColour);
+}
+
+std::unique_ptr<CDrawObj> CVeskDoc::MakeText(const CString& text, int textPlace, const vesk::gfx::LOGFONT& font,
+                                             std::uint32_t colour) const
+{
     // Top below bottom: the caption drawing expects the rectangle so.
     auto obj = std::make_unique<CDrawText>(CDrawObj::Rect{-310, -230, 310, 230});
     obj->m_text = text;
     obj->m_captionText = text;
     obj->m_displayText = text;
     obj->m_nTextPlace = textPlace;
-    obj->m_logfont = app.m_lfFont;
-    obj->m_textColor = app.m_crFontColour;
+    obj->m_logfont = font;
+    obj->m_textColor = colour;
     obj->m_pDocument = const_cast<CVeskDoc*>(this);
     return obj;
 }

@@ -98,6 +98,9 @@ public:
     void AddLinkText(int cell);
     // A text object with the application's font and colour.
     std::unique_ptr<CDrawObj> MakeText(const vesk::CString& text, int textPlace) const;
+    // The same with the font and colour chosen in the text dialog.
+    std::unique_ptr<CDrawObj> MakeText(const vesk::CString& text, int textPlace, const vesk::gfx::LOGFONT& font,
+                                       std::uint32_t colour) const;
     // Copies the result of a settings page (0 layout, 1 colours, 2 selection).
     void SetBladInstellingen(int page, const BladInstellingen& from, bool resetCellColours = false);
     // A cell's colour as shown: its own or the sheet's.

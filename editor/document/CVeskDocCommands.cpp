@@ -8,6 +8,7 @@
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/CVeskDtek.h"
 #include "editor/document/CellDialogs.h"
+#include "editor/document/DrawObjHost.h"
 #include "editor/document/SymbolObjects.h"
 #include "editor/document/DocumentStrings.h"
 #include "editor/document/SheetApp.h"
@@ -179,6 +180,26 @@ bool CVeskDoc::runTekst(int cell, const CString& proposed, bool replaceOld)
     ICellDialogs::TekstResult out;
     if (!app.m_pDialogs || !app.m_pDialogs->RunTekstDlg(proposed, ShownColour(cell), out))
         return false;
+    CDrawObjList& list = m_objects[static_cast<std::size_t>(cell)];
+    bool removed = false;
+    if (replaceOld) {
+        // Only now, after OK: a cancelled dialog keeps the old texts.
+        for (vesk::POSITION pos = list.GetHeadPosition(); pos;) {
+            CDrawObj* obj = list.GetNext(pos);
+            if (KindOf(obj) == DrawKind::Text) {
+                DeleteObject(cell, obj);
+                removed = true;
+            }
+        }
+    }
+    // OK without a text adds nothing and keeps the settings as they were.
+    if (out.text.IsEmpty()) {
+        if (removed) {
+            Changed();
+            NotifyViews();
+        }
+        return true;
+    }
     if (out.top) {
         app.m_nTextPlace = 0x80;
         writeProfile("plaatsen", "TOP");
@@ -191,17 +212,8 @@ bool CVeskDoc::runTekst(int cell, const CString& proposed, bool replaceOld)
     }
     app.m_bScaleText = out.scale;
     writeProfile("schalen", out.scale ? "YES" : "NO");
-    if (replaceOld) {
-        // Only now, after OK: a cancelled dialog keeps the old texts.
-        CDrawObjList& list = m_objects[static_cast<std::size_t>(cell)];
-        for (vesk::POSITION pos = list.GetHeadPosition(); pos;) {
-            CDrawObj* obj = list.GetNext(pos);
-            if (KindOf(obj) == DrawKind::Text)
-                DeleteObject(cell, obj);
-        }
-    }
-    if (!out.text.IsEmpty())
-        m_objects[static_cast<std::size_t>(cell)].AddTail(MakeText(out.text, app.m_nTextPlace).release());
+    GetDrawObjHost().SetCaptionsScaled(out.scale);
+    list.AddTail(MakeText(out.text, app.m_nTextPlace, out.font, out.colour).release());
     Changed();
     NotifyViews();
     return true;

@@ -100,6 +100,8 @@ BOOL CVeskDoc::SaveModified()
     const CString base = StripExtension(path);
     const CString id = IdFileName(base);
     app.m_strStatusText = CString::Format(vesk::LoadString(IDS_BEWAAR_BLAD).c_str(), m_blad.sheetNumber + 1);
+    if (app.m_showStatusText)
+        app.m_showStatusText(app.m_strStatusText);
 
     if (!vesk::IsOnDrive(path, 'A')) {
         if (!IsModified())

@@ -103,7 +103,10 @@ void CVeskDtek::SetPageSize(vesk::gfx::Size size)
     if (size == m_pageSize)
         return;
     m_pageSize = size;
-    NotifyViews();
+    // Copied: a view updates all views of the document in turn.
+    const std::vector<ISheetView*> views = m_views;
+    for (ISheetView* v : views)
+        v->SetPageSize(size);
 }
 
 void CVeskDtek::AddSheetView(ISheetView* view)

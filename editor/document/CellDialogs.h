@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/base/CString.h"
+#include "platform/gfx/LogFont.h"
 
 // The dialogs the cell commands open. The real ones come with the editor's
 // dialogs; each answer is false for Cancel.
@@ -15,6 +16,9 @@ public:
         bool top = false;
         bool bottom = false;
         bool scale = false;
+        // The font and colour chosen with "Lettertype" (else the ones it started with).
+        vesk::gfx::LOGFONT font{};
+        std::uint32_t colour = 0;
     };
     virtual bool RunTekstDlg(const vesk::CString& proposed, std::uint32_t background, TekstResult& out) = 0;
     virtual bool RunColorDlg(std::uint32_t start, std::uint32_t& out) = 0;

@@ -59,6 +59,8 @@ public:
     // Scaling changes for the running program; the profile is written only
     // when the user chose it in a dialog.
     virtual void SetCaptionsScaled(bool scaled) = 0;
+    // "Tekst bij symbool" switched: the next paint draws captions or leaves them.
+    virtual void SetCaptionsActive(bool active) = 0;
     // New objects take the program's current text font and colour.
     virtual vesk::gfx::LOGFONT TextFont() const = 0;
     virtual vesk::gfx::COLORREF TextColor() const = 0;
@@ -87,6 +89,7 @@ class BasicDrawObjHost : public DrawObjHost {
 public:
     const CaptionSettings& Captions() const override { return captions; }
     void SetCaptionsScaled(bool scaled) override { captions.scaled = scaled; }
+    void SetCaptionsActive(bool active) override { captions.active = active; }
     vesk::gfx::LOGFONT TextFont() const override { return textFont; }
     vesk::gfx::COLORREF TextColor() const override { return textColor; }
     bool FreeMove() const override { return freeMove; }

@@ -89,6 +89,8 @@ struct SheetApp {
     char m_cExpectedDisk = '1';
     // Status-bar text of the save in progress.
     vesk::CString m_strStatusText;
+    // Shows a text in the main frame's status bar at once.
+    std::function<void(const vesk::CString&)> m_showStatusText;
 
     // Neighbours; null when absent.
     IBlissHolder* m_pBliss = nullptr;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/gfx/GdiTypes.h"
+
 namespace vesk {
 class CObject;
 }
@@ -26,4 +28,6 @@ public:
     // Drawing documents only: whether the view is active and has obj selected.
     virtual bool IsActiveView() const { return false; }
     virtual bool IsSelected(const vesk::CObject* obj) const { (void)obj; return false; }
+    // Drawing documents only: the drawing's page size changed.
+    virtual void SetPageSize(vesk::gfx::Size size) { (void)size; }
 };

@@ -80,7 +80,11 @@ void CInfoDlg::OnCancel()
     // "Systeem info": starts the program and waits for it; the box stays.
     m_bStarted = false;
     const std::string program = SystemInfoProgram();
-    if (program.empty())
+    if (program.empty()) {
+        // Without the program there is no button for Escape to press: Escape
+        // closes the box, as it closes every other dialog.
+        EndDialog(IDOK);
         return;
+    }
     m_bStarted = RunProcessAndWait(program, {}).ok();
 }

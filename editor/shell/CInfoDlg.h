@@ -3,7 +3,7 @@
 // that starts the desktop's system-information program. The button carries
 // the cancel id, so Escape runs it too; the box closes only through
 // "Ik heb alles gelezen". Without a system-information program the button
-// is hidden.
+// is hidden and Escape closes the box.
 
 #include <memory>
 #include <string>

@@ -85,6 +85,8 @@ bool CMainFrame::CreateBars()
         return false;
     m_wndToolBar.SetBarStyle(m_wndToolBar.GetBarStyle() | kBarExtra);
     m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+    // The names the bars go by, also in the frame's list of bars.
+    m_wndToolBar.SetWindowText("Werkbalk");
 
     if (!m_wndToolBar.CreateLibraryCombo(m_barFont))
         return false;
@@ -98,6 +100,7 @@ bool CMainFrame::CreateBars()
         return false;
     m_wndDisplayBar.SetBarStyle(m_wndDisplayBar.GetBarStyle() | kBarExtra);
     m_wndDisplayBar.EnableDocking(CBRS_ALIGN_ANY);
+    m_wndDisplayBar.SetWindowText("Toonbalk");
     if (!m_wndDisplayBar.CreateControls(m_barFont))
         return false;
 

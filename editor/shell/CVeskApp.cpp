@@ -132,6 +132,7 @@ CVeskApp::CVeskApp()
         (void)Profile().WriteProfileString(section, entry, value);
     };
     sheet_.m_showDrawingWindow = [this](CVeskDtek& doc) { ShowDrawingWindow(doc); };
+    sheet_.m_showStatusText = [this](const CString& text) { ShowStatusText(text); };
     sheet_.m_libraryListChanged = [this](const CString&) {
         FillLibraryCombo();
         SetLibraryComboTitle();

@@ -27,6 +27,8 @@ bool EditorCellDialogs::RunTekstDlg(const CString& proposed, std::uint32_t backg
     out.top = dlg.m_bBoven != 0;
     out.bottom = dlg.m_bOnder != 0;
     out.scale = dlg.m_bMeeVeranderen != 0;
+    out.font = dlg.m_lf;
+    out.colour = dlg.m_crText;
     return true;
 }
 

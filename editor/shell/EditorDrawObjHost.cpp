@@ -1,5 +1,7 @@
 #include "editor/shell/EditorDrawObjHost.h"
 
+#include <algorithm>
+
 #include "editor/document/CDrawBliss.h"
 #include "editor/document/CDrawFiguur.h"
 #include "editor/document/CDrawGlarvin.h"
@@ -8,6 +10,7 @@
 #include "editor/document/SheetApp.h"
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/CVeskDtek.h"
+#include "editor/document/CellDialogs.h"
 #include "editor/document/NeighbourServices.h"
 #include "editor/document/SymbolObjectServices.h"
 #include "editor/views/CFiguurEigenschappenDlg.h"
@@ -170,8 +173,16 @@ void EditorDrawObjHost::EditProperties(CDrawObj& obj, DrawObjView* view)
         EditTekst(obj, view);
         return;
     }
-    if (dynamic_cast<CDrawBliss*>(&obj) || dynamic_cast<CDrawGlarvin*>(&obj))
-        return;  // their choosers belong to the symbol libraries
+    if (auto* b = dynamic_cast<CDrawBliss*>(&obj)) {
+        editBliss(*b);
+        obj.Invalidate();
+        return;
+    }
+    if (auto* g = dynamic_cast<CDrawGlarvin*>(&obj)) {
+        editGlarvin(*g);
+        obj.Invalidate();
+        return;
+    }
     CFiguurEigenschappenDlg dlg;
     dlg.m_bUitvullen = obj.m_bBrush ? 1 : 0;
     dlg.m_nLijnDikte = obj.m_bPen ? obj.m_logpen.lopnWidth.x : 0;
@@ -185,6 +196,51 @@ void EditorDrawObjHost::EditProperties(CDrawObj& obj, DrawObjView* view)
         view->InvalObj(&obj);
     else
         obj.Invalidate();
+}
+
+// The Bliss number dialog on the symbol: another symbol brings its own word as the text shown.
+void EditorDrawObjHost::editBliss(CDrawBliss& b)
+{
+    ICellDialogs* dialogs = sheetApp().m_pDialogs;
+    if (!dialogs)
+        return;
+    ICellDialogs::BlissNr choice;
+    choice.word = b.m_strWord;
+    choice.sizePercent = b.m_nSize;
+    choice.number = b.m_nBlissNr;
+    choice.position = b.m_nFlags;
+    if (!dialogs->RunBlissNrDlg(choice))
+        return;
+    if (choice.number != b.m_nBlissNr)
+        b.m_strDisplayText = choice.word;
+    b.m_nSize = choice.sizePercent;
+    b.m_nBlissNr = choice.number;
+    b.m_strWord = choice.word;
+    b.m_nFlags = choice.position;
+    SheetApp& app = sheetApp();
+    app.m_nHighestBliss = std::max(app.m_nHighestBliss, choice.number);
+}
+
+// The database's chooser starts on the symbol; another concept brings its own text as the caption.
+void EditorDrawObjHost::editGlarvin(CDrawGlarvin& g)
+{
+    IGlarvinHolder* glarvin = sheetApp().m_pGlarvin;
+    if (!glarvin)
+        return;
+    int database = g.m_nDatabaseId, conceptCode = g.m_nConceptCode, synonym = g.m_nSynonym;
+    // The chooser's buffer holds 100 characters; a longer text is not offered.
+    CString text = g.m_strFirstText.GetLength() < 100 ? g.m_strFirstText : CString();
+    if (glarvin->SelectSymbol(&database, &conceptCode, &synonym, &text, 100) != 0)
+        return;
+    text = text.Left(99);
+    if (conceptCode != g.m_nConceptCode)
+        g.m_strSecondText = text;
+    g.m_nDatabaseId = database;
+    g.m_nConceptCode = conceptCode;
+    g.m_nSynonym = synonym;
+    g.m_strFirstText = text;
+    // The data of the old entry is not what is drawn any more.
+    g.ReleaseCachedData();
 }
 
 void EditorDrawObjHost::UpdateAllViews(vesk::CDocument* doc, int hint, CDrawObj* obj)

@@ -6,6 +6,9 @@
 
 #include "editor/document/SheetDrawObjHost.h"
 
+class CDrawBliss;
+class CDrawGlarvin;
+
 class EditorDrawObjHost : public SheetDrawObjHost {
 public:
     void ShowVakInfo(CDrawObj& obj) override;
@@ -17,4 +20,8 @@ public:
 
     // Writes the scaling choice to the profile ("tekst"/"schalen").
     std::function<void(bool)> m_writeScaling;
+
+private:
+    void editBliss(CDrawBliss& b);
+    void editGlarvin(CDrawGlarvin& g);
 };

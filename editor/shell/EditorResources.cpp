@@ -98,19 +98,19 @@ MenuItem FileMenu(bool sheetCommands)
         items.push_back(MenuItem::Command(ID_FILE_SAVE_AS, "Ops&laan als..."));
         items.push_back(MenuItem::Separator());
         items.push_back(MenuItem::Command(ID_AANTAL_BLADEN, "&Aantal bladen instellen..."));
-        items.push_back(MenuItem::Command(ID_BLADEN_VERWISSELEN, "Bla&den verwisselen..."));
+        items.push_back(MenuItem::Command(ID_BLADEN_VERWISSELEN, "Bladen ve&rwisselen..."));
     }
     items.push_back(MenuItem::Command(ID_OPEN_BIBLIOTHEEK, "Openen &van bibliotheek blad..."));
     if (sheetCommands) {
         items.push_back(MenuItem::Command(ID_SAVE_AS_LIBRARY, "Opslaan als &bibliotheek blad..."));
         items.push_back(MenuItem::Separator());
         items.push_back(MenuItem::Command(ID_FILE_PRINT, "Af&drukken..."));
-        items.push_back(MenuItem::Command(ID_FILE_PRINT_PREVIEW, "Afdruk&voorbeeld"));
+        items.push_back(MenuItem::Command(ID_FILE_PRINT_PREVIEW, "Afdru&kvoorbeeld"));
     }
     items.push_back(MenuItem::Separator());
     items.push_back(MenuItem::Command(ID_FILE_MRU_FILE1, "Recent bestand"));
     items.push_back(MenuItem::Separator());
-    items.push_back(MenuItem::Command(ID_APP_EXIT, "&Afsluiten"));
+    items.push_back(MenuItem::Command(ID_APP_EXIT, "A&fsluiten"));
     return MenuItem::Popup("&Bestand", std::move(items));
 }
 
@@ -158,7 +158,7 @@ MenuItem LayoutMenu()
         MenuItem::Separator(),
         MenuItem::Command(ID_MAP_BIBLIOTHEEK, "&Map bibliotheek bestanden..."),
         MenuItem::Separator(),
-        MenuItem::Command(ID_STATUS_BLADEN, "Status &bladen..."),
+        MenuItem::Command(ID_STATUS_BLADEN, "Status b&laden..."),
     });
 }
 
@@ -166,22 +166,22 @@ MenuItem LayoutMenu()
 MenuItem CellContextMenu()
 {
     return MenuItem::Popup("Vak", {
-        MenuItem::Command(ID_SOORT_VAK, "Soort vak..."),
-        MenuItem::Command(ID_KLEUR_VAK, "Kleur vak..."),
-        MenuItem::Command(ID_KLEUR_BLISSVAK, "Kleur Blissvak..."),
-        MenuItem::Command(ID_RESET_KLEUR_VAK, "Reset kleur vak"),
+        MenuItem::Command(ID_SOORT_VAK, "&Soort vak..."),
+        MenuItem::Command(ID_KLEUR_VAK, "Kleur &vak..."),
+        MenuItem::Command(ID_KLEUR_BLISSVAK, "Kleur B&lissvak..."),
+        MenuItem::Command(ID_RESET_KLEUR_VAK, "&Reset kleur vak"),
         MenuItem::Separator(),
-        MenuItem::Command(ID_MENU_INSERT_BLISS, "Invoegen Bliss symbool..."),
-        MenuItem::Command(ID_MENU_INSERT_GLARVIN, "Invoegen Glarvin symbool..."),
-        MenuItem::Command(ID_MENU_INSERT_PICTURE, "Invoegen Afbeelding vanuit bestand..."),
-        MenuItem::Command(ID_MENU_INSERT_TEXT, "Invoegen tekst..."),
+        MenuItem::Command(ID_MENU_INSERT_BLISS, "Invoegen &Bliss symbool..."),
+        MenuItem::Command(ID_MENU_INSERT_GLARVIN, "Invoegen &Glarvin symbool..."),
+        MenuItem::Command(ID_MENU_INSERT_PICTURE, "Invoegen &Afbeelding vanuit bestand..."),
+        MenuItem::Command(ID_MENU_INSERT_TEXT, "Invoegen &tekst..."),
         MenuItem::Separator(),
-        MenuItem::Command(ID_EDIT_CUT, "Knippen"),
-        MenuItem::Command(ID_EDIT_COPY, "Kopiëren"),
-        MenuItem::Command(ID_EDIT_PASTE, "Plakken"),
-        MenuItem::Command(ID_EDIT_CLEAR, "Wissen"),
+        MenuItem::Command(ID_EDIT_CUT, "K&nippen"),
+        MenuItem::Command(ID_EDIT_COPY, "&Kopiëren"),
+        MenuItem::Command(ID_EDIT_PASTE, "&Plakken"),
+        MenuItem::Command(ID_EDIT_CLEAR, "&Wissen"),
         MenuItem::Separator(),
-        MenuItem::Command(ID_TEKENING_BEWERKEN, "Tekening bewerken"),
+        MenuItem::Command(ID_TEKENING_BEWERKEN, "Tekening b&ewerken"),
     });
 }
 
@@ -214,7 +214,7 @@ MenuItem DiversMenu()
         MenuItem::Popup("&Glarvin", {
             MenuItem::Command(ID_GLARVIN_GEBRUIKEN, "Glarvin &gebruiken"),
             MenuItem::Command(ID_INVOEGEN_GLARVIN, "Invoegen Glarvin symbool..."),
-            MenuItem::Command(ID_GLARVIN_INFORMATIE, "&Glarvin informatie"),
+            MenuItem::Command(ID_GLARVIN_INFORMATIE, "Glarvin &informatie"),
         }),
         MenuItem::Popup("&Woordvervoeging", {
             MenuItem::Command(ID_WOORDVV_GEBRUIKEN, "Woordvervoeging &gebruiken"),

@@ -2,6 +2,7 @@
 
 #include "editor/views/SmallDialogTemplates.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/Edit.h"
 
 using namespace vesk;
 
@@ -15,7 +16,13 @@ CAantalBladenDlg::CAantalBladenDlg(CWnd* parent) : CDialog(IDD_AANTAL_BLADEN, pa
 BOOL CAantalBladenDlg::OnInitDialog()
 {
     m_nOpened = m_nAantal;
-    return CDialog::OnInitDialog();
+    CDialog::OnInitDialog();
+    // The number is what the user comes to change: its field takes the keys at once.
+    if (CEdit* field = GetEdit(IDC_AANTAL)) {
+        field->SetFocus();
+        field->SetSel(0, -1);
+    }
+    return FALSE;
 }
 
 void CAantalBladenDlg::DoDataExchange(CDataExchange* pDX)

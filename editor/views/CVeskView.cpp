@@ -5,7 +5,9 @@
 #include "editor/document/CDrawObj.h"
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/DocumentStrings.h"
+#include "editor/document/DrawObjHost.h"
 #include "editor/document/SheetApp.h"
+#include "editor/document/SymbolObjectServices.h"
 #include "editor/views/CellCaption.h"
 #include "editor/views/SheetViewState.h"
 #include "editor/views/ViewStrings.h"
@@ -685,6 +687,7 @@ void CVeskView::mapCommands()
     MapCommand(kCmdTextWithSymbol, [this] {
         SheetViewState& state = sheetViewState();
         toggleProfile(state.m_bTextWithSymbol, "tekst", "active", "YES", "NO");
+        GetDrawObjHost().SetCaptionsActive(state.m_bTextWithSymbol);
         if (state.m_bTextWithSymbol) {
             if (sheetApp().m_nTextPlace == 0) {
                 sheetApp().m_nTextPlace = 0x80;
@@ -701,6 +704,7 @@ void CVeskView::mapCommands()
 
     MapCommand(kCmdSymbolColour, [this] {
         toggleProfile(sheetViewState().m_bSymbolColour, "glarvin", "kleurCW", "YES", "NO");
+        symbolObjectState().glarvinColour = sheetViewState().m_bSymbolColour;
         Invalidate(FALSE);
     });
     MapUpdate(kCmdSymbolColour, [](vesk::CCmdUI* ui) {

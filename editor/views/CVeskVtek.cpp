@@ -97,17 +97,28 @@ void CVeskVtek::UpdateScrollSizes()
     if (!doc || doc->m_cellExt.cx == 0 || doc->m_cellExt.cy == 0)
         return;
     const vesk::gfx::Size page = doc->GetPageSize();
-    m_drawingSize = {vesk::MulDiv(page.cx, m_windowExt.cx, doc->m_cellExt.cx),
-                     vesk::MulDiv(page.cy, m_windowExt.cy, doc->m_cellExt.cy)};
+    SetScrollSizes(vesk::gfx::MM_TEXT, {vesk::MulDiv(page.cx, m_windowExt.cx, doc->m_cellExt.cx),
+                                        vesk::MulDiv(page.cy, m_windowExt.cy, doc->m_cellExt.cy)});
 }
 
-void CVeskVtek::OnSize(UINT, int cx, int cy)
+void CVeskVtek::SetPageSize(vesk::gfx::Size size)
+{
+    CVeskDtek* doc = GetDocument();
+    if (!doc || doc->m_cellExt.cx == 0 || doc->m_cellExt.cy == 0)
+        return;
+    SetScrollSizes(vesk::gfx::MM_TEXT, {vesk::MulDiv(size.cx, m_windowExt.cx, doc->m_cellExt.cx),
+                                        vesk::MulDiv(size.cy, m_windowExt.cy, doc->m_cellExt.cy)});
+    doc->NotifyViews(0);
+}
+
+void CVeskVtek::OnSize(UINT type, int cx, int cy)
 {
     CVeskDtek* doc = GetDocument();
     if (cx <= 0 || cy <= 0 || !doc)
         return;
     doc->m_cellExt = DrawingExtentFor(cx, cy);
     UpdateScrollSizes();
+    vesk::CScrollView::OnSize(type, cx, cy);
     Invalidate(FALSE);
 }
 
@@ -116,6 +127,8 @@ void CVeskVtek::OnPrepareDC(vesk::CDC* dc, vesk::CPrintInfo* info)
     CVeskDtek* doc = GetDocument();
     if (!dc || !doc)
         return;
+    // The scroll position moves the picture.
+    vesk::CScrollView::OnPrepareDC(dc, info);
     dc->SetMapMode(vesk::gfx::MM_ANISOTROPIC);
     dc->SetViewportExt(m_windowExt);
     dc->SetWindowExt(doc->m_cellExt.cx, -doc->m_cellExt.cy);

@@ -11,7 +11,7 @@
 #include "editor/document/DrawObjHost.h"
 #include "editor/document/SheetViewHooks.h"
 #include "editor/document/VakFunctie.h"
-#include "platform/ui/View.h"
+#include "platform/ui/ScrollView.h"
 
 class CVeskDtek;
 class CDrawObj;
@@ -22,9 +22,8 @@ vesk::gfx::COLORREF DrawingCaptionColour(vesk::gfx::COLORREF cell);
 // The document extent for a client size: (40 n, 30 n), the drawing scaled by 16 / n.
 vesk::gfx::Size DrawingExtentFor(int cx, int cy);
 
-// The scale follows the window so that the whole drawing is always in sight:
-// the view never needs to scroll.
-class CVeskVtek : public vesk::CView, public ISheetView, public DrawObjView {
+// The scale follows the window, and the scroll sizes follow the scale.
+class CVeskVtek : public vesk::CScrollView, public ISheetView, public DrawObjView {
 public:
     enum : vesk::UINT {
         kCmdHelpLines = 32769,
@@ -108,9 +107,11 @@ public:
     // The window is closed (hidden): embedded items close and a polygon being
     // drawn ends where it is.
     void OnCloseFrame();
-    // The size of the drawing in the window's pixels.
+    // The scroll sizes: the drawing in the window's pixels, with the default
+    // page and line steps.
     void UpdateScrollSizes();
-    vesk::gfx::Size m_drawingSize{};
+    // The drawing document's page changed to size (logical units).
+    void SetPageSize(vesk::gfx::Size size) override;
 
     // The rubber band on screen (client rectangle), or none.
     void SetRubberBand(const vesk::gfx::Rect* band);

@@ -150,6 +150,7 @@ void CVeskVtek::mapCommands()
         bool& on = sheetViewState().m_bTextWithSymbol;
         on = !on;
         writeProfile("tekst", "active", on ? "YES" : "NO");
+        GetDrawObjHost().SetCaptionsActive(on);
         Invalidate(FALSE);
     });
     MapCommand(kCmdFreeMove, [this] {
@@ -497,7 +498,8 @@ void CVeskVtek::OnInsertText()
     writeProfile("tekst", "plaatsen", out.top ? "TOP" : out.bottom ? "BOTTOM" : "NO");
     app.m_bScaleText = out.scale;
     writeProfile("tekst", "schalen", out.scale ? "YES" : "NO");
-    std::unique_ptr<CDrawObj> obj = doc->Owner()->MakeText(out.text, app.m_nTextPlace);
+    GetDrawObjHost().SetCaptionsScaled(out.scale);
+    std::unique_ptr<CDrawObj> obj = doc->Owner()->MakeText(out.text, app.m_nTextPlace, out.font, out.colour);
     obj->m_position = kTextRect;
     addInserted(obj.release());
 }

@@ -41,19 +41,19 @@ void RegisterSmallDialogTemplates()
     ResourceSet& r = AppResources();
     const DWORD numberField = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 
-    r.AddDialog(IDD_AANTAL_BLADEN, Make("Aantal bladen instellen", 134, 66, {
+    r.AddDialog(IDD_AANTAL_BLADEN, Make("Aantal bladen instellen", 190, 66, {
         {-1, ControlKind::Static, "Aantal bladen", 7, 12, 50, 8},
         {IDC_AANTAL_MIN, ControlKind::PushButton, "< ", 60, 9, 14, 13},
         {IDC_AANTAL, ControlKind::Edit, "", 76, 9, 26, 13, numberField},
         {IDC_AANTAL_PLUS, ControlKind::PushButton, ">", 104, 9, 14, 13},
-        Ok(12, 42), Cancel(70, 42),
+        Ok(41, 42), Cancel(99, 42),
     }));
 
-    r.AddDialog(IDD_FIGUUR_EIGENSCHAPPEN, Make("Figuur Eigenschappen", 125, 66, {
+    r.AddDialog(IDD_FIGUUR_EIGENSCHAPPEN, Make("Figuur Eigenschappen", 175, 66, {
         {528, ControlKind::Static, "Lijn dikte", 7, 10, 40, 8},
         {IDC_LIJN_DIKTE, ControlKind::Edit, "", 50, 8, 40, 12, numberField},
         {IDC_UITVULLEN, ControlKind::AutoCheckBox, "Uitvullen", 7, 26, 70, 10, WS_TABSTOP},
-        Ok(7, 44), Cancel(66, 44),
+        Ok(33, 44), Cancel(91, 44),
     }));
 
     r.AddDialog(IDD_TEKST, Make("Tekst", 232, 137, {
@@ -84,7 +84,7 @@ void RegisterSmallDialogTemplates()
         Ok(50, 118), Cancel(120, 118),
     }));
 
-    r.AddDialog(IDD_BLADEN_VERWISSELEN, Make("Bladen verwisselen", 141, 82, {
+    r.AddDialog(IDD_BLADEN_VERWISSELEN, Make("Bladen verwisselen", 165, 82, {
         {506, ControlKind::Static, "Verwissel blad", 7, 12, 52, 8},
         {IDC_BLAD1_MIN, ControlKind::PushButton, "< ", 62, 9, 14, 13},
         {IDC_BLAD1, ControlKind::Edit, "", 78, 9, 26, 13, numberField},
@@ -93,7 +93,7 @@ void RegisterSmallDialogTemplates()
         {IDC_BLAD2_MIN, ControlKind::PushButton, "< ", 62, 29, 14, 13},
         {IDC_BLAD2, ControlKind::Edit, "", 78, 29, 26, 13, numberField},
         {IDC_BLAD2_PLUS, ControlKind::PushButton, ">", 106, 29, 14, 13},
-        Ok(14, 60), Cancel(76, 60),
+        Ok(28, 60), Cancel(86, 60),
     }));
 
     std::vector<DialogControl> bliss;

@@ -25,7 +25,12 @@ namespace {
 // default button, and the dialog object decides when it ends.
 class DialogWidget : public QDialog {
 public:
-    DialogWidget(QWidget* parent, CDialog* owner) : QDialog(parent), owner_(owner), alive_(owner->LifetimeContext()) {}
+    DialogWidget(QWidget* parent, CDialog* owner) : QDialog(parent), owner_(owner), alive_(owner->LifetimeContext())
+    {
+        // A dialog's frame: a title and the close box, no room taken by sizing buttons.
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint);
+    }
     void reject() override
     {
         if (alive_)

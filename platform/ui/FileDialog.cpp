@@ -1,7 +1,9 @@
 #include "platform/ui/FileDialog.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QGridLayout>
+#include <QMimeDatabase>
 #include <QImage>
 #include <QPainter>
 
@@ -17,6 +19,23 @@
 namespace vesk {
 
 namespace {
+// The type column names a file the toolkit knows nothing about by its
+// extension, as "K01-bestand", where it would say "unknown".
+class FileTypeNames : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isFile() && mimes_.mimeTypeForFile(info, QMimeDatabase::MatchExtension).isDefault()) {
+            const QString suffix = info.suffix();
+            return suffix.isEmpty() ? QStringLiteral("Bestand") : suffix.toUpper() + QStringLiteral("-bestand");
+        }
+        return QFileIconProvider::type(info);
+    }
+
+private:
+    QMimeDatabase mimes_;
+};
+
 // "*.zvl" as a pattern the toolkit matches without regard to case: "*.[zZ][vV][lL]".
 QString CaseFreePattern(const CString& pattern)
 {
@@ -153,6 +172,8 @@ int CFileDialog::DoModal()
     EnsureUiApplication();
     QFileDialog dlg(DialogOwnerWidget(parent_));
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    FileTypeNames typeNames;
+    dlg.setIconProvider(&typeNames);
     dlg.setAcceptMode(open_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg.setFileMode(open_ ? ((m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile)
                           : QFileDialog::AnyFile);
@@ -188,6 +209,8 @@ int CFileDialog::DoModal()
             preview->setObjectName(QStringLiteral("veskPreview"));
             preview->setFixedSize(m_previewSize.cx, m_previewSize.cy);
             grid->addWidget(preview, 1, grid->columnCount(), 1, 1);
+            // Room for the folder box and the file list beside the preview.
+            dlg.resize(std::max(dlg.width(), 640 + m_previewSize.cx), std::max(dlg.height(), 420));
         }
     if (m_onSelectionChanged || preview)
         QObject::connect(&dlg, &QFileDialog::currentChanged, &dlg, [this, preview](const QString& p) {

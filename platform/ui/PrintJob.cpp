@@ -53,6 +53,7 @@ struct CPrintJob::Impl {
     QPainter* painter = nullptr;
     // A memory job.
     bool keep = false;
+    gfx::Size keptPage = kA4Pixels;
     std::vector<gfx::RasterSurface> kept;
 };
 
@@ -65,8 +66,7 @@ CPrintJob::CPrintJob(const CPrintInfo& info) : impl_(std::make_unique<Impl>())
         }
         impl_->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         impl_->printer->setPrinterName(ToQt(info.m_strPrinterName));
-        impl_->printer->setPageSize(QPageSize(QPageSize::A4));
-        impl_->printer->setFullPage(true);
+        PreparePrinter(*impl_->printer);
         impl_->printer->setDocName(QStringLiteral("Vesk Color"));
         impl_->device = impl_->printer.get();
     } else {
@@ -99,6 +99,8 @@ CPrintJob::CPrintJob(QPagedPaintDevice& device, QPainter& painter) : impl_(std::
 
 CPrintJob::CPrintJob() : impl_(std::make_unique<Impl>()) { impl_->keep = true; }
 
+CPrintJob::CPrintJob(gfx::Size page) : CPrintJob() { impl_->keptPage = page; }
+
 CPrintJob::~CPrintJob()
 {
     if (impl_->ownPainter.isActive())
@@ -107,7 +109,23 @@ CPrintJob::~CPrintJob()
 
 bool CPrintJob::IsOpen() const { return impl_->keep || impl_->painter != nullptr; }
 
-gfx::Size CPrintJob::PageSize() const { return kA4Pixels; }
+gfx::Size CPrintJob::PageSize() const
+{
+    if (!impl_->device)
+        return impl_->keptPage;
+    // A printer draws from its printable area on, as the printer's device
+    // context of the sheets' own platform did; a PDF file has no margins.
+    const QRect area = impl_->device->pageLayout().paintRectPixels(kPrintDpi);
+    if (area.width() <= 0 || area.height() <= 0)
+        return kA4Pixels;
+    return {area.width(), area.height()};
+}
+
+void PreparePrinter(QPrinter& printer)
+{
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(false);
+}
 
 void CPrintJob::AddPage(const gfx::RasterSurface& page)
 {

@@ -13,6 +13,7 @@
 
 class QPagedPaintDevice;
 class QPainter;
+class QPrinter;
 
 namespace vesk {
 
@@ -32,14 +33,17 @@ public:
     explicit CPrintJob(const CPrintInfo& info);
     // Pages painted onto a device that someone else opened (a preview).
     CPrintJob(QPagedPaintDevice& device, QPainter& painter);
-    // Pages kept in memory (scripted previews and tests).
+    // Pages kept in memory (scripted previews and tests), A4 or the page given.
     CPrintJob();
+    explicit CPrintJob(gfx::Size page);
     ~CPrintJob();
     CPrintJob(const CPrintJob&) = delete;
     CPrintJob& operator=(const CPrintJob&) = delete;
 
     bool IsOpen() const;
-    // The page in pixels at kPrintDpi.
+    // The page in pixels at kPrintDpi: the printable area of the paper, whose
+    // top left corner is the origin of the pages drawn, as on a printer's
+    // device context.
     gfx::Size PageSize() const;
     void AddPage(const gfx::RasterSurface& page);
     int PageCount() const { return pages_; }
@@ -56,6 +60,10 @@ private:
     int pages_ = 0;
     CString error_;
 };
+
+// Sets up a printer for a job: A4, drawn within the printable area that the
+// printer's own margins leave.
+void PreparePrinter(QPrinter& printer);
 
 // The print dialog of the system (printers known to CUPS, or a PDF file):
 // pages, selection, copies and the destination go back into info. FALSE when

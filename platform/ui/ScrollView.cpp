@@ -14,13 +14,25 @@ void CScrollView::SetScrollSizes(int nMapMode, gfx::Size sizeTotal, gfx::Size si
 {
     mapMode_ = nMapMode;
     total_ = sizeTotal;
+    // Default steps: a tenth of the total per page, a tenth of the page per line.
+    page_ = sizePage.cx > 0 ? sizePage : gfx::Size{std::max(1, sizeTotal.cx / 10), std::max(1, sizeTotal.cy / 10)};
+    line_ = sizeLine.cx > 0 ? sizeLine : gfx::Size{std::max(1, page_.cx / 10), std::max(1, page_.cy / 10)};
+    updateBars();
+}
+
+void CScrollView::OnSize(UINT nType, int cx, int cy)
+{
+    CView::OnSize(nType, cx, cy);
+    updateBars();
+}
+
+void CScrollView::updateBars()
+{
     auto* area = qobject_cast<QAbstractScrollArea*>(GetWidget());
     if (!area)
         return;
     const QSize client = area->viewport()->size();
-    // Default steps: a tenth of the total per line, the window per page.
-    page_ = sizePage.cx > 0 ? sizePage : gfx::Size{std::max(1, sizeTotal.cx / 10), std::max(1, sizeTotal.cy / 10)};
-    line_ = sizeLine.cx > 0 ? sizeLine : gfx::Size{std::max(1, page_.cx / 10), std::max(1, page_.cy / 10)};
+    const gfx::Size sizeTotal = total_;
     area->horizontalScrollBar()->setRange(0, std::max(0, sizeTotal.cx - client.width()));
     area->verticalScrollBar()->setRange(0, std::max(0, sizeTotal.cy - client.height()));
     area->horizontalScrollBar()->setPageStep(page_.cx);

@@ -15,11 +15,17 @@ public:
     // Scrolls by a device-unit amount; FALSE when nothing moved.
     virtual BOOL OnScrollBy(gfx::Size sizeScroll, BOOL bDoScroll = TRUE);
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    // The scroll ranges follow the client area.
+    void OnSize(UINT nType, int cx, int cy) override;
+    // The page and line steps in device units.
+    gfx::Size GetPageStep() const { return page_; }
+    gfx::Size GetLineStep() const { return line_; }
 
 protected:
     QWidget* MakeWidget(QWidget* parent) override;
 
 private:
+    void updateBars();
     int mapMode_ = 1;
     gfx::Size total_, page_, line_;
 };

@@ -2,6 +2,7 @@
 #include "platform/ui/ViewWidgets.h"
 
 #include <QAbstractScrollArea>
+#include <QResizeEvent>
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -152,9 +153,14 @@ public:
     ScrollViewWidget(QWidget* parent, CView* view) : ViewInput(parent, view)
     {
         viewport()->setMouseTracking(true);
+        // No frame: client points are the viewport's and the widget's alike.
+        setFrameShape(QFrame::NoFrame);
+        setProperty(kClientIsViewportProperty, true);
     }
 
 protected:
+    // The viewport's size: the client area without the scroll bars.
+    void resizeEvent(QResizeEvent* e) override { view_->OnSize(0, e->size().width(), e->size().height()); }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(viewport());

@@ -1,6 +1,7 @@
 #include "platform/ui/Wnd.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include "platform/ui/WidgetText.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/PaintDC.h"
+#include "platform/ui/ViewWidgets.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WinApp.h"
 
@@ -36,6 +38,20 @@ namespace vesk {
 
 namespace {
 const char* const kIdProperty = "veskCtrlId";
+
+// Scrolled views draw into the scroll area's viewport, which is their client area.
+bool ClientIsViewport(const QWidget* widget)
+{
+    return widget && widget->property(kClientIsViewportProperty).toBool();
+}
+
+QWidget* ClientWidget(QWidget* widget)
+{
+    if (!ClientIsViewport(widget))
+        return widget;
+    auto* area = static_cast<QAbstractScrollArea*>(widget);
+    return area->viewport();
+}
 
 // Every live timer, so that tests can fire the due ones by the process clock.
 std::set<CWnd*>& windowsWithTimers()
@@ -61,6 +77,9 @@ public:
             wnd_->HandleCloseRequest();
             return true;
         case QEvent::Resize: {
+            // A scrolled view's client area is its viewport, which reports its own size.
+            if (ClientIsViewport(wnd_->widget_))
+                break;
             auto* e = static_cast<QResizeEvent*>(event);
             wnd_->OnSize(0, e->size().width(), e->size().height());
             break;
@@ -325,7 +344,7 @@ void CWnd::SetWindowText(const CString& text)
 
 CString CWnd::GetWindowText() const { return widget_ ? WidgetText(widget_) : CString(); }
 
-void CWnd::Invalidate(BOOL) { if (widget_) widget_->update(); }
+void CWnd::Invalidate(BOOL) { if (QWidget* w = ClientWidget(widget_)) w->update(); }
 
 BOOL CWnd::SaveWindowImage(const std::string& pngPath) const
 {
@@ -336,14 +355,15 @@ BOOL CWnd::SaveWindowImage(const std::string& pngPath) const
 
 void CWnd::InvalidateRect(const gfx::Rect* rect, BOOL)
 {
-    if (!widget_)
+    QWidget* client = ClientWidget(widget_);
+    if (!client)
         return;
     if (!rect) {
-        widget_->update();
+        client->update();
         return;
     }
     const gfx::Rect r = rect->Normalized();
-    widget_->update(r.left, r.top, r.Width(), r.Height());
+    client->update(r.left, r.top, r.Width(), r.Height());
 }
 
 void CWnd::SetIcon(const std::vector<std::uint32_t>& pixels, int width, int height)
@@ -368,14 +388,18 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL)
 
 void CWnd::GetClientSize(int& width, int& height) const
 {
-    width = widget_ ? widget_->width() : 0;
-    height = widget_ ? widget_->height() : 0;
+    const QWidget* client = ClientWidget(widget_);
+    width = client ? client->width() : 0;
+    height = client ? client->height() : 0;
 }
 
 void CWnd::GetClientRect(gfx::Rect* rect) const
 {
-    if (rect)
-        *rect = {0, 0, widget_ ? widget_->width() : 0, widget_ ? widget_->height() : 0};
+    if (!rect)
+        return;
+    int width = 0, height = 0;
+    GetClientSize(width, height);
+    *rect = {0, 0, width, height};
 }
 
 void CWnd::GetWindowRect(gfx::Rect* rect) const

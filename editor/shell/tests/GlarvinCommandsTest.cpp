@@ -112,7 +112,7 @@ TEST_F(GlarvinCommandsTest, ChooseByTypingSeeItDrawnSaveAndReopen)
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(MenuHolds(menu->items, ID_GLARVIN_GEBRUIKEN, "Glarvin &gebruiken"));
     EXPECT_TRUE(MenuHolds(menu->items, ID_INVOEGEN_GLARVIN, "Invoegen Glarvin symbool..."));
-    EXPECT_TRUE(MenuHolds(menu->items, ID_GLARVIN_INFORMATIE, "&Glarvin informatie"));
+    EXPECT_TRUE(MenuHolds(menu->items, ID_GLARVIN_INFORMATIE, "Glarvin &informatie"));
 
     ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_FILE_NEW));
     CVeskDoc* doc = Sheet(1);

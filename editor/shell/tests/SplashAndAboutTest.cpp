@@ -124,23 +124,24 @@ TEST_F(AboutBoxTest, EscapeStartsTheSystemInformationAndTheBoxStays)
     EXPECT_TRUE(runner.problems().empty());
 }
 
-TEST_F(AboutBoxTest, WithoutASystemInformationProgramTheButtonIsHidden)
+TEST_F(AboutBoxTest, WithoutASystemInformationProgramTheButtonIsHiddenAndEscapeCloses)
 {
     ::setenv("VESK_SYSINFO", "geen-systeeminfo-programma", 1);
     ASSERT_TRUE(Start());
     DialogRunner runner;
-    bool buttonShown = true, started = true, open = false;
+    bool buttonShown = true, started = true, closed = false;
     runner.OnDialog(editor_ids::IDD_ABOUTBOX, [&](CDialog& d) {
         buttonShown = d.GetDlgItem(IDCANCEL)->IsWindowVisible();
-        static_cast<CDialog&>(d).OnCancel();
+        QTest::keyClick(d.GetWidget(), Qt::Key_Escape);
         started = static_cast<CInfoDlg&>(d).m_bStarted;
-        open = !d.HasEnded();
-        UserClicks(d, IDOK);
+        closed = d.HasEnded();
+        if (!closed)
+            UserClicks(d, IDOK);
     });
     EXPECT_TRUE(Main().ExecuteCommand(ID_APP_ABOUT));
     EXPECT_FALSE(buttonShown);
     EXPECT_FALSE(started);
-    EXPECT_TRUE(open);
+    EXPECT_TRUE(closed);
 }
 
 }  // namespace

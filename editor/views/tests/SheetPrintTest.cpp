@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 #include "editor/document/CDrawRect.h"
@@ -248,6 +252,60 @@ TEST_F(SheetPrintViewTest, AFileThatCannotBeWrittenFailsAndLeavesTheExtent)
     info.m_strOutputPath = "/nonexistent-folder/blad.pdf";
     EXPECT_FALSE(view->DoPrint(info));
     EXPECT_EQ(doc.m_windowExt, (Size{1700, 1300}));
+}
+
+}  // namespace
+
+namespace {
+
+// On a printer with margins the sheet starts at the printable area's corner,
+// a margin away from the paper's edges, at the same scale as on paper without
+// margins: the page's drawing rectangle is the printable area.
+TEST_F(SheetPrintViewTest, OnAPrinterWithMarginsTheSheetStartsAtThePrintableArea)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    vesk::PreparePrinter(printer);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    ASSERT_TRUE(printer.setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch));
+    vesk::gfx::Size page;
+    QPrintPreviewWidget preview(&printer);
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* target) {
+        QPainter painter;
+        ASSERT_TRUE(painter.begin(target));
+        vesk::CPrintJob job(*target, painter);
+        page = job.PageSize();
+        view->PrintSheet(job);
+        painter.end();
+    });
+    preview.resize(600, 800);
+    preview.show();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(page, (Size{1125, 1500})) << "letter paper less half an inch each side at 150 dpi";
+
+    const QImage shot = preview.grab().toImage();
+    QRect paper, cell;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c(shot.pixel(x, y));
+            const bool white = c.red() > 240 && c.green() > 240 && c.blue() > 240;
+            const bool red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            if (white || red)
+                paper |= QRect(x, y, 1, 1);
+            if (red)
+                cell |= QRect(x, y, 1, 1);
+        }
+    ASSERT_GT(paper.width(), 200);
+    ASSERT_FALSE(cell.isEmpty());
+    // Letter paper is 1275 pixels wide at 150 dpi. The red cell 1 is the
+    // sheet's top right quarter, 320 by 240 pixels from (320, 0) of the page,
+    // which starts 75 pixels in from the paper's edges.
+    const double scale = paper.width() / 1275.0;
+    EXPECT_NEAR((cell.left() - paper.left()) / scale, 75 + 320, 8);
+    EXPECT_NEAR((cell.top() - paper.top()) / scale, 75, 8);
+    EXPECT_NEAR(cell.width() / scale, 320, 10);
+    EXPECT_NEAR(cell.height() / scale, 240, 10);
+    EXPECT_EQ(doc.m_windowExt, (Size{1700, 1300})) << "the screen's extent is back";
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QWidget>
+
 #include "editor/views/CAantalBladenDlg.h"
 #include "editor/views/CBladenVerwisselenDlg.h"
 #include "editor/views/CFiguurEigenschappenDlg.h"
@@ -50,6 +56,59 @@ TEST_F(SmallDialogsTest, NumberOfSheetsOutsideItsRangeGoesBackToTheOpeningValue)
     EXPECT_EQ(seen, (std::vector<CString>{"7", "7", "7", "12", "11"}));
     EXPECT_EQ(dlg.m_nAantal, 11);
     EXPECT_EQ(boxes.count(), 0u);
+}
+
+// The number of sheets is what the dialog is for: its field has the focus,
+// the number selected, so typing replaces it.
+TEST_F(SmallDialogsTest, NumberOfSheetsOpensWithItsFieldInFocus)
+{
+    CAantalBladenDlg dlg;
+    dlg.m_nAantal = 4;
+    bool focused = false;
+    QString selected;
+    runner.OnDialog(IDD_AANTAL_BLADEN, [&](CDialog& d) {
+        auto* field = qobject_cast<QLineEdit*>(d.GetDlgItem(IDC_AANTAL)->GetWidget());
+        ASSERT_NE(field, nullptr);
+        focused = d.GetWidget()->focusWidget() == field;
+        selected = field->selectedText();
+        UserClicks(d, IDCANCEL);
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(selected, QStringLiteral("4"));
+}
+
+// A dialog is wide enough for its title beside the icon and the close box.
+TEST_F(SmallDialogsTest, TheTitlesOfTheSmallDialogsFitTheirWindows)
+{
+    const struct {
+        UINT id;
+        const char* title;
+    } dialogs[] = {
+        {IDD_AANTAL_BLADEN, "Aantal bladen instellen"},
+        {IDD_BLADEN_VERWISSELEN, "Bladen verwisselen"},
+        {IDD_FIGUUR_EIGENSCHAPPEN, "Figuur Eigenschappen"},
+    };
+    for (const auto& d : dialogs) {
+        CDialog dlg(d.id);
+        int width = 0;
+        QString title;
+        Qt::WindowFlags flags;
+        runner.OnDialog(d.id, [&](CDialog& shown) {
+            width = shown.GetWidget()->width();
+            title = shown.GetWidget()->windowTitle();
+            flags = shown.GetWidget()->windowFlags();
+            UserClicks(shown, IDCANCEL);
+        });
+        dlg.DoModal();
+        EXPECT_EQ(title, QString::fromUtf8(d.title));
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        // The title in a bold caption font, with room for the icon and the buttons of the frame.
+        EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 110) << d.title;
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint) << d.title;
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint) << d.title;
+    }
 }
 
 TEST_F(SmallDialogsTest, NumberOfSheetsStepsStopAtOneAndAtTheMaximum)

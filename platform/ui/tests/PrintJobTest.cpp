@@ -84,6 +84,61 @@ TEST(PrintJob, APreviewShowsThePageAsDrawn)
     EXPECT_GT(white, 50000) << "the rest of the page is white";
 }
 
+// A printer's own margins: the page that a view draws is the printable area,
+// whose top left corner lies a margin away from the paper's, so nothing is
+// cut off at the top and the left.
+TEST(PrintJob, APrinterDrawsThePageWithinItsMargins)
+{
+    EnsureUiApplication();
+    QPrinter printer(QPrinter::HighResolution);
+    PreparePrinter(printer);
+    EXPECT_FALSE(printer.fullPage());
+    // What a printer's driver reports: letter paper with half an inch it cannot print.
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    ASSERT_TRUE(printer.setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch));
+    SquareView view;
+    gfx::Size page;
+    QPrintPreviewWidget preview(&printer);
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* target) {
+        QPainter painter;
+        ASSERT_TRUE(painter.begin(target));
+        CPrintJob job(*target, painter);
+        page = job.PageSize();
+        CPrintInfo info;
+        info.SetMaxPage(1);
+        info.m_nToPage = 1;
+        view.PrintPages(info, job);
+        painter.end();
+    });
+    preview.resize(600, 800);
+    preview.show();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    // 8.5 by 11 inches less half an inch each side, at 150 pixels an inch.
+    EXPECT_EQ(page, (gfx::Size{1125, 1500}));
+
+    // Where the paper and the square are in the preview.
+    const QImage shot = preview.grab().toImage();
+    QRect paper, square;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            const bool red = qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+            const bool white = qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240;
+            if (red || white)
+                paper |= QRect(x, y, 1, 1);
+            if (red)
+                square |= QRect(x, y, 1, 1);
+        }
+    ASSERT_GT(paper.width(), 200);
+    ASSERT_FALSE(square.isEmpty());
+    // On paper 1275 pixels wide the square starts 75 pixels in and is 600 wide.
+    const double scale = paper.width() / 1275.0;
+    EXPECT_NEAR((square.left() - paper.left()) / scale, 75, 8);
+    EXPECT_NEAR((square.top() - paper.top()) / scale, 75, 8);
+    EXPECT_NEAR(square.width() / scale, 600, 10);
+}
+
 }  // namespace
 }  // namespace vesk
 
