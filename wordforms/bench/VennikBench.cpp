@@ -1,10 +1,13 @@
-// Loading a word-form file of 20,000 entries, and looking up one word in it.
+// Loading a word-form file of 20,000 entries, looking up one word in it, and
+// entering 100,000 words into a table.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/base/MessageBox.h"
@@ -65,5 +68,32 @@ void BM_LookUpWord(benchmark::State& state)
     AutovvCloseDatabase();
 }
 BENCHMARK(BM_LookUpWord)->Unit(benchmark::kMicrosecond);
+
+// The entry dialog's way of adding a word: look for it, then store it at
+// its place or at the end. 100,000 words into an empty table.
+void BM_Add100000WordForms(benchmark::State& state)
+{
+    Folder();
+    constexpr int kAdds = 100000;
+    std::vector<CVvData::Forms> forms(kAdds);
+    for (int i = 0; i < kAdds; ++i) {
+        const std::string w = "woord" + std::to_string(i);
+        forms[static_cast<size_t>(i)] = {vesk::CString(w), w + "en", w + "je", "", "", "", "", ""};
+    }
+    for (auto _ : state) {
+        auto table = std::make_unique<CVvData>();
+        for (int i = 0; i < kAdds; ++i) {
+            const CVvData::Forms& f = forms[static_cast<size_t>(i)];
+            const int existing = table->Find('Z', f[0]);
+            table->SetEntry(1, "Z!", existing >= 0 ? existing : table->GetCount(), f);
+        }
+        benchmark::DoNotOptimize(table->GetCount());
+        // Closing the table saves the user file; that is not the adding.
+        state.PauseTiming();
+        table.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Add100000WordForms)->Unit(benchmark::kMillisecond);
 
 }  // namespace
