@@ -69,12 +69,14 @@ void BM_LookUpWord(benchmark::State& state)
 }
 BENCHMARK(BM_LookUpWord)->Unit(benchmark::kMicrosecond);
 
-// The entry dialog's way of adding a word: look for it, then store it at
-// its place or at the end. 100,000 words into an empty table.
+// 100,000 words into an empty table: stored at the end (range(0) = 0), or
+// the entry dialog's way (1): look for the word, then store it at its place
+// or at the end.
 void BM_Add100000WordForms(benchmark::State& state)
 {
     Folder();
     constexpr int kAdds = 100000;
+    const bool lookUp = state.range(0) != 0;
     std::vector<CVvData::Forms> forms(kAdds);
     for (int i = 0; i < kAdds; ++i) {
         const std::string w = "woord" + std::to_string(i);
@@ -84,7 +86,7 @@ void BM_Add100000WordForms(benchmark::State& state)
         auto table = std::make_unique<CVvData>();
         for (int i = 0; i < kAdds; ++i) {
             const CVvData::Forms& f = forms[static_cast<size_t>(i)];
-            const int existing = table->Find('Z', f[0]);
+            const int existing = lookUp ? table->Find('Z', f[0]) : -1;
             table->SetEntry(1, "Z!", existing >= 0 ? existing : table->GetCount(), f);
         }
         benchmark::DoNotOptimize(table->GetCount());
@@ -94,6 +96,6 @@ void BM_Add100000WordForms(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Add100000WordForms)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Add100000WordForms)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
