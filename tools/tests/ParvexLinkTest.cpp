@@ -118,6 +118,15 @@ TEST_F(ParvexLinkTest, AMissingStandardListStopsBeforeTheDeviceIsWritten)
     EXPECT_EQ(Wire().find('f'), std::string::npos);
 }
 
+TEST_F(ParvexLinkTest, AnEmptyOwnListIsNotSent)
+{
+    // No words, and no standard list: the device keeps its list.
+    WriteBytes(dir / "woorden.txt", "");
+    EXPECT_EQ(link.WriteListToDevice(1, Stored(dir / "woorden.txt"), CString()), kWvNoWords);
+    EXPECT_TRUE(model.area(6).empty());
+    EXPECT_EQ(Wire().find('f'), std::string::npos);
+}
+
 TEST_F(ParvexLinkTest, ReadsAndWritesOverUsb)
 {
     model.serialType = 'c';
@@ -158,8 +167,9 @@ TEST_F(ParvexLinkTest, AListReadBackKeepsTheEncodingOfTheFileItReplaces)
             WriteBytes(dir / c.name, c.old);
         ASSERT_EQ(link.ReadListFromDevice(1, Stored(dir / c.name)), 2);
         EXPECT_EQ(ReadBytes(dir / c.name), c.expected);
-        if (!c.old.empty())
+        if (!c.old.empty()) {
             EXPECT_EQ(ReadBytes(dir / (std::string(c.name, std::strlen(c.name) - 3) + "txtb")), c.old);
+        }
     }
 }
 
