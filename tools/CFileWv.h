@@ -4,7 +4,6 @@
 // lines never reach the caller. Writing protects the standard lists and the
 // backups, and keeps the previous content of a file in its ".txtb" backup.
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
