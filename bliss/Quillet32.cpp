@@ -23,10 +23,17 @@ struct Library {
     bliss::BlissPens pens;
 };
 
+// The data live from the library's load to its unload and have one owner.
+// A static object would also be destroyed by the C++ runtime when the program
+// ends with the library still loaded, before the unload hook runs, which then
+// freed memory already given back.
+Library* g_library = nullptr;
+
 Library& TheLibrary()
 {
-    static Library library;
-    return library;
+    if (!g_library)
+        g_library = new Library;
+    return *g_library;
 }
 
 // win.ini [BLISS] BLISSPATH first, then the folder of the running program.
@@ -58,7 +65,11 @@ bool LoadDBFiles()
 
 __attribute__((constructor)) void StartLibrary() { (void)LoadDBFiles(); }
 
-__attribute__((destructor)) void EndLibrary() { TheLibrary().data.Free(); }
+__attribute__((destructor)) void EndLibrary()
+{
+    delete g_library;
+    g_library = nullptr;
+}
 
 bool Flag(std::int32_t v) { return (v & 0xFF) != 0; }
 

@@ -99,9 +99,11 @@ void CProgress::ShowText(DeviceContext* dc)
 {
     if (!dc)
         return;
+    // On a dialog the text takes the control's own font, as its neighbours do.
+    FontPtr font = IsWindow() ? CreateFontIndirect(GetFont()) : font_;
     FontPtr previous;
-    if (font_)
-        previous = dc->SelectObject(font_);
+    if (font)
+        previous = dc->SelectObject(font);
     dc->SetTextColor(RGB(0, 0, 0));
     dc->SetBkColor(ButtonFace());
     dc->SetTextAlign(TA_RIGHT | TA_BOTTOM);

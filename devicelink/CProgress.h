@@ -27,14 +27,15 @@ public:
     void Control(int position, int range, unsigned long colour);
     void Reset();
 
-    // Painting: the bar, then the text.
+    // Painting: the bar, then the text, into a fresh surface each time, so
+    // there is no separate erase step to suppress.
     void OnPaint() override;
     void Paint(vesk::gfx::DeviceContext& dc);
-    bool OnEraseBkgnd() { return true; }  // the paint covers everything
     void ShowControl(vesk::gfx::DeviceContext* dc);
     void ShowText(vesk::gfx::DeviceContext* dc);
 
-    // Without a window: the client rectangle, the font of the text, and how to
+    // Without a window: the client rectangle, the font of the text (on a
+    // window it is the window's), and how to
     // repaint (with a window the control invalidates and updates itself).
     void SetClientRect(const vesk::gfx::Rect& r) { client_ = r; }
     void SetTextFont(vesk::gfx::FontPtr font) { font_ = std::move(font); }

@@ -505,10 +505,12 @@ int CUsbFunctie::SchrijfFlashUsb(char* data, int kilobytes, int device)
     if (!s.ready() || !data || kilobytes <= 0 || !s.requestStatus(2, kAnnounce, kilobytes, 2))
         return 0;
     int n = s.bulkWrite(data, kilobytes * kChunk);
-    // The device confirms the image; no confirmation is no success.
-    bool confirmed = s.requestStatus(5, 0, 0, 1);
+    // Only a full answer that refuses the image is a failure; older devices
+    // send no answer to the end of the transfer.
+    char reply[kReply];
+    bool refused = s.request(5, 0, 0, reply) == kReply && byte0(reply) != 1;
     s.clearHaltOut();
-    return confirmed && n > 0 ? n : 0;
+    return !refused && n > 0 ? n : 0;
 }
 
 int CUsbFunctie::SchrijfFlashUsbNubo(char* data, int units, int device)

@@ -1,5 +1,6 @@
 #include "tools/CFileWv.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/base/FileSystem.h"
@@ -9,6 +10,52 @@ using vesk::CString;
 std::filesystem::path ToNativePath(const CString& path) { return std::filesystem::path(path.ToUtf8()); }
 
 CString FromNativePath(const std::filesystem::path& path) { return CString::FromUtf8(path.string()); }
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        char32_t cp = 0, least = 0;
+        if ((b & 0xE0) == 0xC0)
+            extra = 1, cp = b & 0x1F, least = 0x80;
+        else if ((b & 0xF0) == 0xE0)
+            extra = 2, cp = b & 0x0F, least = 0x800;
+        else if ((b & 0xF8) == 0xF0)
+            extra = 3, cp = b & 0x07, least = 0x10000;
+        else
+            return false;
+        if (s.size() - i <= static_cast<std::size_t>(extra))
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((c & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+bool HasNonAscii(std::string_view s)
+{
+    return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+}  // namespace
 
 CFileWv::~CFileWv() { Close(); }
 
@@ -21,30 +68,57 @@ bool CFileWv::OpenRead(const CString& path)
     // A folder opens on Linux but cannot be read as a list.
     if (std::filesystem::is_directory(ToNativePath(path), ec))
         return false;
-    file_ = std::fopen(ToNativePath(path).c_str(), "rb");
-    pos_ = count_ = 0;
-    return file_ != nullptr;
+    auto bytes = vesk::ReadWholeFile(ToNativePath(path));
+    if (!bytes)
+        return false;
+    encoding_ = EncodingOf(*bytes);
+    if (encoding_ == TextEncoding::Utf8) {
+        std::string_view text = *bytes;
+        if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom)
+            text.remove_prefix(kUtf8Bom.size());
+        // Characters the code page lacks become '?', as the device would
+        // show any letter it cannot hold.
+        content_ = CString::FromUtf8(text).str();
+    } else {
+        content_ = std::move(*bytes);
+    }
+    open_ = true;
+    return true;
 }
 
 void CFileWv::Close()
 {
-    if (file_)
-        std::fclose(file_);
-    file_ = nullptr;
-    pos_ = count_ = 0;
+    content_.clear();
+    pos_ = 0;
+    open_ = false;
+}
+
+TextEncoding CFileWv::EncodingOf(std::string_view bytes)
+{
+    return HasNonAscii(bytes) && IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+}
+
+std::string CFileWv::EncodeLikeFile(const CString& path, const std::string& text)
+{
+    std::error_code ec;
+    const std::filesystem::path target = ToNativePath(path);
+    std::string old;
+    if (std::filesystem::is_regular_file(target, ec))
+        if (auto bytes = vesk::ReadWholeFile(target))
+            old = std::move(*bytes);
+    if (HasNonAscii(old) && EncodingOf(old) == TextEncoding::Windows1252)
+        return text;
+    std::string out = CString(text).ToUtf8();
+    if (std::string_view(old).substr(0, kUtf8Bom.size()) == kUtf8Bom)
+        out.insert(0, kUtf8Bom);
+    return out;
 }
 
 int CFileWv::ReadChar()
 {
-    if (!file_)
+    if (!open_ || pos_ >= content_.size())
         return -1;
-    if (pos_ >= count_) {
-        count_ = std::fread(buffer_, 1, sizeof buffer_, file_);
-        pos_ = 0;
-        if (count_ == 0)
-            return -1;
-    }
-    return buffer_[pos_++];
+    return static_cast<unsigned char>(content_[pos_++]);
 }
 
 bool CFileWv::ReadLine(CString& line)

@@ -141,7 +141,7 @@ int CParvexLink::ReadListFromDevice(int fileType, const CString& path)
                                         : image.ImageToText(fileType, text, buffer.data());
     if (count <= 0)
         return count;
-    int written = CFileWv::WriteWithBackup(path, text);
+    int written = CFileWv::WriteWithBackup(path, CFileWv::EncodeLikeFile(path, text));
     return written < 0 ? written : count;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 
 #include "tools/CFileWv.h"
 
@@ -142,31 +141,30 @@ void CWordListImage::CleanEntries(int fileType, bool towardsPc)
 
 void CWordListImage::SortEntries(int fileType)
 {
-    // Of entries with the same key only the last stays. Entries without a key
-    // (a synthesizer line that starts with '=') never move and nothing moves
-    // past them; between them the entries are sorted by key, byte-wise.
+    // Entries without a key (a synthesizer line that starts with '=') never
+    // move and nothing moves past them. Between them the entries are sorted
+    // by key, byte-wise; equal keys end up side by side and of those only
+    // the last stays. Equal keys on either side of a keyless entry never
+    // meet, so both stay.
     const std::size_t n = m_entries.size();
     std::vector<CString> keys(n);
-    std::unordered_map<std::string, std::size_t> last;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i)
         keys[i] = KeyOf(fileType, m_entries[i]);
-        if (!keys[i].IsEmpty())
-            last[keys[i].str()] = i;
-    }
     std::vector<CString> out;
     out.reserve(n);
     std::vector<std::size_t> run;
     auto flush = [&] {
         std::stable_sort(run.begin(), run.end(), [&](std::size_t a, std::size_t b) { return keys[a].str() < keys[b].str(); });
-        for (std::size_t i : run)
-            out.push_back(std::move(m_entries[i]));
+        for (std::size_t k = 0; k < run.size(); ++k)
+            if (k + 1 == run.size() || keys[run[k]] != keys[run[k + 1]])
+                out.push_back(std::move(m_entries[run[k]]));
         run.clear();
     };
     for (std::size_t i = 0; i < n; ++i) {
         if (keys[i].IsEmpty()) {
             flush();
             out.push_back(std::move(m_entries[i]));
-        } else if (last[keys[i].str()] == i) {
+        } else {
             run.push_back(i);
         }
     }
@@ -190,14 +188,15 @@ int CWordListImage::TextToImage(int fileType, const CString& ownPath, const CStr
         return kWvNoOwn;
     if (!ListLayout(fileType, l))
         return kWvUnknown;
-    const bool hadLines = !m_entries.empty();
-    std::memset(image, 0xFF, kImageSize);
+    // No list, or nothing left of it, is never sent: an image of the header
+    // alone would empty the device's list.
+    if (m_entries.empty())
+        return kWvNoWords;
     CleanEntries(fileType, false);
     SortEntries(fileType);
-    // Lines that all failed cleaning must not wipe the device's list; a file
-    // of no lines is the way to empty it.
-    if (hadLines && m_entries.empty())
+    if (m_entries.empty())
         return kWvNoWords;
+    std::memset(image, 0xFF, kImageSize);
     m_nSurplus = 0;
     if (static_cast<int>(m_entries.size()) > l.maxEntries) {
         m_nSurplus = static_cast<int>(m_entries.size()) - l.maxEntries;

@@ -57,8 +57,7 @@ public:
     void SortEntries(int fileType);
 
     // Text files to a list image in `image` (kImageSize bytes): the number
-    // of entries written, or a negative result. An own file of no lines
-    // gives an image of the header alone (it empties the device's list).
+    // of entries written, or a negative result (-8 when no entry is left).
     int TextToImage(int fileType, const vesk::CString& ownPath, const vesk::CString& standardPath, std::uint8_t* image);
     // A list image to text (lines ended by CR LF): the number of entries.
     int ImageToText(int fileType, std::string& text, const std::uint8_t* image);

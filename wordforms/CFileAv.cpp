@@ -150,12 +150,14 @@ int CFileAv::ReadField(char separator, bool scrambled, CString* text)
 
 bool CFileAv::ParseInto(int origin, CString* error)
 {
+    cutShort_.Empty();
     const int v = ReadNumber(8, false);
+    // The table takes the header value before it is checked.
+    table_->SetVersion(v);
     if (v < 0 || ((v & kVersionMask) != 1 && (v & kVersionMask) != 2)) {
         *error = "[ReadFileVervoeg] Bestand header fout (!00x)";
         return false;
     }
-    table_->SetVersion(v);
     scrambled_ = (v & kScrambledMask) == kScrambledFlag;
     ResetKey();
     version1_ = (v & kVersionMask) == 1;
@@ -166,20 +168,19 @@ bool CFileAv::ParseInto(int origin, CString* error)
         return false;
     }
     for (int i = 0; i < n; ++i) {
-        // A file that ends before its count of records is damaged; the caller
-        // refuses it rather than let a later save drop the missing words.
-        if (SkipLineEnds() == kEnd) {
-            *error = CString::Format("[ReadFileVervoeg] Bestand te kort (%d van %d)", i, n);
-            return false;
-        }
+        // A file that ends before its count of records was cut short: the
+        // records before the cut are kept, and nothing stands in for the
+        // missing ones, so a later save writes only real words.
         CString type;
         CVvData::Forms forms;
-        int end = ReadField('%', scrambled_, &type);
+        int end = SkipLineEnds();
+        if (end != kEnd)
+            end = ReadField('%', scrambled_, &type);
         for (int j = 0; j < CVvData::kForms && end != kEnd; ++j)
             end = ReadField('%', scrambled_, &forms[static_cast<size_t>(j)]);
         if (end == kEnd) {
-            *error = CString::Format("[ReadFileVervoeg] Bestand te kort (%d van %d)", i, n);
-            return false;
+            cutShort_ = CString::Format("[ReadFileVervoeg] Bestand te kort (%d van %d)", i, n);
+            break;
         }
         table_->AppendRead(origin, type, forms);
     }
@@ -188,6 +189,7 @@ bool CFileAv::ParseInto(int origin, CString* error)
 
 bool CFileAv::ReadFileVervoeg(const CString& fileName, int origin, CString* error)
 {
+    cutShort_.Empty();
     const CString path = GetDataFolder() + "/" + fileName;
     if (origin == 0)
         table_->ClearAll();
@@ -229,6 +231,16 @@ void CFileAv::PutText(std::vector<std::uint8_t>& out, const CString& text, bool 
         out.push_back(scrambled ? Scramble(text.ByteAt(i)) : text.ByteAt(i));
 }
 
+bool CFileAv::IsEmptyEntry(int index) const
+{
+    if (!table_->GetType(index).IsEmpty())
+        return false;
+    for (int j = 0; j < CVvData::kForms; ++j)
+        if (!table_->GetForm(index, j).IsEmpty())
+            return false;
+    return true;
+}
+
 std::vector<std::uint8_t> CFileAv::Encode(int origin)
 {
     std::vector<std::uint8_t> out;
@@ -236,13 +248,16 @@ std::vector<std::uint8_t> CFileAv::Encode(int origin)
     ResetKey();
     PutNumber(out, kWrittenVersion, 8, false);
     out.push_back(CR), out.push_back(LF);
-    PutNumber(out, table_->CountOrigin(origin), 6, true);
+    int count = 0;
+    for (int i = 0; i < table_->GetCount(); ++i)
+        count += table_->GetOrigin(i) == origin && !IsEmptyEntry(i);
+    PutNumber(out, count, 6, true);
     out.push_back(CR), out.push_back(LF);
     for (int i = 0; i < table_->GetCount(); ++i) {
-        if (table_->GetOrigin(i) != origin)
+        if (table_->GetOrigin(i) != origin || IsEmptyEntry(i))
             continue;
-        // Every counted entry gets its line, one without a type too: a
-        // missing line would make the whole file read as too short.
+        // An entry without a type gets its line too, so that the count and
+        // the lines agree; one without anything is no word and is left out.
         CString record = table_->GetType(i) + "%";
         for (int j = 0; j < CVvData::kForms; ++j)
             record += table_->GetForm(i, j) + "%";

@@ -24,7 +24,7 @@ public:
 
     // Reads one file into the table (origin 0 empties it first, origin 1
     // appends). False with the error text on failure; a missing user file is
-    // no error.
+    // no error, and a file cut short gives its complete records (CutShort).
     bool ReadFileVervoeg(const vesk::CString& fileName, int origin, vesk::CString* error);
     // Writes the entries of one origin when that origin changed.
     bool WriteFileVervoeg(const vesk::CString& fileName, int origin);
@@ -45,6 +45,9 @@ public:
     int ReadField(char separator, bool scrambled, vesk::CString* text);
     // Parses the whole input; the reader's result and error text.
     bool ParseInto(int origin, vesk::CString* error);
+    // After a successful read: empty, or the text saying that the file ended
+    // before its count of records (its complete records were read).
+    const vesk::CString& CutShort() const { return cutShort_; }
 
     std::vector<std::uint8_t> Encode(int origin);
 
@@ -53,6 +56,7 @@ private:
     std::uint8_t Scramble(std::uint8_t plain);
     void PutNumber(std::vector<std::uint8_t>& out, int value, int digits, bool scrambled);
     void PutText(std::vector<std::uint8_t>& out, const vesk::CString& text, bool scrambled);
+    bool IsEmptyEntry(int index) const;
 
     CVvData* table_;
     std::vector<std::uint8_t> input_;
@@ -60,4 +64,5 @@ private:
     bool scrambled_ = false;
     bool version1_ = false;
     int keyIndex_ = 0;
+    vesk::CString cutShort_;
 };

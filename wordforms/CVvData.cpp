@@ -48,13 +48,7 @@ int CVvData::FindOther(const CString& word, int skip) const
 
 int CVvData::CountWord(const CString& word) const { return static_cast<int>(IndicesOf(word).size()); }
 
-int CVvData::CountOrigin(int origin) const
-{
-    int n = 0;
-    for (const Entry& e : entries_)
-        n += e.origin == origin;
-    return n;
-}
+int CVvData::CountOrigin(int origin) const { return origin >= 0 && origin < kOrigins ? originCount_[origin] : 0; }
 
 CString CVvData::GetWord(int index) const { return index >= 0 && index < GetCount() ? entries_[static_cast<size_t>(index)].word : CString(); }
 CString CVvData::GetType(int index) const { return index >= 0 && index < GetCount() ? entries_[static_cast<size_t>(index)].type : CString(); }
@@ -98,9 +92,15 @@ int CVvData::SetEntry(int origin, const CString& type, int index, const Forms& f
         return -1;
     if (index >= GetCount() && CountOrigin(origin) >= kMaxPerOrigin)
         return -1;
-    if (index >= GetCount())
+    const bool appended = index == GetCount();
+    if (index >= GetCount()) {
+        // Entries skipped over are empty ones of the main origin.
+        originCount_[0] += index + 1 - GetCount();
         entries_.resize(static_cast<size_t>(index) + 1);
+    }
     Entry& e = entries_[static_cast<size_t>(index)];
+    --originCount_[e.origin];
+    ++originCount_[origin];
     for (int j = 0; j < kForms; ++j)
         e.forms[static_cast<size_t>(j)] = forms[static_cast<size_t>(j)].Lower();
     // A verb's auxiliary is the letter "H" or "Z" of the record, not a word.
@@ -110,7 +110,12 @@ int CVvData::SetEntry(int origin, const CString& type, int index, const Forms& f
     e.word = KeyOf(type, e.forms);
     e.origin = origin;
     changed_[origin] = true;
-    Invalidate();
+    // An entry added at the end only extends the index; any other change
+    // moves entries, and the index is built again when next needed.
+    if (appended && indexValid_)
+        index_[e.word.str()].push_back(index);
+    else
+        Invalidate();
     return index;
 }
 
@@ -119,7 +124,9 @@ bool CVvData::DeleteEntry(const CString& type, const CString& word)
     const int i = Find(type.GetAt(0), word);
     if (i < 0)
         return false;
-    changed_[entries_[static_cast<size_t>(i)].origin] = true;
+    const int origin = entries_[static_cast<size_t>(i)].origin;
+    changed_[origin] = true;
+    --originCount_[origin];
     entries_.erase(entries_.begin() + i);
     Invalidate();
     return true;
@@ -151,11 +158,14 @@ bool CVvData::Save()
 
 void CVvData::AppendRead(int origin, const CString& type, const Forms& forms)
 {
+    if (origin < 0 || origin >= kOrigins)
+        return;
     Entry e;
     e.type = type;
     e.forms = forms;
     e.word = KeyOf(type, forms);
     e.origin = origin;
+    ++originCount_[origin];
     entries_.push_back(std::move(e));
     if (indexValid_)
         index_[entries_.back().word.str()].push_back(GetCount() - 1);
@@ -164,5 +174,6 @@ void CVvData::AppendRead(int origin, const CString& type, const Forms& forms)
 void CVvData::ClearAll()
 {
     entries_.clear();
+    originCount_[0] = originCount_[1] = 0;
     Invalidate();
 }

@@ -78,6 +78,9 @@ private:
 
     std::unique_ptr<CFileAv> file_;
     bool changed_[kOrigins] = {false, false};
+    // Entries per origin, kept as entries come and go: every add checks the
+    // origin's limit, and counting the table each time made adding quadratic.
+    int originCount_[kOrigins] = {0, 0};
     int version_ = 0;
     std::vector<Entry> entries_;
     // Key word -> entry indices in table order, rebuilt after a change, so

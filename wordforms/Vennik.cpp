@@ -1,6 +1,8 @@
 #include "wordforms/Vennik.h"
 
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "platform/base/MessageBox.h"
 #include "wordforms/CAutoVPropSheet.h"
@@ -17,7 +19,20 @@ struct VennikState {
     std::unique_ptr<CVvData> table;
     std::unique_ptr<CFileAv> reader;
     int newOrigin = 0;
+    // Files found cut short, each said once: the table is opened for every
+    // sheet and lookup, and the same cut file would say it every time.
+    std::set<std::string> cutShortShown;
 };
+
+// Tells the user, once per file and cut, that a file lost its last records.
+void SayCutShort(VennikState& s, const CString& notice, const char* which)
+{
+    if (notice.IsEmpty())
+        return;
+    const CString text = notice + which;
+    if (s.cutShortShown.insert(text.str()).second)
+        vesk::AfxMessageBox(text, vesk::MB_OK | vesk::MB_ICONWARNING);
+}
 
 VennikState& state()
 {
@@ -59,9 +74,13 @@ bool AutovvOpenDatabase(int withUser)
         vesk::AfxMessageBox(error + "[main]", vesk::MB_OK | vesk::MB_ICONERROR);
         return false;
     }
-    if (withUser != 0 && !s.reader->ReadFileVervoeg(kUserFileName, 1, &error)) {
-        vesk::AfxMessageBox(error + "[user]", vesk::MB_OK | vesk::MB_ICONERROR);
-        return false;
+    SayCutShort(s, s.reader->CutShort(), "[main]");
+    if (withUser != 0) {
+        if (!s.reader->ReadFileVervoeg(kUserFileName, 1, &error)) {
+            vesk::AfxMessageBox(error + "[user]", vesk::MB_OK | vesk::MB_ICONERROR);
+            return false;
+        }
+        SayCutShort(s, s.reader->CutShort(), "[user]");
     }
     return true;
 }

@@ -104,4 +104,49 @@ TEST(CProgressWindowTest, PaintsItsWidget)
     bar.Detach();
 }
 
+// Height in pixels of the black ink in a surface (the text of the bar).
+int InkHeight(const RasterSurface& s)
+{
+    int top = -1, bottom = -1;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            if (s.getPixel(x, y) == RGB(0, 0, 0)) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// On a window the percentage is written in the window's own font: a large
+// font on the control gives tall text, a small one short text.
+TEST(CProgressWindowTest, TextTakesTheWindowsFont)
+{
+    vesk::EnsureUiApplication();
+    auto inkWithFont = [](int height) {
+        QWidget widget;
+        widget.resize(200, 40);
+        CProgress bar;
+        bar.Attach(&widget);
+        vesk::gfx::LOGFONT lf;
+        lf.lfHeight = -height;
+        lf.lfFaceName = "Arial";
+        bar.SetFont(lf);
+        bar.Init();
+        bar.Control(100, 100, RGB(255, 255, 255));
+        // The text ends 40 pixels right of the control, so paint it wider.
+        RasterSurface surface{260, 40, RGB(255, 255, 255)};
+        RasterBackend backend{surface};
+        DeviceContext dc{backend};
+        bar.Paint(dc);
+        bar.Detach();
+        return InkHeight(surface);
+    };
+    const int small = inkWithFont(8);
+    const int large = inkWithFont(30);
+    EXPECT_GT(small, 0);
+    EXPECT_LE(small, 9);
+    EXPECT_GE(large, 18);
+}
+
 }  // namespace

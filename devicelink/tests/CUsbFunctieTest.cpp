@@ -362,7 +362,12 @@ TEST_F(UsbTest, DataHeaderAndSpeechAndFlash)
     dev.statusOverride[5] = 0;
     EXPECT_EQ(usb.SchrijfFlashUsb(b.data(), 2, 0), 0);
     dev.shortRequests.insert(5);
-    EXPECT_EQ(usb.SchrijfFlashUsb(b.data(), 2, 0), 0);  // no confirmation
+    EXPECT_EQ(usb.SchrijfFlashUsb(b.data(), 2, 0), 2048);  // a short answer refuses nothing
+    dev.shortRequests.clear();
+    dev.failRequests.insert(5);
+    EXPECT_EQ(usb.SchrijfFlashUsb(b.data(), 2, 0), 2048);  // nor does no answer
+    dev.failRequests.clear();
+    dev.statusOverride.clear();
     EXPECT_EQ(usb.SchrijfFlashUsbNubo(b.data(), 4, 0), 1024);  // does not ask for one
 }
 

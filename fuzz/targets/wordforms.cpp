@@ -1,8 +1,10 @@
 // Links: Vennik
 // The main word-form file as the library opens it (either version, plain or
 // scrambled), its words listed and looked up. A file that opens takes one new
-// word and is saved; what was saved must open again with the same entries and
-// the new one: the writer may never produce a file its own reader refuses.
+// word and is saved; what was saved must open again with the same entries
+// (less any entry without type and forms) and the new one: the writer may
+// never produce a file its own reader refuses.
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -69,6 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!reader.ReadFileVervoeg(kMainFileName, 0, &error))
             std::abort();  // it opened a moment ago
         want = EntriesOf(table);
+        // An entry with neither a type nor a form is no word and is not saved.
+        std::erase_if(want, [](const Entry& e) {
+            return e.type.IsEmpty() && std::all_of(e.forms.begin(), e.forms.end(), [](const CString& f) { return f.IsEmpty(); });
+        });
         CVvData::Forms forms;
         forms[0] = "fuzzwoord";
         forms[1] = "fuzzwoorden";

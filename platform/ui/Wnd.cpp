@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontInfo>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -687,6 +688,22 @@ void CWnd::SetFont(const gfx::LOGFONT& lf)
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
     widget_->setFont(font);
+}
+
+gfx::LOGFONT CWnd::GetFont() const
+{
+    gfx::LOGFONT lf;
+    if (!widget_)
+        return lf;
+    const QFont font = widget_->font();
+    const QFontInfo info(font);
+    lf.lfHeight = -std::max(1, info.pixelSize());
+    lf.lfWeight = info.bold() ? 700 : 400;
+    lf.lfItalic = info.italic() ? 1 : 0;
+    lf.lfUnderline = font.underline() ? 1 : 0;
+    lf.lfStrikeOut = font.strikeOut() ? 1 : 0;
+    lf.lfFaceName = CString::FromUtf8(font.family().toStdString()).Left(31).str();
+    return lf;
 }
 
 LPARAM CWnd::SendMessage(UINT message, UINT_PTR wParam, LPARAM)

@@ -143,6 +143,9 @@ public:
 
     // The font of the window (and of the controls it later creates).
     void SetFont(const gfx::LOGFONT& font);
+    // The font the window draws its text in (its own, else its dialog's),
+    // with the character height in pixels; a default font without a window.
+    gfx::LOGFONT GetFont() const;
     // Text and background colours of a control (0x00BBGGRR), as a parent
     // sets them for its child's painting.
     void SetControlColors(COLORREF text, COLORREF background);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "tools/CParvexLink.h"
 #include "tools/CWordListImage.h"
@@ -44,7 +45,9 @@ TEST_F(ParvexLinkTest, ReadsAWordListOverSerialInFifteenByteBlocks)
     WriteBytes(dir / "woorden.txt", "oude lijst\r\n");
     const int r = link.ReadListFromDevice(1, Stored(dir / "woorden.txt"));
     ASSERT_EQ(r, 3);
-    EXPECT_EQ(ReadBytes(dir / "woorden.txt"), "maan\r\nsterren\r\nzon\x80\r\n");
+    // The old list holds no letter beyond ASCII: the new one is written as
+    // UTF-8, as this system's editors read it.
+    EXPECT_EQ(ReadBytes(dir / "woorden.txt"), "maan\r\nsterren\r\nzon\xE2\x82\xAC\r\n");
     EXPECT_EQ(ReadBytes(dir / "woorden.txtb"), "oude lijst\r\n");
     const std::string wire = Wire();
     EXPECT_EQ(std::count(wire.begin(), wire.end(), 'B'), 4370);
@@ -115,6 +118,15 @@ TEST_F(ParvexLinkTest, AMissingStandardListStopsBeforeTheDeviceIsWritten)
     EXPECT_EQ(Wire().find('f'), std::string::npos);
 }
 
+TEST_F(ParvexLinkTest, AnEmptyOwnListIsNotSent)
+{
+    // No words, and no standard list: the device keeps its list.
+    WriteBytes(dir / "woorden.txt", "");
+    EXPECT_EQ(link.WriteListToDevice(1, Stored(dir / "woorden.txt"), CString()), kWvNoWords);
+    EXPECT_TRUE(model.area(6).empty());
+    EXPECT_EQ(Wire().find('f'), std::string::npos);
+}
+
 TEST_F(ParvexLinkTest, ReadsAndWritesOverUsb)
 {
     model.serialType = 'c';
@@ -131,6 +143,34 @@ TEST_F(ParvexLinkTest, ReadsAndWritesOverUsb)
     // The device left its transfer loop after each flow.
     const auto requests = dev.requestNumbers();
     EXPECT_EQ(std::count(requests.begin(), requests.end(), 4), 2);
+}
+
+TEST_F(ParvexLinkTest, AListReadBackKeepsTheEncodingOfTheFileItReplaces)
+{
+    model.serialType = 'c';
+    PlugInUsb(99);
+    // The device's list: "café" (é is device code 0x8F) and "kaas".
+    model.setArea(14, ListImage('c', 1, "caf\xE9\r\nkaas\r\n"));
+    struct Case {
+        const char* name;
+        std::string old;  // empty: no file yet
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"utf8.txt", "r\xC3\xA9s\xC3\xA9\n", "caf\xC3\xA9\r\nkaas\r\n"},
+        {"windows.txt", "r\xE9s\xE9\r\n", "caf\xE9\r\nkaas\r\n"},
+        {"nieuw.txt", "", "caf\xC3\xA9\r\nkaas\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.old.empty())
+            WriteBytes(dir / c.name, c.old);
+        ASSERT_EQ(link.ReadListFromDevice(1, Stored(dir / c.name)), 2);
+        EXPECT_EQ(ReadBytes(dir / c.name), c.expected);
+        if (!c.old.empty()) {
+            EXPECT_EQ(ReadBytes(dir / (std::string(c.name, std::strlen(c.name) - 3) + "txtb")), c.old);
+        }
+    }
 }
 
 TEST_F(ParvexLinkTest, AFailedUsbReadIsALinkFailureAndTouchesNoFile)

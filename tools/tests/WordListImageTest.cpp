@@ -121,9 +121,10 @@ TEST(WordListImage, CleaningFollowsTheListRules)
         // A synthesizer line without '=' goes; one starting with '=' stays
         // where it is, and nothing moves past it.
         {2, "zz=1\r\nzonder\r\n=vrij\r\naa=2\r\n", {"zz=1", "=vrij", "aa=2"}},
-        // Of equal keys the later survives, also across a keyless line.
+        // Of equal keys the later survives; across a keyless line they
+        // never meet, and both stay.
         {2, "bal=1\r\nbal=2\r\n", {"bal=2"}},
-        {4, "ok=oke\r\n=x\r\nok=in orde\r\n", {"=x", "ok=in orde"}},
+        {4, "ok=oke\r\n=x\r\nok=in orde\r\n", {"ok=oke", "=x", "ok=in orde"}},
         // Capitals reach the device as small letters; duplicates after that go.
         {1, "Boom\r\nboom\r\nBOOM\r\n", {"boom"}},
         // The device reads an entry up to its first 0 byte: the list says so.
@@ -158,15 +159,82 @@ TEST(WordListImage, SurplusIsCutAtTheMaximumAfterSorting)
     EXPECT_TRUE(std::all_of(image.begin() + 65536, image.end(), [](std::uint8_t b) { return b == 0xFF; }));
 }
 
-TEST(WordListImage, EmptyFileEmptiesTheListButBrokenLinesSendNothing)
+TEST(WordListImage, AnEmptyOwnListSendsNothing)
 {
+    // No lines at all, or lines that all fail cleaning: -8, and the image is
+    // not built (a header alone would empty the device's list).
+    for (const std::string text : {"", "\r\n\r\n", "ab\r\nxyz\r\n"}) {
+        SCOPED_TRACE(text);
+        int r = 0;
+        auto image = Build('c', 1, text, &r);
+        EXPECT_EQ(r, kWvNoWords);
+        EXPECT_TRUE(std::all_of(image.begin(), image.end(), [](std::uint8_t b) { return b == 0x55; }));
+    }
+    // With a standard list the empty own list adds nothing to it.
+    ToolTempFolder dir;
+    WriteBytes(dir / "standaardwoorden.txt", "wolk\r\n");
+    WriteBytes(dir / "eigen.txt", "");
+    std::vector<std::uint8_t> image(CWordListImage::kImageSize, 0x55);
+    CWordListImage w('C');
+    EXPECT_EQ(w.TextToImage(1, Stored(dir / "eigen.txt"), Stored(dir / "standaardwoorden.txt"), image.data()), 1);
+    EXPECT_TRUE(image == Expected(32, {0x29, 0x14}, {"wolk"}));
+}
+
+TEST(WordListImage, DuplicatesGoOnlyWhereTheSortBringsThemTogether)
+{
+    // A keyless line splits the list: each side is sorted by itself, and the
+    // same key on both sides stays twice. Within a side the later one stays.
     int r = 0;
-    auto image = Build('c', 1, "", &r);
-    EXPECT_EQ(r, 0);
-    EXPECT_TRUE(image == Expected(64, {0x41, 0x92, 0x29, 0x14}, {}));
-    // Lines that all fail cleaning must not wipe the device's list.
-    Build('C', 1, "ab\r\nxyz\r\n", &r);
-    EXPECT_EQ(r, kWvNoWords);
+    auto image = Build('C', 2,
+                       "bal=b a l\r\nzon=z o n\r\n=leeg\r\nbal=bal 2\r\naap=a a p\r\naap=a p\r\n", &r);
+    ASSERT_EQ(r, 5);
+    std::vector<std::uint8_t> expected(CWordListImage::kImageSize, 0xFF);
+    auto put = [&](int slot, const std::string& bytes) {
+        std::copy(bytes.begin(), bytes.end(), expected.begin() + slot * 64);
+    };
+    put(0, "\x40\x15");                    // signature 0x1540, little-endian
+    put(1, std::string("bal=b a l\0", 10));
+    put(2, std::string("zon=z o n\0", 10));
+    put(3, std::string("=leeg\0", 6));
+    put(4, std::string("aap=a p\0", 8));
+    put(5, std::string("bal=bal 2\0", 10));
+    EXPECT_TRUE(image == expected);
+    EXPECT_EQ(image[6 * 64], 0xFF);  // nothing moved up into the next slot
+
+    // Word prediction: the whole line is the key.
+    image = Build('C', 1, "boom\r\nkaas\r\nboom\r\nappel\r\n", &r);
+    ASSERT_EQ(r, 3);
+    std::vector<std::uint8_t> words(CWordListImage::kImageSize, 0xFF);
+    const std::string bytes = std::string("\x29\x14", 2) + std::string(30, '\xFF') +  // slot 0
+                              std::string("appel\0", 6) + std::string(26, '\xFF') +     // slot 1
+                              std::string("boom\0", 5) + std::string(27, '\xFF') +      // slot 2
+                              std::string("kaas\0", 5);                                // slot 3
+    std::copy(bytes.begin(), bytes.end(), words.begin());
+    EXPECT_TRUE(image == words);
+}
+
+TEST(WordListImage, AUtf8ListGivesTheSameImageAsAWindowsList)
+{
+    // "Café", "Ärger", "€uro", "löwe", "kaas", and "één" (three letters: too
+    // short, although five bytes in UTF-8).
+    const std::string utf8 = "Caf\xC3\xA9\n\xC3\x84rger\n\xE2\x82\xACuro\nl\xC3\xB6we\nkaas\n\xC3\xA9\xC3\xA9n\n";
+    const std::string cp1252 = "Caf\xE9\r\n\xC4rger\r\n\x80uro\r\nl\xF6we\r\nkaas\r\n\xE9\xE9n\r\n";
+    int r1 = 0, r2 = 0, r3 = 0;
+    auto fromUtf8 = Build('C', 1, utf8, &r1);
+    auto fromWindows = Build('C', 1, cp1252, &r2);
+    auto fromBom = Build('C', 1, "\xEF\xBB\xBF" + utf8, &r3);
+    EXPECT_EQ(r1, 5);
+    EXPECT_EQ(r2, 5);
+    EXPECT_EQ(r3, 5);
+    EXPECT_TRUE(fromUtf8 == fromWindows);
+    EXPECT_TRUE(fromBom == fromWindows);
+    // Device codes: é 0x8F, ö 0x85, ä 0x81, € 0x90; sorted byte-wise.
+    EXPECT_TRUE(fromWindows == Expected(32, {0x29, 0x14}, {"caf\x8F", "kaas", "l\x85we", "\x81rger", "\x90uro"}));
+    // A letter the code page lacks reaches the device as '?'.
+    int r = 0;
+    auto other = Build('C', 1, "\xC5\x82\xC3\xB3" "dka\n", &r);  // "łódka"
+    EXPECT_EQ(r, 1);
+    EXPECT_TRUE(other == Expected(32, {0x29, 0x14}, {"??dka"}));
 }
 
 TEST(WordListImage, MissingOrEmptyListsGiveTheirResults)
@@ -303,18 +371,10 @@ TEST(WordListImage, FastSortGivesTheBubbleSortsResult)
             CString key(static_cast<char>('a' + rng() % 5), 1 + static_cast<int>(rng() % 2));
             entries.push_back(type == 2 ? key + "=" + CString::Format("%d", static_cast<int>(rng() % 3)) : key);
         }
-        // Keyless synthesizer lines only where no key repeats across them:
-        // there the device's sort left duplicates, this one removes them.
-        if (type == 2 && round % 4 == 1) {
-            std::vector<CString> unique;
-            for (const CString& e : entries)
-                if (std::none_of(unique.begin(), unique.end(), [&](const CString& u) {
-                        return CWordListImage::KeyOf(2, u) == CWordListImage::KeyOf(2, e);
-                    }))
-                    unique.push_back(e);
-            entries = unique;
-            entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(rng() % (entries.size() + 1)), CString("=los"));
-        }
+        // Keyless synthesizer lines, with the same keys on both sides.
+        if (type == 2 && round % 4 == 1)
+            for (int k = 0; k < 2; ++k)
+                entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(rng() % (entries.size() + 1)), CString("=los"));
         CWordListImage w;
         w.m_entries = entries;
         w.SortEntries(type);

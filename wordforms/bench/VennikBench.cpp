@@ -1,10 +1,13 @@
-// Loading a word-form file of 20,000 entries, and looking up one word in it.
+// Loading a word-form file of 20,000 entries, looking up one word in it, and
+// entering 100,000 words into a table.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/base/MessageBox.h"
@@ -65,5 +68,34 @@ void BM_LookUpWord(benchmark::State& state)
     AutovvCloseDatabase();
 }
 BENCHMARK(BM_LookUpWord)->Unit(benchmark::kMicrosecond);
+
+// 100,000 words into an empty table: stored at the end (range(0) = 0), or
+// the entry dialog's way (1): look for the word, then store it at its place
+// or at the end.
+void BM_Add100000WordForms(benchmark::State& state)
+{
+    Folder();
+    constexpr int kAdds = 100000;
+    const bool lookUp = state.range(0) != 0;
+    std::vector<CVvData::Forms> forms(kAdds);
+    for (int i = 0; i < kAdds; ++i) {
+        const std::string w = "woord" + std::to_string(i);
+        forms[static_cast<size_t>(i)] = {vesk::CString(w), w + "en", w + "je", "", "", "", "", ""};
+    }
+    for (auto _ : state) {
+        auto table = std::make_unique<CVvData>();
+        for (int i = 0; i < kAdds; ++i) {
+            const CVvData::Forms& f = forms[static_cast<size_t>(i)];
+            const int existing = lookUp ? table->Find('Z', f[0]) : -1;
+            table->SetEntry(1, "Z!", existing >= 0 ? existing : table->GetCount(), f);
+        }
+        benchmark::DoNotOptimize(table->GetCount());
+        // Closing the table saves the user file; that is not the adding.
+        state.PauseTiming();
+        table.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Add100000WordForms)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -27,7 +27,7 @@ protected:
     vesk::ScriptedMessageBoxes boxes_;
 };
 
-const char* kTwoRecords = "W!%loop%loopt%loopt%lopen%liep%liepen%gelopen%Z%\r\nZ!%Hond%honden%hondje%%%%%%\r\n";
+const std::string kTwoRecords = "W!%loop%loopt%loopt%lopen%liep%liepen%gelopen%Z%\r\nZ!%Hond%honden%hondje%%%%%%\r\n";
 
 TEST_F(WordFormFiles, HandAssembledFilesOfEachKindRead)
 {
@@ -168,9 +168,6 @@ TEST_F(WordFormFiles, BrokenFilesAreRefusedWithTheirError)
         {"count cut off", "00000002\r\n0001", count},
         // A damaged count would otherwise become millions of empty entries.
         {"count not digits", "00000002\r\n0a0001\r\n", count},
-        {"fewer records than counted", std::string("00000002\r\n000003\r\n") + kTwoRecords, "[ReadFileVervoeg] Bestand te kort (2 van 3)"},
-        {"record cut off", "00000002\r\n000001\r\nZ!%hond%hon", "[ReadFileVervoeg] Bestand te kort (0 van 1)"},
-        {"end marker inside", "00004098\r\n" + Scramble("000001\r\nZ!%hond") + "\xFF" + "%%%%%%%\r\n", "[ReadFileVervoeg] Bestand te kort (0 van 1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,6 +182,83 @@ TEST_F(WordFormFiles, BrokenFilesAreRefusedWithTheirError)
     CString error;
     EXPECT_FALSE(Read(table, &error));
     EXPECT_EQ(error, "[ReadFileVervoeg] Kan bestand niet openen");
+}
+
+TEST_F(WordFormFiles, TheTableTakesTheHeaderValueEvenWhenItIsRefused)
+{
+    struct Case {
+        const char* bytes;
+        int version;
+    };
+    const Case cases[] = {{"00000003\r\n000000\r\n", 3}, {"00004099\r\n000000\r\n", 4099}, {"00000000\r\n", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        WriteFile(kMainFileName, c.bytes);
+        CVvData table;
+        table.SetVersion(2);
+        CString error;
+        EXPECT_FALSE(Read(table, &error));
+        EXPECT_EQ(error, "[ReadFileVervoeg] Bestand header fout (!00x)");
+        EXPECT_EQ(table.GetVersion(), c.version);
+    }
+}
+
+// A file that ends before its count opens with the records that are whole;
+// the cut is reported, and a save writes those records and nothing for the
+// missing ones.
+TEST_F(WordFormFiles, AFileCutShortOpensWithItsCompleteRecords)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int kept;
+        const char* cut;
+    };
+    const Case cases[] = {
+        {"fewer records than counted", std::string("00000002\r\n000003\r\n") + kTwoRecords, 2,
+         "[ReadFileVervoeg] Bestand te kort (2 van 3)"},
+        {"last record cut off", std::string("00000002\r\n000002\r\n") + kTwoRecords.substr(0, 60), 1,
+         "[ReadFileVervoeg] Bestand te kort (1 van 2)"},
+        {"end marker inside", "00004098\r\n" + Scramble("000002\r\nZ!%hond%honden%hondje%%%%%%\r\nZ!%kat") + "\xFF" + "%%%%%%%\r\n", 1,
+         "[ReadFileVervoeg] Bestand te kort (1 van 2)"},
+        {"nothing after the count", "00004098\r\n" + Scramble("000005\r\n"), 0, "[ReadFileVervoeg] Bestand te kort (0 van 5)"},
+        {"whole", std::string("00000002\r\n000002\r\n") + kTwoRecords, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(kMainFileName, c.bytes);
+        std::vector<std::string> records;
+        {
+            CVvData table;
+            CFileAv reader(&table);
+            CString error;
+            ASSERT_TRUE(reader.ReadFileVervoeg(kMainFileName, 0, &error));
+            EXPECT_EQ(reader.CutShort(), CString(c.cut));
+            ASSERT_EQ(table.GetCount(), c.kept);
+            for (int i = 0; i < table.GetCount(); ++i) {
+                EXPECT_FALSE(table.GetType(i).IsEmpty());
+                records.push_back(table.GetRecordString(i).str() + "\r\n");
+            }
+            ASSERT_EQ(table.SetEntry(0, "O!", table.GetCount(), {"nieuw", "", "", "", "", "", "", ""}), c.kept);
+        }  // saved
+        std::string expected = CString::Format("%06d\r\n", c.kept + 1).str();
+        for (const std::string& r : records)
+            expected += r;
+        expected += "O!%nieuw%%%%%%%%\r\n";
+        EXPECT_EQ(ReadFile(kMainFileName), "00004098\r\n" + Scramble(expected));
+    }
+}
+
+TEST_F(WordFormFiles, AnEntryWithoutTypeOrFormsIsNotWrittenBack)
+{
+    WriteFile(kMainFileName, "00000002\r\n000002\r\n%%%%%%%%%\r\nZ!%kat%katten%%%%%%%\r\n");
+    {
+        CVvData table;
+        ASSERT_TRUE(Read(table));
+        ASSERT_EQ(table.GetCount(), 2);
+        ASSERT_TRUE(table.DeleteEntry("Z!", "kat"));
+    }
+    EXPECT_EQ(ReadFile(kMainFileName), "00004098\r\n" + Scramble("000000\r\n"));
 }
 
 TEST_F(WordFormFiles, AMissingUserFileIsNoErrorButAnUnreadableOneIs)

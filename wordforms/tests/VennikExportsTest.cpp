@@ -81,6 +81,26 @@ TEST_F(VennikExports, ReadErrorsAreShownWithTheFileTheyBelongTo)
     EXPECT_EQ(boxes_.lastText(), "[ReadFileVervoeg] Kan bestand niet openen[main]");
 }
 
+// A main file cut after its second record: the table opens with the two
+// words it holds, and the user is told once, not at every later open.
+TEST_F(VennikExports, AMainFileCutShortOpensAndSaysSoOnce)
+{
+    WriteFile(kMainFileName, "00004098\r\n" + Scramble("000004\r\n"
+                                                       "W!%loop%loopt%loopt%lopen%liep%liepen%gelopen%Z%\r\n"
+                                                       "Z!%lopen%lopens%%%%%%%\r\n"
+                                                       "P!%jull"));
+    ASSERT_TRUE(AutovvOpenDatabase(1));
+    ASSERT_EQ(boxes_.count(), 1u);
+    EXPECT_EQ(boxes_.lastText(), "[ReadFileVervoeg] Bestand te kort (2 van 4)[main]");
+    std::vector<CString> words;
+    AutovvVulStringArray(&words);
+    EXPECT_EQ(words.size(), 2u);
+    AutovvCloseDatabase();
+    ASSERT_TRUE(AutovvOpenDatabase(1));
+    ASSERT_TRUE(AutovvOpenDatabase(0));
+    EXPECT_EQ(boxes_.count(), 1u);
+}
+
 TEST(VennikTypeSuffix, EveryLetterHasItsText)
 {
     const std::pair<char, const char*> cases[] = {{'W', " (Ww)"},      {'Z', " (Znw)"},     {'B', " (Bvnw)"}, {'P', " (Pvnw M)"},
