@@ -173,7 +173,7 @@ BENCHMARK(BM_OpenDialogToFirstPaint)
     ->Args({kConcepts, rpBarcodes})
     ->Args({100000, rpBarcodes})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(20);
 
 // The first open after the library started: the manager is new, and the
 // representation database is read on the way.
