@@ -29,6 +29,13 @@ bool beginsWith(const CString& text, const CString& start)
 
 CString quoted(const CString& text) { return "\"" + text + "\""; }
 
+// The dialog's messages mark their line breaks with "/r".
+CString lineBreaks(CString text)
+{
+    text.Replace("/r", "\r\n");
+    return text;
+}
+
 // A stored value equal to its default is removed instead of written.
 void writeInteger(TRegistry& reg, const char* name, int value, int def)
 {
@@ -902,7 +909,7 @@ bool TDlgChooseConcept::offerExistingConcepts(const TConceptNameList& names, std
     TCategory* kept = currCategory_;
     const CString question = utf8("Er zijn reeds één of meerdere concepten met de naam ") + quoted(text) +
                              utf8(" in andere categorieën./r/rWilt u de zoek resultaten zien?");
-    if (AskYesNo(ExpandEscapes(question))) {
+    if (AskYesNo(lineBreaks(question))) {
         TCategoryDB* db = CatView.CategoryDB();
         for (size_t k = alike.first; db && k < alike.second; ++k) {
             const TCcRec& rec = *names[k].Rec;
@@ -921,7 +928,7 @@ bool TDlgChooseConcept::offerExistingConcepts(const TConceptNameList& names, std
             manager_.ConceptTexts(wrdDB_, rec.Cc, texts);
             const CString found = utf8("Het concept/r") + quoted(texts) + utf8("/rgevonden in de categorie/r") +
                                   quoted(where->GetDisplayName()) + utf8("./r/rSymbool aan dit concept toevoegen?");
-            if (AskYesNo(ExpandEscapes(found)))
+            if (AskYesNo(lineBreaks(found)))
                 return true;
         }
     }
@@ -1030,7 +1037,7 @@ bool TDlgChooseConcept::AddNewConcept(bool askName)
                 for (TCategory* holder : CatView.CategoryDB()->FindCategoriesOfCC(names[k].Rec->Cc))
                     question += "/r " + quoted(holder->GetDisplayName());
         }
-        if (!AskYesNo(ExpandEscapes(question)))
+        if (!AskYesNo(lineBreaks(question)))
             return false;
 
         if (!privateCategoryDB_->FindCategory(key))
@@ -1089,8 +1096,10 @@ void TDlgChooseConcept::BtnAddCatClick()
     } catch (const std::exception& e) {
         ShowMessageDialog(e.what(), TMsgDlgType::mtError, MB_OK);
     }
-    // A category that did not reach its file is kept here, so the next save writes it too.
-    if (!privateCategoryDB_ || !privateCategoryDB_->Modified())
+    // Additions that did not reach their files are kept here, so the next save writes them too.
+    const bool unsaved = (privateCategoryDB_ && privateCategoryDB_->Modified()) ||
+                         (privateNamesDB_ && privateNamesDB_->Modified());
+    if (!unsaved)
         LoadPrivateDatabases();
     updateCategories();
     CatView.UpdateFromDatabase();
