@@ -101,6 +101,38 @@ int TListBox::AddObject(const CString& text, TStringObject* object)
     return static_cast<int>(at);
 }
 
+void TListBox::AddObjects(std::vector<TNewItem> items)
+{
+    const size_t old = items_.size();
+    items_.reserve(old + items.size());
+    for (TNewItem& i : items)
+        items_.push_back(Item{std::move(i.text), i.object});
+    if (Sorted && items_.size() > 1) {
+        // CompareItems compares the texts' lower-case bytes; sorting on those
+        // keys made once is the same order at a fraction of the cost. A stable
+        // sort keeps equals in the order they came, the new after the old.
+        std::vector<std::pair<std::string, size_t>> keys(items_.size());
+        for (size_t k = 0; k < items_.size(); ++k) {
+            std::string key = items_[k].text.str();
+            for (char& c : key)
+                c = static_cast<char>(ToLower1252(static_cast<unsigned char>(c)));
+            keys[k] = {std::move(key), k};
+        }
+        std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Item> sorted;
+        sorted.reserve(items_.size());
+        int selected = -1;
+        for (size_t k = 0; k < keys.size(); ++k) {
+            if (static_cast<int>(keys[k].second) == itemIndex_)
+                selected = static_cast<int>(k);
+            sorted.push_back(std::move(items_[keys[k].second]));
+        }
+        items_ = std::move(sorted);
+        itemIndex_ = selected;
+    }
+    refresh();
+}
+
 void TListBox::Clear()
 {
     items_.clear();

@@ -26,6 +26,13 @@ public:
     TStringObject* Objects(int index) const { return items_.at(static_cast<size_t>(index)).object; }
     // The objects stay the caller's. In a sorted list an item goes after its equals.
     int AddObject(const CString& text, TStringObject* object);
+    struct TNewItem {
+        CString text;
+        TStringObject* object;
+    };
+    // Adds them all as AddObject would one by one, but a sorted list is sorted
+    // once, so that filling it with many items costs n log n, not n squared.
+    void AddObjects(std::vector<TNewItem> items);
     void Clear();
     // Between the two the view is not told of each change.
     void BeginUpdate();

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/components/Beep.h"
 #include "platform/components/KeyTranslation.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/Paths.h"
 #include "platform/components/Registry.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/ui/WinApp.h"
 #include "symboldb/dialogs/DlgSelectLangDB.h"
 #include "symboldb/framework/DBManager.h"
+#include "symboldb/framework/DwError.h"
 #include "symboldb/framework/Utils.h"
 
 namespace vesk::glarvin {
@@ -22,6 +25,15 @@ CString utf8(const char* s) { return CString::FromUtf8(s); }
 bool beginsWith(const CString& text, const CString& start)
 {
     return text.Left(start.GetLength()).EqualsNoCase(start);
+}
+
+CString quoted(const CString& text) { return "\"" + text + "\""; }
+
+// The dialog's messages mark their line breaks with "/r".
+CString lineBreaks(CString text)
+{
+    text.Replace("/r", "\r\n");
+    return text;
 }
 
 // A stored value equal to its default is removed instead of written.
@@ -449,6 +461,7 @@ void TDlgChooseConcept::InitSelection(std::int32_t cc, bool changed, const CStri
         } else {
             keepOpen(currDB_);
         }
+        LoadPrivateDatabases();
         syn_ = 1;
         updateCategories();
     }
@@ -580,8 +593,11 @@ void TDlgChooseConcept::FillConceptList()
         TCategory* category = currCategory_ ? currCategory_ : &db->Root();
         listNames_ = BuildConceptNameList(category, IncludeSubcategories() || category == &db->Root(),
                                           sources(normalMode_));
+        std::vector<TListBox::TNewItem> items;
+        items.reserve(listNames_.size());
         for (TConceptName& n : listNames_)
-            LbConcepts.AddObject(n.Text, n.Rec.get());
+            items.push_back({n.Text, n.Rec.get()});
+        LbConcepts.AddObjects(std::move(items));
         LbConcepts.EndUpdate();
         BtnFind.SetEnabled(true);
     }
@@ -817,19 +833,148 @@ void TDlgChooseConcept::CbRepresentationChange()
         cc_ = 0;
         updateCategories();
         requestRefill(true);
+        LoadPrivateDatabases();
     }
+    showSignSelection();
     EdtConcept.SetText(CString());
     repaintPreview();
 }
 
+void TDlgChooseConcept::showSignSelection()
+{
+    BtnSignSel.SetVisible(normalMode_ && currDB_ && currDB_->PropertySelection);
+}
+
 void TDlgChooseConcept::BtnOKClick()
 {
+    const CString text = TrimTabsAndSpaces(EdtConcept.Text());
+    const int i = LbConcepts.ItemIndex();
+    if (!normalMode_ && !text.IsEmpty() && !(i >= 0 && beginsWith(LbConcepts.Items(i), text))) {
+        // A name that no entry here begins with: a concept elsewhere, or a new one.
+        const TConceptNameList names = allConceptNames();
+        const auto alike = namedAlike(names, text);
+        const bool accepted = alike.first != alike.second && offerExistingConcepts(names, alike, text);
+        if (!accepted) {
+            EdtConcept.SetText(text);
+            if (!AddNewConcept(false))
+                return;  // the dialog stays open
+        }
+    }
+    if (!normalMode_ && currCategory_)
+        lastCategoryKey_ = currCategory_->GetKey();
     const std::int32_t shown = syn_;
     copySelectionToEdit();
     LbConceptsClick();
     if (shown <= synCount_)
         ShowSynonym(shown);
     Close(mrOk);
+}
+
+TConceptNameList TDlgChooseConcept::allConceptNames() const
+{
+    TCategoryDB* db = CatView.CategoryDB();
+    if (!db)
+        return {};
+    TNameListSources s = sources(false);
+    s.ShowCodes = false;
+    TConceptNameList names = BuildConceptNameList(&db->Root(), true, s);
+    std::stable_sort(names.begin(), names.end(), [](const TConceptName& a, const TConceptName& b) {
+        return TListBox::CompareItems(a.Text, b.Text) < 0;
+    });
+    return names;
+}
+
+std::pair<size_t, size_t> TDlgChooseConcept::namedAlike(const TConceptNameList& names, const CString& text)
+{
+    const auto range = std::equal_range(names.begin(), names.end(), text, [](const auto& a, const auto& b) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(a)>, CString>)
+            return TListBox::CompareItems(a, b.Text) < 0;
+        else
+            return TListBox::CompareItems(a.Text, b) < 0;
+    });
+    return {static_cast<size_t>(range.first - names.begin()), static_cast<size_t>(range.second - names.begin())};
+}
+
+void TDlgChooseConcept::selectCategory(TCategory* category)
+{
+    if (!category || category->GetKey().IsEmpty() || !CatView.SelectCategoryByKey(category->GetKey()))
+        SetCategory(category);
+}
+
+// Shows each concept of that name in turn, in the first category that holds
+// it, and asks whether the symbol goes to it; true when the user took one.
+bool TDlgChooseConcept::offerExistingConcepts(const TConceptNameList& names, std::pair<size_t, size_t> alike,
+                                              const CString& text)
+{
+    TCategory* kept = currCategory_;
+    const CString question = utf8("Er zijn reeds één of meerdere concepten met de naam ") + quoted(text) +
+                             utf8(" in andere categorieën./r/rWilt u de zoek resultaten zien?");
+    if (AskYesNo(lineBreaks(question))) {
+        TCategoryDB* db = CatView.CategoryDB();
+        for (size_t k = alike.first; db && k < alike.second; ++k) {
+            const TCcRec& rec = *names[k].Rec;
+            const std::vector<TCategory*> holders = db->FindCategoriesOfCC(rec.Cc);
+            TCategory* where = holders.empty() ? &db->Root() : holders.front();
+            selectCategory(where);
+            for (int i = 0; i < LbConcepts.Count(); ++i) {
+                const auto* r = dynamic_cast<const TCcRec*>(LbConcepts.Objects(i));
+                if (r && r->Cc == rec.Cc && r->Syn == rec.Syn && LbConcepts.Items(i).EqualsNoCase(text)) {
+                    SelectListIndex(LbConcepts, i);
+                    break;
+                }
+            }
+            LbConceptsClick();
+            CString texts;
+            manager_.ConceptTexts(wrdDB_, rec.Cc, texts);
+            const CString found = utf8("Het concept/r") + quoted(texts) + utf8("/rgevonden in de categorie/r") +
+                                  quoted(where->GetDisplayName()) + utf8("./r/rSymbool aan dit concept toevoegen?");
+            if (AskYesNo(lineBreaks(found)))
+                return true;
+        }
+    }
+    selectCategory(kept);
+    return false;
+}
+
+bool TDlgChooseConcept::savePrivateDatabases()
+{
+    bool saved = true;
+    for (TDatabase* db : {static_cast<TDatabase*>(privateNamesDB_.get()), static_cast<TDatabase*>(privateCategoryDB_.get())}) {
+        if (!db || !db->Modified())
+            continue;
+        // The private folder of a new user does not exist yet.
+        if (auto path = ResolvePath(db->FileName())) {
+            std::error_code ec;
+            std::filesystem::create_directories(path->parent_path(), ec);
+        }
+        // Written under this user's lock; another user's lock leaves it unsaved, and Save says so.
+        db->EnterEditMode();
+        saved = db->Save() && saved;
+    }
+    return saved;
+}
+
+void TDlgChooseConcept::LoadPrivateDatabases()
+{
+    // The files of the database shown before must not take this one's additions.
+    privateNamesDB_.reset();
+    privateCategoryDB_.reset();
+    const int i = CbRepresentation.ItemIndex();
+    const TDBInfo* info = i >= 0 ? manager_.FindDBInfo(static_cast<std::int32_t>(CbRepresentation.Objects(i))) : nullptr;
+    if (!info || !info->isPrivate)
+        return;
+    const CString base = manager_.Ini().GetPrivatePath() + info->GetName();
+    // Read without the lock; files that do not exist yet are empty lists, made on the first addition.
+    auto names = std::make_unique<TNamesDB>();
+    names->CreateFromFile(base + ".Names");
+    names->KeepPrivateCodes = true;  // the private codes are what this file holds
+    names->SetNoWarnings(true);
+    names->TDwFileIO::Open(false);
+    auto categories = TCategoryDB::CreateFromFileName(base + ".cat");
+    categories->SetNoWarnings(true);
+    categories->TDwFileIO::Open(false);
+    privateNamesDB_ = std::move(names);
+    privateCategoryDB_ = std::move(categories);
 }
 
 void TDlgChooseConcept::BtnLanguageClick()
@@ -844,18 +989,122 @@ void TDlgChooseConcept::BtnLanguageClick()
         SetLanguage(language);
 }
 
-bool TDlgChooseConcept::AddNewConcept(bool)
+bool TDlgChooseConcept::AddNewConcept(bool askName)
 {
-    // This build keeps no private names or categories beside a database, so
-    // nothing can be created: the user is told, and nothing changes.
-    ShowMessageDialog("Cannot save new concept in a standard database", TMsgDlgType::mtInformation, MB_OK);
-    return false;
+    if (!privateNamesDB_ || !privateCategoryDB_) {
+        // Only a private database has names and categories of its own to add to.
+        ShowMessageDialog("Cannot save new concept in a standard database", TMsgDlgType::mtInformation, MB_OK);
+        return false;
+    }
+    try {
+        TCategoryDB* shared = manager_.CategoryDB();
+        if (!currCategory_) {
+            TCategory* category = CatView.SelectedCategory();
+            if (!category && shared)
+                category = shared->FindCategory(lastCategoryKey_);
+            if (!category)
+                throw EDwError("Geen categorie geselecteerd");
+            selectCategory(category);
+        }
+        if (currCategory_->GetKey().IsEmpty()) {
+            if (TCategory* last = shared ? shared->FindCategory(lastCategoryKey_) : nullptr; last && last != currCategory_)
+                selectCategory(last);
+            if (!currCategory_ || currCategory_->GetKey().IsEmpty())
+                throw EDwError("Kan geen concepten in hoofdcategorie maken");
+        }
+        TCategory& category = *currCategory_;
+        const CString key = category.GetKey();
+        const CString categoryName = category.GetDisplayName();
+        CString name = TrimTabsAndSpaces(EdtConcept.Text());
+        if (askName || name.IsEmpty()) {
+            CString answer = name;
+            if (!InputQuery(utf8("Concept maken"), utf8("Nieuw concept voor categorie ") + quoted(categoryName), answer))
+                return false;
+            name = TrimTabsAndSpaces(answer);
+            if (name.IsEmpty())
+                throw EDwError("Geen concept geselecteerd");
+        }
+        CString question = utf8("Weet u zeker dat u een nieuw concept/r ") + quoted(name) + utf8("/rin categorie/r ") +
+                           quoted(categoryName) +
+                           utf8("/rwilt maken?/r/rLET OP:  U kunt geen bestaand concept naar een andere categorie "
+                                "verplaatsen!");
+        const TConceptNameList names = allConceptNames();
+        const auto alike = namedAlike(names, name);
+        if (alike.first != alike.second) {
+            question += utf8("/r/rOPMERKING: Een ander concept met dezelfde naam is reeds aanwezig in de volgende "
+                             "categorieën");
+            for (size_t k = alike.first; k < alike.second; ++k)
+                for (TCategory* holder : CatView.CategoryDB()->FindCategoriesOfCC(names[k].Rec->Cc))
+                    question += "/r " + quoted(holder->GetDisplayName());
+        }
+        if (!AskYesNo(lineBreaks(question)))
+            return false;
+
+        if (!privateCategoryDB_->FindCategory(key))
+            privateCategoryDB_->AddCategory(key, categoryName, false);
+        // The manager shows why when it made nothing.
+        const std::int32_t code = manager_.AddPrivateConcept(*privateNamesDB_, *privateCategoryDB_, key, name);
+        if (code == 0)
+            return false;
+        // An addition that did not reach its files stays open here, so the next save writes it too.
+        if (!savePrivateDatabases())
+            return false;
+        LoadPrivateDatabases();
+        updateCategories();
+        CatView.SetFocus();
+        CatView.SelectCategoryByKey(key);
+        EdtConcept.SetText(name);
+        EdtConcept.SetFocus();
+        EdtConceptChange();
+        // Another concept of the same name may come first in the list; the new one is meant.
+        for (int i = 0; i < LbConcepts.Count(); ++i) {
+            const auto* r = dynamic_cast<const TCcRec*>(LbConcepts.Objects(i));
+            if (r && r->Cc == code) {
+                SelectListIndex(LbConcepts, i);
+                LbConceptsClick();
+                break;
+            }
+        }
+        return true;
+    } catch (const std::exception& e) {
+        ShowMessageDialog(e.what(), TMsgDlgType::mtError, MB_OK);
+        return false;
+    }
 }
 
 void TDlgChooseConcept::BtnAddCatClick()
 {
-    // Categories are added only to a private category database, and there is none.
-    ShowMessageDialog("Cannot save new concept in a standard database", TMsgDlgType::mtInformation, MB_OK);
+    if (!privateCategoryDB_) {
+        ShowMessageDialog("Cannot save new concept in a standard database", TMsgDlgType::mtInformation, MB_OK);
+        return;
+    }
+    CString newKey;
+    try {
+        TCategory* parent = CatView.SelectedCategory();
+        if (!parent)
+            throw EDwError("Geen categorie geselecteerd");
+        const CString parentName = parent->GetDisplayName();
+        CString answer = parentName;
+        if (InputQuery(utf8("Categorie maken") + parentName, utf8("Categorienaam"), answer)) {
+            const CString name = TrimTabsAndSpaces(answer);
+            if (name.IsEmpty())
+                throw EDwError("Geef naam voor categorie");
+            manager_.AddPrivateCategory(*privateCategoryDB_, parent->GetKey(), name, false, newKey);
+            if (!newKey.IsEmpty())
+                savePrivateDatabases();
+        }
+    } catch (const std::exception& e) {
+        ShowMessageDialog(e.what(), TMsgDlgType::mtError, MB_OK);
+    }
+    // Additions that did not reach their files are kept here, so the next save writes them too.
+    const bool unsaved = (privateCategoryDB_ && privateCategoryDB_->Modified()) ||
+                         (privateNamesDB_ && privateNamesDB_->Modified());
+    if (!unsaved)
+        LoadPrivateDatabases();
+    updateCategories();
+    CatView.UpdateFromDatabase();
+    if (!newKey.IsEmpty())
+        CatView.SelectCategoryByKey(newKey);
 }
 
 void TDlgChooseConcept::FormActivate()
@@ -902,7 +1151,7 @@ bool TDlgChooseConcept::Execute(std::int32_t& cc, std::int32_t& syn, unsigned fl
     } else {
         BtnAddCC.SetVisible(!normalMode_);
         BtnAddCat.SetVisible(!normalMode_);
-        BtnSignSel.SetVisible(false);
+        showSignSelection();
         ChbIncludeSub.SetVisible(normalMode_);
         ChbHideEmptyCat.SetVisible(normalMode_);
         ChbRememberCat.SetVisible(normalMode_);

@@ -18,6 +18,7 @@
 #include "symboldb/dialogs/ConceptNameList.h"
 #include "symboldb/dialogs/ConceptSearch.h"
 #include "symboldb/framework/Vocabularies.h"
+#include "symboldb/kinds/names/NamesDB.h"
 
 namespace vesk::glarvin {
 
@@ -63,10 +64,17 @@ public:
     // Plays the shown synonym of a sound database; a sound that does not play beeps.
     void BtnPlayClick();
     void BtnLanguageClick();
-    // Editing mode: a new concept or category goes into the user's private
-    // databases; over a standard database the user hears that it cannot.
+    // Editing mode: a new concept or category goes into the private names and
+    // category files of the private database shown; over a standard database
+    // the user hears that it cannot.
     bool AddNewConcept(bool askName);
     void BtnAddCatClick();
+    // The private names and categories that belong to the database shown,
+    // when that is a private database; null otherwise.
+    void LoadPrivateDatabases();
+    TNamesDB* PrivateNamesDB() const { return privateNamesDB_.get(); }
+    TCategoryDB* PrivateCategoryDB() const { return privateCategoryDB_.get(); }
+    const CString& LastCategoryKey() const { return lastCategoryKey_; }
     // The find dialog's answer; searches forwards when there is a text.
     void StartSearch(const CString& text, bool wholeWord, bool matchCase);
     void SearchForwards() { search(true); }
@@ -136,6 +144,14 @@ private:
     void keepOpen(TDatabase*& db);
     TNameListSources sources(bool filtered) const;
     void repaintPreview();
+    void showSignSelection();
+    // Every name of every concept of the tree, sorted as the list box sorts.
+    TConceptNameList allConceptNames() const;
+    // The entries of the sorted names whose text is text, without regard to case.
+    static std::pair<size_t, size_t> namedAlike(const TConceptNameList& names, const CString& text);
+    bool savePrivateDatabases();
+    void selectCategory(TCategory* category);
+    bool offerExistingConcepts(const TConceptNameList& names, std::pair<size_t, size_t> alike, const CString& text);
 
     TDBManager& manager_;
     bool normalMode_ = true;
@@ -155,6 +171,8 @@ private:
     int vocabularyFamily_ = vfDrawable;
     bool previewModifier_ = false;
     bool mergePrivateData_ = true;
+    std::unique_ptr<TCategoryDB> privateCategoryDB_;
+    std::unique_ptr<TNamesDB> privateNamesDB_;
     TSearchData searchData_;
     bool updating_ = false;
     TDatabase* wrdDB_ = nullptr;

@@ -366,4 +366,36 @@ std::int32_t SelectSymbol(std::int32_t* id, std::int32_t* cc, std::int32_t* syn,
     });
 }
 
+std::int32_t ChooseConcept(std::int32_t flags, std::int32_t classIndex, std::int32_t* id, std::int32_t* cc,
+                           std::int32_t* syn, std::int32_t* nameIndex, char* buffer, std::int32_t bufLen)
+{
+    if (!id || !cc || !syn || classIndex < vfDrawable || classIndex > vfVideo)
+        return GLARVIN_E_INVALIDARG;
+    return guarded<std::int32_t>(GLARVIN_E_UNEXPECTED, [&]() -> std::int32_t {
+        TDlgChooseConcept* dialog = ConceptDialog(Manager());
+        if (!dialog)
+            return GLARVIN_S_FALSE;
+        // The whole dialog: SelectSymbol hides these two for its callers.
+        dialog->BtnLanguage.SetVisible(true);
+        dialog->ChbStrictNames.SetVisible(true);
+        CString text;
+        if (buffer)
+            text = CString(std::string(buffer, ::strnlen(buffer, static_cast<size_t>(std::max(bufLen, 0)))));
+        std::int32_t chosenCc = *cc, chosenSyn = *syn, chosenId = *id, chosenIndex = nameIndex ? *nameIndex : 0;
+        if (!dialog->Execute(chosenCc, chosenSyn, static_cast<unsigned>(flags), classIndex, text, chosenId,
+                             chosenIndex))
+            return GLARVIN_S_FALSE;
+        *id = chosenId;
+        *cc = chosenCc;
+        *syn = chosenSyn;
+        if (nameIndex)
+            *nameIndex = chosenIndex;
+        if (buffer)
+            copyText(text, buffer, bufLen);
+        if (!(flags & TDlgChooseConcept::efResolveOnly))
+            dialog->SaveSettings();
+        return GLARVIN_S_OK;
+    });
+}
+
 }  // extern "C"

@@ -53,4 +53,15 @@ __attribute__((visibility("default"))) std::int32_t GetDBInfoByID(std::int32_t i
 __attribute__((visibility("default"))) std::int32_t GetDBInfo(std::uint8_t* buffer, std::int32_t max);
 __attribute__((visibility("default"))) std::int32_t SelectSymbol(std::int32_t* id, std::int32_t* cc, std::int32_t* syn,
                                                                  char* buffer, std::int32_t bufLen);
+// The concept dialog with its options, for callers that need more than
+// SelectSymbol: flags are the dialog's (1 black-and-white preview, 2 editing
+// mode, 4 resolve only, 8 without the private data, 16 reload the list);
+// classIndex is the class of database offered (0 drawable ... 4 video, as
+// IsDatabaseOfClass takes it). buffer holds the name to start with (up to
+// bufLen characters or its NUL) and, after a choice, the chosen entry's text
+// by the buffer rule; nameIndex may be null. 0 after a choice, 1 when none.
+__attribute__((visibility("default"))) std::int32_t ChooseConcept(std::int32_t flags, std::int32_t classIndex,
+                                                                  std::int32_t* id, std::int32_t* cc,
+                                                                  std::int32_t* syn, std::int32_t* nameIndex,
+                                                                  char* buffer, std::int32_t bufLen);
 }

@@ -101,11 +101,20 @@ bool TCategory::HasCC(std::int32_t cc, bool recursive) const
 
 void TCategory::GetCCs(TNumList& list, bool recursive) const
 {
+    // Gathered first and added at once: added one by one into the sorted
+    // list, the codes of a large tree would cost a move of the list each.
+    std::vector<std::int32_t> codes;
+    collectCodes(codes, recursive);
+    list.AddMany(std::move(codes));
+}
+
+void TCategory::collectCodes(std::vector<std::int32_t>& codes, bool recursive) const
+{
     for (int i = 0; i < Codes.Count(); ++i)
-        list.Add(Codes.Get(i));
+        codes.push_back(Codes.Get(i));
     if (recursive)
         for (const auto& s : subCategories_)
-            s->GetCCs(list, true);
+            s->collectCodes(codes, true);
 }
 
 std::unique_ptr<TNumList> TCategory::GetCCList(bool recursive) const
@@ -543,12 +552,14 @@ void TCategoryDB::mergeCategory(TCategory& d, const TCategory& s)
     }
 }
 
-bool FilterCategory(TCategory& category, const TIntegerList& codes, int minCount)
+namespace {
+
+bool filterCategory(TCategory& category, const std::vector<std::int32_t>& sortedCodes, int minCount)
 {
     int i = 0;
     while (i < category.SubCategoryCount()) {
         TCategory& s = *category.GetSubCategory(i);
-        if (FilterCategory(s, codes, minCount)) {
+        if (filterCategory(s, sortedCodes, minCount)) {
             category.AddCCs(*s.GetCCList(true));
             category.DeleteSubCategory(i);
         } else {
@@ -557,10 +568,23 @@ bool FilterCategory(TCategory& category, const TIntegerList& codes, int minCount
     }
     TNumList kept(10);
     for (int k = 0; k < category.Codes.Count(); ++k)
-        if (codes.Contains(category.Codes.Get(k)))
+        if (std::binary_search(sortedCodes.begin(), sortedCodes.end(), category.Codes.Get(k)))
             kept.Add(category.Codes.Get(k));
     category.Codes.Assign(kept);
     return category.SubCategoryCount() == 0 && category.CCCount() < minCount;
+}
+
+}  // namespace
+
+bool FilterCategory(TCategory& category, const TIntegerList& codes, int minCount)
+{
+    // Looked up once per code of the tree, so sorted once here.
+    std::vector<std::int32_t> sorted;
+    sorted.reserve(static_cast<size_t>(codes.Count()));
+    for (int i = 0; i < codes.Count(); ++i)
+        sorted.push_back(codes.Get(i));
+    std::sort(sorted.begin(), sorted.end());
+    return filterCategory(category, sorted, minCount);
 }
 
 std::unique_ptr<TCategoryDB> CloneForVocabulary(const TCategoryDB* categoryDB, TVocabulary* vocabulary, int minCount)

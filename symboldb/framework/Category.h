@@ -68,6 +68,8 @@ public:
     bool Merged = false;
 
 private:
+    void collectCodes(std::vector<std::int32_t>& codes, bool recursive) const;
+
     std::vector<std::pair<CString, std::uint16_t>> names_;
     std::uint8_t keyChar_;
     TCategoryDB* database_;

@@ -151,6 +151,7 @@ private:
     bool tryOne(TDatabase* db, std::int32_t cc, std::int32_t syn, CString& text);
     bool namesLookup(std::int32_t cc, std::int32_t syn, CString& text);
     void addNamesSource(TDatabase& db, std::int32_t id);
+    void mergeNewName(TVocabulary& privateNames, std::int32_t code);
 
     TGlarvinIniFile& ini_;
     TDatabase* blissDatabase_ = nullptr;

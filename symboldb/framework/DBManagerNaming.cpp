@@ -338,8 +338,28 @@ std::int32_t TDBManager::AddPrivateConcept(TVocabulary& privateNames, TCategoryD
         ShowMessageDialog(e.what(), TMsgDlgType::mtError, MB_OK);
         code = 0;
     }
-    MergeNames(privateNames);
+    // Only the new name goes over: a merge of all the private names would give
+    // every concept added before another copy of its name as a next synonym.
+    if (code != 0)
+        mergeNewName(privateNames, code);
     return code;
+}
+
+void TDBManager::mergeNewName(TVocabulary& privateNames, std::int32_t code)
+{
+    if (!namesDatabase_ || namesDatabase_ == &privateNames || !namesDatabase_->MergeAllowed)
+        return;
+    CString name;
+    if (auto* from = dynamic_cast<TNamesVocabulary*>(&privateNames))
+        from->GetName(code, 1, name);
+    else if (auto* from = dynamic_cast<TTextVocabulary*>(&privateNames))
+        from->GetText(code, name);
+    if (name.IsEmpty())
+        return;
+    if (auto* names = dynamic_cast<TNamesVocabulary*>(namesDatabase_))
+        names->StoreName(code, names->HasCC(code) + 1, name);
+    else if (auto* texts = dynamic_cast<TTextVocabulary*>(namesDatabase_))
+        texts->StoreText(code, name);
 }
 
 void TDBManager::MergeNames(TDatabase& db)

@@ -82,6 +82,8 @@ public:
     std::int32_t ID = 0;
     TDatabase* Base = nullptr;  // opened through the manager, not owned
     bool Writable = false;
+    // The concept dialog offers "&Selecteer eigenschap" for a database that sets it.
+    bool PropertySelection = false;
 
 private:
     std::unique_ptr<TDB> container_;

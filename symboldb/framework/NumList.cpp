@@ -44,6 +44,20 @@ void TNumList::Add(std::int32_t value)
     ++count_;
 }
 
+void TNumList::AddMany(std::vector<std::int32_t> values)
+{
+    values.insert(values.end(), values_.begin(), values_.begin() + count_);
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    const int needed = static_cast<int>(values.size());
+    int capacity = Capacity();
+    while (capacity < needed)
+        capacity += step_ > 0 ? step_ : GrowthFor(capacity);
+    values.resize(static_cast<size_t>(capacity), fill_);
+    values_ = std::move(values);
+    count_ = needed;
+}
+
 int TNumList::IndexOf(std::int32_t value) const
 {
     int at = 0;

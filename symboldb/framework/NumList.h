@@ -18,6 +18,8 @@ public:
     // True when present; index is its position or where it would go.
     bool Find(std::int32_t value, int& index) const;
     void Add(std::int32_t value);
+    // The same as adding each in turn, in n log n: the list ends up the same, capacity included.
+    void AddMany(std::vector<std::int32_t> values);
     int IndexOf(std::int32_t value) const;
     bool Contains(std::int32_t value) const { int i; return Find(value, i); }
     std::int32_t Get(int index) const;

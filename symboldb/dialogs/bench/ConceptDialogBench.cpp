@@ -1,11 +1,16 @@
-// The concept dialog on a database of 20,000 concepts: one keystroke of the
-// incremental search, and opening the dialog until its first paint.
+// The concept dialog on databases of 20,000 and 100,000 concepts: one
+// keystroke of the incremental search, and opening the dialog until its first
+// paint, on a manager that has everything loaded and as the first open after
+// the library started.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QPixmap>
+
+#include <map>
+#include <memory>
 
 #include "platform/base/MessageBox.h"
 #include "platform/components/Form.h"
@@ -15,6 +20,7 @@
 #include "symboldb/framework/DBManager.h"
 #include "symboldb/framework/DatabaseClasses.h"
 #include "symboldb/framework/tests/TestSupport.h"
+#include "symboldb/kinds/barcode/TBarcodeDB.h"
 #include "symboldb/kinds/names/NamesDB.h"
 #include "symboldb/kinds/pictures/ImgDB.h"
 
@@ -38,18 +44,23 @@ std::string word(int n)
     return w;
 }
 
-struct Installed {
-    testing::ScratchFolder dir;
-    std::unique_ptr<TGlarvinIniFile> ini;
-    std::unique_ptr<TDBManager> manager;
+// What the dialog shows the concepts with. A picture container of the first
+// format keeps 16-bit codes, so 100,000 concepts are shown as barcodes, which
+// the barcode kind draws for every concept that has a name.
+enum Representation : int { rpPictures = 0, rpBarcodes = 1 };
+constexpr std::int32_t kBarcodesId = 107;
 
-    Installed()
+// The sample databases of a number of concepts, written once per size and kind.
+struct Written {
+    testing::ScratchFolder dir;
+
+    Written(int concepts, Representation representation)
     {
         EnsureUiApplication();
         samples::SampleSpec sample;
         for (int c = 1; c <= 40; ++c)
             sample.categories.push_back({std::to_string(c), "Groep " + std::to_string(c), "Group " + std::to_string(c)});
-        for (int i = 0; i < kConcepts; ++i) {
+        for (int i = 0; i < concepts; ++i) {
             samples::SampleConcept c;
             c.cc = i + 1;
             c.dutch = {word(i)};
@@ -57,32 +68,79 @@ struct Installed {
             c.categories = {std::to_string(i % 40 + 1)};
             c.shape = i;
             c.colour = 0x4080C0;
+            c.pictogram = representation == rpPictures;
             sample.concepts.push_back(std::move(c));
         }
+        if (representation == rpBarcodes)
+            sample.databases.push_back({"Streepjescodes", {"Name=Streepjescodes", "Class=TBarcodeDB",
+                                                           "ID=" + std::to_string(kBarcodesId)}});
         std::string error;
         if (!samples::WriteSymbolDatabases(dir.path(), sample, error))
             throw std::runtime_error(error);
+    }
+};
+
+Written& written(int concepts, Representation representation)
+{
+    static std::map<std::pair<int, int>, std::unique_ptr<Written>> made;
+    auto& w = made[{concepts, representation}];
+    if (!w)
+        w = std::make_unique<Written>(concepts, representation);
+    return *w;
+}
+
+Written& written(const benchmark::State& state)
+{
+    return written(static_cast<int>(state.range(0)), static_cast<Representation>(state.range(1)));
+}
+
+std::int32_t representationId(const benchmark::State& state)
+{
+    return state.range(1) == rpBarcodes ? kBarcodesId : samples::kSamplePictureDatabaseId;
+}
+
+// The library's manager started on the written databases, as the library starts it.
+struct Started {
+    std::unique_ptr<TGlarvinIniFile> ini;
+    std::unique_ptr<TDBManager> manager;
+
+    explicit Started(Written& w)
+    {
         ClearDatabaseClasses();
         RegisterDatabaseClasses();
         RegisterNamesDB();
         RegisterImgDB();
-        ini = std::make_unique<TGlarvinIniFile>(dir.stored("Glarvin.ini"));
+        RegisterBarcodeDB();
+        ini = std::make_unique<TGlarvinIniFile>(w.dir.stored("Glarvin.ini"));
         manager = std::make_unique<TDBManager>(*ini);
         manager->Initialize("", 0, true);
         manager->SetLanguage(0x13);
     }
 };
 
-Installed& installed()
+// Opens the dialog as a caller does and waits for its first paint, list and preview included.
+void openToFirstPaint(TDBManager& manager, benchmark::State& state)
 {
-    static Installed i;
-    return i;
+    TDlgChooseConcept dialog(manager);
+    TFormRunner runner;
+    int listed = 0;
+    runner.OnForm("DlgChooseConcept", [&dialog, &listed](TForm&) {
+        benchmark::DoNotOptimize(dialog.Dialog()->grab());
+        listed = dialog.LbConcepts.Count();
+        dialog.BtnCancel.Click();
+    });
+    std::int32_t cc = 0, syn = 1, id = representationId(state), nameIndex = 0;
+    CString text;
+    dialog.Execute(cc, syn, 0, vfDrawable, text, id, nameIndex);
+    if (listed != static_cast<int>(state.range(0)))
+        state.SkipWithError("the list does not hold every concept");
 }
 
 void BM_IncrementalSearchKeystroke(benchmark::State& state)
 {
     ScriptedMessageBoxes boxes;
-    TDlgChooseConcept dialog(*installed().manager);
+    Started started(written(kConcepts, rpPictures));
+    TDlgChooseConcept dialog(*started.manager);
     std::int32_t cc = 0, syn = 1, id = 0, nameIndex = 0;
     CString text;
     dialog.Execute(cc, syn, TDlgChooseConcept::efResolveOnly, vfDrawable, text, id, nameIndex);
@@ -100,26 +158,45 @@ void BM_IncrementalSearchKeystroke(benchmark::State& state)
 }
 BENCHMARK(BM_IncrementalSearchKeystroke)->Unit(benchmark::kMillisecond);
 
+// Every iteration opens a new dialog on the same fully loaded manager, as each
+// later "Invoegen Glarvin symbool..." of a session does.
 void BM_OpenDialogToFirstPaint(benchmark::State& state)
 {
     ScriptedMessageBoxes boxes;
-    Installed& db = installed();
+    Started started(written(state));
+    for (auto _ : state)
+        openToFirstPaint(*started.manager, state);
+}
+BENCHMARK(BM_OpenDialogToFirstPaint)
+    ->ArgNames({"concepts", "barcodes"})
+    ->Args({kConcepts, rpPictures})
+    ->Args({kConcepts, rpBarcodes})
+    ->Args({100000, rpBarcodes})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+// The first open after the library started: the manager is new, and the
+// representation database is read on the way.
+void BM_FirstOpenAfterStart(benchmark::State& state)
+{
+    ScriptedMessageBoxes boxes;
+    Written& w = written(state);
     for (auto _ : state) {
-        TDlgChooseConcept dialog(*db.manager);
-        TFormRunner runner;
-        runner.OnForm("DlgChooseConcept", [&dialog](TForm&) {
-            // The first paint of the whole window, list and preview included.
-            benchmark::DoNotOptimize(dialog.Dialog()->grab());
-            dialog.BtnCancel.Click();
-        });
-        std::int32_t cc = 0, syn = 1, id = 0, nameIndex = 0;
-        CString text;
-        dialog.Execute(cc, syn, 0, vfDrawable, text, id, nameIndex);
         state.PauseTiming();
-        db.manager->CloseAll();
+        auto started = std::make_unique<Started>(w);
+        state.ResumeTiming();
+        openToFirstPaint(*started->manager, state);
+        state.PauseTiming();
+        started.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenDialogToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstOpenAfterStart)
+    ->ArgNames({"concepts", "barcodes"})
+    ->Args({kConcepts, rpPictures})
+    ->Args({kConcepts, rpBarcodes})
+    ->Args({100000, rpBarcodes})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace

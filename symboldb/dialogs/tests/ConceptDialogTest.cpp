@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <filesystem>
 
+#include "platform/base/Clock.h"
 #include "platform/components/Registry.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/ui/UiTypes.h"
@@ -296,6 +297,151 @@ TEST_F(ConceptDialogTest, EditingModeShowsItsButtonsAndCreatesNothingInAStandard
         dialog->BtnCancel.Click();
     });
     dialog->Execute(o.cc, o.syn, 0, vfDrawable, o.text, o.id, o.nameIndex);
+}
+
+// A private database of the user's beside the installed ones: its additions go to its own files.
+class PrivateDialogTest : public ConceptDialogTest {
+protected:
+    static constexpr std::int32_t kPrivateId = 5001;
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        std::filesystem::create_directories(dir / "eigen");
+        std::filesystem::copy_file(dir / "Pictogrammen.dat", dir / "eigen" / "Eigen.dat");
+        writeFile(dir / "eigen" / "Eigen.ini", "[PrivateDB]\r\nClass=TImgDB\r\nID=5001\r\nDBFileName=Eigen.dat\r\n");
+        ASSERT_TRUE(RegKey::Create(RegRoot::CurrentUser, "SOFTWARE\\Tolvanic\\Glarvin")
+                        ->SetString("PrivPath", dir.stored("eigen") + "/")
+                        .ok());
+        manager->Initialize("", 0, true);
+        dialog = std::make_unique<TDlgChooseConcept>(*manager);
+    }
+    // One editing run on the private database; the script acts in the open dialog,
+    // input answers the name box when one comes up.
+    bool edit(const std::function<void()>& script, TFormRunner::Script input = nullptr)
+    {
+        TFormRunner runner;
+        runner.OnForm("DlgChooseConcept", [&](TForm&) {
+            script();
+            if (dialog->ModalResult() == mrNone)
+                dialog->BtnCancel.Click();
+        });
+        if (input)
+            runner.OnForm("InputQuery", input);
+        Outputs o;
+        o.id = kPrivateId;
+        return dialog->Execute(o.cc, o.syn, TDlgChooseConcept::efEditing, vfDrawable, o.text, o.id, o.nameIndex);
+    }
+    static TFormRunner::Script answer(const char* text)
+    {
+        return [text](TForm& form) {
+            auto& input = static_cast<TInputForm&>(form);
+            input.EdtValue.SetText(text);
+            input.BtnOk.Click();
+        };
+    }
+};
+
+TEST_F(PrivateDialogTest, RefusalsCreateNothing)
+{
+    const struct {
+        const char* what;
+        const char* category;  // key text; empty: the root
+        const char* input;     // the name box's answer; null: cancelled
+        const char* message;   // the error shown; null: none
+        bool addCategory;
+    } cases[] = {
+        {"concept in the root", "", nullptr, "Kan geen concepten in hoofdcategorie maken", false},
+        {"name box cancelled", "2", nullptr, nullptr, false},
+        {"blank name", "2", "  ", "Geen concept geselecteerd", false},
+        {"blank category name", "2", "  ", "Geef naam voor categorie", true},
+        {"category box cancelled", "2", nullptr, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t shownBefore = boxes.count();
+        TFormRunner::Script input = answer(c.input);
+        if (!c.input)
+            input = [](TForm& form) { form.Close(mrCancel); };
+        if (!c.category[0])
+            input = nullptr;  // refused before the name is asked
+        EXPECT_FALSE(edit([&] {
+            dialog->CatView.SelectCategoryByKey(c.category[0] ? CString(c.category[0] - '0', 1) : CString());
+            if (!c.category[0])
+                dialog->SetCategory(&dialog->CatView.CategoryDB()->Root());
+            if (c.addCategory)
+                dialog->BtnAddCat.Click();
+            else
+                dialog->BtnAddCC.Click();
+            EXPECT_EQ(dialog->ModalResult(), mrNone);
+        }, input));
+        if (c.message) {
+            ASSERT_EQ(boxes.count(), shownBefore + 1);
+            EXPECT_EQ(boxes.lastText(), CString(c.message));
+        } else {
+            EXPECT_EQ(boxes.count(), shownBefore);
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir / "eigen" / "Eigen.Names"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "eigen" / "Eigen.cat"));
+    }
+}
+
+TEST_F(PrivateDialogTest, AConceptTheManagerCannotMakeKeepsTheDialogOpen)
+{
+    // Before 2000-02-01 no private code can be made from the clock.
+    std::tm t{};
+    t.tm_year = 99;
+    t.tm_mon = 11;
+    t.tm_mday = 31;
+    t.tm_isdst = -1;
+    FakeClock fake(std::mktime(&t));
+    ScopedClock scoped(fake);
+    boxes.Answer(IDYES);
+    EXPECT_FALSE(edit([&] {
+        dialog->CatView.SelectCategoryByKey("\x02");
+        dialog->EdtConcept.SetText("giraf");
+        dialog->BtnOK.Click();
+        EXPECT_EQ(dialog->ModalResult(), mrNone);
+        EXPECT_EQ(dialog->PrivateNamesDB()->Count(), 0);
+    }));
+    EXPECT_EQ(boxes.lastText(), "Your computer clock does not run correctly.");
+    EXPECT_TRUE(dialog->LastCategoryKey().IsEmpty());
+}
+
+TEST_F(PrivateDialogTest, PrivateFilesFollowTheDatabaseShownAndPropertySelectionShowsItsButton)
+{
+    ASSERT_TRUE(edit([&] {
+        ASSERT_NE(dialog->PrivateNamesDB(), nullptr);
+        EXPECT_EQ(dialog->PrivateNamesDB()->FileName(), dir.stored("eigen") + "/Eigen.Names");
+        EXPECT_EQ(dialog->PrivateCategoryDB()->FileName(), dir.stored("eigen") + "/Eigen.cat");
+        // Another representation: the private files are not its own.
+        for (int i = 0; i < dialog->CbRepresentation.Count(); ++i)
+            if (dialog->CbRepresentation.Objects(i) == TDlgChooseConcept::kDefaultRepresentation)
+                dialog->CbRepresentation.SetItemIndex(i);
+        dialog->CbRepresentationChange();
+        EXPECT_EQ(dialog->PrivateNamesDB(), nullptr);
+        EXPECT_EQ(dialog->PrivateCategoryDB(), nullptr);
+        dialog->EdtConcept.SetText("peer");
+        dialog->EdtConceptChange();
+        dialog->BtnOK.Click();
+    }));
+    EXPECT_FALSE(dialog->BtnSignSel.Visible());
+    // A database that asks for property selection shows the button in normal mode only.
+    dialog->CurrentDB()->PropertySelection = true;
+    TFormRunner runner;
+    runner.OnForm("DlgChooseConcept", [this](TForm&) {
+        EXPECT_TRUE(dialog->BtnSignSel.Visible());
+        dialog->BtnCancel.Click();
+    });
+    runner.OnForm("DlgChooseConcept", [this](TForm&) {
+        EXPECT_FALSE(dialog->BtnSignSel.Visible());
+        dialog->BtnCancel.Click();
+    });
+    Outputs o;
+    o.id = TDlgChooseConcept::kDefaultRepresentation;
+    dialog->Execute(o.cc, o.syn, 0, vfDrawable, o.text, o.id, o.nameIndex);
+    dialog->Execute(o.cc, o.syn, TDlgChooseConcept::efEditing, vfDrawable, o.text, o.id, o.nameIndex);
+    EXPECT_TRUE(runner.problems().empty());
+    dialog->CurrentDB()->PropertySelection = false;
 }
 
 TEST_F(DialogFixture, LanguageListAndPreselection)

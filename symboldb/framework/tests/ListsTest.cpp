@@ -71,6 +71,34 @@ TEST(IntegerLists, NumListIsSortedWithoutDuplicates)
     EXPECT_EQ(back.Get(1), 4);
 }
 
+TEST(IntegerLists, NumListTakesManyAtOnceAsOneByOne)
+{
+    const struct {
+        std::vector<std::int32_t> before, added;
+        int step;
+    } cases[] = {
+        {{}, {}, 0},
+        {{7}, {7, 7}, 0},
+        {{5, 1}, {9, -3, 5, 2, 9, 100, 0}, 0},
+        {{}, std::vector<std::int32_t>(70, 3), 0},
+        {{2}, {80, 1, 60, 40, 20, 10}, 3},
+    };
+    for (const auto& c : cases) {
+        TNumList oneByOne(2, c.step, -1), atOnce(2, c.step, -1);
+        for (std::int32_t v : c.before) {
+            oneByOne.Add(v);
+            atOnce.Add(v);
+        }
+        for (std::int32_t v : c.added)
+            oneByOne.Add(v);
+        atOnce.AddMany(c.added);
+        ASSERT_EQ(atOnce.Count(), oneByOne.Count());
+        EXPECT_EQ(atOnce.Capacity(), oneByOne.Capacity());
+        for (int i = 0; i <= oneByOne.Count(); ++i)  // one past the end reads the fill value
+            EXPECT_EQ(atOnce.Get(i), oneByOne.Get(i)) << i;
+    }
+}
+
 TEST(IntegerLists, IntObjListKeepsOneSlotFreeAndTheFirstObject)
 {
     int alive = 0;
