@@ -78,8 +78,10 @@ TEST_F(FoldersTest, UserFolderFollowsVeskHomeAndXdg)
     EXPECT_EQ(UserDataFolder(), root_ / "xdg" / "vesk");
     // A relative XDG_DATA_HOME does not count.
     ::setenv("XDG_DATA_HOME", "relative", 1);
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     ::setenv("HOME", (root_ / "home").c_str(), 1);
     EXPECT_EQ(UserDataFolder(), root_ / "home" / ".local" / "share" / "vesk");
+    ::setenv("HOME", savedHome.c_str(), 1);
     if (oldXdg)
         ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
     else
