@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "platform/base/Folders.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
@@ -84,10 +86,18 @@ CString CParvexMainDlg::WordListFolder()
     if (folder.IsEmpty() || folder[folder.GetLength() - 1] != '/')
         folder += '/';
     // Compared without case, so that a folder opened in any spelling counts.
-    // Started elsewhere (from the editor, from a menu, in an installed and
-    // read-only folder), the lists read back go to the user's own folder.
-    if (folder.Lower().Find("woordenlijsten") < 0)
+    // A current folder with word lists of the user's own (one it can write)
+    // keeps them there; started anywhere else (from the editor, from a menu,
+    // in an installed and read-only folder) the lists read back go to the
+    // user's own folder.
+    const bool inListFolder = folder.Lower().Find("woordenlijsten") >= 0;
+    const auto here = CurrentFolder() / "woordenlijsten";
+    std::error_code ec;
+    const bool listsHere = std::filesystem::is_directory(here, ec) && ::access(here.c_str(), W_OK) == 0;
+    if (!inListFolder && !listsHere)
         folder = FromNativePath(UserFolder("woordenlijsten"));
+    else if (!inListFolder)
+        folder += "woordenlijsten";
     if (folder[folder.GetLength() - 1] != '/')
         folder += '/';
     return folder;

@@ -55,10 +55,12 @@ std::filesystem::path CVeskApp::GlarvinLibraryIn(const CString& folder) const
 CString CVeskApp::GlarvinDatabasesFolder()
 {
     auto key = RegKey::Open(RegRoot::LocalMachine, "SOFTWARE\\Tolvanic\\Glarvin");
-    if (!key.ok())
-        return {};
-    auto path = key->QueryString("BasePath");
-    return path.ok() ? *path : CString();
+    if (key.ok()) {
+        if (auto path = key->QueryString("BasePath"); path.ok() && !path->IsEmpty())
+            return *path;
+    }
+    // Not configured: the library reads the databases installed with the suite.
+    return ToStoredPath(SharedDataFolder());
 }
 
 bool CVeskApp::LoadGlarvin()
