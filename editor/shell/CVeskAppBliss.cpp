@@ -76,6 +76,11 @@ std::filesystem::path CVeskApp::BlissLibraryIn(const CString& folder) const
     std::error_code ec;
     if (resolved.ok() && std::filesystem::is_regular_file(*resolved, ec))
         return *resolved;
+    // A folder kept in the settings that no longer exists (one made in
+    // another current folder, say) fails the load, so that the default
+    // folder is taken and stored, and shown as the folder used.
+    if (!folder.IsEmpty() && (!resolved.ok() || !std::filesystem::is_directory(resolved->parent_path(), ec)))
+        return std::filesystem::path(folder.ToUtf8()) / CBliss::kLibraryName;
     // The suite's own libraries: beside the programs in a build, in lib once installed.
     return SharedLibraryFolder() / CBliss::kLibraryName;
 }
