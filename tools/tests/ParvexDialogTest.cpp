@@ -90,6 +90,22 @@ TEST_F(ParvexDialogTest, ReadsTheListIntoTheWordListFolderAndWritesItBack)
     EXPECT_EQ(profile.GetProfileInt("Kovanta", "Standaard", 1), 0);
 }
 
+TEST_F(ParvexDialogTest, AWordListFolderOfTheCurrentFolderKeepsTheListsRead)
+{
+    // Started where the user keeps word lists (the sample folder, say), the
+    // lists read go there; started anywhere else they go to the user's folder.
+    ToolTempFolder src;
+    WriteBytes(src / "l.txt", "peer\r\n");
+    std::vector<std::uint8_t> image(CWordListImage::kImageSize);
+    CWordListImage('C').TextToImage(1, Stored(src / "l.txt"), CString(), image.data());
+    image.resize(65536);
+    model.setArea(6, image);
+    std::filesystem::create_directories(dir.path() / "woordenlijsten");
+    Run([&](CParvexMainDlg& d) { UserClicks(d, IDC_LEZEN); });
+    EXPECT_EQ(ReadBytes(dir.path() / "woordenlijsten" / "woordvoorspellijst.txt"), "peer\r\n");
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "woordenlijsten" / "woordvoorspellijst.txt"));
+}
+
 TEST_F(ParvexDialogTest, ControlsFollowTheFileType)
 {
     (void)profile.WriteProfileInt("Kovanta", "Type", 0);
