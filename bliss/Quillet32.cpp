@@ -10,6 +10,7 @@
 #include "bliss/core/BlissRenderer.h"
 #include "bliss/core/BlissWords.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/Folders.h"
 #include "platform/base/Paths.h"
 #include "platform/settings/IniFile.h"
 #include "platform/settings/SettingsPaths.h"
@@ -36,7 +37,7 @@ Library& TheLibrary()
     return *g_library;
 }
 
-// win.ini [BLISS] BLISSPATH first, then the folder of the running program.
+// win.ini [BLISS] BLISSPATH first, then the Bliss data installed with the suite.
 bliss::BlissFolderSearch FolderSearch()
 {
     bliss::BlissFolderSearch search;
@@ -46,7 +47,7 @@ bliss::BlissFolderSearch FolderSearch()
         if (resolved.ok())
             search.candidates.push_back(*resolved);
     }
-    search.candidates.push_back(vesk::ExecutableFolder());
+    search.candidates.push_back(vesk::SharedDataFolder());
     return search;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/base/Folders.h"
 #include "platform/base/Paths.h"
 
 vesk::CString CLumioApp::LibraryFolder()
@@ -13,7 +14,8 @@ vesk::CString CLumioApp::LibraryFolder()
     const std::filesystem::path here = vesk::CurrentFolder() / "lumiolib";
     if (std::filesystem::is_directory(here, ec))
         return vesk::ToStoredPath(here);
-    const std::filesystem::path beside = vesk::ExecutableFolder() / "lumiolib";
+    // The library installed with the suite (read only).
+    const std::filesystem::path beside = vesk::SharedDataFolder() / "lumiolib";
     if (std::filesystem::is_directory(beside, ec))
         return vesk::ToStoredPath(beside);
     return vesk::ToStoredPath(here);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test configuration (with AddressSanitizer
-# and UndefinedBehaviorSanitizer) and runs every test.
+# and UndefinedBehaviorSanitizer) and runs every test. A compiler warning fails
+# the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=ON
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=ON -DVESK_WERROR=ON
 cmake --build build/test
 cd build/test
 ctest --output-on-failure -j"$(nproc)" --timeout 300

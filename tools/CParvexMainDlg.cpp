@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
+#include "platform/base/Folders.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
 #include "platform/settings/Profile.h"
@@ -83,11 +86,32 @@ CString CParvexMainDlg::WordListFolder()
     if (folder.IsEmpty() || folder[folder.GetLength() - 1] != '/')
         folder += '/';
     // Compared without case, so that a folder opened in any spelling counts.
-    if (folder.Lower().Find("woordenlijsten") < 0)
+    // A current folder with word lists of the user's own (one it can write)
+    // keeps them there; started anywhere else (from the editor, from a menu,
+    // in an installed and read-only folder) the lists read back go to the
+    // user's own folder.
+    const bool inListFolder = folder.Lower().Find("woordenlijsten") >= 0;
+    const auto here = CurrentFolder() / "woordenlijsten";
+    std::error_code ec;
+    const bool listsHere = std::filesystem::is_directory(here, ec) && ::access(here.c_str(), W_OK) == 0;
+    if (!inListFolder && !listsHere)
+        folder = FromNativePath(UserFolder("woordenlijsten"));
+    else if (!inListFolder)
         folder += "woordenlijsten";
     if (folder[folder.GetLength() - 1] != '/')
         folder += '/';
     return folder;
+}
+
+CString CParvexMainDlg::StandardListPath(int type)
+{
+    const CString own = WordListFolder() + kStandardNames[type];
+    if (FileExists(own))
+        return own;
+    // The standard lists installed with the suite, read only.
+    const auto shared = SharedDataFolder() / "woordenlijsten" / kStandardNames[type];
+    std::error_code ec;
+    return std::filesystem::exists(shared, ec) ? FromNativePath(shared) : own;
 }
 
 void CParvexMainDlg::LoadFileForType()
@@ -207,7 +231,7 @@ void CParvexMainDlg::OnSchrijven()
     TakeEditedName();
     CString standard;
     if (m_nStandaard && kStandardNames[m_nType][0])
-        standard = WordListFolder() + kStandardNames[m_nType];
+        standard = StandardListPath(m_nType);
     if (!m_link.OnUsb())
         AfxMessageBox(ParvexString(116), MB_OK | MB_ICONEXCLAMATION);
     const int r = m_link.WriteListToDevice(m_nType, m_strPath, standard);

@@ -32,8 +32,11 @@ public:
 
     // The message box of a negative result.
     static void ShowResultMessage(int result);
-    // The folder of the word lists: the current folder and "woordenlijsten".
+    // The folder of the word lists: the current folder when it is a word-list
+    // folder, else the user's own "woordenlijsten".
     static vesk::CString WordListFolder();
+    // A standard list: the user's own, else the one installed with the suite.
+    static vesk::CString StandardListPath(int type);
 
     int m_nType = 1;
     int m_nStandaard = 1;

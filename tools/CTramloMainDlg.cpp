@@ -7,6 +7,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/Folders.h"
 #include "platform/base/MessageBox.h"
 #include "platform/settings/Profile.h"
 #include "platform/ui/CommonDialogs.h"
@@ -201,6 +202,8 @@ void CTramloMainDlg::OnLezen()
     if (!m_bSpeechRead) {
         Reset(true);
         CFileDialog dlg(FALSE, "zavsp", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, TramloString(122).c_str(), this);
+        // Speech read back is the user's: offered in the user's own folder.
+        dlg.m_ofn.lpstrInitialDir = FromNativePath(UserFolder("spraak"));
         if (dlg.DoModal() != IDOK)
             return;
         m_strPath = dlg.GetPathName();

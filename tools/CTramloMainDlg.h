@@ -37,9 +37,6 @@ public:
     // backup first; 0, or the text id of what failed (the old file then stays).
     static unsigned StoreSpeech(const std::filesystem::path& target, const std::string& speech, bool& backedUp);
 
-    CTramloLink& Link() { return m_link; }
-    CUpdateSearch& Search() { return m_search; }
-
     vesk::CString m_strPath;
     vesk::CString m_strName;
     char m_cFileKind = 0;

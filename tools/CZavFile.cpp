@@ -126,7 +126,9 @@ std::vector<std::uint8_t> SpeechFileHeader(char kind, const std::uint8_t* cHeade
 {
     std::vector<std::uint8_t> h = {0x98, 0x76, 1, static_cast<std::uint8_t>(kind), 0x12, 0x34, 0x67, 0x89};
     if (kind == 'c') {
-        h.insert(h.end(), cHeader12, cHeader12 + 8);
+        // Byte by byte: g++ 12 takes a range insert here for an overrun.
+        for (int i = 0; i < 8; ++i)
+            h.push_back(cHeader12[i]);
         for (int i = 0; i < 4; ++i)
             h.push_back(static_cast<std::uint8_t>(kib >> (8 * i)));
     } else {

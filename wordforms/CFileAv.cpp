@@ -5,6 +5,7 @@
 
 #include "platform/base/AtomicSaveFile.h"
 #include "platform/base/File.h"
+#include "platform/base/Folders.h"
 #include "platform/base/Paths.h"
 #include "platform/settings/Profile.h"
 #include "wordforms/CVvData.h"
@@ -24,25 +25,49 @@ constexpr std::array<int, 6> kKey = {-3, -7, -11, -5, -13, -2};
 constexpr std::uint64_t kMaxFileSize = 512u * 1024u * 1024u;
 }  // namespace
 
-CString CFileAv::GetDataFolder()
+namespace {
+
+// The folder the user set in the profile, empty when none.
+CString ProfileFolder()
 {
     const vesk::Profile profile(kVennikProfile);
     CString folder = profile.GetProfileString("file", "path");
+    if (folder.IsEmpty() && profile.GetProfileString("file", "path", "?") == "?") {
+        // The entry is made (empty) where the user can find and set it.
+        (void)profile.WriteProfileString("file", "path", CString());
+    }
+    return folder;
+}
+
+const std::filesystem::path kSubFolder = "vennik";
+
+}  // namespace
+
+CString CFileAv::ReadPath(const CString& fileName)
+{
+    const CString folder = ProfileFolder();
+    if (!folder.IsEmpty())
+        return folder + "/" + fileName;
+    // The user's own copy first, else the list installed with the suite.
+    return vesk::ToStoredPath(vesk::FindUserOrSharedFile(kSubFolder / fileName.ToUtf8()));
+}
+
+CString CFileAv::WritePath(const CString& fileName)
+{
+    const CString folder = ProfileFolder();
+    if (!folder.IsEmpty())
+        return folder + "/" + fileName;
+    // The installed lists are read-only and shared: a changed list is the user's.
+    return vesk::ToStoredPath(vesk::UserFolder(kSubFolder) / fileName.ToUtf8());
+}
+
+CString CFileAv::GetDataFolder()
+{
+    const CString folder = ProfileFolder();
     if (!folder.IsEmpty())
         return folder;
-    // The entry is made (empty) where the user can find and set it.
-    if (profile.GetProfileString("file", "path", "?") == "?")
-        (void)profile.WriteProfileString("file", "path", CString());
-    // The current folder's "vennik" first; without one, the one installed
-    // beside the program.
-    std::error_code ec;
-    const std::filesystem::path here = vesk::CurrentFolder() / "vennik";
-    if (std::filesystem::is_directory(here, ec))
-        return vesk::ToStoredPath(here);
-    const std::filesystem::path beside = vesk::ExecutableFolder() / "vennik";
-    if (std::filesystem::is_directory(beside, ec))
-        return vesk::ToStoredPath(beside);
-    return vesk::ToStoredPath(here);
+    // Where the main list is read from: the user's folder once the user changed it.
+    return vesk::ToStoredPath(std::filesystem::path(ReadPath("vvMain.vennikinfo").ToUtf8()).parent_path());
 }
 
 void CFileAv::SetInput(std::vector<std::uint8_t> bytes)
@@ -190,7 +215,7 @@ bool CFileAv::ParseInto(int origin, CString* error)
 bool CFileAv::ReadFileVervoeg(const CString& fileName, int origin, CString* error)
 {
     cutShort_.Empty();
-    const CString path = GetDataFolder() + "/" + fileName;
+    const CString path = ReadPath(fileName);
     if (origin == 0)
         table_->ClearAll();
     vesk::CFile file;
@@ -274,11 +299,11 @@ bool CFileAv::WriteFileVervoeg(const CString& fileName, int origin)
     const std::vector<std::uint8_t> bytes = Encode(origin);
     // A new file renamed over the old one: a failed save keeps the old words.
     std::error_code ec;
-    const CString folder = GetDataFolder();
-    if (auto resolved = vesk::ResolvePath(folder))
-        std::filesystem::create_directories(*resolved, ec);
+    const CString target = WritePath(fileName);
+    if (auto resolved = vesk::ResolvePath(target))
+        std::filesystem::create_directories(resolved->parent_path(), ec);
     vesk::CAtomicSaveFile file;
-    if (!file.Open(folder + "/" + fileName, vesk::CFile::modeWrite | vesk::CFile::typeBinary))
+    if (!file.Open(target, vesk::CFile::modeWrite | vesk::CFile::typeBinary))
         return false;
     try {
         file.Write(bytes.data(), static_cast<unsigned>(bytes.size()));

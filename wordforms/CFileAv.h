@@ -29,8 +29,13 @@ public:
     // Writes the entries of one origin when that origin changed.
     bool WriteFileVervoeg(const vesk::CString& fileName, int origin);
 
-    // The folder of the two files: the profile's "file"/"path", else the
-    // folder "vennik" in the current folder, or beside the program.
+    // Where a list is read from and written to: the profile's "file"/"path"
+    // when set; else read from the user's "vennik" folder when the user has
+    // changed the list, from the one installed with the suite otherwise, and
+    // written only into the user's folder.
+    static vesk::CString ReadPath(const vesk::CString& fileName);
+    static vesk::CString WritePath(const vesk::CString& fileName);
+    // The folder shown to the user: the one the main list is read from.
     static vesk::CString GetDataFolder();
 
     // The byte-level pieces, public for the tests of the format.

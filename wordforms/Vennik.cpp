@@ -59,6 +59,8 @@ CString TypeSuffix(char letter)
 
 CString AutovvDataFolder() { return CFileAv::GetDataFolder(); }
 
+CString AutovvFilePath(const CString& fileName) { return CFileAv::ReadPath(fileName); }
+
 bool AutovvOpenDatabase(int withUser)
 {
     VennikResourceScope scope;

@@ -31,5 +31,7 @@ vesk::CString AutovvGetString(char typeLetter, vesk::CString* word);
 
 // The type text of a type letter, " (Ww)" ... " (Onb)", " (]" for others.
 vesk::CString TypeSuffix(char letter);
-// The folder the two word-form files are read from and written to.
+// The folder the main word-form file is read from (shown to the user).
 vesk::CString AutovvDataFolder();
+// Where a word-form file ("vvMain.vennikinfo", "vvUser.vennikinfo") is read from.
+vesk::CString AutovvFilePath(const vesk::CString& fileName);

@@ -40,7 +40,7 @@ BOOL CBlissKleurDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     for (std::size_t i = 0; i < swatches_.size(); ++i) {
-        swatches_[i] = std::make_unique<Swatch>(kColours[i]);
+        swatches_[i] = std::make_unique<Swatch>(kBlissColours[i]);
         if (SubclassDlgItem(*swatches_[i], IDC_BLISS_SWATCH1 + static_cast<int>(i), this))
             swatches_[i]->SetOwnerDraw();
     }

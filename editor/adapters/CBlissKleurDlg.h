@@ -4,13 +4,12 @@
 #include <array>
 #include <memory>
 
+#include "editor/document/BlissColours.h"
 #include "platform/ui/Dialog.h"
 
 class CBlissKleurDlg : public vesk::CDialog {
 public:
-    static constexpr int kNone = 5;
-    // Orange, blue, green, yellow, white (0x00BBGGRR).
-    static constexpr std::array<vesk::COLORREF, 5> kColours = {0x4FA7FF, 0xFFBF39, 0x00F279, 0x2BFFFF, 0xFFFFFF};
+    static constexpr int kNone = kNoBlissColour;
 
     explicit CBlissKleurDlg(vesk::CWnd* parent = nullptr);
     ~CBlissKleurDlg() override;

@@ -167,10 +167,8 @@ int CGlarvin::ReleaseData(void* handle, void* data)
 int CGlarvin::Draw(void* handle, vesk::gfx::DeviceContext* dc, int left, int top, int right, int bottom,
                    int conceptCode, int synonym, int monochrome)
 {
-    if (!drawByConcept_ && module_) {
-        ++drawingLookups_;
+    if (!drawByConcept_ && module_)
         drawByConcept_ = symbol("Draw");
-    }
     auto fn = reinterpret_cast<DrawFn>(drawByConcept_);
     return fn ? fn(handle, dc, left, top, right, bottom, conceptCode, synonym, monochrome) : kGlarvinMissing;
 }
@@ -178,10 +176,8 @@ int CGlarvin::Draw(void* handle, vesk::gfx::DeviceContext* dc, int left, int top
 int CGlarvin::DrawH(void* handle, vesk::gfx::DeviceContext* dc, int left, int top, int right, int bottom, void* data,
                     int monochrome)
 {
-    if (!drawFromData_ && module_) {
-        ++drawingLookups_;
+    if (!drawFromData_ && module_)
         drawFromData_ = symbol("DrawH");
-    }
     auto fn = reinterpret_cast<DrawHFn>(drawFromData_);
     return fn ? fn(handle, dc, left, top, right, bottom, data, monochrome) : kGlarvinMissing;
 }

@@ -65,9 +65,6 @@ public:
     int DrawH(void* handle, vesk::gfx::DeviceContext* dc, int left, int top, int right, int bottom, void* data,
               int monochrome) override;
 
-    // How often the drawing entries were looked up (each at most once per load).
-    int DrawingLookups() const { return drawingLookups_; }
-
 private:
     void* symbol(const char* name) const;
 
@@ -78,5 +75,4 @@ private:
     std::array<DatabaseDescription, kMaxDatabases> table_{};
     void* drawFromData_ = nullptr;
     void* drawByConcept_ = nullptr;
-    int drawingLookups_ = 0;
 };

@@ -13,19 +13,10 @@ using vesk::CString;
 
 bool CWoordVvLijst::CheckBestanden()
 {
-    mainFound_ = userFound_ = false;
-    CString folder = vesk::Profile("vennik").GetProfileString("file", "path");
-    // Without a folder of the user's own the library reads the one it was
-    // installed with; the list looks where the library will read.
-    if (folder.IsEmpty())
-        folder = AutovvDataFolder();
-    if (folder.IsEmpty())
-        return false;
-    const char last = folder.GetAt(folder.GetLength() - 1);
-    if (last != '\\' && last != '/')
-        folder += "/";
-    mainFound_ = vesk::FileExists(folder + "vvMain.vennikinfo");
-    userFound_ = vesk::FileExists(folder + "vvUser.vennikinfo");
+    // The list looks where the library will read: the user's folder set in
+    // the profile, else the user's own copies, else the installed lists.
+    mainFound_ = vesk::FileExists(AutovvFilePath("vvMain.vennikinfo"));
+    userFound_ = vesk::FileExists(AutovvFilePath("vvUser.vennikinfo"));
     return mainFound_;
 }
 

@@ -113,13 +113,6 @@ public:
 
     // --- cell commands -------------------------------------------------------
     void DoVakCommand(int n);
-    // Fills the device data block of this sheet (the application's data
-    // buffer) while the sheet is rendered for the device; built with the
-    // device transfer.
-    void VulBladData();
-    // The device colour of a COLORREF: RGB565 for device type 99, RGB332 for
-    // any other; built with the device transfer.
-    std::uint32_t ToDeviceColor(std::uint32_t colour) const;
     void OnInsertBliss();
     void OnInsertGlarvin();
     void OnInsertFiguur();

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "editor/document/BlissColours.h"
 #include "editor/document/CDrawFiguur.h"
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/CVeskDtek.h"
@@ -20,10 +21,6 @@
 using vesk::CString;
 
 namespace {
-
-// The Bliss colours in the order of the Bliss colour dialog; index 5 is "none".
-constexpr std::array<std::uint32_t, 5> kBlissColours = {0x4FA7FF, 0xFFBF39, 0x00F279, 0x2BFFFF, 0xFFFFFF};
-constexpr int kNoBlissColour = 5;
 
 enum CellCommand { cmdBliss = 1, cmdFiguur = 2, cmdGlarvin = 3, cmdTekst = 5, cmdKleur = 6, cmdBlissKleur = 7, cmdSoort = 8 };
 

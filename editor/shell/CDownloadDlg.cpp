@@ -1,5 +1,6 @@
 #include "editor/shell/CDownloadDlg.h"
 
+#include "platform/base/Folders.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
 #include "platform/ui/Controls.h"
@@ -26,7 +27,8 @@ void RegisterDownloadDialog()
 }
 
 CDownloadDlg::CDownloadDlg(const CString& server, CWnd* parent)
-    : CDialog(IDD, parent), m_folder(CurrentFolder()), server_(server)
+    // Downloads are the user's: the program's own folder is read-only once installed.
+    : CDialog(IDD, parent), m_folder(UserFolder("update")), server_(server)
 {
     RegisterDownloadDialog();
     MapNotify(IDC_DOWNLOAD, BN_CLICKED, [this] { onDownloadButton(); });

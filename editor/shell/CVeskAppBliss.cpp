@@ -12,6 +12,7 @@
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
+#include "platform/base/Folders.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
 #include "platform/base/StringTable.h"
@@ -52,7 +53,9 @@ void CVeskApp::BlissDeleter::operator()(CBliss* bliss) const { delete bliss; }
 
 CBliss* CVeskApp::BlissHolder() const { return bliss_.get(); }
 
-CString CVeskApp::DefaultBlissFolder() const { return ToStoredPath(CurrentFolder() / "bliss"); }
+// The Bliss data installed with the suite; the info dialog shows this folder,
+// which is the one the library reads.
+CString CVeskApp::DefaultBlissFolder() const { return ToStoredPath(SharedDataFolder()); }
 
 void CVeskApp::StoreBlissFolder(const CString& folder, bool withProfile)
 {
@@ -73,8 +76,13 @@ std::filesystem::path CVeskApp::BlissLibraryIn(const CString& folder) const
     std::error_code ec;
     if (resolved.ok() && std::filesystem::is_regular_file(*resolved, ec))
         return *resolved;
-    // Shared libraries are installed beside the programs.
-    return ExecutableFolder() / CBliss::kLibraryName;
+    // A folder kept in the settings that no longer exists (one made in
+    // another current folder, say) fails the load, so that the default
+    // folder is taken and stored, and shown as the folder used.
+    if (!folder.IsEmpty() && (!resolved.ok() || !std::filesystem::is_directory(resolved->parent_path(), ec)))
+        return std::filesystem::path(folder.ToUtf8()) / CBliss::kLibraryName;
+    // The suite's own libraries: beside the programs in a build, in lib once installed.
+    return SharedLibraryFolder() / CBliss::kLibraryName;
 }
 
 bool CVeskApp::LoadBliss()

@@ -11,6 +11,7 @@
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
+#include "platform/base/Folders.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
 #include "platform/base/StringTable.h"
@@ -38,7 +39,8 @@ void CVeskApp::GlarvinDeleter::operator()(CGlarvin* glarvin) const { delete glar
 
 CGlarvin* CVeskApp::GlarvinHolder() const { return glarvin_.get(); }
 
-CString CVeskApp::DefaultGlarvinFolder() const { return ToStoredPath(CurrentFolder() / "glarvin"); }
+// The folder of the library installed with the suite, the one that is loaded.
+CString CVeskApp::DefaultGlarvinFolder() const { return ToStoredPath(SharedLibraryFolder()); }
 
 std::filesystem::path CVeskApp::GlarvinLibraryIn(const CString& folder) const
 {
@@ -46,17 +48,24 @@ std::filesystem::path CVeskApp::GlarvinLibraryIn(const CString& folder) const
     std::error_code ec;
     if (resolved.ok() && std::filesystem::is_regular_file(*resolved, ec))
         return *resolved;
-    // Shared libraries are installed beside the programs.
-    return ExecutableFolder() / CGlarvin::kLibraryName;
+    // A folder kept in the settings that no longer exists (one made in
+    // another current folder, say) fails the load, so that the default
+    // folder is taken and stored, and shown as the folder used.
+    if (!folder.IsEmpty() && (!resolved.ok() || !std::filesystem::is_directory(resolved->parent_path(), ec)))
+        return std::filesystem::path(folder.ToUtf8()) / CGlarvin::kLibraryName;
+    // The suite's own libraries: beside the programs in a build, in lib once installed.
+    return SharedLibraryFolder() / CGlarvin::kLibraryName;
 }
 
 CString CVeskApp::GlarvinDatabasesFolder()
 {
     auto key = RegKey::Open(RegRoot::LocalMachine, "SOFTWARE\\Tolvanic\\Glarvin");
-    if (!key.ok())
-        return {};
-    auto path = key->QueryString("BasePath");
-    return path.ok() ? *path : CString();
+    if (key.ok()) {
+        if (auto path = key->QueryString("BasePath"); path.ok() && !path->IsEmpty())
+            return *path;
+    }
+    // Not configured: the library reads the databases installed with the suite.
+    return ToStoredPath(SharedDataFolder());
 }
 
 bool CVeskApp::LoadGlarvin()

@@ -1,6 +1,5 @@
-// The application object's calls into neighbouring subsystems. Where a
-// subsystem is not part of this build yet, its hook says so plainly in the
-// status bar and the log, and changes nothing.
+// The application object's calls into its neighbouring subsystems: the
+// device link, the sheet set, the library sheets and the transfer.
 
 #include "devicelink/CComPort.h"
 #include "editor/adapters/IrCellChoice.h"

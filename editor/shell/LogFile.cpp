@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Folders.h"
 #include "platform/base/MessageBox.h"
 
 using vesk::CString;
@@ -175,7 +176,9 @@ std::string CLogFile::ChooseFolder(const std::vector<std::string>& candidates)
 
 std::string CLogFile::LogFileName(int kind) const
 {
-    std::string path = ChooseFolder({EnvOrEmpty("TMPDIR"), EnvOrEmpty("TMP"), "/tmp"});
+    // The user's own folder: the system's temporary folder is shared by every
+    // user, so another user's log could stand in the way or be added to.
+    std::string path = ChooseFolder({vesk::UserFolder("log").string(), EnvOrEmpty("TMPDIR"), EnvOrEmpty("TMP"), "/tmp"});
     if (path.empty() || path.back() != '/')
         path += '/';
     path += kind == kInformation ? "ZavInfo" : "Zav";

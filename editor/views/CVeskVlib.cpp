@@ -86,7 +86,7 @@ CVeskVlib::CVeskVlib()
     MapUpdate(57607, [this](vesk::CCmdUI* ui) { ui->Enable(GetDocument() != nullptr); });
     // A library sheet is read only: nothing to make, open or save here.
     for (UINT id : {57600u, 57601u, 57603u})
-        MapUpdate(id, [](vesk::CCmdUI* ui) { ui->Enable(FALSE); });
+        MapUpdate(id, [id](vesk::CCmdUI* ui) { ui->Enable(CVeskDlib::IsFileCommandEnabled(id)); });
 }
 
 CVeskVlib::~CVeskVlib()

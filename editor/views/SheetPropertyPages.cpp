@@ -4,6 +4,7 @@
 #include <array>
 
 #include "editor/adapters/CBlissKleurDlg.h"
+#include "editor/document/BlissColours.h"
 #include "editor/views/ColorStatic.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/StringTable.h"
@@ -53,7 +54,6 @@ constexpr std::array<int, 4> kCornerRadios = {445, 446, 447, 448};
 constexpr std::array<int, 5> kThicknessRadios = {183, 184, 185, 186, 193};
 constexpr std::array<int, 5> kThickness = {2, 4, 8, 16, 32};
 
-constexpr std::array<std::uint32_t, 5> kBlissColours = {0x4FA7FF, 0xFFBF39, 0x00F279, 0x2BFFFF, 0xFFFFFF};
 
 DialogControl Ctl(int id, ControlKind kind, const char* text, int x, int y, int cx, int cy, DWORD style = 0)
 {

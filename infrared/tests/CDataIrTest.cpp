@@ -98,8 +98,9 @@ TEST_F(IrCatalogue, BrokenFilesGiveTheirMessageAndLeaveTheLevelEmpty)
         EXPECT_FALSE(c.GetName(k.id, &m, &g, &s));
         EXPECT_EQ(boxes_.lastText(), k.message);
         // The other files stay usable.
-        if (std::string(k.file) != "main.zavlibinfo")
+        if (std::string(k.file) != "main.zavlibinfo") {
             EXPECT_TRUE(c.GetName(0x010000, &m, &g, &s));
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Paths.h"
 
+#include "platform/base/Folders.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -147,8 +149,28 @@ bool IsOnDrive(const CString& stored, char letter)
     return r == root.end() || (r->empty() && std::next(r) == root.end());
 }
 
+namespace {
+std::mutex g_programFolderMutex;
+fs::path& programFolderOverride()
+{
+    static fs::path p;
+    return p;
+}
+}  // namespace
+
+void SetProgramFolderForTests(const fs::path& folder)
+{
+    std::lock_guard lock(g_programFolderMutex);
+    programFolderOverride() = folder;
+}
+
 fs::path ExecutableFolder()
 {
+    {
+        std::lock_guard lock(g_programFolderMutex);
+        if (!programFolderOverride().empty())
+            return programFolderOverride();
+    }
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? CurrentFolder() : exe.parent_path();

@@ -31,7 +31,8 @@ Result<std::filesystem::path> ResolvePath(const CString& stored);
 // inside the folder mapped to that drive.
 bool IsOnDrive(const CString& stored, char letter);
 
-// The folder of the running program, and the current folder.
+// The folder of the running program (see Folders.h for the override of
+// tests), and the current folder.
 std::filesystem::path ExecutableFolder();
 std::filesystem::path CurrentFolder();
 

@@ -19,7 +19,13 @@ void ComponentBeep(TBeep beep)
         sink()(beep);
         return;
     }
-    MessageBeep(beep == TBeep::Asterisk ? MB_ICONASTERISK : beep == TBeep::Exclamation ? MB_ICONEXCLAMATION : 0);
+    // 0 is the default beep.
+    UINT type = 0;
+    if (beep == TBeep::Asterisk)
+        type = MB_ICONASTERISK;
+    else if (beep == TBeep::Exclamation)
+        type = MB_ICONEXCLAMATION;
+    MessageBeep(type);
 }
 
 std::function<void(TBeep)> SetBeepSink(std::function<void(TBeep)> s)

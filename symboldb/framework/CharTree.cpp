@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <zip.h>
 
+#include "platform/base/Folders.h"
 #include "platform/base/Paths.h"
 #include "symboldb/framework/FilerReader.h"
 
@@ -113,8 +114,9 @@ void TCharTree::LoadFromZip(const CString& archiveName)
     CString name = archiveName;
     const bool absolute = (name.GetLength() > 2 && name[1] == ':') || name.Left(2) == "\\\\" || name.Left(1) == "/";
     if (!absolute) {
-        // Relative names are looked for beside the program, as the library always did.
-        name = ToStoredPath(ExecutableFolder() / name.ToUtf8());
+        // Relative names are looked for in the suite's shared data (beside the
+        // program in a build folder).
+        name = ToStoredPath(SharedDataFolder() / name.ToUtf8());
         if (!FileExists(name))
             return;
     }

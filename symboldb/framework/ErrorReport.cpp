@@ -9,6 +9,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/Folders.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
 #include "platform/ui/Clipboard.h"
@@ -108,7 +109,8 @@ CString ErrorReportFileName()
     name = name.Mid(std::max(name.ReverseFind('/'), name.ReverseFind('\\')) + 1);
     if (name.IsEmpty())
         name = "Glarvin32";
-    return GetTempPath() + name + ".err";
+    // The user's folder, not the shared temporary one: the report is the user's.
+    return ToStoredPath(UserFolder("log")) + "/" + name + ".err";
 }
 
 CString ShowErrorReport(const std::vector<CString>& lines, const CString& caption, bool showBox)

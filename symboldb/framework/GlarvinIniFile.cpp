@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/base/Folders.h"
 #include "platform/base/Paths.h"
 #include "platform/components/Registry.h"
 #include "platform/settings/SettingsPaths.h"
@@ -58,8 +59,9 @@ CString GetIniFileName()
     // The settings folder, which holds win.ini, stands in for the Windows folder.
     if (!FileExists(f))
         f = folderText(SettingsFolder()) + "Glarvin.ini";
+    // Last, the configuration installed with the suite.
     if (!FileExists(f))
-        f = folderText(ExecutableFolder()) + "Glarvin.ini";
+        f = folderText(SharedDataFolder()) + "Glarvin.ini";
     return f;
 }
 
@@ -75,7 +77,7 @@ CString TGlarvinIniFile::GetBasePath()
     if (s.IsEmpty()) {
         s = sharedDatabasesFolder();
         if (!folderExists(s))
-            s = folderText(ExecutableFolder());
+            s = folderText(SharedDataFolder());
     }
     basePath_ = IncludeTrailingBackslash(s);
     return basePath_;
@@ -88,8 +90,14 @@ CString TGlarvinIniFile::GetPrivatePath()
     CString s = registryString("PrivPath", AcceptEmpty::Yes, "");
     if (s.IsEmpty())
         s = ReadString("Preferences", "PrivPath", "");
-    if (s.IsEmpty())
-        s = CombinePath(GetBasePath(), "Private\\");
+    if (s.IsEmpty()) {
+        // The databases installed with the suite are read-only and shared by
+        // every user: private databases beside them go to the user's folder.
+        if (GetBasePath() == folderText(SharedDataFolder()))
+            s = folderText(UserFolder("Private"));
+        else
+            s = CombinePath(GetBasePath(), "Private\\");
+    }
     privatePath_ = IncludeTrailingBackslash(s);
     return privatePath_;
 }

@@ -62,7 +62,7 @@ TEST_F(ParvexDialogTest, ReadsTheListIntoTheWordListFolderAndWritesItBack)
     CWordListImage('C').TextToImage(1, Stored(src / "l.txt"), CString(), image.data());
     image.resize(65536);
     model.setArea(6, image);
-    const auto folder = dir / "woordenlijsten";
+    const auto folder = home.path() / "woordenlijsten";
     Run([&](CParvexMainDlg& d) {
         EXPECT_EQ(d.GetDlgItemText(IDC_FILENAME), CString("woordvoorspellijst.txt"));
         UserClicks(d, IDC_LEZEN);
@@ -88,6 +88,22 @@ TEST_F(ParvexDialogTest, ReadsTheListIntoTheWordListFolderAndWritesItBack)
     EXPECT_EQ(links, 3);
     EXPECT_EQ(profile.GetProfileString("Kovanta", "WV"), Stored(folder / "Mijn Lijst.txt"));
     EXPECT_EQ(profile.GetProfileInt("Kovanta", "Standaard", 1), 0);
+}
+
+TEST_F(ParvexDialogTest, AWordListFolderOfTheCurrentFolderKeepsTheListsRead)
+{
+    // Started where the user keeps word lists (the sample folder, say), the
+    // lists read go there; started anywhere else they go to the user's folder.
+    ToolTempFolder src;
+    WriteBytes(src / "l.txt", "peer\r\n");
+    std::vector<std::uint8_t> image(CWordListImage::kImageSize);
+    CWordListImage('C').TextToImage(1, Stored(src / "l.txt"), CString(), image.data());
+    image.resize(65536);
+    model.setArea(6, image);
+    std::filesystem::create_directories(dir.path() / "woordenlijsten");
+    Run([&](CParvexMainDlg& d) { UserClicks(d, IDC_LEZEN); });
+    EXPECT_EQ(ReadBytes(dir.path() / "woordenlijsten" / "woordvoorspellijst.txt"), "peer\r\n");
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "woordenlijsten" / "woordvoorspellijst.txt"));
 }
 
 TEST_F(ParvexDialogTest, ControlsFollowTheFileType)
@@ -122,16 +138,16 @@ TEST_F(ParvexDialogTest, ResultsShowTheirMessagesAndLinkCodesTheLinkMessage)
 
 TEST_F(ParvexDialogTest, ReadingPagesAndAFailedReadKeepTheFile)
 {
-    WriteBytes(dir / "woordenlijsten" / "x", "");
-    std::filesystem::create_directories(dir / "woordenlijsten");
-    WriteBytes(dir / "woordenlijsten" / "pagina.txt", "mijn pagina's\r\n");
+    WriteBytes(home.path() / "woordenlijsten" / "x", "");
+    std::filesystem::create_directories(home.path() / "woordenlijsten");
+    WriteBytes(home.path() / "woordenlijsten" / "pagina.txt", "mijn pagina's\r\n");
     model.faults.echo['F'] = '?';
     Run([&](CParvexMainDlg& d) {
         UserClicks(d, IDC_PAGINA);
         UserClicks(d, IDC_LEZEN);
     });
     EXPECT_EQ(boxes.lastText(), ParvexString(106));
-    EXPECT_EQ(ReadBytes(dir / "woordenlijsten" / "pagina.txt"), "mijn pagina's\r\n");
+    EXPECT_EQ(ReadBytes(home.path() / "woordenlijsten" / "pagina.txt"), "mijn pagina's\r\n");
 }
 
 TEST_F(ParvexDialogTest, TheTextEditorGetsThePathAsOneArgument)
@@ -217,7 +233,7 @@ TEST_F(ParvexDialogTest, AChosenFileStaysTheFileWhateverTheCaseOfItsName)
         [&] { runner.OnDialog(IDD_PARVEX_ABOUT, [](CDialog& about) { UserClicks(about, IDOK); }); });
     EXPECT_EQ(ReadBytes(elsewhere / "Afkortingen.TXT"), "bv=bijvoorbeeld\r\n");
     EXPECT_EQ(ReadBytes(elsewhere / "Afkortingen.txtb"), "oud\r\n");
-    EXPECT_FALSE(std::filesystem::exists(dir / "woordenlijsten" / "afkortingen.txt"));
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "woordenlijsten" / "afkortingen.txt"));
     EXPECT_EQ(profile.GetProfileString("Kovanta", "VERK"), Stored(elsewhere / "Afkortingen.TXT"));
     EXPECT_EQ(runner.ranTemplates().back(), IDD_PARVEX_ABOUT);
 }

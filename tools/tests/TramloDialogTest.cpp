@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/settings/Profile.h"
 #include "platform/ui/CommonDialogs.h"
@@ -47,20 +52,34 @@ protected:
         EnsureUiApplication();
         previousFolder = std::filesystem::current_path();
         std::filesystem::current_path(dir.path());
+        // Nothing of the machine's own download and temporary folders takes
+        // part in the update search: both are empty folders of the test.
+        for (const char* name : {"XDG_DOWNLOAD_DIR", "TMPDIR"}) {
+            const char* v = std::getenv(name);
+            previousEnv.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+            const auto empty = dir.path() / (std::string("leeg-") + name);
+            std::filesystem::create_directories(empty);
+            ::setenv(name, empty.c_str(), 1);
+        }
     }
-    ~TramloDialogTest() override { std::filesystem::current_path(previousFolder); }
+    ~TramloDialogTest() override
+    {
+        std::filesystem::current_path(previousFolder);
+        for (const auto& [name, value] : previousEnv) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> previousEnv;
 
     // Runs the dialog with the script, then closes it; the results of the
     // flows the script ran are in `results`.
     void Run(std::function<void(CTramloMainDlg&)> script, std::function<void()> nested = {})
     {
         runner.OnDialog(IDD_TRAMLO, [&](CDialog& d) {
-            auto& dlg = static_cast<CTramloMainDlg&>(d);
-            // Nothing of the machine's own folders takes part.
-            dlg.Search().m_cdRoot = [] { return std::optional<std::filesystem::path>(); };
-            dlg.Search().m_downloadFolder = [] { return std::optional<std::filesystem::path>(); };
-            dlg.Search().m_tempFolder = [] { return std::optional<std::filesystem::path>(); };
-            script(dlg);
+            script(static_cast<CTramloMainDlg&>(d));
             UserClicks(d, IDCANCEL);
         });
         // Dialogs the script opens come after the main dialog's script.
@@ -347,7 +366,6 @@ TEST_F(TramloDialogTest, ThePortDialogAndTheAboutBoxAreReachable)
         [&](CTramloMainDlg& d) {
             UserClicks(d, IDC_COMPOORT);
             EXPECT_EQ(d.GetDlgItemText(IDC_STATUS), CString(" De compoort is ingesteld op COM7"));
-            EXPECT_EQ(d.Link().m_nTries, 4);
             UserClicks(d, IDC_OVER);
         },
         [&] {

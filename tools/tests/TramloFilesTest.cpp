@@ -116,8 +116,9 @@ TEST(TramloFiles, UpdateNamesGiveKindAndVersion)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CUpdateSearch::KindOfName(c.name), c.kind) << c.name;
-        if (c.kind)
+        if (c.kind) {
             EXPECT_EQ(CUpdateSearch::VersionOfName(c.name, c.kind), c.version) << c.name;
+        }
     }
     EXPECT_EQ(CUpdateSearch::VersionText(1, 5), CString("1.05"));
     EXPECT_EQ(CUpdateSearch::VersionText(2, 51), CString("2.51"));

@@ -57,8 +57,9 @@ TEST(StrokeFont, ParsesTheGrammar)
         StrokeFont f;
         EXPECT_EQ(f.Parse(c.text), c.ok);
         EXPECT_EQ(f.Loaded(), c.ok);
-        if (c.ok && !c.entries.empty())
+        if (c.ok && !c.entries.empty()) {
             EXPECT_EQ(Entries(f, static_cast<int>(c.entries.size())), c.entries);
+        }
     }
 }
 

@@ -30,7 +30,7 @@ std::uintmax_t folderBytes(const fs::path& folder)
 // A disk of a given capacity over a folder.
 class SimulatedDisk : public SaveMedium {
 public:
-    SimulatedDisk(fs::path folder, std::uintmax_t capacity) : folder_(std::move(folder)), capacity(capacity) {}
+    SimulatedDisk(fs::path folder, std::uintmax_t capacity) : capacity(capacity), folder_(std::move(folder)) {}
 
     std::unique_ptr<vesk::CFile> OpenForSave(const CString& path, vesk::CFileException* err) override
     {

@@ -461,8 +461,9 @@ TEST_F(CVeskDocSerializeTest, BrokenFilesFailCleanly)
         } else {
             EXPECT_EQ(boxes.count(), before);
         }
-        if (c.opens)
+        if (c.opens) {
             EXPECT_FALSE(app->m_bLoadSucceeded);
+        }
         EXPECT_EQ(doc->m_blad.columns, 8);
         EXPECT_EQ(doc->m_blad.rows, 8);
         for (const auto& list : doc->m_objects)

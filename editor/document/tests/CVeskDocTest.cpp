@@ -240,10 +240,12 @@ TEST_F(CVeskDocTest, TypeTenBookkeepingFollowsTypeAndValue)
     };
     for (const Step& s : steps) {
         doc.SetVakSpecial(0, s.type, s.value, "");
-        if (s.freed >= 0)
+        if (s.freed >= 0) {
             EXPECT_EQ(placeText(s.freed), vrij());
-        if (s.used >= 0)
+        }
+        if (s.used >= 0) {
             EXPECT_EQ(placeText(s.used), inGebruik());
+        }
     }
     for (int v = 0; v < SheetApp::kPlaceCount; ++v)
         EXPECT_EQ(placeText(v), vrij()) << v;

@@ -90,8 +90,9 @@ TEST_F(DrawObjRecords, RectangleRecordsOfVersion3And7)
         EXPECT_EQ(r->m_roundness, (Point{16, 24}));
         EXPECT_EQ(host.lastReadText, "vak");
         // Written back, a version-7 record is the same bytes.
-        if (version == 7)
+        if (version == 7) {
             EXPECT_EQ(StoreObject(*r), bytes);
+        }
     }
 }
 
@@ -168,8 +169,9 @@ TEST_F(DrawObjRecords, PolygonRecordsOfVersion3And7)
         EXPECT_EQ(p->PointCount(), 3);
         EXPECT_EQ(p->Capacity(), 10);
         EXPECT_EQ(p->GetHandle(3), (Point{-5, 70}));
-        if (version == 7)
+        if (version == 7) {
             EXPECT_EQ(StoreObject(*p), bytes);
+        }
     }
 }
 
@@ -217,8 +219,9 @@ TEST_F(DrawObjRecords, PictureRecordsOfVersion3And7)
         EXPECT_EQ(f->m_figuur.Data(), bmp);
         EXPECT_TRUE(f->m_figuur.IsLoaded());
         EXPECT_EQ(host.picturesRead, 1);
-        if (version == 7)
+        if (version == 7) {
             EXPECT_EQ(StoreObject(*f), bytes);
+        }
     }
 }
 

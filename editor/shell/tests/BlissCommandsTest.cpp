@@ -29,6 +29,7 @@
 #include "editor/shell/tests/EditorAppTest.h"
 #include "editor/shell/StartupTimer.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/Folders.h"
 #include "platform/base/Paths.h"
 #include "platform/settings/IniFile.h"
 #include "platform/settings/Profile.h"
@@ -283,6 +284,18 @@ TEST_F(BlissCommandsTest, TheFolderComesFromWinIniThenTheProfileThenTheDefault)
     ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_BLISS_GEBRUIKEN));
     EXPECT_TRUE(app.Sheet().m_bBlissInUse);
     EXPECT_EQ(IniFile(WinIni()).ReadString("BLISS", "BLISSPATH"), configured);
+    EXPECT_EQ(app.Profile().GetProfileString("bliss", "blisspath", ""), app.DefaultBlissFolder());
+}
+
+TEST_F(BlissCommandsTest, AKeptFolderThatIsGoneGivesWayToTheFolderUsed)
+{
+    // A folder stored by an editor started elsewhere: the library and data
+    // installed with the suite are loaded, and that folder is kept and shown.
+    Start();
+    ASSERT_TRUE(app.Profile().WriteProfileString("bliss", "blisspath", ToStoredPath(folder_ / "elders" / "bliss")).ok());
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_BLISS_GEBRUIKEN));
+    ASSERT_TRUE(app.Sheet().m_bBlissInUse);
+    EXPECT_EQ(app.DefaultBlissFolder(), ToStoredPath(SharedDataFolder()));
     EXPECT_EQ(app.Profile().GetProfileString("bliss", "blisspath", ""), app.DefaultBlissFolder());
 }
 

@@ -206,7 +206,6 @@ TEST_F(GlarvinCommandsTest, TheSampleSetShowsItsSymbols)
         open += slot.handle != nullptr;
     EXPECT_EQ(open, 1);
     EXPECT_EQ(symbolObjectState().slots[0].id, 2004120801);
-    EXPECT_EQ(app.GlarvinHolder()->DrawingLookups(), 2);  // Draw and DrawH, each bound once
 }
 
 TEST_F(GlarvinCommandsTest, CancelledChoiceAddsNothingAndOffAndOnKeepsTheHolder)

@@ -58,10 +58,16 @@ protected:
     ~CLogFileTest() override { fs::remove_all(dir); }
     std::string Read(const char* name) const
     {
-        std::ifstream in(dir / name, std::ios::binary);
+        std::ifstream in(logDir / name, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
+    }
+
+    static fs::path MadeFolder(const fs::path& p)
+    {
+        fs::create_directories(p);
+        return p;
     }
 
     static fs::path MakeDir()
@@ -76,6 +82,9 @@ protected:
     vesk::ScopedClock scope{clock};
     ScopedEnv tmpdir{"TMPDIR", dir.string()};
     ScopedEnv tmp{"TMP", std::nullopt};
+    // The log is the user's: it lives in the user's folder.
+    ScopedEnv home{"VESK_HOME", dir.string()};
+    fs::path logDir = MadeFolder(dir / "log");
 };
 
 }  // namespace
@@ -104,13 +113,13 @@ TEST_F(CLogFileTest, EntryLayoutByKind)
         {3, 0, "42 bytes", "42 bytes\r\n"},
     };
     for (const Case& c : cases) {
-        fs::remove(dir / "Zav.log");
-        fs::remove(dir / "ZavInfo.log");
+        fs::remove(logDir / "Zav.log");
+        fs::remove(logDir / "ZavInfo.log");
         CLogFile log;
         log.WriteEntry(c.kind, c.code, c.info, "Sheet.cpp", "Save", 42);
         const char* file = c.kind == 3 ? "ZavInfo.log" : "Zav.log";
         if (c.expected.empty())
-            EXPECT_FALSE(fs::exists(dir / "Zav.log")) << "code 0 writes nothing, not even a header";
+            EXPECT_FALSE(fs::exists(logDir / "Zav.log")) << "code 0 writes nothing, not even a header";
         else
             EXPECT_EQ(Read(file), "08-12-26\r\n" + c.expected) << c.kind << " " << c.code;
         EXPECT_TRUE(log.GetText().IsEmpty());
@@ -136,7 +145,7 @@ TEST_F(CLogFileTest, NewDayStartsTheFileAfresh)
                                "Eventmessage:\tUnknown Event\r\n");
 
     // A file too short to hold a date counts as another day.
-    { std::ofstream(dir / "ZavInfo.log", std::ios::binary) << "09-1"; }
+    { std::ofstream(logDir / "ZavInfo.log", std::ios::binary) << "09-1"; }
     log.WriteEntry(3, 2, "short", "", "", 0);
     EXPECT_EQ(Read("ZavInfo.log"), "09-12-26\r\nshort\r\n");
 }
@@ -149,10 +158,10 @@ TEST_F(CLogFileTest, InformationCodeOneRestartsTheFile)
     EXPECT_EQ(Read("ZavInfo.log"), "08-12-26\r\nfirst\r\nsecond\r\n");
     log.WriteEntry(3, 1, "again", "", "", 0);
     EXPECT_EQ(Read("ZavInfo.log"), "08-12-26\r\nagain\r\n");
-    EXPECT_FALSE(fs::exists(dir / "Zav.log"));
+    EXPECT_FALSE(fs::exists(logDir / "Zav.log"));
 }
 
-TEST_F(CLogFileTest, FolderFallsBackFromTmpdirToTmpToSystemToCurrent)
+TEST_F(CLogFileTest, LogLivesInTheUsersFolderWithFallbacksToTmpdirTmpSystemCurrent)
 {
     const std::string missing = (dir / "missing").string();
     const std::string current = fs::current_path().string();
@@ -161,38 +170,29 @@ TEST_F(CLogFileTest, FolderFallsBackFromTmpdirToTmpToSystemToCurrent)
     EXPECT_EQ(CLogFile::ChooseFolder({missing, "", "/tmp"}), "/tmp");
     EXPECT_EQ(CLogFile::ChooseFolder({"", (dir / "Zav.log").string() + "/x", missing}), current);
 
+    // Not the shared temporary folder, where another user's file could stand in the way.
     CLogFile log;
-    EXPECT_EQ(log.GetLogPath(1), CString((dir / "Zav.log").string()));
-    EXPECT_EQ(log.GetLogPath(3), CString((dir / "ZavInfo.log").string()));
-    {
-        // A folder that already ends in a separator gets no second one.
-        ScopedEnv slash("TMPDIR", dir.string() + "/");
-        EXPECT_EQ(log.GetLogPath(0), CString((dir / "Zav.log").string()));
-    }
+    EXPECT_EQ(log.GetLogPath(1), CString((logDir / "Zav.log").string()));
+    EXPECT_EQ(log.GetLogPath(3), CString((logDir / "ZavInfo.log").string()));
     {
         ScopedEnv unset("TMPDIR", std::nullopt);
-        ScopedEnv viaTmp("TMP", (dir / "").string());
-        EXPECT_EQ(log.GetLogPath(2), CString((dir / "Zav.log").string()));
-    }
-    {
-        ScopedEnv unset("TMPDIR", missing);
-        EXPECT_EQ(log.GetLogPath(2), "/tmp/Zav.log");
+        EXPECT_EQ(log.GetLogPath(2), CString((logDir / "Zav.log").string()));
     }
 }
 
 TEST_F(CLogFileTest, FailedWriteIsReportedOnceAndWrittenWithTheNextEntry)
 {
     // A folder in the way of the file makes both open and create fail, even as root.
-    fs::create_directory(dir / "Zav.log");
+    fs::create_directory(logDir / "Zav.log");
     CLogFile log;
     log.WriteEntry(1, ENOENT, "first", "a.cpp", "F", 1);
     log.WriteEntry(1, ENOENT, "second", "a.cpp", "F", 2);
     ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.lastText(), CString("Could not write to " + (dir / "Zav.log").string()));
+    EXPECT_EQ(boxes.lastText(), CString("Could not write to " + (logDir / "Zav.log").string()));
     EXPECT_EQ(boxes.shown()[0].type, vesk::MB_OK);
     EXPECT_NE(log.GetText().Find("first"), -1);
 
-    fs::remove(dir / "Zav.log");
+    fs::remove(logDir / "Zav.log");
     log.WriteEntry(1, ENOENT, "third", "a.cpp", "F", 3);
     const std::string text = Read("Zav.log");
     EXPECT_EQ(text.find("08-12-26\r\n"), 0u);
@@ -207,7 +207,7 @@ TEST_F(CLogFileTest, FailedWriteIsReportedOnceAndWrittenWithTheNextEntry)
 
 TEST_F(CLogFileTest, WhatIsKeptAfterFailuresIsBounded)
 {
-    fs::create_directory(dir / "Zav.log");
+    fs::create_directory(logDir / "Zav.log");
     CLogFile log;
     const CString big('x', 1000);
     for (int i = 0; i < 200; ++i)

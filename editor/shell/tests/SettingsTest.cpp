@@ -95,8 +95,9 @@ TEST_F(SettingsTest, OnlyTheExactOnWordSwitchesASettingOn)
     };
     for (const Row& r : rows) {
         (void)profile.DeleteProfileEntry(r.section, r.entry);
-        if (r.stored)
+        if (r.stored) {
             ASSERT_TRUE(profile.WriteProfileString(r.section, r.entry, r.stored).ok());
+        }
         const EditorSettings s = settings::LoadSettings(profile, hooks);
         EXPECT_EQ(s.*(r.flag), r.expected) << r.section << "/" << r.entry << " = " << (r.stored ? r.stored : "(missing)");
         (void)profile.DeleteProfileEntry(r.section, r.entry);

@@ -15,6 +15,7 @@
 #include "editor/shell/EditorIds.h"
 #include "editor/shell/tests/AppFixture.h"
 #include "editor/shell/tests/LoopbackHttpServer.h"
+#include "platform/base/Folders.h"
 #include "platform/base/MessageBox.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/WinApp.h"
@@ -250,7 +251,7 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         previous = std::filesystem::current_path();
-        // The download lands in the current folder.
+        // The download lands in the user's folder, not in the current one.
         std::filesystem::current_path(folder);
         app.server = CString(server.Base());
         app.m_nUpdateTimeoutMs = 2000;
@@ -303,7 +304,8 @@ TEST_F(UpdateCommandTest, ANewerVersionIsOfferedAndFetchedWithTheDownloadDialog)
     ASSERT_EQ(boxes.count(), 2u);
     EXPECT_EQ(boxes.shown()[0].text, "Er is een nieuwe versie van Vesk Color: 1.2.1.0.\nU gebruikt versie 1.2.0.0.\n\n"
                                      "De nieuwe versie nu ophalen?");
-    EXPECT_EQ(ReadBytes(folder / "veskcolor.zip"), archive);
+    EXPECT_EQ(ReadBytes(UserDataFolder() / "update" / "veskcolor.zip"), archive);
+    EXPECT_FALSE(std::filesystem::exists(folder / "veskcolor.zip"));
 
     // Saying no fetches nothing more.
     boxes.Answer(IDNO);

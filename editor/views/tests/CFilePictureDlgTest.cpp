@@ -71,8 +71,9 @@ TEST_F(CFilePictureDlgTest, OnlyAFileWithAnExtensionThatLoadsChangesThePreview)
         dlg.OnFileNameChange(path(c.name));
         EXPECT_EQ(dlg.Preview().IsLoaded(), c.loads);
         EXPECT_EQ(dlg.RefreshCount(), before + (c.loads ? 1 : 0));
-        if (c.loads)
+        if (c.loads) {
             EXPECT_EQ(dlg.Preview().Kind(), "BMP");
+        }
     }
     // A failed selection keeps the picture shown before.
     dlg.OnFileNameChange(path("kapot.bmp"));

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/Folders.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/Paths.h"
 #include "platform/components/Registry.h"
 #include "platform/settings/RegKey.h"
 #include "symboldb/framework/CompressedDB.h"
@@ -378,4 +380,23 @@ TEST_F(ConfigurationTest, StrictNamesImportTheLanguagesNameFile)
     LibraryLanguages().current = 0x0409;  // no names file for English here
     ASSERT_TRUE(CreateDatabaseFromIni(*cfg, "P", db, omRead));
     EXPECT_EQ(names.imported.size(), 1u);
+}
+
+TEST_F(ConfigurationTest, TheInstalledDatabasesAreReadAndPrivateOnesAreTheUsers)
+{
+    // Nothing configured: the databases installed with the suite (share/vesk
+    // of an installed tree) are read, and private databases, which the user
+    // adds to, live in the user's folder.
+    clearRegistry();
+    std::filesystem::create_directories(dir / "prefix/bin");
+    std::filesystem::create_directories(dir / "prefix/share/vesk");
+    writeFile(dir / "prefix/share/vesk/Glarvin.ini", "[Databases]\r\nCount=0\r\n");
+    SetProgramFolderForTests(dir / "prefix/bin");
+    const CString name = GetIniFileName();
+    EXPECT_EQ(name, dir.stored("prefix/share/vesk") + "/Glarvin.ini");
+    TGlarvinIniFile cfg(name);
+    EXPECT_EQ(cfg.GetBasePath(), dir.stored("prefix/share/vesk") + "/");
+    EXPECT_EQ(cfg.GetPrivatePath(), ToStoredPath(UserDataFolder() / "Private") + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(UserDataFolder() / "Private"));
+    SetProgramFolderForTests({});
 }

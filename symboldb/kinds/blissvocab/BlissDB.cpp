@@ -6,6 +6,7 @@
 #include "bliss/core/BlissData.h"
 #include "bliss/core/BlissRenderer.h"
 #include "bliss/core/BlissWords.h"
+#include "platform/base/Folders.h"
 #include "platform/base/Paths.h"
 #include "platform/components/Registry.h"
 #include "platform/gfx/DeviceContext.h"
@@ -54,7 +55,7 @@ bliss::BlissFolderSearch folderSearch()
             add(IncludeTrailingBackslash(base) + "Bliss");
         }
     }
-    search.candidates.push_back(ExecutableFolder());
+    search.candidates.push_back(SharedDataFolder());
     return search;
 }
 

@@ -176,8 +176,9 @@ bool TGlyphDB::WriteGlyphFile(TStream& file)
                 // A polygon without points still takes its one record, so that it reads back.
                 for (int first = 0; first == 0 || first < n; first += 7) {
                     std::uint8_t p[kGlyphRecord32] = {};
-                    p[0] = first == 0 ? (polygon->FillKind < 4 ? kTypeOfFill[polygon->FillKind] : grPolygonFill0)
-                                      : grPolygonMore;
+                    p[0] = first == 0 ? (polygon->FillKind < 4 ? kTypeOfFill[polygon->FillKind]
+                                                               : static_cast<std::uint8_t>(grPolygonFill0))
+                                      : static_cast<std::uint8_t>(grPolygonMore);
                     p[1] = static_cast<std::uint8_t>(n);
                     for (int k = 0; k < 7 && first + k < n; ++k) {
                         StoreLe16(p + 2 + 4 * k, polygon->Points[static_cast<size_t>(first + k)].x);

@@ -216,8 +216,9 @@ TEST(Barcode, LineStringsOfHandAssembledCases)
         code.SetTyp(c.type);
         code.SetText(c.text);
         const std::string lines = code.MakeData();
-        if (*c.lines)
+        if (*c.lines) {
             EXPECT_EQ(lines, c.lines) << code.GetTypText();
+        }
         EXPECT_EQ(code.Text(), c.textAfter) << code.GetTypText();
     }
 }

@@ -1,0 +1,48 @@
+# cmake --install <build> --prefix <P>: the programs in <P>/bin, the libraries
+# in <P>/lib, the shared sample content in <P>/share/vesk. The programs find
+# the libraries through their RPATH ($ORIGIN/../lib) and the shared content
+# from their own location (platform/base/Folders.h); what a user changes is
+# written in the user's folder, never under <P>.
+set(VESK_INSTALL_PROGRAMS VeskColor Parvex Tramlo)
+set(VESK_INSTALL_LIBRARIES vesk_base vesk_settings vesk_gfx vesk_ui vesk_comm vesk_sound vesk_components
+    Linkor Lumio Vennik Quillet32 Glarvin32)
+foreach(target IN LISTS VESK_INSTALL_PROGRAMS)
+  if(TARGET ${target})
+    install(TARGETS ${target} RUNTIME DESTINATION bin)
+  endif()
+endforeach()
+foreach(target IN LISTS VESK_INSTALL_LIBRARIES)
+  if(TARGET ${target})
+    install(TARGETS ${target} LIBRARY DESTINATION lib)
+  endif()
+endforeach()
+
+# The sample content the build writes beside the programs, laid out the same
+# way under share/vesk.
+set(bin ${CMAKE_BINARY_DIR}/bin)
+set(share share/vesk)
+foreach(folder lumiolib vennik databases gebaren)
+  install(DIRECTORY ${bin}/${folder} DESTINATION ${share} OPTIONAL)
+endforeach()
+install(FILES ${bin}/BLISS.TBL ${bin}/BLISS.SYM ${bin}/BLISS.WRD ${bin}/BLISS.FNT
+              ${bin}/Pictogrammen.dat ${bin}/Dialect.dat ${bin}/Nederlands.txt ${bin}/English.txt
+              ${bin}/Conceptnamen.txt ${bin}/Categorieen.dat ${bin}/Categorieen.cat
+        DESTINATION ${share} OPTIONAL)
+# The build's Glarvin.ini names its databases by their place in the build
+# folder; the installed one names them relative to the folder it lies in.
+install(CODE "
+  set(ini \"${bin}/Glarvin.ini\")
+  if(EXISTS \"\${ini}\")
+    file(READ \"\${ini}\" text)
+    string(REPLACE \"${bin}/\" \"\" text \"\${text}\")
+    set(target \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${share}/Glarvin.ini\")
+    message(STATUS \"Installing: \${target}\")
+    file(WRITE \"\${target}\" \"\${text}\")
+  endif()
+")
+# The sample sheet set, and the transfer tools' samples (their standard word
+# lists are read from share/vesk/woordenlijsten).
+install(DIRECTORY ${CMAKE_BINARY_DIR}/samples/voorbeeld DESTINATION ${share} OPTIONAL)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/samples/tools-voorbeeld/woordenlijsten DESTINATION ${share} OPTIONAL)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/samples/tools-voorbeeld DESTINATION ${share} OPTIONAL
+        PATTERN woordenlijsten EXCLUDE)

@@ -1,0 +1,275 @@
+// The installed editor: started from the read-only prefix it finds its
+// libraries and shared files; driven in-process with the program folder
+// taken from the prefix, the word forms it edits, the set it saves, sends
+// with its infrared table and whose table it reads back all go to the user's
+// folder, and an editor started again finds them there.
+
+#include "tests/install/InstallFixture.h"
+
+#include <QCoreApplication>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+#include <sys/wait.h>
+
+#include "editor/document/CVeskDoc.h"
+#include "editor/document/NeighbourServices.h"
+#include "editor/document/SheetSet.h"
+#include "editor/shell/CMainFrame.h"
+#include "editor/shell/CSplashWnd.h"
+#include "editor/shell/CVeskApp.h"
+#include "editor/shell/EditorIds.h"
+#include "editor/shell/StartupTimer.h"
+#include "editor/transfer/CComPoortDlg.h"
+#include "editor/transfer/CTransfer.h"
+#include "editor/transfer/TransferStrings.h"
+#include "platform/base/Clock.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/Paths.h"
+#include "platform/comm/SerialPortList.h"
+#include "platform/settings/Profile.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/DialogRunner.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/PropertySheet.h"
+#include "testing/DeviceModel.h"
+#include "testing/SerialDeviceSim.h"
+#include "testing/SimClock.h"
+#include "testing/TempSettingsHome.h"
+#include "wordforms/CAutoVPropSheet.h"
+#include "wordforms/VennikResources.h"
+
+#undef slots
+
+using namespace vesk;
+using namespace editor_ids;
+using namespace install_test;
+
+namespace {
+
+constexpr unsigned kDevicePort = 9;
+
+class InstalledApp : public CVeskApp {
+public:
+    bool InitOle() override { return true; }
+    int ProbeUsb() override { return 0; }
+    int ScreenBitsPerPixel() override { return 24; }
+};
+
+class EditorInstallTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(guard.Installed()) << "the fixture test vesk_install_prefix installs " << Prefix();
+        EnsureUiApplication();
+        SerialPortList::setScanMachine(false);
+        sim.attachAs(kDevicePort);
+    }
+
+    // Starts an installed program offscreen in the empty current folder, with
+    // this test's user folder; its process id.
+    pid_t Start(const char* program)
+    {
+        const std::string path = (Prefix() / "bin" / program).string();
+        const std::string log = (home.path() / (std::string(program) + ".log")).string();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            if (!std::freopen(log.c_str(), "w", stderr))
+                ::_exit(126);
+            ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        return child;
+    }
+    // Still running: it started, its libraries were found.
+    static bool Running(pid_t child)
+    {
+        int status = 0;
+        return ::waitpid(child, &status, WNOHANG) == 0;
+    }
+    static void Stop(pid_t child)
+    {
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+
+    void StartEditor(InstalledApp& app)
+    {
+        startup_timer::Reset();
+        CSplashWnd::Enable(false);
+        ASSERT_TRUE(app.InitInstance());
+        if (CSplashWnd* splash = CSplashWnd::Current())
+            splash->Hide();
+        Idle(app, 3);
+    }
+    static void EndEditor(InstalledApp& app)
+    {
+        for (CDocument* doc : app.AllDocuments())
+            doc->SetModifiedFlag(FALSE);
+        app.CloseAllDocuments(TRUE);
+        if (app.m_pMainWnd)
+            app.m_pMainWnd->DestroyWindow();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        startup_timer::Reset();
+    }
+    static void Idle(InstalledApp& app, int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            app.OnIdle(0);
+            app.MainFrame()->OnIdleUpdateCmdUI();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    sim::TempSettingsHome home;
+    PrefixGuard guard;
+    Profile editor{Profile::kEditorProfileName};
+    ScriptedMessageBoxes boxes;
+    DialogRunner runner;
+    sim::DeviceModel model;
+    sim::SerialDeviceSim sim{model};
+    sim::SimClock clock;
+    ScopedClock scopedClock{clock};
+};
+
+TEST_F(EditorInstallTest, TheInstalledProgramsStartAndFindTheirLibrariesAndSharedFiles)
+{
+    // Bliss, the symbol databases and the word forms switched on: the editor
+    // loads the libraries from lib and their data from share/vesk at start,
+    // and says in its settings which folders it used.
+    ASSERT_TRUE(editor.WriteProfileString("bliss", "active", "YES").ok());
+    ASSERT_TRUE(editor.WriteProfileString("glarvin", "activeCW", "YES").ok());
+    ASSERT_TRUE(editor.WriteProfileString("WoordVv", "active", "YES").ok());
+    const pid_t veskColor = Start("VeskColor");
+    // Start-up reads the word forms last; the word-form library makes its
+    // folder entry when it first looks for its files.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < deadline && Running(veskColor) &&
+           Profile("vennik").GetProfileString("file", "path", "?") == "?")
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_TRUE(Running(veskColor)) << "see " << (home.path() / "VeskColor.log");
+    Stop(veskColor);
+
+    EXPECT_EQ(editor.GetProfileString("bliss", "active"), "YES");
+    EXPECT_EQ(editor.GetProfileString("bliss", "blisspath"), ToStoredPath(Prefix() / "share" / "vesk"));
+    EXPECT_EQ(editor.GetProfileString("glarvin", "activeCW"), "YES");
+    EXPECT_EQ(editor.GetProfileString("glarvin", "glarvinpathCW"), ToStoredPath(Prefix() / "lib"));
+    EXPECT_EQ(editor.GetProfileString("WoordVv", "active"), "YES");
+
+    // The two transfer programs start and stay up with their main dialog.
+    for (const char* tool : {"Parvex", "Tramlo"}) {
+        const pid_t child = Start(tool);
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        EXPECT_TRUE(Running(child)) << tool << ", see " << (home.path() / (std::string(tool) + ".log"));
+        Stop(child);
+    }
+}
+
+TEST_F(EditorInstallTest, WordFormsAndASentSetGoToTheUsersFolderAndAreFoundAgain)
+{
+    SetProgramFolderForTests(Prefix() / "bin");
+    ASSERT_TRUE(IsInstalledLayout());
+    const fs::path user = home.path();
+    const CString share = ToStoredPath(Prefix() / "share" / "vesk");
+    const CString base = ToStoredPath(user / "bladen" / "mijnset");
+    {
+        InstalledApp app;
+        StartEditor(app);
+        CMainFrame& frame = *app.MainFrame();
+
+        // Word forms from the installed lists: a new word, and a word of the main list changed.
+        ASSERT_TRUE(frame.ExecuteCommand(ID_WOORDVV_GEBRUIKEN));
+        ASSERT_TRUE(app.Sheet().m_bWordFormsInUse);
+        runner.OnSheet([&](CPropertySheet& s) {
+            auto& sheet = dynamic_cast<CAutoVPropSheet&>(s);
+            ASSERT_TRUE(s.SetActivePage(2));
+            UserTypes(*s.GetPage(2), vennik_ids::IDC_ZN_ENKELVOUD, "Wolk");
+            UserTypes(*s.GetPage(2), vennik_ids::IDC_ZN_MEERVOUD, "wolken");
+            UserClicks(s, IDOK);
+            const int kat = sheet.WordList().Box()->FindStringExact(-1, "kat");
+            ASSERT_GE(kat, 0);
+            UserDoubleClicks(s, vennik_ids::IDC_WOORDLIJST, kat);
+            UserTypes(*s.GetPage(2), vennik_ids::IDC_ZN_VERKLEIN, "katertje");
+            UserClicks(s, ID_APPLY_NOW);
+            UserClicks(s, IDCANCEL);
+        });
+        ASSERT_TRUE(frame.ExecuteCommand(ID_WOORDVV_BEWERKEN));
+        EXPECT_TRUE(fs::exists(user / "vennik" / "vvUser.vennikinfo"));
+        EXPECT_TRUE(fs::exists(user / "vennik" / "vvMain.vennikinfo")) << "the changed main list is the user's copy";
+
+        // The installed sample set, saved as the user's own.
+        ASSERT_TRUE(app.OpenBladen(share + "/voorbeeld/voorbeeld"));
+        Idle(app, 3);
+        ASSERT_EQ(app.Sheet().m_nAantalBladen, 3);
+        fs::create_directories(user / "bladen");
+        ASSERT_TRUE(app.Bladen().SaveBladenAs(base + ".K01"));
+        EXPECT_TRUE(fs::exists(user / "bladen" / "mijnset.K01"));
+
+        // Sent to the device, with the infrared table built from the installed library.
+        runner.OnDialog(CComPoortDlg::IDD, [](CDialog& d) {
+            CComboBox* box = d.GetComboBox(CComPoortDlg::IDC_POORT);
+            ASSERT_NE(box, nullptr);
+            const int index = box->FindStringExact(-1, CString::Format("COM%u", kDevicePort));
+            ASSERT_GE(index, 0);
+            UserPicks(d, CComPoortDlg::IDC_POORT, index);
+            UserClicks(d, IDOK);
+        });
+        ASSERT_TRUE(frame.ExecuteCommand(ID_POORT_INSTELLEN));
+        const std::size_t boxesBefore = boxes.count();
+        ASSERT_TRUE(frame.ExecuteCommand(ID_ZEND_BLADEN));
+        for (int i = 0; i < 200000 && app.Transfer().Running(); ++i)
+            Idle(app, 1);
+        ASSERT_FALSE(app.Transfer().Running());
+        for (std::size_t i = boxesBefore; i < boxes.count(); ++i)
+            ADD_FAILURE() << boxes.shown()[i].text.ToUtf8();
+        {
+            std::lock_guard lock(model.mutex());
+            EXPECT_EQ(model.sheets.sheets.size(), 3u);
+        }
+        // The library's table (area 251) holds the sample set's infrared codes.
+        const auto library = model.area(251);
+        ASSERT_FALSE(library.empty()) << "the infrared table was sent";
+        EXPECT_LT(std::count(library.begin(), library.end(), 0xFF), static_cast<long>(library.size()));
+
+        // The device's table read back is kept with the set, in the user's folder.
+        const auto control = model.area(250);
+        std::string expected(0x20000, '\0');
+        std::copy(control.begin(), control.begin() + static_cast<long>(std::min(control.size(), expected.size())),
+                  expected.begin());
+        ASSERT_TRUE(frame.ExecuteCommand(ID_OPSLAAN_IR));
+        for (int i = 0; i < 200000 && app.Transfer().Running(); ++i)
+            app.TransferStep();
+        EXPECT_EQ(boxes.lastText(), TransferString(transfer_ids::IDS_IR_GELEZEN));
+        EXPECT_TRUE(ReadFile(user / "bladen" / "mijnset.ir") == expected);
+        EndEditor(app);
+    }
+    EXPECT_TRUE(runner.problems().empty());
+
+    // The editor started again finds the user's words and set.
+    {
+        InstalledApp app;
+        StartEditor(app);
+        // Word forms were left on: the start reads the user's lists.
+        ASSERT_TRUE(app.Sheet().m_bWordFormsInUse);
+        const std::vector<CString> words = app.Sheet().m_pWordList->Entries();
+        EXPECT_NE(std::find(words.begin(), words.end(), CString("wolk")), words.end());
+        IWordFormLibrary& forms = *app.Sheet().m_pWordForms;
+        ASSERT_TRUE(forms.AutovvOpenDatabase(1));
+        EXPECT_EQ(forms.AutovvGetString('Z', "kat"), "Z!%kat%katten%katertje%%%%%%");
+        EXPECT_TRUE(forms.AutovvCloseDatabase());
+        ASSERT_TRUE(app.OpenBladen(base));
+        EXPECT_EQ(app.Sheet().m_nAantalBladen, 3);
+        EndEditor(app);
+    }
+    EXPECT_NE(ReadFile(user / "vennik" / "vvMain.vennikinfo"),
+              ReadFile(Prefix() / "share" / "vesk" / "vennik" / "vvMain.vennikinfo"));
+}
+
+}  // namespace
