@@ -254,6 +254,8 @@ public:
     virtual void TransferStep();
     // Ends a running transfer through its clean-up.
     virtual void AbortTransfer();
+    // A transfer or the device information runs.
+    bool TransferBusy() const;
     // Bliss: the library's holder while Bliss is on, the two commands, and
     // where the library and its folder are looked for.
     static constexpr int kMinBlissWords = 1000;

@@ -63,7 +63,8 @@ void CVeskApp::OpenLibrarySheet(const CString& path)
 
 void CVeskApp::AbortTransfer()
 {
-    // The transfer's own clean-up closes the link and the progress dialog.
+    // The transfer's own clean-up closes the link and the progress dialog;
+    // its worker is stopped first.
     if (transfer_)
         transfer_->EndTransfer();
     sheet_.m_nTransferState = 0;

@@ -211,6 +211,8 @@ TEST_F(EditorSendTest, ReadBackWritesTheSetsIrFileAndInformationShowsTheVersions
     EXPECT_TRUE(file == table);
 
     ASSERT_TRUE(Main().ExecuteCommand(ID_INFORMATIE));
+    for (int i = 0; i < 100000 && app->Transfer().Busy(); ++i)
+        app->TransferStep();
     EXPECT_EQ(boxes.lastText().ToUtf8(),
               "Informatie over het aangesloten apparaat:\n\nVersie gewenst:\t\t1.11\nVersie aanwezig:\t\t3.12");
     EXPECT_EQ(dev.openHandles, 0);

@@ -231,6 +231,7 @@ TEST_F(TransferIrTest, UsbClockIsSetAndReadsBack)
 TEST_F(TransferIrTest, SerialInformationLeavesThePortFree)
 {
     transfer->Informatie();
+    runToEnd();
     EXPECT_EQ(boxes.lastText().ToUtf8(),
               "Informatie over het aangesloten apparaat:\n\nVersie gewenst:\t\t2.92\nVersie aanwezig:\t\t3.12");
     EXPECT_EQ(boxes.shown().back().type & vesk::MB_ICONMASK, static_cast<unsigned>(vesk::MB_ICONINFORMATION));
@@ -244,6 +245,7 @@ TEST_F(TransferIrTest, SerialInformationLeavesThePortFree)
     model.version2 = 4;
     model.version1 = 7;
     transfer->Informatie();
+    runToEnd();
     EXPECT_EQ(boxes.lastText().ToUtf8(), "Informatie over het aangesloten apparaat:\n\nVersie aanwezig:\t\t4.07");
 }
 

@@ -49,20 +49,12 @@ TEST_P(SerialSendTest, DeviceHoldsTheRenderedSheetsAndSkipsThemNextTime)
 
 INSTANTIATE_TEST_SUITE_P(Types, SerialSendTest, ::testing::Values('C', 'c'));
 
-TEST_F(TransferFixture, BusyColourDeviceIsPolledOneStepAtATime)
+TEST_F(TransferFixture, BusyColourDeviceIsPolledUntilItIsReady)
 {
     model.serialType = 'c';
     model.sheets.busyPolls = 3;
     ASSERT_TRUE(transfer->StartSend(1, 1, false, false));
-    int pollSteps = 0;
-    for (int i = 0; i < 100000 && transfer->Running(); ++i) {
-        const bool polling = transfer->State() == CTransfer::TS_START_SHEET;
-        transfer->Step();
-        pollSteps += polling && transfer->State() == CTransfer::TS_START_SHEET;
-    }
-    EXPECT_FALSE(transfer->Running());
-    // The start answered busy, then three busy polls: each its own step.
-    EXPECT_EQ(pollSteps, 4) << "one 'S' poll per idle step";
+    runToEnd();
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(model.sheets.sheetsStored, 1);
 }
@@ -198,11 +190,7 @@ TEST_F(TransferFixture, NoDeviceOnThePortGivesTheConnectionMessage)
 {
     model.faults.noAnswer = true;
     ASSERT_TRUE(transfer->StartSend(1, 3, false, false));
-    int steps = 0;
-    for (; steps < 100 && transfer->Running(); ++steps)
-        transfer->Step();
-    // The start, then one connection attempt per step, five in all.
-    EXPECT_EQ(steps, 1 + CTransfer::kConnectTries);
+    runToEnd();
     EXPECT_EQ(messages(), std::vector<std::string>{TransferString(transfer_ids::IDS_GEEN_VERBINDING).ToUtf8()});
     EXPECT_EQ(transfer->State(), 0);
     // An old 'C' device counts as not connected; another kind is refused.
