@@ -165,6 +165,9 @@ public:
     virtual vesk::CString UpdateServer();
     virtual std::filesystem::path ProgramFile();
     int m_nUpdateTimeoutMs = 15000;
+    // A version check is under way (its waits keep the menus going).
+    bool m_bUpdateChecking = false;
+    void checkForNewVersion();
 
     // --- further commands
     void OnToggleFileVersion();
@@ -278,6 +281,7 @@ public:
 
     // --- the library box in idle time (CVeskAppLibraryBox.cpp)
     void KeepLibraryBox();
+    void keepLibraryCombo();
     // Closes every library sheet, without asking (they are never changed).
     void CloseLibraryDocuments();
     // Opens the library sheet of that name from the library folder, if it is there.

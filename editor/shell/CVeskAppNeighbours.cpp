@@ -11,6 +11,7 @@
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
+#include "editor/transfer/CIrBibliothekenDlg.h"
 #include "editor/transfer/CTransfer.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/DocTemplate.h"
@@ -23,7 +24,9 @@ int CVeskApp::ProbeUsb() { return usb_ ? usb_->FindUsb() : 0; }
 
 int CVeskApp::ScreenBitsPerPixel() { return vesk::ScreenBitsPerPixel(); }
 
-bool CVeskApp::CheckIrInstalled() { return IrLibraryInstalled(); }
+// The same files the "IR bibliotheken" command looks for, so the command's
+// menu item and the start-up message agree.
+bool CVeskApp::CheckIrInstalled() { return CIrBibliothekenDlg().CheckInstalled(); }
 
 bool CVeskApp::DetermineComPort(unsigned& port)
 {

@@ -222,25 +222,21 @@ TEST(LinkMessages, EveryResultHasItsMessage)
 
 namespace {
 
-// The 8.5 s a 'C' device takes to store a sheet pass in short steps: no
-// step holds the windows for long, and the wait is still kept in full.
-TEST_F(TransferFixture, TheDeviceStoresTheSheetWhileTheWindowsAnswer)
+// The 8.5 s a 'C' device takes to store a sheet are kept in full (the
+// windows answering meanwhile is TransferResponsiveTest's).
+TEST_F(TransferFixture, TheDeviceStoresTheSheetForItsWholePause)
 {
     ASSERT_TRUE(transfer->StartSend(1, 1, false, false));
-    std::int64_t longest = 0, storing = 0;
+    std::int64_t storing = 0;
     for (int i = 0; i < 100000 && transfer->Running(); ++i) {
         const bool waiting = transfer->State() == CTransfer::TS_SEND_DATA;
         const std::int64_t before = clock.monotonicMs();
         transfer->Step();
-        const std::int64_t took = clock.monotonicMs() - before;
-        longest = std::max(longest, took);
-        if (waiting)
-            storing += took;
+        if (waiting && transfer->State() == CTransfer::TS_SEND_DATA)
+            storing += clock.monotonicMs() - before;
     }
     EXPECT_FALSE(transfer->Running());
     EXPECT_GE(storing, 8500);
-    // The longest step is the device's checksum dialogue (1.5 s of it a pause).
-    EXPECT_LE(longest, 2000);
     EXPECT_TRUE(messages().empty());
 }
 
