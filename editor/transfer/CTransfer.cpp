@@ -426,6 +426,8 @@ void CTransfer::EndTransfer()
 
 void CTransfer::endTransfer()
 {
+    // The compressors read and write the transfer's buffers until they end.
+    (void)streams_.Wait();
     state_ = TS_IDLE;
     alwaysSheets_ = alwaysControl_ = false;
     deviceType_ = 0;
@@ -579,8 +581,6 @@ void CTransfer::stepNextSheet()
     // window only while the image is drawn, below.
     state_ = TS_RENDER;
     deviceSum_ = 0;
-    if (deviceType_ == kDevice99)
-        deviceSum_ = areaChecksum(n);
     status(TransferString(IDS_VERZEND_BEELD) + CString::Format("%d", n));
 
     // The image is drawn straight off screen, whether or not the sheet's
@@ -609,7 +609,20 @@ void CTransfer::stepNextSheet()
     if (!drawn) {
         log("Blad kon niet worden getekend voor het apparaat", "CTransfer::stepNextSheet", __LINE__);
         fail(IDS_BLADEN_NIET_VERZONDEN);
+        return;
     }
+    // Both streams are made while the device is asked for its checksum (it
+    // pauses for half a second or more before it answers); a sheet the device
+    // already holds only cost the machine some time.
+    std::uint8_t* cimage = host_.Buffer(4);
+    std::uint8_t* cdata = host_.Buffer(5);
+    if (cimage && cdata)
+        streams_.Start(host_.Buffer(1), static_cast<std::uint32_t>(sheet_image::ImageBytes(type)), host_.Buffer(2),
+                       CVeskDoc::kDataBlockSize, cimage, kImageBuffer - kBlockSlack, cdata,
+                       kDataBuffer - kBlockSlack, type == kDevice99);
+    // A colour device is asked here, a 'C' device when the sums are compared.
+    if (deviceType_ == kDevice99)
+        deviceSum_ = areaChecksum(n);
 }
 
 void CTransfer::stepCompare()
@@ -626,6 +639,8 @@ void CTransfer::stepCompare()
         sum &= 0xFFFF;
     }
     if (!alwaysSheets_ && deviceSum_ == sum) {
+        // The next sheet is drawn into the same buffers.
+        (void)streams_.Wait();
         resetBars();
         ++done_;
         totalBar();
@@ -639,7 +654,6 @@ void CTransfer::stepCompare()
 void CTransfer::stepStartSheet()
 {
     const int type = deviceType_;
-    const bool longHeader = type == kDevice99;
     const int n = sheetNumber_;
     if (pollsLeft_ > 0) {
         // A busy device is polled once per step, so the windows keep
@@ -660,12 +674,11 @@ void CTransfer::stepStartSheet()
         fail(IDS_BLADEN_NIET_VERZONDEN);
         return;
     }
-    imageSize_ = zip_.Compress(host_.Buffer(1), static_cast<std::uint32_t>(sheet_image::ImageBytes(type)), cimage,
-                               kImageBuffer - kBlockSlack, longHeader);
-    if (imageSize_ >= 0)
-        dataSize_ = zip_.Compress(host_.Buffer(2), CVeskDoc::kDataBlockSize, cdata, kDataBuffer - kBlockSlack, longHeader);
-    if (imageSize_ < 0 || dataSize_ < 0) {
-        log(CString::FromUtf8(zip_.LastError()), "CTransfer::stepStartSheet", __LINE__);
+    const SheetStreams::Sizes sizes = streams_.Started() ? streams_.Wait() : SheetStreams::Sizes{};
+    imageSize_ = sizes.image;
+    dataSize_ = sizes.data;
+    if (!sizes.ok()) {
+        log(CString::FromUtf8(streams_.LastError()), "CTransfer::stepStartSheet", __LINE__);
         fail(IDS_BLADEN_NIET_VERZONDEN);
         return;
     }

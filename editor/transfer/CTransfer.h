@@ -27,6 +27,7 @@
 
 #include "editor/transfer/CDllZip.h"
 #include "editor/transfer/CTramloDlg.h"
+#include "editor/transfer/SheetStreams.h"
 
 class CCom;
 class CComPort;
@@ -106,7 +107,7 @@ public:
     int ImageTotal() const { return imageTotal_; }
     int DataTotal() const { return dataTotal_; }
     // The sheets and tables counted as sent in the last transfer.
-    int DoneCount() const { return doneShown_; }
+    int DoneCount() const { return doneShown_.load(); }
     bool UsesUsb() const { return usbCount_.load() > 0; }
 
 private:
@@ -164,7 +165,9 @@ private:
     std::unique_ptr<CCom> com_;
     std::unique_ptr<IIrTable> ir_;
     CTramloDlg dialog_;
-    CDllZip zip_;
+    // The current sheet's streams, compressed while the device is asked for
+    // its checksum.
+    SheetStreams streams_;
 
     std::thread::id guiThread_;
     std::thread worker_;
@@ -179,7 +182,7 @@ private:
     std::atomic<int> state_{TS_IDLE};
     vesk::CWnd* dialogOwner_ = nullptr;
     bool waitCursor_ = false;
-    int doneShown_ = 0;
+    std::atomic<int> doneShown_{0};  // read by the window while the worker counts
     int deviceType_ = 0;
     int firmware_ = 0;
 
