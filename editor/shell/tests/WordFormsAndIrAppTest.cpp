@@ -77,7 +77,7 @@ protected:
         std::filesystem::remove_all(root_);
         for (const char* d : {"set", "vennik", "lumiolib"})
             std::filesystem::create_directories(root_ / d);
-        Profile(Profile::kEditorProfileName).DeleteProfileSection("WoordVv");
+        (void)Profile(Profile::kEditorProfileName).DeleteProfileSection("WoordVv");
         (void)Profile("vennik").WriteProfileString("file", "path", ToStoredPath(root_ / "vennik"));
         (void)Profile("lumio").WriteProfileString("ir", "path", ToStoredPath(root_ / "lumiolib"));
         Write("vennik/vvMain.vennikinfo", "00004098\r\n" + wordform_test::Scramble("000002\r\n"
