@@ -62,7 +62,19 @@ protected:
             ++run.turns;
         }
         run.total = std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - start);
+        RecordProperty("longest_gap_ms", static_cast<int>(run.longestGap.count()));
+        RecordProperty("turns", run.turns);
         return run;
+    }
+
+    void SetUp() override
+    {
+        TransferFixture::SetUp();
+        // In the editor the windows have loaded their fonts long before a
+        // send; here the progress dialog is the first window of the program.
+        transfer->ProgressDialog().Start();
+        QCoreApplication::processEvents();
+        transfer->ProgressDialog().Stop();
     }
 
     FastRealClock fast;
