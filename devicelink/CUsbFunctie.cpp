@@ -550,6 +550,7 @@ int CUsbFunctie::WriteClock(char* data, int device)
 
 int CUsbFunctie::WritePage(char* data, int sheet, int kind, int length, int device)
 {
+    lastBulkWrite_ = -1;
     Session s(device, Session::Full);
     if (!s.ready())
         return 0;
@@ -558,7 +559,7 @@ int CUsbFunctie::WritePage(char* data, int sheet, int kind, int length, int devi
     if (kind != 2) {
         if (!data || length < 0 || !s.requestStatus(2, kAnnounce, 1, 2))
             return 0;
-        s.bulkWrite(data, length);
+        lastBulkWrite_ = s.bulkWrite(data, length);
         s.clearHaltOut();
         r = s.request(66, kind, sheet, reply);
     } else {

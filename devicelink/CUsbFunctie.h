@@ -42,6 +42,10 @@ public:
     int WriteClock(char* data, int device);
     // Reply byte 0 of the page command (0 to 255); negative when it failed.
     int WritePage(char* data, int sheet, int kind, int length, int device);
+    // What the bulk write of the last WritePage moved: the byte count, or a
+    // negative error (a time-out). The device answers the page command even
+    // when the data did not reach it, so callers check this as well.
+    int LastBulkWrite() const { return lastBulkWrite_; }
     int BulkInSync(int device);
     static unsigned ChecksumBlok(char* data, int count);
 
@@ -58,4 +62,5 @@ public:
 
 private:
     int pollCounter_ = 0;
+    int lastBulkWrite_ = 0;
 };

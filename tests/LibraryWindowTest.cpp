@@ -65,9 +65,12 @@ protected:
         CComboBox* combo = app_.m_pLibraryBar->Combo();
         const int index = combo->FindStringExact(-1, CString(name));
         EXPECT_GT(index, 0) << name << " is offered in the library box";
-        combo->SetCurSel(index);
+        combo->ShowDropDown(TRUE);
         Settle();
-        EXPECT_EQ(combo->GetCurSel(), 0) << "the box shows its title again";
+        combo->SetCurSel(combo->FindStringExact(-1, CString(name)));
+        combo->ShowDropDown(FALSE);
+        Settle();
+        EXPECT_EQ(combo->GetLBText(combo->GetCurSel()), CString(name)) << "the box shows the library chosen";
         const auto& docs = app_.LibraryTemplate()->Documents();
         if (docs.empty())
             return nullptr;

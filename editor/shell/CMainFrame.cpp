@@ -122,11 +122,11 @@ void CMainFrame::OnClose()
     if (app) {
         // Closing under a running transfer would pull the documents and the
         // open link away from the state machine: the transfer ends first.
-        if (app->Sheet().m_nTransferState != 0) {
+        if (app->Sheet().m_nTransferState != 0 || app->TransferBusy()) {
             if (AfxMessageBox(IDS_BUSY_TRANSFER, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
                 return;
             app->AbortTransfer();
-            if (app->Sheet().m_nTransferState != 0)
+            if (app->Sheet().m_nTransferState != 0 || app->TransferBusy())
                 return;
         }
         if (app->Sheet().m_nAantalBladen != 0) {

@@ -389,7 +389,7 @@ BOOL CVeskApp::OnIdle(LONG lCount)
     KeepLibraryBox();
     if (viewState_.m_fields != shownSelection_)
         ShowSelectionInFields();
-    if (lCount >= 0 && sheet_.m_nTransferState != 0) {
+    if (lCount >= 0 && (sheet_.m_nTransferState != 0 || TransferBusy())) {
         TransferStep();
         more = TRUE;
     }

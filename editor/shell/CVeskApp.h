@@ -165,6 +165,9 @@ public:
     virtual vesk::CString UpdateServer();
     virtual std::filesystem::path ProgramFile();
     int m_nUpdateTimeoutMs = 15000;
+    // A version check is under way (its waits keep the menus going).
+    bool m_bUpdateChecking = false;
+    void checkForNewVersion();
 
     // --- further commands
     void OnToggleFileVersion();
@@ -254,6 +257,8 @@ public:
     virtual void TransferStep();
     // Ends a running transfer through its clean-up.
     virtual void AbortTransfer();
+    // A transfer or the device information runs.
+    bool TransferBusy() const;
     // Bliss: the library's holder while Bliss is on, the two commands, and
     // where the library and its folder are looked for.
     static constexpr int kMinBlissWords = 1000;
@@ -276,6 +281,7 @@ public:
 
     // --- the library box in idle time (CVeskAppLibraryBox.cpp)
     void KeepLibraryBox();
+    void keepLibraryCombo();
     // Closes every library sheet, without asking (they are never changed).
     void CloseLibraryDocuments();
     // Opens the library sheet of that name from the library folder, if it is there.

@@ -17,6 +17,13 @@ using namespace editor_ids;
 
 void CVeskApp::KeepLibraryBox()
 {
+    keepLibraryCombo();
+    // Whatever happened to the box, the file kinds are the current ones again.
+    sheet_.m_nFileVersion = sheet_.m_nLibraryFileVersion = SheetApp::kCurrentFileVersion;
+}
+
+void CVeskApp::keepLibraryCombo()
+{
     // The first idle call comes before the main frame and its box exist.
     CComboBox* combo = m_pLibraryBar ? m_pLibraryBar->Combo() : nullptr;
     if (!combo)
@@ -36,25 +43,25 @@ void CVeskApp::KeepLibraryBox()
         }
         return;
     }
-    const bool justClosed = m_bLibraryDropped;
+    // Only the moment the list closes counts: a selection that stays in the
+    // box is not opened again on every idle call.
+    if (!m_bLibraryDropped)
+        return;
     m_bLibraryDropped = false;
     const int sel = combo->GetCurSel();
     if (sel < 0) {
-        if (justClosed)
-            SetLibraryComboTitle();
+        SetLibraryComboTitle();
         return;
     }
     const CString text = combo->GetLBText(sel);
     if (text.GetLength() <= 1 || text == title)
         return;
+    // The box goes on showing the library chosen.
     sheet_.m_bLibrarySwitch = true;
     m_strChosenLibrary = text;
     CloseLibraryDocuments();
     OpenLibrary(text);
     sheet_.m_bLibrarySwitch = false;
-    sheet_.m_nFileVersion = sheet_.m_nLibraryFileVersion = SheetApp::kCurrentFileVersion;
-    // The box shows its title again, so the choice is not taken twice.
-    SetLibraryComboTitle();
 }
 
 void CVeskApp::CloseLibraryDocuments()

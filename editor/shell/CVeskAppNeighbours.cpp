@@ -10,6 +10,7 @@
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
+#include "editor/transfer/CIrBibliothekenDlg.h"
 #include "editor/transfer/CTransfer.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/DocTemplate.h"
@@ -22,7 +23,9 @@ int CVeskApp::ProbeUsb() { return usb_ ? usb_->FindUsb() : 0; }
 
 int CVeskApp::ScreenBitsPerPixel() { return vesk::ScreenBitsPerPixel(); }
 
-bool CVeskApp::CheckIrInstalled() { return IrLibraryInstalled(); }
+// The same files the "IR bibliotheken" command looks for, so the command's
+// menu item and the start-up message agree.
+bool CVeskApp::CheckIrInstalled() { return CIrBibliothekenDlg().CheckInstalled(); }
 
 bool CVeskApp::DetermineComPort(unsigned& port)
 {
@@ -62,7 +65,8 @@ void CVeskApp::OpenLibrarySheet(const CString& path)
 
 void CVeskApp::AbortTransfer()
 {
-    // The transfer's own clean-up closes the link and the progress dialog.
+    // The transfer's own clean-up closes the link and the progress dialog;
+    // its worker is stopped first.
     if (transfer_)
         transfer_->EndTransfer();
     sheet_.m_nTransferState = 0;

@@ -79,8 +79,12 @@ CTransfer& CVeskApp::Transfer()
         transferHost_ = std::make_unique<AppTransferHost>(*this);
         transfer_ = std::make_unique<CTransfer>(*transferHost_, *comPort_, *usb_, m_nComPort);
     }
+    // The progress dialog stays in front of the main window.
+    transfer_->SetDialogOwner(m_pMainWnd);
     return *transfer_;
 }
+
+bool CVeskApp::TransferBusy() const { return transfer_ && transfer_->Busy(); }
 
 std::unique_ptr<IIrTable> CVeskApp::CreateIrTable() { return std::make_unique<LumioIrTable>(); }
 
@@ -149,8 +153,9 @@ void CVeskApp::OnInformatie() { Transfer().Informatie(); }
 
 void CVeskApp::OnComPoort()
 {
-    // With the device on USB the serial port plays no part.
-    if (usb_->FindUsb() > 0)
+    // With the device on USB the serial port plays no part. While a transfer
+    // has the link its worker owns the USB side: the transfer knows the link.
+    if (TransferBusy() ? Transfer().UsesUsb() : usb_->FindUsb() > 0)
         return;
     const vesk::Profile& profile = Profile();
     const int stored = profile.GetProfileInt("Computer", "com", 0);
@@ -181,7 +186,7 @@ void CVeskApp::OnIrBibliotheken()
 
 void CVeskApp::MapTransferCommands()
 {
-    const auto idle = [this] { return sheet_.m_nTransferState == 0; };
+    const auto idle = [this] { return sheet_.m_nTransferState == 0 && !TransferBusy(); };
     MapCommand(ID_ZEND_BLADEN, [this] { OnZendBladen(); });
     MapCommand(ID_ZEND_SELECTIEF, [this] { OnZendBladenSelectief(); });
     for (UINT id : {ID_ZEND_BLADEN, ID_ZEND_SELECTIEF, ID_OPSLAAN_IR})

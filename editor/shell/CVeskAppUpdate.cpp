@@ -9,11 +9,48 @@
 #include "editor/shell/CUpdate.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
+#include "platform/ui/CommandUi.h"
 #include "platform/base/MessageBox.h"
 #include "platform/settings/Profile.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/InternetSession.h"
+#include "platform/ui/Resources.h"
 
 using namespace vesk;
+
+namespace {
+
+// The small window shown while the server is asked: its button (or the
+// close box, or Escape) stops the question at once.
+class CUpdateCheckDlg : public CDialog {
+public:
+    enum : UINT { IDD = 259, IDC_TEXT = 560 };
+    CUpdateCheckDlg(CInternetSession& session, CWnd* parent) : CDialog(IDD, parent), session_(session)
+    {
+        if (!FindDialogResource(IDD)) {
+            DialogTemplate t;
+            t.caption = "Controleren op nieuwe versie";
+            t.cx = 170;
+            t.cy = 52;
+            t.controls = {
+                {IDC_TEXT, ControlKind::Static, "De versie op de server wordt opgevraagd...", 7, 9, 156, 10, 0},
+                {IDCANCEL, ControlKind::DefPushButton, "Stoppen", 60, 31, 50, 14, WS_TABSTOP},
+            };
+            AppResources().AddDialog(IDD, t);
+        }
+    }
+    void OnCancel() override
+    {
+        session_.Cancel();
+        DestroyWindow();
+    }
+
+private:
+    CInternetSession& session_;
+};
+
+}  // namespace
 
 CString CVeskApp::UpdateServer()
 {
@@ -28,6 +65,17 @@ std::filesystem::path CVeskApp::ProgramFile()
 
 void CVeskApp::OnNieuweVersie()
 {
+    // The waits below keep the windows going, menus included: one check at
+    // a time.
+    if (m_bUpdateChecking)
+        return;
+    m_bUpdateChecking = true;
+    checkForNewVersion();
+    m_bUpdateChecking = false;
+}
+
+void CVeskApp::checkForNewVersion()
+{
     const std::optional<ProgramVersion> mine = CUpdate::ReadProgramVersion(ProgramFile());
     if (!mine) {
         AfxMessageBox(CString::FromUtf8("De versie van dit programma kan niet worden gelezen, dus er kan niet worden "
@@ -41,11 +89,19 @@ void CVeskApp::OnNieuweVersie()
     CString offered;
     CUpdate::VersionCheck check;
     {
+        CUpdateCheckDlg busy(session, m_pMainFrame);
+        busy.Create(CUpdateCheckDlg::IDD, m_pMainFrame);
+        busy.ShowWindow(SW_SHOW);
         CWaitCursor wait;
         check = CUpdate::CheckVersion(session, server, *mine, &offered);
+        if (busy.GetSafeHwnd())
+            busy.DestroyWindow();
     }
     switch (check) {
     case CUpdate::VersionCheck::Failed:
+        // Stopped by the user: nothing more to say.
+        if (session.GetFailure().kind == HttpFailure::Cancelled)
+            return;
         AfxMessageBox(CDownloadDlg::FailureText(session.GetFailure()), MB_OK | MB_ICONEXCLAMATION);
         return;
     case CUpdate::VersionCheck::NotNewer:
@@ -69,5 +125,5 @@ void CVeskApp::OnNieuweVersie()
 void CVeskApp::MapUpdateCommands()
 {
     MapCommand(editor_ids::ID_NIEUWE_VERSIE, [this] { OnNieuweVersie(); });
-    MapUpdate(editor_ids::ID_NIEUWE_VERSIE, [](CCmdUI* ui) { ui->Enable(); });
+    MapUpdate(editor_ids::ID_NIEUWE_VERSIE, [this](CCmdUI* ui) { ui->Enable(!m_bUpdateChecking); });
 }

@@ -4,6 +4,7 @@
 
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/WinApp.h"
 
 using namespace vesk;
 
@@ -41,12 +42,14 @@ void CTramloDlg::RegisterTemplate()
 
 CTramloDlg::CTramloDlg(CWnd* parent) : CDialog(IDD, parent) {}
 
-void CTramloDlg::Start()
+void CTramloDlg::Start(CWnd* owner)
 {
     lastPercent_ = 0;
     RegisterTemplate();
+    if (!owner)
+        owner = AfxGetMainWnd();
     if (!IsOpen())
-        Create(IDD, nullptr);
+        Create(IDD, owner);
     ShowWindow(SW_SHOW);
 }
 

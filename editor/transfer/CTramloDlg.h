@@ -23,8 +23,10 @@ public:
 
     explicit CTramloDlg(vesk::CWnd* parent = nullptr);
 
-    // Creates and shows the window.
-    void Start();
+    // Creates and shows the window, owned by owner (the main window when
+    // none is given), so that it stays in front of the editor's windows and
+    // comes back in front with them after the user was elsewhere.
+    void Start(vesk::CWnd* owner = nullptr);
     // Closes the window (the object stays for the next transfer).
     void Stop();
     bool IsOpen() const { return GetSafeHwnd() != nullptr; }

@@ -1,6 +1,7 @@
 #include "CTransfer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -41,8 +42,9 @@ constexpr std::size_t kBlockSlack = 16;
 constexpr std::size_t kImageBuffer = 0x96000;
 constexpr std::size_t kDataBuffer = 0x15000;
 constexpr std::size_t kIrBuffer = 0x40000;
-// A wait for the device is slept in pieces this long, one per step.
-constexpr std::int64_t kWaitStepMs = 200;
+// A wait for the device is slept in pieces this long, one per step, so that
+// a stop request is seen soon.
+constexpr std::int64_t kWaitStepMs = 50;
 
 std::uint32_t byteSum(const std::uint8_t* p, std::size_t n)
 {
@@ -68,22 +70,147 @@ CString formatId(unsigned id, ...)
 }  // namespace
 
 CTransfer::CTransfer(ITransferHost& host, CComPort& ports, CUsbFunctie& usb, unsigned& portNumber)
-    : host_(host), ports_(ports), usb_(usb), portNumber_(portNumber)
+    : host_(host), ports_(ports), usb_(usb), portNumber_(portNumber), guiThread_(std::this_thread::get_id())
 {
     RegisterTransferStrings();
 }
 
 CTransfer::~CTransfer()
 {
-    // The program is going away: let go of what the transfer holds, without
-    // calling back into an application that is being taken down.
+    // The program is going away: the worker stops without calling back into
+    // an application that is being taken down, then the transfer lets go of
+    // what it holds.
+    {
+        std::lock_guard lock(mutex_);
+        dying_ = true;
+    }
+    cancel_ = true;
+    cv_.notify_all();
+    if (worker_.joinable())
+        worker_.join();
     if (ir_ && sheetApp().m_pIrTable == ir_.get())
         sheetApp().m_pIrTable = nullptr;
     com_.reset();
     dialog_.Stop();
 }
 
-int CTransfer::State() const { return sheetApp().m_nTransferState; }
+// --- the worker ------------------------------------------------------------------
+
+namespace {
+// How long one idle call waits for the worker to hand something over: short,
+// so that the window's events come first.
+constexpr int kServeWaitMs = 5;
+}  // namespace
+
+void CTransfer::onGui(const std::function<void()>& f)
+{
+    if (std::this_thread::get_id() == guiThread_) {
+        f();
+        return;
+    }
+    std::unique_lock lock(mutex_);
+    if (dying_)
+        return;
+    guiCall_ = &f;
+    cv_.notify_all();
+    cv_.wait(lock, [this] { return guiCall_ == nullptr || dying_; });
+}
+
+bool CTransfer::serveGui(int waitMs)
+{
+    std::unique_lock lock(mutex_);
+    cv_.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return guiCall_ != nullptr || !workerRunning_; });
+    if (!guiCall_)
+        return false;
+    const std::function<void()>* f = guiCall_;
+    lock.unlock();
+    serving_ = true;
+    (*f)();
+    serving_ = false;
+    lock.lock();
+    guiCall_ = nullptr;
+    cv_.notify_all();
+    return true;
+}
+
+void CTransfer::startWorker(std::function<void()> job)
+{
+    reapWorker();
+    if (worker_.joinable())
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        workerRunning_ = true;
+    }
+    cancel_ = false;
+    workerActive_ = true;
+    worker_ = std::thread([this, job = std::move(job)] {
+        job();
+        std::lock_guard lock(mutex_);
+        workerRunning_ = false;
+        cv_.notify_all();
+    });
+}
+
+void CTransfer::reapWorker()
+{
+    if (!worker_.joinable())
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        if (workerRunning_)
+            return;
+    }
+    worker_.join();
+    sheetApp().m_nTransferState = state_.load();
+    workerActive_ = false;
+}
+
+void CTransfer::stopWorker()
+{
+    cancel_ = true;
+    while (worker_.joinable()) {
+        serveGui(kServeWaitMs);
+        reapWorker();
+    }
+    cancel_ = false;
+}
+
+void CTransfer::runSteps()
+{
+    while (state_.load() != TS_IDLE) {
+        if (cancelled()) {
+            endTransfer();
+            return;
+        }
+        stepOnce();
+    }
+}
+
+void CTransfer::setState(int state)
+{
+    state_ = state;
+    onGui([state] { sheetApp().m_nTransferState = state; });
+}
+
+void CTransfer::publishDevice()
+{
+    const int type = deviceType_, firmware = firmware_;
+    onGui([type, firmware] {
+        sheetApp().m_nDeviceType = type;
+        sheetApp().m_nFirmware = firmware;
+    });
+}
+
+void CTransfer::message(const CString& text, unsigned icon)
+{
+    onGui([&text, icon] { vesk::AfxMessageBox(text, icon); });
+}
+
+void CTransfer::log(const CString& text, const char* function, int line)
+{
+    onGui([&] { host_.WriteLog(text, function, line); });
+}
 
 unsigned CTransfer::LinkMessage(unsigned r)
 {
@@ -106,122 +233,158 @@ unsigned CTransfer::LinkMessage(unsigned r)
 void CTransfer::status(const CString& text)
 {
     statusText_ = text;
-    dialog_.SetStatusText(text);
+    onGui([this, &text] { dialog_.SetStatusText(text); });
 }
 
 void CTransfer::status(unsigned id) { status(TransferString(id)); }
 
-void CTransfer::totalBar() { dialog_.SetProgress(4, done_, last_ - first_ + 1 + extra_); }
+void CTransfer::bar(int which, int position, int maximum)
+{
+    onGui([this, which, position, maximum] { dialog_.SetProgress(which, position, maximum); });
+}
+
+void CTransfer::resetBars() { bar(0, 0, 100); }
+
+void CTransfer::totalBar()
+{
+    doneShown_ = done_;
+    bar(4, done_, last_ - first_ + 1 + extra_);
+}
 
 bool CTransfer::StartSend(int first, int last, bool alwaysSheets, bool alwaysControl)
 {
     const int count = static_cast<int>(host_.Sheets().size());
     // A range outside the open sheets would connect to nothing and leave the
     // device type unknown for the rest of the send.
-    if (Running() || count == 0 || first < 1 || last > count || first > last)
+    if (Busy() || count == 0 || first < 1 || last > count || first > last)
         return false;
     first_ = first;
     last_ = last;
     partial_ = !(first == 1 && last == count);
     alwaysSheets_ = alwaysSheets;
     alwaysControl_ = alwaysControl;
-    sheetApp().m_nTransferState = TS_START;
+    doneShown_ = 0;
+    setState(TS_START);
     return true;
 }
 
 void CTransfer::StartReadBack()
 {
-    if (!Running())
-        sheetApp().m_nTransferState = TS_READ_IR_START;
+    if (!Busy())
+        setState(TS_READ_IR_START);
 }
 
 bool CTransfer::Step()
 {
-    if (waitUntilMs_ > 0 && Running()) {
+    // A call the worker hands over may open a box whose own loop gets here
+    // again: nothing more is served until it has ended.
+    if (serving_)
+        return Busy();
+    reapWorker();
+    if (!worker_.joinable()) {
+        if (State() == TS_IDLE)
+            return false;
+        startWorker([this] { runSteps(); });
+    }
+    serveGui(kServeWaitMs);
+    reapWorker();
+    return Busy();
+}
+
+void CTransfer::stepOnce()
+{
+    if (waitUntilMs_ > 0) {
         const std::int64_t now = vesk::clock().monotonicMs();
         if (now < waitUntilMs_) {
-            vesk::CWaitCursor wait;
             sleepMs(static_cast<int>(std::min<std::int64_t>(kWaitStepMs, waitUntilMs_ - now)));
-            return true;
+            return;
         }
     }
     waitUntilMs_ = 0;
-    if (finishing_ && Running()) {
+    if (finishing_ && State() != TS_IDLE) {
         const Closing closing = *finishing_;
         finishing_.reset();
         if (closing == Closing::ControlEqualPause)
             finish(Closing::ControlEqual);
         else
             completeFinish(closing);
-        return true;
+        return;
     }
     switch (State()) {
     case TS_START:
         stepStart();
-        return true;
+        return;
     case TS_NEXT_SHEET:
         stepNextSheet();
-        return true;
+        return;
     case TS_COMPARE_SHEET:
         stepCompare();
-        return true;
+        return;
     case TS_START_SHEET:
         stepStartSheet();
-        return true;
+        return;
     case TS_SEND_IMAGE:
         stepSendStream(true);
-        return true;
+        return;
     case TS_SEND_DATA:
         stepSendStream(false);
-        return true;
+        return;
     case TS_IR_LIBRARY_START:
         stepIrStart(true);
-        return true;
+        return;
     case TS_IR_LIBRARY_BLOCKS:
         stepIrBlocks(true);
-        return true;
+        return;
     case TS_IR_CONTROL_START:
         stepIrStart(false);
-        return true;
+        return;
     case TS_IR_CONTROL_BLOCKS:
         stepIrBlocks(false);
-        return true;
+        return;
     case TS_READ_IR_START:
         stepReadStart();
-        return true;
+        return;
     case TS_READ_IR_HANDSHAKE:
         stepReadHandshake();
-        return true;
+        return;
     case TS_READ_IR_BLOCKS:
         stepReadBlocks();
-        return true;
+        return;
     case TS_RENDER:
         // Rendering is a direct call inside state 2; a transfer found here
         // was interrupted and cannot go on.
         fail(IDS_BLADEN_NIET_VERZONDEN);
-        return true;
+        return;
     default:
-        return false;
+        return;
     }
 }
 
 bool CTransfer::OpenComPort()
 {
-    if (!ports_.DetermineComPort(&portNumber_, &portCount_)) {
-        vesk::AfxMessageBox(TransferString(IDS_POORT_BEZET), vesk::MB_ICONERROR);
+    // The port list belongs to the window's thread (the port dialog uses it
+    // while a transfer runs).
+    bool free = false;
+    unsigned port = 0;
+    onGui([&] {
+        free = ports_.DetermineComPort(&portNumber_, &portCount_);
+        port = portNumber_;
+    });
+    if (!free) {
+        message(TransferString(IDS_POORT_BEZET), vesk::MB_ICONERROR);
         return false;
     }
     com_ = std::make_unique<CCom>();
-    if (com_->SetCom(portNumber_, 115200))
+    if (com_->SetCom(port, 115200))
         return true;
     com_.reset();
-    vesk::AfxMessageBox(TransferString(IDS_POORT_NIET_GEVONDEN));
+    message(TransferString(IDS_POORT_NIET_GEVONDEN));
     return false;
 }
 
 bool CTransfer::connectSerial()
 {
-    for (int i = 0; i < kConnectTries; ++i)
+    for (int i = 0; i < kConnectTries && !cancelled(); ++i)
         if (com_ && static_cast<unsigned>(com_->Verbinding('1')) == LINK_OK)
             return true;
     return false;
@@ -239,7 +402,7 @@ bool CTransfer::connect()
 std::uint32_t CTransfer::areaChecksum(int area)
 {
     unsigned sum = 0;
-    const int type = sheetApp().m_nDeviceType;
+    const int type = deviceType_;
     if (usbCount_ > 0) {
         if (usb_.Checksum(area, &sum, 0) != 1)
             sum = 0;
@@ -253,17 +416,42 @@ std::uint32_t CTransfer::areaChecksum(int area)
 
 void CTransfer::EndTransfer()
 {
-    SheetApp& app = sheetApp();
-    app.m_nTransferState = TS_IDLE;
+    // From the window's thread the worker is stopped first; it ends the
+    // transfer itself on its way out.
+    if (std::this_thread::get_id() == guiThread_ && worker_.joinable())
+        stopWorker();
+    if (State() != TS_IDLE)
+        endTransfer();
+}
+
+void CTransfer::endTransfer()
+{
+    // The compressors read and write the transfer's buffers until they end.
+    (void)streams_.Wait();
+    state_ = TS_IDLE;
     alwaysSheets_ = alwaysControl_ = false;
-    app.m_nDeviceType = 0;
+    deviceType_ = 0;
     if (usbCount_ == 0)
         com_.reset();
     else
         usb_.StopUsbLoop(0);
-    dialog_.Stop();
-    if (app.m_pIrTable == ir_.get())
-        app.m_pIrTable = nullptr;
+    const bool waitCursor = waitCursor_;
+    waitCursor_ = false;
+    const bool onWorker = std::this_thread::get_id() != guiThread_;
+    onGui([this, waitCursor, onWorker] {
+        SheetApp& app = sheetApp();
+        // Ended by the worker, the windows see the end when the worker is
+        // done, after its last message: no second transfer starts under it.
+        if (!onWorker)
+            app.m_nTransferState = TS_IDLE;
+        app.m_nDeviceType = 0;
+        dialog_.Stop();
+        if (app.m_pIrTable == ir_.get())
+            app.m_pIrTable = nullptr;
+        if (waitCursor)
+            if (vesk::CWinApp* a = vesk::AfxGetApp())
+                a->EndWaitCursor();
+    });
     ir_.reset();
     sheets_.clear();
     current_ = nullptr;
@@ -271,72 +459,81 @@ void CTransfer::EndTransfer()
     storing_ = false;
     waitUntilMs_ = 0;
     finishing_.reset();
-    host_.UpdateAllDocuments();
+    onGui([this] { host_.UpdateAllDocuments(); });
 }
 
 void CTransfer::fail(unsigned messageId, unsigned icon)
 {
-    EndTransfer();
-    vesk::AfxMessageBox(TransferString(messageId), icon);
+    endTransfer();
+    // A transfer stopped by the user (the program closes) ends silently.
+    if (!cancelled())
+        message(TransferString(messageId), icon);
 }
 
 // --- sheets ------------------------------------------------------------------
 
 void CTransfer::stepStart()
 {
-    SheetApp& app = sheetApp();
-    app.m_nDeviceType = 0;
-    app.m_nFirmware = 0;
+    deviceType_ = 0;
+    firmware_ = 0;
+    publishDevice();
     usbCount_ = usb_.FindUsb();
     if (usbCount_ == 0) {
         if (!OpenComPort()) {
-            app.m_nTransferState = TS_IDLE;
             alwaysSheets_ = alwaysControl_ = false;
+            setState(TS_IDLE);
             return;
         }
     } else {
         char record[64] = {};
         if (usb_.VerbindingUsb(record, 0) == 0 || static_cast<unsigned char>(record[4]) != kDevice99) {
-            app.m_nTransferState = TS_IDLE;
             alwaysSheets_ = alwaysControl_ = false;
+            setState(TS_IDLE);
             return;
         }
-        app.m_nDeviceType = kDevice99;
-        app.m_nFirmware = static_cast<unsigned char>(record[8]) * 100 + static_cast<unsigned char>(record[6]);
+        deviceType_ = kDevice99;
+        firmware_ = static_cast<unsigned char>(record[8]) * 100 + static_cast<unsigned char>(record[6]);
+        publishDevice();
     }
     imageTotal_ = dataTotal_ = 0;
     done_ = 0;
     extra_ = 0;
-    app.m_bIrError = false;
-    const std::string base = host_.SheetSetPath();
-    if (!base.empty()) {
-        std::ifstream ir(base + ".ir", std::ios::binary);
-        extra_ = ir ? 1 : 0;
-    }
-    ir_ = host_.CreateIrTable();
-    app.m_pIrTable = ir_.get();
-    dialog_.Start();
-    dialog_.SetWindowText(TransferString(IDS_BLADEN_TITEL));
+    onGui([this] {
+        SheetApp& app = sheetApp();
+        app.m_bIrError = false;
+        const std::string base = host_.SheetSetPath();
+        if (!base.empty()) {
+            std::ifstream ir(base + ".ir", std::ios::binary);
+            extra_ = ir ? 1 : 0;
+        }
+        ir_ = host_.CreateIrTable();
+        app.m_pIrTable = ir_.get();
+        dialog_.Start(dialogOwner_);
+        dialog_.SetWindowText(TransferString(IDS_BLADEN_TITEL));
+        sheets_ = host_.Sheets();
+    });
     status(IDS_MAAK_VERBINDING);
-    sheets_ = host_.Sheets();
     next_ = 0;
-    app.m_nTransferState = TS_NEXT_SHEET;
+    setState(TS_NEXT_SHEET);
 }
 
 bool CTransfer::sheetStillOpen() const
 {
-    const std::vector<CVeskDoc*> open = host_.Sheets();
-    return current_ && std::find(open.begin(), open.end(), current_) != open.end();
+    bool open = false;
+    const_cast<CTransfer*>(this)->onGui([this, &open] {
+        const std::vector<CVeskDoc*> sheets = host_.Sheets();
+        open = current_ && std::find(sheets.begin(), sheets.end(), current_) != sheets.end();
+    });
+    return open;
 }
 
 void CTransfer::stepNextSheet()
 {
-    SheetApp& app = sheetApp();
     if (!connecting_) {
         if (next_ >= sheets_.size()) {
             resetBars();
             totalBar();
-            app.m_nTransferState = TS_IR_LIBRARY_START;
+            setState(TS_IR_LIBRARY_START);
             return;
         }
         current_ = sheets_[next_++];
@@ -358,15 +555,16 @@ void CTransfer::stepNextSheet()
         connected = connect();
     } else if (com_ && static_cast<unsigned>(com_->Verbinding('1')) == LINK_OK) {
         connected = true;
-        if (app.m_nDeviceType == 0) {
-            app.m_nDeviceType = com_->type;
-            app.m_nFirmware = com_->versie2 * 100 + com_->versie;
-            if (app.m_nDeviceType == kDeviceC && app.m_nFirmware < 80)
+        if (deviceType_ == 0) {
+            deviceType_ = com_->type;
+            firmware_ = com_->versie2 * 100 + com_->versie;
+            publishDevice();
+            if (deviceType_ == kDeviceC && firmware_ < 80)
                 connected = false;
         }
     } else if (++connectTries_ < kConnectTries) {
-        // One connection attempt per step: the windows keep answering while
-        // a device that is off is tried again.
+        // One connection attempt per step, so that a stop request is seen
+        // between the attempts.
         return;
     }
     connecting_ = false;
@@ -374,43 +572,62 @@ void CTransfer::stepNextSheet()
         fail(IDS_GEEN_VERBINDING);
         return;
     }
-    if (app.m_nDeviceType != kDeviceC && app.m_nDeviceType != kDevice99) {
+    if (deviceType_ != kDeviceC && deviceType_ != kDevice99) {
         fail(IDS_VERKEERD_APPARAAT);
         return;
     }
     block_ = 0;
-    app.m_nTransferState = TS_RENDER;
+    // The state the sheet view draws the device image in is shown to the
+    // window only while the image is drawn, below.
+    state_ = TS_RENDER;
     deviceSum_ = 0;
-    if (app.m_nDeviceType == kDevice99)
-        deviceSum_ = areaChecksum(n);
     status(TransferString(IDS_VERZEND_BEELD) + CString::Format("%d", n));
 
     // The image is drawn straight off screen, whether or not the sheet's
-    // window is visible, with the sheet mapped onto exactly 640 by 480.
-    CVeskDoc& doc = *current_;
-    const vesk::gfx::Size savedWindowExt = doc.m_windowExt;
-    doc.m_viewportExt = {640, 480};
-    doc.m_windowExt = {640, 480};
-    CVeskView* view = host_.ViewOf(doc);
-    std::uint8_t* image = host_.Buffer(1);
-    std::uint8_t* data = host_.Buffer(2);
-    const bool drawn = view && image && data && sheet_image::Render(*view, image, kImageBuffer, app.m_nDeviceType);
-    if (drawn)
-        doc.VulBladData(data);
-    doc.m_windowExt = savedWindowExt;
-    doc.m_viewportExt = {640, 480};
-    app.m_nTransferState = TS_COMPARE_SHEET;
-    doc.UpdateAllViews(nullptr);
+    // window is visible, with the sheet mapped onto exactly 640 by 480. The
+    // sheet and its view belong to the window's thread.
+    bool drawn = false;
+    const int type = deviceType_;
+    onGui([this, type, &drawn] {
+        sheetApp().m_nTransferState = TS_RENDER;
+        CVeskDoc& doc = *current_;
+        const vesk::gfx::Size savedWindowExt = doc.m_windowExt;
+        doc.m_viewportExt = {640, 480};
+        doc.m_windowExt = {640, 480};
+        CVeskView* view = host_.ViewOf(doc);
+        std::uint8_t* image = host_.Buffer(1);
+        std::uint8_t* data = host_.Buffer(2);
+        drawn = view && image && data && sheet_image::Render(*view, image, kImageBuffer, type);
+        if (drawn)
+            doc.VulBladData(data);
+        doc.m_windowExt = savedWindowExt;
+        doc.m_viewportExt = {640, 480};
+        state_ = TS_COMPARE_SHEET;
+        sheetApp().m_nTransferState = TS_COMPARE_SHEET;
+        doc.UpdateAllViews(nullptr);
+    });
     if (!drawn) {
-        host_.WriteLog("Blad kon niet worden getekend voor het apparaat", "CTransfer::stepNextSheet", __LINE__);
+        log("Blad kon niet worden getekend voor het apparaat", "CTransfer::stepNextSheet", __LINE__);
         fail(IDS_BLADEN_NIET_VERZONDEN);
+        return;
     }
+    // Both streams are made while the device is asked for its checksum (it
+    // pauses for half a second or more before it answers); a sheet the device
+    // already holds only cost the machine some time.
+    std::uint8_t* cimage = host_.Buffer(4);
+    std::uint8_t* cdata = host_.Buffer(5);
+    if (cimage && cdata)
+        streams_.Start(host_.Buffer(1), static_cast<std::uint32_t>(sheet_image::ImageBytes(type)), host_.Buffer(2),
+                       CVeskDoc::kDataBlockSize, cimage, kImageBuffer - kBlockSlack, cdata,
+                       kDataBuffer - kBlockSlack, type == kDevice99);
+    // A colour device is asked here, a 'C' device when the sums are compared.
+    if (deviceType_ == kDevice99)
+        deviceSum_ = areaChecksum(n);
 }
 
 void CTransfer::stepCompare()
 {
-    SheetApp& app = sheetApp();
-    const int type = app.m_nDeviceType;
+    const int type = deviceType_;
     std::uint32_t sum = byteSum(host_.Buffer(1), sheet_image::ImageBytes(type)) +
                         byteSum(host_.Buffer(2), CVeskDoc::kDataBlockSize);
     if (type == kDeviceC) {
@@ -422,21 +639,21 @@ void CTransfer::stepCompare()
         sum &= 0xFFFF;
     }
     if (!alwaysSheets_ && deviceSum_ == sum) {
+        // The next sheet is drawn into the same buffers.
+        (void)streams_.Wait();
         resetBars();
         ++done_;
         totalBar();
-        app.m_nTransferState = TS_NEXT_SHEET;
+        setState(TS_NEXT_SHEET);
         return;
     }
-    app.m_nTransferState = TS_START_SHEET;
+    setState(TS_START_SHEET);
     pollsLeft_ = 0;
 }
 
 void CTransfer::stepStartSheet()
 {
-    SheetApp& app = sheetApp();
-    const int type = app.m_nDeviceType;
-    const bool longHeader = type == kDevice99;
+    const int type = deviceType_;
     const int n = sheetNumber_;
     if (pollsLeft_ > 0) {
         // A busy device is polled once per step, so the windows keep
@@ -457,12 +674,11 @@ void CTransfer::stepStartSheet()
         fail(IDS_BLADEN_NIET_VERZONDEN);
         return;
     }
-    imageSize_ = zip_.Compress(host_.Buffer(1), static_cast<std::uint32_t>(sheet_image::ImageBytes(type)), cimage,
-                               kImageBuffer - kBlockSlack, longHeader);
-    if (imageSize_ >= 0)
-        dataSize_ = zip_.Compress(host_.Buffer(2), CVeskDoc::kDataBlockSize, cdata, kDataBuffer - kBlockSlack, longHeader);
-    if (imageSize_ < 0 || dataSize_ < 0) {
-        host_.WriteLog(CString::FromUtf8(zip_.LastError()), "CTransfer::stepStartSheet", __LINE__);
+    const SheetStreams::Sizes sizes = streams_.Started() ? streams_.Wait() : SheetStreams::Sizes{};
+    imageSize_ = sizes.image;
+    dataSize_ = sizes.data;
+    if (!sizes.ok()) {
+        log(CString::FromUtf8(streams_.LastError()), "CTransfer::stepStartSheet", __LINE__);
         fail(IDS_BLADEN_NIET_VERZONDEN);
         return;
     }
@@ -470,8 +686,7 @@ void CTransfer::stepStartSheet()
     dataTotal_ += dataSize_;
     imageCursor_ = cimage;
     dataCursor_ = cdata;
-    host_.WriteLog(formatId(IDS_LOG_BLAD, n, imageSize_, dataSize_), "CVeskApp::OnIdle",
-                   __LINE__);
+    log(formatId(IDS_LOG_BLAD, n, imageSize_, dataSize_), "CVeskApp::OnIdle", __LINE__);
 
     if (usbCount_ == 0) {
         connectSerial();
@@ -496,12 +711,18 @@ void CTransfer::stepStartSheet()
     std::memcpy(header + 12, cdata + 4, 4);
     imageCursor_ += 8;
     dataCursor_ += 8;
-    int r = usb_.WritePage(header, n, 1, 256, 0);
+    // A header block the link could not write whole is no start, whatever
+    // the device answers to the page request.
+    auto writeHeader = [&] {
+        const int answer = usb_.WritePage(header, n, 1, 256, 0);
+        return usb_.LastBulkWrite() == 256 ? answer : -1;
+    };
+    int r = writeHeader();
     if (r == '0' && usb_.WritePage(header, n, 2, 0, 0) == 'z')
-        r = usb_.WritePage(header, n, 1, 256, 0);
+        r = writeHeader();
     if (r == 'z') {
         block_ = 0;
-        app.m_nTransferState = TS_SEND_IMAGE;
+        setState(TS_SEND_IMAGE);
     } else {
         fail(IDS_BLADEN_NIET_VERZONDEN);
     }
@@ -509,45 +730,49 @@ void CTransfer::stepStartSheet()
 
 void CTransfer::afterStartAnswer(int r, int n)
 {
-    SheetApp& app = sheetApp();
     if (r == 'z') {
         com_->SerieOut(n);
         block_ = 0;
-        app.m_nTransferState = TS_SEND_IMAGE;
+        setState(TS_SEND_IMAGE);
     }
     sleepMs(100);
-    if (app.m_nTransferState != TS_SEND_IMAGE) {
+    if (State() != TS_SEND_IMAGE) {
         fail(IDS_BLADEN_NIET_VERZONDEN);
         return;
     }
-    const int header = static_cast<int>(CDllZip::HeaderLength(app.m_nDeviceType == kDevice99));
+    const int header = static_cast<int>(CDllZip::HeaderLength(deviceType_ == kDevice99));
     const int sent = com_->BlokOut(imageCursor_, header);
     if (static_cast<unsigned>(sent) != LINK_OK)
-        host_.WriteLog(CString::Format("Beeld kop: %#x", sent), "CTransfer::afterStartAnswer", __LINE__);
+        log(CString::Format("Beeld kop: %#x", sent), "CTransfer::afterStartAnswer", __LINE__);
     imageCursor_ += header;
     sleepMs(100);
 }
 
 void CTransfer::stepSendStream(bool image)
 {
-    SheetApp& app = sheetApp();
     const int size = image ? imageSize_ : dataSize_;
     const int step = image ? 192 : 32;
-    const int bar = image ? 1 : 2;
+    const int barIndex = image ? 1 : 2;
     std::uint8_t*& cursor = image ? imageCursor_ : dataCursor_;
     const int n = sheetNumber_;
     if (block_ < static_cast<std::size_t>(size)) {
         if (block_ % static_cast<std::size_t>(step) == 0)
-            dialog_.SetProgress(bar, static_cast<int>(block_) / step, size / step);
+            bar(barIndex, static_cast<int>(block_) / step, size / step);
         unsigned r;
         if (usbCount_ == 0) {
             r = static_cast<unsigned>(com_->BlokOut(cursor, 16));
             cursor += 16;
-        } else if (usb_.WritePage(reinterpret_cast<char*>(cursor), n - 1, image ? 3 : 4, size, 0) == 1) {
-            block_ = static_cast<std::size_t>(size);
-            r = LINK_OK;
         } else {
-            r = LINK_NO_BLOCK_END;
+            // The page counts only when the link moved every byte of it: the
+            // device acknowledges the request even after a bulk write that
+            // timed out or stopped short.
+            const int answer = usb_.WritePage(reinterpret_cast<char*>(cursor), n - 1, image ? 3 : 4, size, 0);
+            if (answer == 1 && usb_.LastBulkWrite() == size) {
+                block_ = static_cast<std::size_t>(size);
+                r = LINK_OK;
+            } else {
+                r = LINK_NO_BLOCK_END;
+            }
         }
         if (r != LINK_OK) {
             fail(LinkMessage(r));
@@ -564,28 +789,34 @@ void CTransfer::stepSendStream(bool image)
             fail(IDS_SYNC_FOUT);
             return;
         }
-        dialog_.SetProgress(1, 100, 100);
+        bar(1, 100, 100);
         block_ = 0;
         status(TransferString(IDS_VERZEND_DATA) + CString::Format("%d", n));
         if (usbCount_ == 0) {
-            const int header = static_cast<int>(CDllZip::HeaderLength(app.m_nDeviceType == kDevice99));
+            const int header = static_cast<int>(CDllZip::HeaderLength(deviceType_ == kDevice99));
             const int sent = com_->BlokOut(dataCursor_, header);
             if (static_cast<unsigned>(sent) != LINK_OK)
-                host_.WriteLog(CString::Format("Data kop: %#x", sent), "CTransfer::stepSendStream", __LINE__);
+                log(CString::Format("Data kop: %#x", sent), "CTransfer::stepSendStream", __LINE__);
             dataCursor_ += header;
         }
-        app.m_nTransferState = TS_SEND_DATA;
+        setState(TS_SEND_DATA);
         return;
     }
 
     if (!storing_) {
-        dialog_.SetProgress(2, 100, 100);
+        bar(2, 100, 100);
         status(IDS_BLAD_VERWERKT);
-        // The device stores the sheet before it listens again; the wait runs
-        // in short steps so that the windows keep answering.
+        // The device stores the sheet before it listens again.
         storing_ = true;
+        if (!waitCursor_) {
+            waitCursor_ = true;
+            onGui([] {
+                if (vesk::CWinApp* a = vesk::AfxGetApp())
+                    a->BeginWaitCursor();
+            });
+        }
         if (usbCount_ == 0)
-            waitUntilMs_ = vesk::clock().monotonicMs() + (app.m_nDeviceType == kDevice99 ? 500 : 8500);
+            waitUntilMs_ = vesk::clock().monotonicMs() + (deviceType_ == kDevice99 ? 500 : 8500);
         return;
     }
     storing_ = false;
@@ -593,14 +824,20 @@ void CTransfer::stepSendStream(bool image)
     ++done_;
     totalBar();
     status(IDS_BLAD_VERZONDEN);
-    app.m_nTransferState = TS_NEXT_SHEET;
+    setState(TS_NEXT_SHEET);
+    if (waitCursor_) {
+        waitCursor_ = false;
+        onGui([] {
+            if (vesk::CWinApp* a = vesk::AfxGetApp())
+                a->EndWaitCursor();
+        });
+    }
 }
 
 // --- infrared tables -----------------------------------------------------------
 
 void CTransfer::stepIrStart(bool library)
 {
-    SheetApp& app = sheetApp();
     std::uint8_t* irBuffer = host_.Buffer(3);
     if (!irBuffer) {
         fail(IDS_IR_NIET_VERZONDEN);
@@ -608,13 +845,14 @@ void CTransfer::stepIrStart(bool library)
     }
     if (library) {
         if (partial_ || !ir_ || ir_->Count() == 0) {
-            app.m_nTransferState = TS_IR_CONTROL_START;
+            setState(TS_IR_CONTROL_START);
             return;
         }
         status(IDS_LEES_IR_BIBLIOTHEEK);
         ir_->Copy(irBuffer);
     } else {
-        const std::string base = host_.SheetSetPath();
+        std::string base;
+        onGui([this, &base] { base = host_.SheetSetPath(); });
         std::ifstream file;
         if (!base.empty())
             file.open(base + ".ir", std::ios::binary);
@@ -640,13 +878,20 @@ void CTransfer::stepIrStart(bool library)
         return;
     }
     irCursor_ = irBuffer;
-    const std::uint32_t deviceSum = areaChecksum(library ? kLibraryArea : kControlArea);
-    const std::uint32_t own = byteSum(irBuffer, kIrTable);
+    std::uint32_t deviceSum = areaChecksum(library ? kLibraryArea : kControlArea);
+    std::uint32_t own = byteSum(irBuffer, kIrTable);
+    // A 'C' device answers the sum of an area in 16 bits: the table's own sum
+    // is compared in as many bits, or a table of any size would be sent
+    // again on every transfer.
+    if (usbCount_ == 0 && deviceType_ == kDeviceC) {
+        deviceSum &= 0xFFFF;
+        own &= 0xFFFF;
+    }
     const bool forced = library ? alwaysSheets_ : alwaysControl_;
     if (!forced && deviceSum == own) {
         status(IDS_IR_AANWEZIG);
         if (library) {
-            app.m_nTransferState = TS_IR_CONTROL_START;
+            setState(TS_IR_CONTROL_START);
         } else {
             // The status stays readable for a second before the finish.
             finishing_ = Closing::ControlEqualPause;
@@ -668,22 +913,21 @@ void CTransfer::stepIrStart(bool library)
         status(library ? IDS_IR_BIBLIOTHEEK_1 : IDS_IR_BEDIENING_1);
         resetBars();
         block_ = 0;
-        app.m_nTransferState = next;
+        setState(next);
     }
     if (usbCount_ == 0)
         sleepMs(200);
-    if (app.m_nTransferState != next)
+    if (State() != next)
         fail(IDS_IR_NIET_VERZONDEN);
 }
 
 void CTransfer::stepIrBlocks(bool library)
 {
-    SheetApp& app = sheetApp();
     if (block_ < kIrTable) {
         unsigned r;
         if (usbCount_ == 0) {
             if (block_ == kHalf) {
-                dialog_.SetProgress(3, 1024, 2048);
+                bar(3, 1024, 2048);
                 if (com_->Echo('2') != '2') {
                     fail(IDS_GEEN_VERBINDING);
                     return;
@@ -691,7 +935,7 @@ void CTransfer::stepIrBlocks(bool library)
                 status(library ? IDS_IR_BIBLIOTHEEK_2 : IDS_IR_BEDIENING_2);
             }
             if (block_ % 64 == 0)
-                dialog_.SetProgress(3, static_cast<int>(block_ / 64), 2048);
+                bar(3, static_cast<int>(block_ / 64), 2048);
             r = static_cast<unsigned>(com_->BlokOut(irCursor_, 16));
             irCursor_ += 16;
         } else if (usb_.SchrijfBlokUsb(library ? kLibraryBlock : kControlBlock,
@@ -714,10 +958,11 @@ void CTransfer::stepIrBlocks(bool library)
         resetBars();
         ++done_;
         totalBar();
-        app.m_nTransferState = TS_IR_CONTROL_START;
+        setState(TS_IR_CONTROL_START);
         return;
     }
     ++done_;
+    doneShown_ = done_;
     finish(Closing::AfterControl);
 }
 
@@ -725,12 +970,13 @@ void CTransfer::finish(Closing closing)
 {
     status(IDS_ALLES_VERZONDEN);
     resetBars();
-    dialog_.SetProgress(4, 100, 100);
-    if (closing == Closing::AfterControl) {
+    bar(4, 100, 100);
+    // The device leaves its link mode after a pause: every way a send ends
+    // has it, except a serial-less (USB) send without a control file.
+    if (closing == Closing::NoControlFile && usbCount_ > 0) {
         completeFinish(closing);
         return;
     }
-    // The pause before the device's link mode ends passes in steps.
     finishing_ = closing;
     waitUntilMs_ = vesk::clock().monotonicMs() + 3000;
 }
@@ -743,14 +989,14 @@ void CTransfer::completeFinish(Closing closing)
         com_->SerieOut('x');
     }
     CheckFirmwareVersion(true);
-    const bool irError = sheetApp().m_bIrError;
-    EndTransfer();
-    host_.WriteLog(formatId(IDS_LOG_TOTAAL, imageTotal_, dataTotal_), "CVeskApp::OnIdle",
-                   __LINE__);
+    bool irError = false;
+    onGui([&irError] { irError = sheetApp().m_bIrError; });
+    endTransfer();
+    log(formatId(IDS_LOG_TOTAAL, imageTotal_, dataTotal_), "CVeskApp::OnIdle", __LINE__);
     // Codes the infrared table refused while the sheets were filled: said once.
     if (irError) {
-        sheetApp().m_bIrError = false;
-        vesk::AfxMessageBox(TransferString(IDS_IR_CODES_FOUT), vesk::MB_ICONEXCLAMATION);
+        onGui([] { sheetApp().m_bIrError = false; });
+        message(TransferString(IDS_IR_CODES_FOUT), vesk::MB_ICONEXCLAMATION);
     }
 }
 
@@ -758,26 +1004,27 @@ void CTransfer::completeFinish(Closing closing)
 
 void CTransfer::stepReadStart()
 {
-    SheetApp& app = sheetApp();
     usbCount_ = usb_.FindUsb();
     if (usbCount_ == 0) {
         if (!OpenComPort()) {
-            app.m_nTransferState = TS_IDLE;
             alwaysSheets_ = alwaysControl_ = false;
+            setState(TS_IDLE);
             return;
         }
     } else {
         char record[64] = {};
         if (usb_.VerbindingUsb(record, 0) == 0) {
-            app.m_nTransferState = TS_IDLE;
             alwaysSheets_ = alwaysControl_ = false;
+            setState(TS_IDLE);
             return;
         }
     }
-    dialog_.Start();
-    dialog_.SetWindowText(TransferString(IDS_OPSLAAN_IR_TITEL));
+    onGui([this] {
+        dialog_.Start(dialogOwner_);
+        dialog_.SetWindowText(TransferString(IDS_OPSLAAN_IR_TITEL));
+    });
     status(IDS_MAAK_VERBINDING);
-    app.m_nTransferState = TS_READ_IR_HANDSHAKE;
+    setState(TS_READ_IR_HANDSHAKE);
 }
 
 void CTransfer::stepReadHandshake()
@@ -799,7 +1046,7 @@ void CTransfer::stepReadHandshake()
     }
     status(IDS_OPSLAAN_IR_1);
     resetBars();
-    sheetApp().m_nTransferState = TS_READ_IR_BLOCKS;
+    setState(TS_READ_IR_BLOCKS);
 }
 
 void CTransfer::stepReadBlocks()
@@ -808,7 +1055,7 @@ void CTransfer::stepReadBlocks()
     if (block_ < kIrTable) {
         if (usbCount_ == 0) {
             if (block_ == kHalf) {
-                dialog_.SetProgress(3, 1024, 2048);
+                bar(3, 1024, 2048);
                 if (com_->Echo('2') != '2') {
                     fail(IDS_GEEN_VERBINDING);
                     return;
@@ -816,7 +1063,7 @@ void CTransfer::stepReadBlocks()
                 status(IDS_OPSLAAN_IR_2);
             }
             if (block_ % 64 == 0)
-                dialog_.SetProgress(3, static_cast<int>(block_ / 64), 2048);
+                bar(3, static_cast<int>(block_ / 64), 2048);
             const unsigned r = static_cast<unsigned>(com_->BlokIn(irCursor_, 16));
             irCursor_ += 16;
             if (r != LINK_OK) {
@@ -838,17 +1085,19 @@ void CTransfer::stepReadBlocks()
     }
     if (!storing_) {
         status(IDS_SCHRIJF_DISK);
-        dialog_.SetProgress(3, 2048, 2048);
+        bar(3, 2048, 2048);
         storing_ = true;
         waitUntilMs_ = vesk::clock().monotonicMs() + 3000;
         return;
     }
-    EndTransfer();
-    const std::string base = host_.SheetSetPath();
-    if (SaveIrTable(base, irBuffer))
-        vesk::AfxMessageBox(TransferString(IDS_IR_GELEZEN));
-    else
-        vesk::AfxMessageBox(TransferString(IDS_NIET_SCHRIJVEN), vesk::MB_ICONEXCLAMATION);
+    endTransfer();
+    onGui([irBuffer, this] {
+        const std::string base = host_.SheetSetPath();
+        if (SaveIrTable(base, irBuffer))
+            vesk::AfxMessageBox(TransferString(IDS_IR_GELEZEN));
+        else
+            vesk::AfxMessageBox(TransferString(IDS_NIET_SCHRIJVEN), vesk::MB_ICONEXCLAMATION);
+    });
 }
 
 bool CTransfer::SaveIrTable(const std::string& base, const std::uint8_t* table)
@@ -903,25 +1152,30 @@ int requiredVersion(int type)
 
 bool CTransfer::CheckFirmwareVersion(bool show)
 {
-    const SheetApp& app = sheetApp();
-    if (app.m_nDeviceType == kDevice99)
+    if (deviceType_ == kDevice99)
         SendClock();
-    const int required = requiredVersion(app.m_nDeviceType);
-    if (required == 0 || app.m_nFirmware >= required || !show || !firmwareWarningPending_)
+    const int required = requiredVersion(deviceType_);
+    if (required == 0 || firmware_ >= required || !show || !firmwareWarningPending_)
         return true;
     firmwareWarningPending_ = false;
-    vesk::AfxMessageBox(formatId(IDS_FIRMWARE, required / 100, required % 100,
-                                           app.m_nFirmware / 100, app.m_nFirmware % 100));
+    message(formatId(IDS_FIRMWARE, required / 100, required % 100, firmware_ / 100, firmware_ % 100));
     return false;
 }
 
 void CTransfer::Informatie()
 {
-    if (Running())
+    if (Busy())
         return;
-    SheetApp& app = sheetApp();
-    app.m_nDeviceType = 0;
-    app.m_nFirmware = 0;
+    // The link is asked on the worker, like a transfer: a device that is off
+    // keeps the windows waiting for nothing.
+    startWorker([this] { informatieJob(); });
+}
+
+void CTransfer::informatieJob()
+{
+    deviceType_ = 0;
+    firmware_ = 0;
+    publishDevice();
     int type = 0, major = 0, minor = 0;
     usbCount_ = usb_.FindUsb();
     if (usbCount_ == 0) {
@@ -929,7 +1183,8 @@ void CTransfer::Informatie()
             return;
         if (!connectSerial()) {
             com_.reset();
-            vesk::AfxMessageBox(TransferString(IDS_GEEN_VERBINDING));
+            if (!cancelled())
+                message(TransferString(IDS_GEEN_VERBINDING));
             return;
         }
         type = com_->type;
@@ -945,11 +1200,11 @@ void CTransfer::Informatie()
         major = static_cast<unsigned char>(record[8]);
         usb_.StopUsbLoop(0);
     }
-    if (type == 0)
+    if (type == 0 || cancelled())
         return;
     const int required = requiredVersion(type);
     // A device of another type has no version it must have.
     const CString text = required ? formatId(IDS_INFORMATIE, required / 100, required % 100, major, minor)
                                   : formatId(IDS_INFORMATIE_ANDER, major, minor);
-    vesk::AfxMessageBox(text, vesk::MB_ICONINFORMATION);
+    message(text, vesk::MB_ICONINFORMATION);
 }

@@ -1,16 +1,24 @@
 #pragma once
 // CTransfer: the sending of sheets and infrared tables to the device and the
-// reading back of the infrared control table, as a state machine that the
-// application advances by one step per idle call. Each step does a bounded
-// piece of work (a handshake, one 16-byte serial block, one USB bulk
-// transfer), so the windows stay responsive. Every end, good or bad, goes
-// through EndTransfer; a failure shows its one message after it.
+// reading back of the infrared control table, as a state machine. The steps
+// run on a worker thread, because the link blocks (handshakes of a second,
+// the device's pauses of seconds); everything that touches windows,
+// documents, the log or the settings is handed to the window's thread, which
+// runs it when the application's idle time calls Step. So the editor keeps
+// answering through a whole send, also with a silent device. Every end, good
+// or bad, goes through one clean-up that closes the link; a failure shows its
+// one message after it.
 //
-// The state number lives in the sheets' shared state (SheetApp), where the
-// sheet view reads it.
+// The state number is mirrored into the sheets' shared state (SheetApp) on
+// the window's thread, where the sheet view and the menus read it.
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -19,6 +27,7 @@
 
 #include "editor/transfer/CDllZip.h"
 #include "editor/transfer/CTramloDlg.h"
+#include "editor/transfer/SheetStreams.h"
 
 class CCom;
 class CComPort;
@@ -54,20 +63,28 @@ public:
     CTransfer(const CTransfer&) = delete;
     CTransfer& operator=(const CTransfer&) = delete;
 
-    int State() const;
-    bool Running() const { return State() != TS_IDLE; }
+    int State() const { return state_.load(); }
+    // A transfer or the device information is under way: a state, or a
+    // worker that has not ended yet (its last message may still be open).
+    bool Busy() const { return State() != TS_IDLE || workerActive_.load(); }
+    bool Running() const { return Busy(); }
 
     // Starts a send of sheets first..last (1-based, within the open sheets);
     // false when the range is not one.
     bool StartSend(int first, int last, bool alwaysSheets, bool alwaysControl);
     // Starts reading the infrared control table back into the set's ".ir" file.
     void StartReadBack();
-    // One step; false when no transfer runs (or it waits for nothing).
+    // Called from the window's idle time: starts the worker for a transfer
+    // that was started, runs what the worker hands to the window (waiting at
+    // most a few milliseconds for it) and reaps a worker that is done. False
+    // when nothing runs any more.
     bool Step();
-    // Ends a transfer in any state: link closed, dialog gone, state 0.
+    // Ends a transfer in any state: link closed, dialog gone, state 0. From
+    // the window's thread while the worker runs, the worker is stopped first.
     void EndTransfer();
 
-    // The device information command: connects, shows the versions, closes.
+    // The device information command: connects, shows the versions, closes;
+    // runs on the worker like a transfer.
     void Informatie();
     // Opens the serial link on the chosen port; false after its message.
     bool OpenComPort();
@@ -84,12 +101,34 @@ public:
     static bool SaveIrTable(const std::string& base, const std::uint8_t* table);
 
     CTramloDlg& ProgressDialog() { return dialog_; }
+    // The window the progress dialog stays in front of (the main window).
+    void SetDialogOwner(vesk::CWnd* owner) { dialogOwner_ = owner; }
     // Figures of the last send (for the log and the tests).
     int ImageTotal() const { return imageTotal_; }
     int DataTotal() const { return dataTotal_; }
-    bool UsesUsb() const { return usbCount_ > 0; }
+    // The sheets and tables counted as sent in the last transfer.
+    int DoneCount() const { return doneShown_.load(); }
+    bool UsesUsb() const { return usbCount_.load() > 0; }
 
 private:
+    // --- the worker and the hand-over to the window's thread
+    void startWorker(std::function<void()> job);
+    void runSteps();
+    void stepOnce();
+    // Runs f on the window's thread (at once when called there) and waits.
+    void onGui(const std::function<void()>& f);
+    // Runs the call the worker waits for, waiting up to waitMs for one.
+    bool serveGui(int waitMs);
+    void reapWorker();
+    void stopWorker();
+    void setState(int state);
+    void publishDevice();
+    bool cancelled() const { return cancel_.load(); }
+    void message(const vesk::CString& text, unsigned icon = 0);
+    void log(const vesk::CString& text, const char* function, int line);
+    void informatieJob();
+    void endTransfer();
+
     void stepStart();
     void stepNextSheet();
     void stepCompare();
@@ -112,7 +151,8 @@ private:
     bool connectSerial();
     std::uint32_t areaChecksum(int area);
     void afterStartAnswer(int r, int n);
-    void resetBars() { dialog_.SetProgress(0, 0, 100); }
+    void resetBars();
+    void bar(int which, int position, int maximum);
     void totalBar();
     void status(const vesk::CString& text);
     void status(unsigned id);
@@ -125,9 +165,28 @@ private:
     std::unique_ptr<CCom> com_;
     std::unique_ptr<IIrTable> ir_;
     CTramloDlg dialog_;
-    CDllZip zip_;
+    // The current sheet's streams, compressed while the device is asked for
+    // its checksum.
+    SheetStreams streams_;
 
-    int usbCount_ = 0;
+    std::thread::id guiThread_;
+    std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    const std::function<void()>* guiCall_ = nullptr;  // guarded by mutex_
+    bool workerRunning_ = false;                      // guarded by mutex_
+    bool dying_ = false;                              // guarded by mutex_
+    bool serving_ = false;                            // window's thread only
+    std::atomic<bool> workerActive_{false};
+    std::atomic<bool> cancel_{false};
+    std::atomic<int> state_{TS_IDLE};
+    vesk::CWnd* dialogOwner_ = nullptr;
+    bool waitCursor_ = false;
+    std::atomic<int> doneShown_{0};  // read by the window while the worker counts
+    int deviceType_ = 0;
+    int firmware_ = 0;
+
+    std::atomic<int> usbCount_{0};
     unsigned portCount_ = 0;
     int first_ = 1, last_ = 1;
     bool partial_ = false;
@@ -146,11 +205,11 @@ private:
     std::uint8_t* imageCursor_ = nullptr;
     std::uint8_t* dataCursor_ = nullptr;
     std::uint8_t* irCursor_ = nullptr;
-    int pollsLeft_ = 0;
+    int pollsLeft_ = 0;  // 'S' polls left while a type-99 device is busy
     bool connecting_ = false;  // the current sheet's connection attempts run
     int connectTries_ = 0;
     bool storing_ = false;           // the device stores the sheet, or the table is about to be written
     std::int64_t waitUntilMs_ = 0;   // steps wait until this time (monotonic)
-    std::optional<Closing> finishing_;  // the send ends after the wait  // 'S' polls left while a type-99 device is busy
+    std::optional<Closing> finishing_;  // the send ends after the wait
     vesk::CString statusText_;
 };

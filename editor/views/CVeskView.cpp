@@ -144,11 +144,6 @@ void CVeskView::OnDraw(vesk::CDC* dc)
 {
     if (!dc || !GetDocument())
         return;
-    SheetViewState& state = sheetViewState();
-    if (sheetApp().m_nTransferState == 3 && state.m_renderSheetImage) {
-        state.m_renderSheetImage(*this, *dc);
-        return;
-    }
     DrawSheet(*dc);
 }
 

@@ -54,9 +54,6 @@ struct SheetViewState {
     std::function<void(CVeskView&)> m_printSheets;
     // Writes the default font to the profile (section "Font").
     std::function<void()> m_writeFontProfile;
-    // Draws the device image while a send renders a sheet; without it the
-    // sheet is drawn as on screen.
-    std::function<void(CVeskView&, vesk::gfx::DeviceContext&)> m_renderSheetImage;
 };
 
 SheetViewState& sheetViewState();

@@ -2,6 +2,7 @@
 // Time and sleeping go through one replaceable clock, so that protocol waits,
 // time-outs and dated log entries run instantly and deterministically in tests.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -27,18 +28,20 @@ Clock* setClock(Clock* c);
 std::tm localTime(std::time_t t);
 
 // A clock for tests: time moves only when told to, or when someone sleeps.
+// Several threads may sleep on it and read it (a transfer's worker and the
+// window's thread).
 class FakeClock : public Clock {
 public:
     explicit FakeClock(std::time_t wall = 1'800'000'000) : wall_(wall) {}
-    std::int64_t monotonicMs() override { return mono_; }
-    std::time_t wallTime() override { return wall_ + static_cast<std::time_t>(mono_ / 1000); }
+    std::int64_t monotonicMs() override { return mono_.load(); }
+    std::time_t wallTime() override { return wall_.load() + static_cast<std::time_t>(mono_.load() / 1000); }
     void sleepMs(std::int64_t ms) override { advanceMs(ms); }
     void advanceMs(std::int64_t ms) { if (ms > 0) mono_ += ms; }
-    void setWallTime(std::time_t t) { wall_ = t - static_cast<std::time_t>(mono_ / 1000); }
+    void setWallTime(std::time_t t) { wall_ = t - static_cast<std::time_t>(mono_.load() / 1000); }
 
 private:
-    std::time_t wall_;
-    std::int64_t mono_ = 0;
+    std::atomic<std::time_t> wall_;
+    std::atomic<std::int64_t> mono_{0};
 };
 
 // Installs a clock for the lifetime of a scope.

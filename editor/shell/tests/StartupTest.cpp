@@ -313,15 +313,18 @@ TEST_F(StartupTest, LibraryComboListsTheLibrarySheetsUnderItsTitle)
     EXPECT_EQ(combo->GetLBText(1), "Dieren");
     EXPECT_EQ(combo->GetLBText(2), "eten");
 
-    // Picking one opens it from the idle handler (the box serves open
-    // sheets), and the title comes back; this one is no sheet file at all,
-    // which is said in a box.
+    // Picking one as the list closes opens it from the idle handler (the box
+    // serves open sheets), and the box shows it; this one is no sheet file
+    // at all, which is said in a box.
     app.OnFileNew();
-    combo->SetCurSel(2);
+    combo->ShowDropDown(TRUE);
+    app.OnIdle(1);
+    combo->SetCurSel(combo->FindStringExact(-1, "eten"));
+    combo->ShowDropDown(FALSE);
     app.OnIdle(1);
     EXPECT_EQ(app.StartupSteps().back().rfind("box ", 0), 0u) << app.StartupSteps().back();
     EXPECT_TRUE(app.LibraryTemplate()->Documents().empty());
-    EXPECT_EQ(combo->GetCurSel(), 0);
+    EXPECT_EQ(combo->GetLBText(combo->GetCurSel()), "eten");
     EXPECT_FALSE(app.Sheet().m_bLibrarySwitch);
 
     // An empty folder setting leaves only the title.

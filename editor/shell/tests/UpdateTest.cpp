@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QApplication>
+#include <QPushButton>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -328,6 +331,35 @@ TEST_F(UpdateCommandTest, NoServerAndAMissingVersionTextAreSaidPlainly)
     EXPECT_NE(boxes.lastText().Find("404"), -1) << boxes.lastText().ToUtf8();
     EXPECT_EQ(boxes.count(), 2u);
     EXPECT_FALSE(std::filesystem::exists(folder / "veskcolor.zip"));
+}
+
+// A server that takes the question and never answers: the user stops the
+// check from its window long before the time-out, and a second check asked
+// for meanwhile starts nothing.
+TEST_F(UpdateCommandTest, TheUserStopsACheckAndOnlyOneRunsAtATime)
+{
+    server.Route(CUpdate::kVersionPath, {200, "", Answer::Silent, 0});
+    app.m_nUpdateTimeoutMs = 15000;
+    bool secondOff = false, stopped = false;
+    QTimer::singleShot(300, [&] {
+        secondOff = !app.MainFrame()->QueryCommandState(editor_ids::ID_NIEUWE_VERSIE).m_bEnabled;
+        Execute();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == "Controleren op nieuwe versie")
+                if (auto* button = w->findChild<QPushButton*>()) {
+                    button->click();
+                    stopped = true;
+                }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Execute());
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(stopped) << "the check's window with its button";
+    EXPECT_TRUE(secondOff);
+    EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_EQ(server.Requests(), 1);
+    EXPECT_EQ(boxes.count(), 0u) << boxes.lastText().ToUtf8();
+    EXPECT_TRUE(app.MainFrame()->QueryCommandState(editor_ids::ID_NIEUWE_VERSIE).m_bEnabled);
 }
 
 }  // namespace

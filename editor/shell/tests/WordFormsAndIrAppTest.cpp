@@ -196,7 +196,10 @@ TEST_F(WordFormsAndIrApp, WordFormsAndAnInfraredCellGoFromTheMenusIntoTheSavedSe
 
 TEST_F(WordFormsAndIrApp, WithoutALibraryTheStartSaysSoAndWordFormsStayOff)
 {
-    std::filesystem::remove(root_ / "lumiolib/main.zavlibinfo");
+    // The start-up looks for the makers' library files, as the command does.
+    for (const auto& e : std::filesystem::directory_iterator(root_ / "lumiolib"))
+        if (e.path().extension() == ".lumio")
+            std::filesystem::remove(e.path());
     std::filesystem::remove(root_ / "vennik/vvMain.vennikinfo");
     ASSERT_TRUE(app.InitInstance());
     if (CSplashWnd* splash = CSplashWnd::Current())

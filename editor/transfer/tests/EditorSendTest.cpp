@@ -79,6 +79,9 @@ protected:
     }
     void TearDown() override
     {
+        // The settings outlive the test: the libraries' folder goes back to
+        // the one beside the program.
+        (void)CLumioApp::Profile().DeleteProfileEntry("ir", "path");
         if (app) {
             app->CloseAllDocuments(TRUE);
             if (app->m_pMainWnd)
@@ -99,6 +102,14 @@ protected:
             Main().OnIdleUpdateCmdUI();
             QCoreApplication::processEvents();
         }
+    }
+    // "Zend blad(en)" through the menu command, run to its end.
+    void sendAll()
+    {
+        ASSERT_TRUE(Main().ExecuteCommand(ID_ZEND_BLADEN));
+        for (int i = 0; i < 400000 && app->Transfer().Busy(); ++i)
+            app->TransferStep();
+        ASSERT_FALSE(app->Transfer().Busy());
     }
     // The user picks COM n in the port dialog and presses OK.
     void choosePort(unsigned n)
@@ -137,11 +148,15 @@ TEST_F(EditorSendTest, ChoosePortThenSendTheSetWithTheProgressDialog)
     ASSERT_TRUE(Main().ExecuteCommand(ID_ZEND_BLADEN));
     CTransfer& transfer = app->Transfer();
     EXPECT_EQ(transfer.State(), CTransfer::TS_START);
-    bool dialogSeen = false, disabledWhileRunning = true, portStayedEnabled = true;
+    bool dialogSeen = false, disabledWhileRunning = true, portStayedEnabled = true, ownedByMain = true;
     for (int i = 0; i < 200000 && transfer.Running(); ++i) {
         idle(1);
         if (transfer.Running()) {
             dialogSeen |= transfer.ProgressDialog().IsOpen();
+            // A window of its own, owned by the main window: it stays in front
+            // of it, also when the main window is maximised or activated.
+            if (QWidget* w = transfer.ProgressDialog().GetWidget())
+                ownedByMain &= w->isWindow() && w->parentWidget() == Main().GetWidget();
             for (UINT id : {ID_ZEND_BLADEN, ID_ZEND_SELECTIEF, ID_OPSLAAN_IR, ID_INFORMATIE, ID_FILE_CLOSE})
                 disabledWhileRunning &= !enabled(id);
             portStayedEnabled &= enabled(ID_POORT_INSTELLEN);
@@ -155,6 +170,7 @@ TEST_F(EditorSendTest, ChoosePortThenSendTheSetWithTheProgressDialog)
     }
     ASSERT_FALSE(transfer.Running());
     EXPECT_TRUE(dialogSeen);
+    EXPECT_TRUE(ownedByMain);
     EXPECT_TRUE(disabledWhileRunning);
     EXPECT_TRUE(portStayedEnabled);
     EXPECT_FALSE(transfer.ProgressDialog().IsOpen());
@@ -211,6 +227,8 @@ TEST_F(EditorSendTest, ReadBackWritesTheSetsIrFileAndInformationShowsTheVersions
     EXPECT_TRUE(file == table);
 
     ASSERT_TRUE(Main().ExecuteCommand(ID_INFORMATIE));
+    for (int i = 0; i < 100000 && app->Transfer().Busy(); ++i)
+        app->TransferStep();
     EXPECT_EQ(boxes.lastText().ToUtf8(),
               "Informatie over het aangesloten apparaat:\n\nVersie gewenst:\t\t1.11\nVersie aanwezig:\t\t3.12");
     EXPECT_EQ(dev.openHandles, 0);
@@ -341,6 +359,83 @@ TEST_F(EditorSendTest, MissingInfraredLibrariesAreSaidOnceThenTheCommandIsOff)
     ASSERT_TRUE(Main().ExecuteCommand(ID_IR_BIBLIOTHEKEN));
     EXPECT_EQ(boxes.lastText().ToUtf8(), "IR bibliotheek niet goed geïnstalleerd!");
     EXPECT_FALSE(enabled(ID_IR_BIBLIOTHEKEN));
+}
+
+}  // namespace
+
+namespace {
+
+// The device answers the sum of a table in 16 bits: an unchanged infrared
+// library, whose sum is far above 65535, is not sent a second time.
+TEST_F(EditorSendTest, SecondSendToACDeviceSendsNoUnchangedInfraredTable)
+{
+    choosePort(kDevicePort);
+    sendAll();
+    EXPECT_EQ(boxes.count(), 0u) << boxes.lastText().ToUtf8();
+    const sim::Bytes library = model.area(251);
+    ASSERT_EQ(library.size(), 0x20000u) << "the sample set's infrared cells fill the library";
+    ASSERT_GT(model.areaSum(251), 0xFFFFu);
+    EXPECT_GE(model.blocksReceived().size(), 0x20000u / 16);
+
+    model.clearRecords();
+    sendAll();
+    EXPECT_EQ(boxes.count(), 0u) << boxes.lastText().ToUtf8();
+    // Unchanged sheets and library: not one block went out.
+    EXPECT_TRUE(model.blocksReceived().empty()) << model.blocksReceived().size() << " blocks";
+    EXPECT_TRUE(model.area(251) == library);
+}
+
+// A page whose bulk data the link could not write counts for nothing, even
+// though the device acknowledges the page command.
+TEST_F(EditorSendTest, BulkWriteTimingOutFailsTheSendAndCountsNoSheet)
+{
+    struct Case {
+        const char* what;
+        bool fromHeader;  // the header block already times out
+        unsigned message;
+    };
+    const Case cases[] = {
+        {"header block", true, transfer_ids::IDS_BLADEN_NIET_VERZONDEN},
+        {"image page", false, transfer_ids::IDS_FRAME1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::DeviceModel usbModel;
+        sim::SimUsbDevice dev(usbModel, 99);
+        dev.bulkTimeout = c.fromHeader;
+        dev.requestHook = [](sim::SimUsbDevice& d, int request, int value, int, char*) {
+            // After the header's page command every bulk write times out.
+            if (request == 66 && value == 1)
+                d.bulkTimeout = true;
+            return false;
+        };
+        sim::SimUsbBus::attach(&dev);
+        const std::size_t before = boxes.count();
+        sendAll();
+        sim::SimUsbBus::detach(&dev);
+        EXPECT_EQ(boxes.count(), before + 1);
+        EXPECT_EQ(boxes.lastText(), TransferString(c.message));
+        EXPECT_EQ(app->Transfer().DoneCount(), 0);
+        EXPECT_FALSE(app->Transfer().ProgressDialog().IsOpen());
+        EXPECT_EQ(dev.openHandles, 0) << "the link is closed";
+        std::lock_guard lock(usbModel.mutex());
+        EXPECT_EQ(usbModel.sheets.sheetsStored, 0);
+    }
+}
+
+// The start-up check and the "IR bibliotheken" command look for the same
+// five library files; a catalogue alone is no library.
+TEST_F(EditorSendTest, StartUpCheckAndCommandFindTheSameLibraries)
+{
+    const auto folder = dir / "ir";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "main.zavlibinfo") << "catalogus";
+    (void)CLumioApp::Profile().WriteProfileString("ir", "path", CString::FromUtf8(folder.string()));
+    EXPECT_FALSE(app->CheckIrInstalled());
+    ASSERT_TRUE(Main().ExecuteCommand(ID_IR_BIBLIOTHEKEN));
+    EXPECT_EQ(boxes.lastText().ToUtf8(), "IR bibliotheek niet goed geïnstalleerd!");
+    std::ofstream(folder / "gewa.lumio") << "x";
+    EXPECT_TRUE(app->CheckIrInstalled());
 }
 
 }  // namespace

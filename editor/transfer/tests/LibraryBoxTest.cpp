@@ -1,6 +1,7 @@
 // The library box in idle time, on a started editor with the sample set open:
 // hidden without sheets, its title out while the list is down and back when
-// nothing was chosen, and a chosen library sheet opened when its file is there.
+// nothing was chosen, a chosen library sheet opened when the list closes on it
+// (the library sheets closed first), and the file kinds set back each time.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/settings/Profile.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/DocTemplate.h"
 
 using namespace vesk;
 
@@ -102,7 +104,7 @@ TEST_F(LibraryBoxTest, TitleLeavesWhileTheListIsDownAndComesBackWithoutAChoice)
     EXPECT_TRUE(combo->IsWindowVisible());
 }
 
-TEST_F(LibraryBoxTest, AChosenLibraryOpensWhenItsFileIsThere)
+TEST_F(LibraryBoxTest, AChosenLibraryOpensWhenTheListClosesOnIt)
 {
     // The title itself opens nothing.
     combo->ShowDropDown(TRUE);
@@ -122,13 +124,47 @@ TEST_F(LibraryBoxTest, AChosenLibraryOpensWhenItsFileIsThere)
     EXPECT_NE(app.opened[0].find("Dieren.zvl"), std::string::npos) << app.opened[0];
     EXPECT_EQ(app.m_strChosenLibrary, "Dieren");
     EXPECT_FALSE(app.Sheet().m_bLibrarySwitch);
-    EXPECT_EQ(combo->GetCurSel(), 0) << "the title is shown again";
+    // The box shows the library chosen, and later idle calls leave it be.
+    EXPECT_EQ(combo->GetLBText(combo->GetCurSel()), "Dieren");
+    idle();
+    idle();
+    EXPECT_EQ(app.opened.size(), 1u);
+    EXPECT_EQ(combo->GetLBText(combo->GetCurSel()), "Dieren");
 
-    // Removed since the box was filled: nothing opens.
-    std::filesystem::remove(folder / "eten.zvl");
+    // A selection made without the list dropping down opens nothing.
     combo->SetCurSel(combo->FindStringExact(-1, "eten"));
     idle();
     EXPECT_EQ(app.opened.size(), 1u);
+}
+
+TEST_F(LibraryBoxTest, AChosenFileThatIsGoneClosesTheLibrarySheets)
+{
+    CDocTemplate* library = app.LibraryTemplate();
+    ASSERT_NE(library, nullptr);
+    ASSERT_NE(library->OpenDocumentFile(nullptr, FALSE), nullptr);
+    ASSERT_EQ(library->Documents().size(), 1u);
+    // Removed since the box was filled: the library sheets close, nothing opens.
+    std::filesystem::remove(folder / "eten.zvl");
+    combo->ShowDropDown(TRUE);
+    idle();
+    combo->SetCurSel(combo->FindStringExact(-1, "eten"));
+    combo->ShowDropDown(FALSE);
+    idle();
+    EXPECT_TRUE(app.opened.empty());
+    EXPECT_TRUE(library->Documents().empty());
+    EXPECT_EQ(app.m_strChosenLibrary, "eten");
+}
+
+TEST_F(LibraryBoxTest, TheFileKindsGoBackOnEveryIdleCall)
+{
+    for (int sheets : {app.Sheet().m_nAantalBladen, 0}) {
+        app.Sheet().m_nAantalBladen = sheets;
+        app.Sheet().m_nFileVersion = 3;
+        app.Sheet().m_nLibraryFileVersion = 5;
+        idle();
+        EXPECT_EQ(app.Sheet().m_nFileVersion, 7) << sheets << " sheets";
+        EXPECT_EQ(app.Sheet().m_nLibraryFileVersion, 7) << sheets << " sheets";
+    }
 }
 
 }  // namespace

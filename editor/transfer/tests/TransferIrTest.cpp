@@ -25,6 +25,10 @@ protected:
         Bytes t(size);
         for (std::size_t i = 0; i < t.size(); ++i)
             t[i] = static_cast<std::uint8_t>(i * 13 + 1);
+        // Whole runs of 0..255 sum to a multiple of 65536, which a 'C'
+        // device's empty area (sum 0) would match in 16 bits.
+        if (!t.empty())
+            t[0] = 0x54;
         return t;
     }
     void writeIrFile(const Bytes& b)
@@ -56,11 +60,13 @@ protected:
     }
 };
 
-// A colour device answers full 32-bit sums, so equal tables are recognised
-// (a 'C' device's 16-bit answer matches only tables whose sum is that small).
-TEST_F(TransferIrTest, SerialSendsBothTablesOnceAndSkipsThemWhenTheDeviceHoldsThem)
+// A colour device answers full 32-bit sums, a 'C' device the low 16 bits of
+// them: either way equal tables are recognised, however large their sums.
+class TransferIrTypeTest : public TransferIrTest, public ::testing::WithParamInterface<char> {};
+
+TEST_P(TransferIrTypeTest, SerialSendsBothTablesOnceAndSkipsThemWhenTheDeviceHoldsThem)
 {
-    model.serialType = 'c';
+    model.serialType = GetParam();
     addIrCells();
     writeIrFile(controlTable());
     ASSERT_TRUE(send());
@@ -72,9 +78,11 @@ TEST_F(TransferIrTest, SerialSendsBothTablesOnceAndSkipsThemWhenTheDeviceHoldsTh
     ASSERT_TRUE(send());
     const std::string w = wire();
     EXPECT_LT(w.size(), 1000u) << "a table was sent again";
-    // An equal control table still ends the device's link mode; the clock
-    // follows.
-    EXPECT_NE(w.find("xtB"), std::string::npos);
+    // An equal control table still ends the device's link mode; a colour
+    // device's clock follows.
+    EXPECT_NE(w.find(GetParam() == 'c' ? "xtB" : "x"), std::string::npos);
+    if (GetParam() != 'c')
+        return;
     // Forced, the control table goes again; after its blocks no 'x' follows.
     model.clearRecords();
     ASSERT_TRUE(send(1, 3, false, true));
@@ -83,6 +91,52 @@ TEST_F(TransferIrTest, SerialSendsBothTablesOnceAndSkipsThemWhenTheDeviceHoldsTh
     EXPECT_EQ(forced.find("xtB"), std::string::npos);
     // Still in link mode, the device takes the clock's 't' as its type query.
     EXPECT_EQ(forced.back(), 't');
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TransferIrTypeTest, ::testing::Values('C', 'c'));
+
+// The device leaves its link mode after a pause of 3 s at the end of a send;
+// on USB a send without a control file has none.
+TEST_F(TransferIrTest, TheFinishPausesWhereTheDeviceNeedsIt)
+{
+    vesk::sim::SimUsbDevice dev(model, 99);
+    struct Case {
+        const char* what;
+        bool usb, controlFile, forceControl;
+        bool pause;
+    } cases[] = {
+        {"serial, after the control table's blocks", false, true, true, true},
+        {"serial, no control file", false, false, false, true},
+        {"usb, after the control table's blocks", true, true, true, true},
+        {"usb, control table already there", true, true, false, true},
+        {"usb, no control file", true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.usb)
+            vesk::sim::SimUsbBus::attach(&dev);
+        std::filesystem::remove(host.setPath + ".ir");
+        if (c.controlFile)
+            writeIrFile(controlTable());
+        ASSERT_TRUE(transfer->StartSend(1, 3, false, c.forceControl));
+        std::int64_t finishedAt = -1;
+        for (int i = 0; i < 2000000 && transfer->Running(); ++i) {
+            transfer->Step();
+            if (finishedAt < 0 && transfer->ProgressDialog().StatusText() ==
+                                      TransferString(transfer_ids::IDS_ALLES_VERZONDEN))
+                finishedAt = clock.monotonicMs();
+        }
+        ASSERT_FALSE(transfer->Running());
+        ASSERT_GE(finishedAt, 0);
+        const std::int64_t pause = clock.monotonicMs() - finishedAt;
+        if (c.pause)
+            EXPECT_GE(pause, 3000);
+        else
+            EXPECT_LT(pause, 1000);
+        EXPECT_TRUE(messages().empty()) << messages().front();
+        if (c.usb)
+            vesk::sim::SimUsbBus::detach(&dev);
+    }
 }
 
 TEST_F(TransferIrTest, PartialRangeNeverSendsTheLibraryAndBadControlFilesStop)
@@ -231,6 +285,7 @@ TEST_F(TransferIrTest, UsbClockIsSetAndReadsBack)
 TEST_F(TransferIrTest, SerialInformationLeavesThePortFree)
 {
     transfer->Informatie();
+    runToEnd();
     EXPECT_EQ(boxes.lastText().ToUtf8(),
               "Informatie over het aangesloten apparaat:\n\nVersie gewenst:\t\t2.92\nVersie aanwezig:\t\t3.12");
     EXPECT_EQ(boxes.shown().back().type & vesk::MB_ICONMASK, static_cast<unsigned>(vesk::MB_ICONINFORMATION));
@@ -244,6 +299,7 @@ TEST_F(TransferIrTest, SerialInformationLeavesThePortFree)
     model.version2 = 4;
     model.version1 = 7;
     transfer->Informatie();
+    runToEnd();
     EXPECT_EQ(boxes.lastText().ToUtf8(), "Informatie over het aangesloten apparaat:\n\nVersie aanwezig:\t\t4.07");
 }
 

@@ -198,12 +198,6 @@ TEST_F(SheetViewTest, DeviceImageAreasAndInnerGrid)
     };
     for (const auto& p : probes)
         EXPECT_EQ(s.getPixel(p.x, p.y), p.want) << p.what << " at " << p.x << "," << p.y;
-
-    // The render step belongs to the send when it is installed.
-    int rendered = 0;
-    state->m_renderSheetImage = [&](CVeskView& v, vesk::gfx::DeviceContext&) { rendered += &v == view; };
-    render();
-    EXPECT_EQ(rendered, 1);
 }
 
 TEST_F(SheetViewTest, CellInformationCaptionAndIndex)
