@@ -83,16 +83,31 @@ void CMDIFrameWnd::MDITile(int nType)
         return;
     const QRect area = area_->viewport()->rect();
     const int n = static_cast<int>(subs.size());
-    for (int i = 0; i < n; ++i) {
-        QMdiSubWindow* sub = subs[static_cast<size_t>(i)];
-        if (sub->isMaximized())
-            sub->showNormal();
-        if (nType == MDITILE_HORIZONTAL) {
-            const int top = area.height() * i / n, bottom = area.height() * (i + 1) / n;
-            sub->setGeometry(0, top, area.width(), bottom - top);
-        } else {
-            const int left = area.width() * i / n, right = area.width() * (i + 1) / n;
-            sub->setGeometry(left, 0, right - left, area.height());
+    // Many windows make a grid, not slivers: as many rows as the square root
+    // of their number, and the columns that this gives; the last columns take
+    // one window more each when they do not come out even. A horizontal tile
+    // is the same grid turned over.
+    int lines = 1;
+    while ((lines + 1) * (lines + 1) <= n)
+        ++lines;
+    const int across = n / lines;
+    const int extra = n % lines;
+    const bool vertical = nType != MDITILE_HORIZONTAL;
+    const int width = vertical ? area.width() : area.height();
+    const int height = vertical ? area.height() : area.width();
+    int i = 0;
+    for (int col = 0; col < across; ++col) {
+        const int inColumn = lines + (col >= across - extra ? 1 : 0);
+        const int left = width * col / across, right = width * (col + 1) / across;
+        for (int row = 0; row < inColumn; ++row, ++i) {
+            QMdiSubWindow* sub = subs[static_cast<size_t>(i)];
+            if (sub->isMaximized())
+                sub->showNormal();
+            const int top = height * row / inColumn, bottom = height * (row + 1) / inColumn;
+            if (vertical)
+                sub->setGeometry(left, top, right - left, bottom - top);
+            else
+                sub->setGeometry(top, left, bottom - top, right - left);
         }
     }
 }
@@ -206,8 +221,11 @@ void CMDIFrameWnd::ChildHidden(CMDIChildWnd* child)
     if (active_ != child) {
         // No child active any more (the last one went while inactive): the
         // frame's own menu comes back instead of the menu of a closed document.
-        if (!active_ && CurrentMenuResource() != frameMenu_)
-            SetMenuResource(frameMenu_);
+        if (!active_) {
+            if (CurrentMenuResource() != frameMenu_)
+                SetMenuResource(frameMenu_);
+            OnUpdateFrameTitle(TRUE);
+        }
         return;
     }
     // The most recently active visible child takes over.
@@ -221,11 +239,14 @@ void CMDIFrameWnd::ChildHidden(CMDIChildWnd* child)
                     break;
                 }
     }
-    active_ = nullptr;
-    if (next)
+    if (next) {
+        active_ = nullptr;
         MDIActivate(next);
-    else
+    } else {
+        // No child left in sight: the frame's own menu and title, without
+        // the name of a document that is no longer shown.
         ChildActivated(nullptr);
+    }
 }
 
 }  // namespace vesk

@@ -280,6 +280,11 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         && nCmdShow != SW_MINIMIZE) {
         widget_->raise();
         widget_->activateWindow();
+        // Windows owned by this one (the splash, tool windows) stay in front of it.
+        if (widget_->isWindow())
+            for (QWidget* owned : widget_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (owned->isWindow() && owned->isVisible() && owned->windowType() == Qt::Tool)
+                    owned->raise();
     }
     return wasVisible;
 }
