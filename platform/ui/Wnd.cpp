@@ -215,6 +215,15 @@ BOOL CWnd::CreateEx(DWORD, const CString& title, DWORD style, int x, int y, int 
         Qt::WindowFlags flags = Qt::Window;
         if (style & kPopup)
             flags = Qt::Tool | Qt::FramelessWindowHint;
+        // An owned popup stays in front of its owner, also when the owner is
+        // shown after it (the splash). The window manager learns that the two
+        // belong together from the owner's native window; not every manager
+        // keeps such a window in front, so it is also asked to stay on top.
+        if (parentWidget) {
+            (void)parentWidget->window()->winId();
+            if (style & kPopup)
+                flags |= Qt::WindowStaysOnTopHint;
+        }
         w = new QWidget(parentWidget, flags);
     }
     w->setWindowTitle(ToQt(title));
