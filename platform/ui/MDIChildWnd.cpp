@@ -31,9 +31,19 @@ protected:
             return;
         }
         const bool was = changingState_;
+        QMdiArea* area = mdiArea();
+        const bool active = area && area->activeSubWindow() == this;
         changingState_ = true;
         QMdiSubWindow::changeEvent(e);
         changingState_ = was;
+        // Hidden for a moment, the window may have lost its place in front and
+        // as the area's active one; it takes both back, or another window
+        // would come to the front the next time the main window is activated.
+        if (active && isVisible() && !isMinimized()) {
+            raise();
+            if (area->activeSubWindow() != this)
+                area->setActiveSubWindow(this);
+        }
     }
 
 private:

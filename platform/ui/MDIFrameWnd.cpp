@@ -1,5 +1,6 @@
 #include "platform/ui/MDIFrameWnd.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,6 +15,35 @@
 
 namespace vesk {
 
+namespace {
+// When the program becomes active again (after a dialog, or back from another
+// program), the toolkit's area activates the child that it last saw active,
+// which need not be the frame's active child (a child maximised or restored
+// meanwhile is hidden for a moment). The frame's active child is told to the
+// area first, so that it stays the active one.
+class KeepActiveChild : public QObject {
+public:
+    KeepActiveChild(QMdiArea* area, std::function<QMdiSubWindow*()> active)
+        : QObject(area), area_(area), active_(std::move(active))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qApp && event->type() == QEvent::ApplicationActivate)
+            if (QMdiSubWindow* sub = active_(); sub && sub->isVisible() && area_->activeSubWindow() != sub)
+                area_->setActiveSubWindow(sub);
+        return false;
+    }
+
+private:
+    QMdiArea* area_;
+    std::function<QMdiSubWindow*()> active_;
+};
+}  // namespace
+
 BOOL CMDIFrameWnd::OnCreateClient(CREATESTRUCT*, CCreateContext*)
 {
     QMainWindow* mw = MainWindow();
@@ -24,6 +54,7 @@ BOOL CMDIFrameWnd::OnCreateClient(CREATESTRUCT*, CCreateContext*)
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mw->setCentralWidget(area_);
     frameMenu_ = CurrentMenuResource();
+    activeKeeper_ = new KeepActiveChild(area_, [this] { return active_ ? qobject_cast<QMdiSubWindow*>(active_->GetWidget()) : nullptr; });
     QObject::connect(area_, &QMdiArea::subWindowActivated, LifetimeContext(), [this](QMdiSubWindow* sub) {
         if (!sub)
             return;
@@ -180,6 +211,9 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
 
 void CMDIFrameWnd::OnDestroy()
 {
+    // The area may outlive this frame for a while; its helper asks this frame.
+    delete activeKeeper_;
+    activeKeeper_ = nullptr;
     for (CMDIChildWnd* c : std::vector<CMDIChildWnd*>(children_))
         c->DestroyWindow();
     children_.clear();

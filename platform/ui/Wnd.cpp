@@ -435,9 +435,10 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
         return;
     QRect area;
     QWidget* owner = alternateOwner ? alternateOwner->GetWidget() : widget_->parentWidget();
-    if (owner && widget_->isWindow())
+    // A window whose owner is not in sight yet is centred on the screen.
+    if (owner && widget_->isWindow() && owner->isVisible() && !owner->isMinimized())
         area = QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
-    else if (owner)
+    else if (owner && !widget_->isWindow())
         area = owner->rect();
     else if (QScreen* s = QGuiApplication::primaryScreen())
         area = s->availableGeometry();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -487,8 +488,9 @@ protected:
                                   s == State::AfterSheetCountAndNext;
         const bool drawingInFront =
             s == State::Drawing || s == State::DrawingMaximised || s == State::DrawingSideBySideMaximised;
-        if ((c.window == Window::Sheet && sheetInFront) || (c.window == Window::Drawing && drawingInFront))
+        if ((c.window == Window::Sheet && sheetInFront) || (c.window == Window::Drawing && drawingInFront)) {
             EXPECT_TRUE(changed) << "the command did not work on the chosen cell";
+        }
         if (!changed)
             return;
         CVeskDoc& doc = *Sheet(chosenSheet);
@@ -575,6 +577,40 @@ TEST_F(WindowStates, MaximisingKeepsTheSheetMenu)
     // Shown for the record: a maximised sheet frame with its Bewerken menu.
     Maximise(FrameOf(kSheet));
     (void)Shot(Sheet(kSheet), "maximised-sheet.png");
+
+    // "Invoegen tekst..." on a cell that holds a text opens the drawing
+    // window on that cell, in front of the maximised sheet.
+    DialogRunner runner;
+    runner.OnDialog(IDD_TEKST, [](CDialog& d) {
+        UserTypes(d, IDC_TEKST, "Appel");
+        UserClicks(d, IDOK);
+    });
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_MENU_INSERT_TEXT));
+    Settle();
+    ASSERT_EQ(Drawing(), nullptr);
+    ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_MENU_INSERT_TEXT));
+    Settle();
+    ASSERT_NE(Drawing(), nullptr);
+    EXPECT_TRUE(Drawing()->IsWindowVisible());
+    EXPECT_TRUE(Drawing()->IsActiveView());
+    EXPECT_EQ(app.MainFrame()->MDIGetActive(), Drawing()->GetParentFrame());
+    EXPECT_EQ(app.Sheet().m_pDrawingDoc->m_nCell, kCell);
+}
+
+// The title of the main window names the open set only while it is open.
+TEST_F(WindowStates, TitleForgetsTheSetAfterAFailedOpen)
+{
+    WriteSet();
+    OpenSet();
+    ASSERT_TRUE(app.MainFrame()->GetWidget()->windowTitle().contains("staat"));
+    ASSERT_TRUE(app.CloseBladen());
+    Settle();
+    EXPECT_FALSE(app.MainFrame()->GetWidget()->windowTitle().contains("staat"));
+    (void)app.OpenBladen(ToStoredPath(folder_ / "bestaat-niet"));
+    Settle();
+    EXPECT_EQ(app.Sheet().m_nAantalBladen, 0);
+    EXPECT_FALSE(app.MainFrame()->GetWidget()->windowTitle().contains("staat"))
+        << app.MainFrame()->GetWidget()->windowTitle().toStdString();
 }
 
 }  // namespace
