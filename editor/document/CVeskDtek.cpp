@@ -33,12 +33,12 @@ void CVeskDtek::Detach()
 
 void CVeskDtek::LoadVakGegevens()
 {
-    if (!m_pOwner)
+    // The copies come from the cell the drawing was opened on. The sheet's own
+    // selection may have moved meanwhile (activating its frame selects cell 0),
+    // and the drawing must not follow it into another cell.
+    if (!m_pOwner || !CVeskDoc::IsCell(m_nCell))
         return;
-    const int cell = m_pOwner->CurrentCell();
-    if (!CVeskDoc::IsCell(cell))
-        return;
-    SetCell(m_pOwner, cell);
+    const int cell = m_nCell;
     const CVakSpecial& vak = m_pOwner->m_vak[static_cast<std::size_t>(cell)];
     m_nType = vak.m_nType;
     m_nValue = vak.m_nValue;

@@ -266,6 +266,8 @@ void CFrameWnd::OnIdleUpdateCmdUI()
 
 void CFrameWnd::SetMenuResource(const MenuResource* menu)
 {
+    if (menu == menu_ && MainWindow())
+        return;
     menu_ = menu;
     RebuildMenuBar();
 }
@@ -276,9 +278,17 @@ void CFrameWnd::RebuildMenuBar()
     if (!mw)
         return;
     QMenuBar* bar = mw->menuBar();
-    bar->clear();
+    // The menus of each resource are built once and put back on every switch:
+    // a frame that changes menus at each activation would otherwise pile them up.
+    for (QAction* a : bar->actions())
+        bar->removeAction(a);
     if (!menu_)
         return;
+    if (auto it = builtMenus_.find(menu_); it != builtMenus_.end()) {
+        bar->addActions(QList<QAction*>(it->second.begin(), it->second.end()));
+        return;
+    }
+    std::vector<QAction*>& top = builtMenus_[menu_];
     std::function<void(QMenu*, const std::vector<MenuItem>&)> fill = [&](QMenu* menu, const std::vector<MenuItem>& items) {
         for (const MenuItem& item : items) {
             switch (item.kind) {
@@ -316,16 +326,20 @@ void CFrameWnd::RebuildMenuBar()
             }
         });
     };
-    for (const MenuItem& top : menu_->items) {
-        if (top.kind == MenuItem::Kind::Popup)
-            fill(bar->addMenu(QString::fromStdString(top.text)), top.items);
-        else if (top.kind == MenuItem::Kind::Command) {
-            QAction* a = bar->addAction(QString::fromStdString(top.text));
-            const UINT id = top.id;
+    for (const MenuItem& item : menu_->items) {
+        if (item.kind == MenuItem::Kind::Popup) {
+            auto* menu = new QMenu(QString::fromStdString(item.text), bar);
+            fill(menu, item.items);
+            top.push_back(menu->menuAction());
+        } else if (item.kind == MenuItem::Kind::Command) {
+            auto* a = new QAction(QString::fromStdString(item.text), bar);
+            const UINT id = item.id;
             a->setProperty(kCommandProperty, id);
             QObject::connect(a, &QAction::triggered, LifetimeContext(), [this, id] { ExecuteCommand(id); });
+            top.push_back(a);
         }
     }
+    bar->addActions(QList<QAction*>(top.begin(), top.end()));
 }
 
 void CFrameWnd::ExpandRecentFiles(QMenu* menu)

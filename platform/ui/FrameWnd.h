@@ -6,11 +6,13 @@
 // delete themselves when their window goes.
 
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/ui/Resources.h"
 #include "platform/ui/Wnd.h"
 
+class QAction;
 class QMainWindow;
 class QMenu;
 class QMenuBar;
@@ -133,6 +135,8 @@ private:
     std::vector<CControlBar*> bars_;
     const AcceleratorTable* accel_ = nullptr;
     const MenuResource* menu_ = nullptr;
+    // The menu bar's top-level items built for each menu resource, kept for reuse.
+    std::map<const MenuResource*, std::vector<QAction*>> builtMenus_;
 };
 
 }  // namespace vesk

@@ -1,5 +1,6 @@
 #include "platform/ui/MDIChildWnd.h"
 
+#include <QEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,6 +19,35 @@ namespace {
 class ChildSubWindow : public QMdiSubWindow {
 public:
     using QMdiSubWindow::QMdiSubWindow;
+    // True while the toolkit hides and shows the window again to maximise,
+    // minimise or restore it: the window is not really going away.
+    bool ChangingState() const { return changingState_; }
+
+protected:
+    void changeEvent(QEvent* e) override
+    {
+        if (e->type() != QEvent::WindowStateChange) {
+            QMdiSubWindow::changeEvent(e);
+            return;
+        }
+        const bool was = changingState_;
+        QMdiArea* area = mdiArea();
+        const bool active = area && area->activeSubWindow() == this;
+        changingState_ = true;
+        QMdiSubWindow::changeEvent(e);
+        changingState_ = was;
+        // Hidden for a moment, the window may have lost its place in front and
+        // as the area's active one; it takes both back, or another window
+        // would come to the front the next time the main window is activated.
+        if (active && isVisible() && !isMinimized()) {
+            raise();
+            if (area->activeSubWindow() != this)
+                area->setActiveSubWindow(this);
+        }
+    }
+
+private:
+    bool changingState_ = false;
 };
 }  // namespace
 
@@ -88,6 +118,10 @@ BOOL CMDIChildWnd::ExecuteCommand(UINT nID)
 
 void CMDIChildWnd::OnShowWindow(BOOL bShow)
 {
+    // Maximising or restoring hides the window for a moment; it stays the
+    // active child, with its menu and its view's selection.
+    if (auto* sub = dynamic_cast<ChildSubWindow*>(GetWidget()); sub && sub->ChangingState())
+        return;
     if (!bShow && mdiFrame_)
         mdiFrame_->ChildHidden(this);
 }

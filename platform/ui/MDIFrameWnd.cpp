@@ -1,5 +1,6 @@
 #include "platform/ui/MDIFrameWnd.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,6 +15,35 @@
 
 namespace vesk {
 
+namespace {
+// When the program becomes active again (after a dialog, or back from another
+// program), the toolkit's area activates the child that it last saw active,
+// which need not be the frame's active child (a child maximised or restored
+// meanwhile is hidden for a moment). The frame's active child is told to the
+// area first, so that it stays the active one.
+class KeepActiveChild : public QObject {
+public:
+    KeepActiveChild(QMdiArea* area, std::function<QMdiSubWindow*()> active)
+        : QObject(area), area_(area), active_(std::move(active))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qApp && event->type() == QEvent::ApplicationActivate)
+            if (QMdiSubWindow* sub = active_(); sub && sub->isVisible() && area_->activeSubWindow() != sub)
+                area_->setActiveSubWindow(sub);
+        return false;
+    }
+
+private:
+    QMdiArea* area_;
+    std::function<QMdiSubWindow*()> active_;
+};
+}  // namespace
+
 BOOL CMDIFrameWnd::OnCreateClient(CREATESTRUCT*, CCreateContext*)
 {
     QMainWindow* mw = MainWindow();
@@ -24,6 +54,7 @@ BOOL CMDIFrameWnd::OnCreateClient(CREATESTRUCT*, CCreateContext*)
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mw->setCentralWidget(area_);
     frameMenu_ = CurrentMenuResource();
+    activeKeeper_ = new KeepActiveChild(area_, [this] { return active_ ? qobject_cast<QMdiSubWindow*>(active_->GetWidget()) : nullptr; });
     QObject::connect(area_, &QMdiArea::subWindowActivated, LifetimeContext(), [this](QMdiSubWindow* sub) {
         if (!sub)
             return;
@@ -83,16 +114,31 @@ void CMDIFrameWnd::MDITile(int nType)
         return;
     const QRect area = area_->viewport()->rect();
     const int n = static_cast<int>(subs.size());
-    for (int i = 0; i < n; ++i) {
-        QMdiSubWindow* sub = subs[static_cast<size_t>(i)];
-        if (sub->isMaximized())
-            sub->showNormal();
-        if (nType == MDITILE_HORIZONTAL) {
-            const int top = area.height() * i / n, bottom = area.height() * (i + 1) / n;
-            sub->setGeometry(0, top, area.width(), bottom - top);
-        } else {
-            const int left = area.width() * i / n, right = area.width() * (i + 1) / n;
-            sub->setGeometry(left, 0, right - left, area.height());
+    // Many windows make a grid, not slivers: as many rows as the square root
+    // of their number, and the columns that this gives; the last columns take
+    // one window more each when they do not come out even. A horizontal tile
+    // is the same grid turned over.
+    int lines = 1;
+    while ((lines + 1) * (lines + 1) <= n)
+        ++lines;
+    const int across = n / lines;
+    const int extra = n % lines;
+    const bool vertical = nType != MDITILE_HORIZONTAL;
+    const int width = vertical ? area.width() : area.height();
+    const int height = vertical ? area.height() : area.width();
+    int i = 0;
+    for (int col = 0; col < across; ++col) {
+        const int inColumn = lines + (col >= across - extra ? 1 : 0);
+        const int left = width * col / across, right = width * (col + 1) / across;
+        for (int row = 0; row < inColumn; ++row, ++i) {
+            QMdiSubWindow* sub = subs[static_cast<size_t>(i)];
+            if (sub->isMaximized())
+                sub->showNormal();
+            const int top = height * row / inColumn, bottom = height * (row + 1) / inColumn;
+            if (vertical)
+                sub->setGeometry(left, top, right - left, bottom - top);
+            else
+                sub->setGeometry(top, left, bottom - top, right - left);
         }
     }
 }
@@ -165,6 +211,9 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
 
 void CMDIFrameWnd::OnDestroy()
 {
+    // The area may outlive this frame for a while; its helper asks this frame.
+    delete activeKeeper_;
+    activeKeeper_ = nullptr;
     for (CMDIChildWnd* c : std::vector<CMDIChildWnd*>(children_))
         c->DestroyWindow();
     children_.clear();
@@ -206,8 +255,11 @@ void CMDIFrameWnd::ChildHidden(CMDIChildWnd* child)
     if (active_ != child) {
         // No child active any more (the last one went while inactive): the
         // frame's own menu comes back instead of the menu of a closed document.
-        if (!active_ && CurrentMenuResource() != frameMenu_)
-            SetMenuResource(frameMenu_);
+        if (!active_) {
+            if (CurrentMenuResource() != frameMenu_)
+                SetMenuResource(frameMenu_);
+            OnUpdateFrameTitle(TRUE);
+        }
         return;
     }
     // The most recently active visible child takes over.
@@ -221,11 +273,14 @@ void CMDIFrameWnd::ChildHidden(CMDIChildWnd* child)
                     break;
                 }
     }
-    active_ = nullptr;
-    if (next)
+    if (next) {
+        active_ = nullptr;
         MDIActivate(next);
-    else
+    } else {
+        // No child left in sight: the frame's own menu and title, without
+        // the name of a document that is no longer shown.
         ChildActivated(nullptr);
+    }
 }
 
 }  // namespace vesk

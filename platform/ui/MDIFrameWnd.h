@@ -6,6 +6,7 @@
 #include "platform/ui/FrameWnd.h"
 
 class QMdiArea;
+class QObject;
 
 namespace vesk {
 
@@ -56,6 +57,8 @@ private:
     CMDIChildWnd* active_ = nullptr;
     std::vector<CMDIChildWnd*> children_;
     const MenuResource* frameMenu_ = nullptr;
+    // Keeps the active child active when the program is activated again.
+    QObject* activeKeeper_ = nullptr;
 };
 
 }  // namespace vesk

@@ -1,8 +1,13 @@
 #include "platform/ui/MessageBoxes.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <vector>
 
 #include "platform/ui/WidgetText.h"
@@ -24,6 +29,29 @@ QString LabelOf(int answer)
     case IDNO: return QStringLiteral("Nee");
     default: return QString::number(answer);
     }
+}
+// A text taller than the screen scrolls inside the box, so that the box and
+// its buttons stay in sight.
+void FitToScreen(QMessageBox& box)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    QScreen* screen = box.screen() ? box.screen() : QApplication::primaryScreen();
+    if (!label || !grid || !screen)
+        return;
+    const int room = screen->availableGeometry().height() * 2 / 3;
+    if (label->sizeHint().height() <= room)
+        return;
+    int row = 0, column = 0, rows = 1, columns = 1;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+    grid->removeWidget(label);
+    auto* scroll = new QScrollArea(&box);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(label);
+    scroll->setFixedHeight(room);
+    scroll->setMinimumWidth(label->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    grid->addWidget(scroll, row, column, rows, columns);
 }
 }  // namespace
 
@@ -76,6 +104,7 @@ int QtMessageBoxService::Show(const CString& text, const CString& caption, unsig
         if (answer == escapeAnswer)
             box.setEscapeButton(b);
     }
+    FitToScreen(box);
     box.exec();
     for (auto& [b, answer] : buttons)
         if (box.clickedButton() == b)

@@ -6,6 +6,8 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPageSize>
 #include <QPainter>
@@ -70,6 +72,20 @@ void PaintView(CView* view, QPainter& painter, QSize size)
     ViewPainter::DrawCaret(view, painter);
 }
 
+// F10 opens the menu bar of the view's top window at its first menu.
+void OpenMenuBar(QWidget* w)
+{
+    auto* mw = qobject_cast<QMainWindow*>(w->window());
+    QMenuBar* bar = mw ? qobject_cast<QMenuBar*>(mw->menuWidget()) : nullptr;
+    if (!bar)
+        return;
+    for (QAction* a : bar->actions())
+        if (a->isVisible() && a->isEnabled()) {
+            bar->setActiveAction(a);
+            return;
+        }
+}
+
 // Forwards input to the view; `paintTarget` is where it paints.
 template <class Base>
 class ViewInput : public Base {
@@ -111,6 +127,17 @@ protected:
     }
     void keyPressEvent(QKeyEvent* e) override
     {
+        // Alt, F10 and keys held with Alt are the menu's keys, not the view's:
+        // they open the menu bar and must not act on what the view shows.
+        const Qt::KeyboardModifiers mods = e->modifiers();
+        if (e->key() == Qt::Key_Alt || (mods & Qt::AltModifier && !(mods & Qt::ControlModifier))) {
+            e->ignore();
+            return;
+        }
+        if (e->key() == Qt::Key_F10 && !(mods & (Qt::ControlModifier | Qt::ShiftModifier))) {
+            OpenMenuBar(this);
+            return;
+        }
         const WORD vk = VirtualKeyOf(e->key());
         const UINT repeat = e->isAutoRepeat() ? 2 : 1;
         if (vk)
@@ -127,6 +154,10 @@ protected:
 
     void keyReleaseEvent(QKeyEvent* e) override
     {
+        if (e->key() == Qt::Key_Alt || e->key() == Qt::Key_F10 || (e->modifiers() & Qt::AltModifier && !(e->modifiers() & Qt::ControlModifier))) {
+            e->ignore();
+            return;
+        }
         if (const WORD vk = VirtualKeyOf(e->key()))
             view_->OnKeyUp(vk, 1, 0);
     }

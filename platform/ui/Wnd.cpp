@@ -235,6 +235,15 @@ BOOL CWnd::CreateEx(DWORD, const CString& title, DWORD style, int x, int y, int 
         Qt::WindowFlags flags = Qt::Window;
         if (style & kPopup)
             flags = Qt::Tool | Qt::FramelessWindowHint;
+        // An owned popup stays in front of its owner, also when the owner is
+        // shown after it (the splash). The window manager learns that the two
+        // belong together from the owner's native window; not every manager
+        // keeps such a window in front, so it is also asked to stay on top.
+        if (parentWidget) {
+            (void)parentWidget->window()->winId();
+            if (style & kPopup)
+                flags |= Qt::WindowStaysOnTopHint;
+        }
         w = new QWidget(parentWidget, flags);
     }
     w->setWindowTitle(ToQt(title));
@@ -300,6 +309,11 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         && nCmdShow != SW_MINIMIZE) {
         widget_->raise();
         widget_->activateWindow();
+        // Windows owned by this one (the splash, tool windows) stay in front of it.
+        if (widget_->isWindow())
+            for (QWidget* owned : widget_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (owned->isWindow() && owned->isVisible() && owned->windowType() == Qt::Tool)
+                    owned->raise();
     }
     return wasVisible;
 }
@@ -446,9 +460,10 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
         return;
     QRect area;
     QWidget* owner = alternateOwner ? alternateOwner->GetWidget() : widget_->parentWidget();
-    if (owner && widget_->isWindow())
+    // A window whose owner is not in sight yet is centred on the screen.
+    if (owner && widget_->isWindow() && owner->isVisible() && !owner->isMinimized())
         area = QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
-    else if (owner)
+    else if (owner && !widget_->isWindow())
         area = owner->rect();
     else if (QScreen* s = QGuiApplication::primaryScreen())
         area = s->availableGeometry();

@@ -8,11 +8,13 @@
 #include <QRegion>
 #include <QWidget>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -120,6 +122,7 @@ struct RunningEditor {
             app.m_pMainWnd->DestroyWindow();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         startup_timer::Reset();
     }
     void settle()
@@ -128,6 +131,10 @@ struct RunningEditor {
         app.MainFrame()->OnIdleUpdateCmdUI();
         QCoreApplication::processEvents();
     }
+    // Closed frames are deleted later by the toolkit; without an event loop
+    // of its own that is only when they are asked for, so that they do not
+    // pile up over the rounds.
+    void deliverDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     // Shown: the sheet views with some part on screen (frames wholly covered
     // by other frames are not painted, here as on any desktop).
     struct Frames {
@@ -182,6 +189,7 @@ void OpenSet(benchmark::State& state, bool showAll)
         state.PauseTiming();
         const bool closed = editor.app.CloseBladen();
         editor.settle();
+        editor.deliverDeletes();
         state.ResumeTiming();
         if (!frames.all() || !closed) {
             state.SkipWithError(!frames.all() ? "not every shown frame painted" : "the set did not close");
@@ -204,6 +212,62 @@ BENCHMARK(BM_OpenSet)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetition
 // covered by the others.
 void BM_OpenSetShowAll(benchmark::State& state) { OpenSet(state, true); }
 BENCHMARK(BM_OpenSetShowAll)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly();
+
+// Resident memory of the process, in bytes.
+double ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+// Closing and opening the 120-sheet set again and again with "Toon alles" on,
+// as a user does who goes back to a set: the memory after each round. After
+// the first round (which builds what the program keeps) it must stay level.
+void BM_ReopenMemoryShowAll(benchmark::State& state)
+{
+    FullSet set;
+    if (!set.ok) {
+        state.SkipWithError("the set could not be written");
+        return;
+    }
+    RunningEditor editor(true);
+    if (!editor.started) {
+        state.SkipWithError("the editor did not start");
+        return;
+    }
+    constexpr int kRounds = 5;
+    std::vector<double> resident;
+    for (auto _ : state) {
+        resident.clear();
+        for (int round = 0; round < kRounds; ++round) {
+            if (!editor.app.OpenBladen(set.base()) || editor.app.Sheet().m_nAantalBladen != kSheets) {
+                state.SkipWithError("the set did not open whole");
+                return;
+            }
+            (void)editor.paintShown();
+            if (!editor.app.CloseBladen()) {
+                state.SkipWithError("the set did not close");
+                return;
+            }
+            editor.settle();
+            editor.deliverDeletes();
+            resident.push_back(ResidentBytes());
+        }
+    }
+    constexpr double kMiB = 1024.0 * 1024.0;
+    state.counters["rss_round1_MiB"] = resident.front() / kMiB;
+    state.counters["rss_round5_MiB"] = resident.back() / kMiB;
+    const double growth = 100.0 * (resident.back() - resident.front()) / resident.front();
+    state.counters["growth_after_round1_pct"] = growth;
+    if (growth > 2.0)
+        state.SkipWithError("memory grows by more than 2 % after the first round");
+}
+BENCHMARK(BM_ReopenMemoryShowAll)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

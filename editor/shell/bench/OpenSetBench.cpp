@@ -81,10 +81,14 @@ void BM_OpenFullSetToAllFramesPainted(benchmark::State& state)
         state.PauseTiming();
         app.CloseBladen();
         QCoreApplication::processEvents();
+        // The closed frames are deleted later by the toolkit; without an event
+        // loop of its own that is only when they are asked for.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
     app.m_pMainWnd->DestroyWindow();
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     fs::remove_all(home);
 }
 BENCHMARK(BM_OpenFullSetToAllFramesPainted)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -52,6 +52,9 @@ void BM_StartupToFirstPaintedMainFrame(benchmark::State& state)
         app.m_pMainWnd->DestroyWindow();
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
+        // The windows closed above are deleted later by the toolkit: now,
+        // before the next start is timed.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "platform/ui/CommonDialogs.h"
@@ -137,6 +138,33 @@ TEST(QtMessageBox, ButtonSetsDefaultsAndEscape)
         EXPECT_EQ(service.Show("Doorgaan?", "Vesk", c.type), c.escapeAnswer) << c.type;
         EXPECT_EQ(seenDefault, c.defaultText) << c.type;
     }
+}
+
+// A report longer than the screen is tall scrolls inside its box: the box
+// and its OK button stay on the screen.
+TEST(QtMessageBox, LongTextStaysOnTheScreen)
+{
+    EnsureUiApplication();
+    QtMessageBoxService service;
+    CString text;
+    for (int i = 1; i <= 200; ++i)
+        text += CString::Format("Blad %d: de indeling 16 x 16 past niet op het apparaat.\n", i);
+    int boxHeight = 0, screenHeight = 0;
+    bool buttonInside = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        boxHeight = box->frameGeometry().height();
+        screenHeight = box->screen()->availableGeometry().height();
+        QAbstractButton* ok = box->buttons().value(0);
+        buttonInside = ok && ok->isVisible() && box->rect().contains(ok->geometry().translated(ok->parentWidget()->mapTo(box, QPoint(0, 0))));
+        box->accept();
+    });
+    (void)service.Show(text, "Vesk", MB_OK | MB_ICONEXCLAMATION);
+    ASSERT_GT(screenHeight, 0);
+    EXPECT_LE(boxHeight, screenHeight);
+    EXPECT_TRUE(buttonInside);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
+#include <map>
 
 #include "platform/base/Clock.h"
 #include "platform/base/MessageBox.h"
@@ -497,6 +498,83 @@ TEST_F(FrameTest, HiddenChildrenLeaveTheTileAndTheActiveSlot)
     frames[2]->ShowWindow(SW_HIDE);
     EXPECT_NE(main->MDIGetActive(), frames[2]);
     EXPECT_NE(main->MDIGetActive(), nullptr);
+}
+
+// Many children tile as a grid: ten make three columns of 3, 3 and 4 rows,
+// together covering the client area without overlap.
+TEST_F(FrameTest, ManyChildrenTileAsAGridOfColumnsAndRows)
+{
+    std::vector<QWidget*> subs;
+    for (int i = 0; i < 10; ++i)
+        subs.push_back(ViewOf(OpenSheet())->GetParentFrame()->GetWidget());
+    main->MoveWindow(0, 0, 900, 700);
+    testing::PumpEvents();
+    main->MDITile(MDITILE_VERTICAL);
+    std::map<int, std::vector<QRect>> columns;
+    long area = 0;
+    for (QWidget* w : subs) {
+        columns[w->x()].push_back(w->geometry());
+        area += static_cast<long>(w->width()) * w->height();
+    }
+    ASSERT_EQ(columns.size(), 3u);
+    std::vector<size_t> rows;
+    for (const auto& [x, rects] : columns)
+        rows.push_back(rects.size());
+    EXPECT_EQ(rows, (std::vector<size_t>{3, 3, 4}));
+    const QWidget* client = subs.front()->parentWidget();
+    EXPECT_EQ(area, static_cast<long>(client->width()) * client->height());
+    for (size_t a = 0; a < subs.size(); ++a)
+        for (size_t b = a + 1; b < subs.size(); ++b)
+            EXPECT_FALSE(subs[a]->geometry().intersects(subs[b]->geometry())) << a << " " << b;
+}
+
+// Maximising and restoring a child with its title-bar buttons keeps it the
+// active child, with its document's menu; switching between children reuses
+// the menus instead of making new ones.
+TEST_F(FrameTest, MaximiseAndRestoreKeepTheActiveChildAndItsMenu)
+{
+    TestDoc* docs[2] = {OpenSheet(), OpenSheet()};
+    auto* first = static_cast<CMDIChildWnd*>(ViewOf(docs[0])->GetParentFrame());
+    auto* second = static_cast<CMDIChildWnd*>(ViewOf(docs[1])->GetParentFrame());
+    QMenuBar* bar = static_cast<QMainWindow*>(main->GetWidget())->menuBar();
+    const auto titles = [bar] {
+        QStringList t;
+        for (QAction* a : bar->actions())
+            t << a->text();
+        return t.join(",");
+    };
+    main->MDIActivate(first);
+    const QString sheetMenu = titles();
+    ASSERT_TRUE(sheetMenu.contains("&Opties"));
+    const auto menus = bar->findChildren<QMenu*>().size();
+    for (int i = 0; i < 5; ++i) {
+        main->MDIActivate(second);
+        main->MDIActivate(first);
+    }
+    EXPECT_EQ(bar->findChildren<QMenu*>().size(), menus);
+
+    auto* sub = qobject_cast<QMdiSubWindow*>(first->GetWidget());
+    sub->showMaximized();
+    testing::PumpEvents();
+    EXPECT_EQ(main->MDIGetActive(), first);
+    EXPECT_EQ(titles(), sheetMenu);
+    sub->showNormal();
+    testing::PumpEvents();
+    EXPECT_EQ(main->MDIGetActive(), first);
+    EXPECT_EQ(titles(), sheetMenu);
+    EXPECT_EQ(bar->findChildren<QMenu*>().size(), menus);
+}
+
+// When the last child goes, the main title no longer names its document.
+TEST_F(FrameTest, TitleDropsTheDocumentWhenTheLastChildIsHidden)
+{
+    TestDoc* doc = OpenSheet();
+    doc->SetTitle("blad.zv1");
+    main->OnUpdateFrameTitle(TRUE);
+    ASSERT_TRUE(main->GetWidget()->windowTitle().contains("blad.zv1"));
+    ViewOf(doc)->GetParentFrame()->ActivateFrame(SW_HIDE);
+    EXPECT_FALSE(main->GetWidget()->windowTitle().contains("blad.zv1"));
+    EXPECT_EQ(main->MDIGetActive(), nullptr);
 }
 
 }  // namespace
