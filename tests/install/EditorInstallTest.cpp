@@ -332,6 +332,9 @@ void InChild(const std::function<void()>& body)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // The library dates its edit locks by the clock, and a lock a simulated
+        // month older than its file counts as abandoned.
+        setClock(nullptr);
         body();
         std::fflush(nullptr);
         std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
@@ -426,7 +429,8 @@ TEST_F(EditorInstallTest, APrivateConceptAddedGoesToTheUsersFolderAndIsFoundAgai
             });
             std::int32_t id = kPrivateId, cc = 0, syn = 1, nameIndex = 0;
             char text[101] = {};
-            ASSERT_EQ(x.chooseConcept(kEditing, 0, &id, &cc, &syn, &nameIndex, text, 100), GLARVIN_S_OK);
+            ASSERT_EQ(x.chooseConcept(kEditing, 0, &id, &cc, &syn, &nameIndex, text, 100), GLARVIN_S_OK)
+                << childBoxes.lastText().ToUtf8() << (forms.problems().empty() ? "" : forms.problems().front());
             EXPECT_EQ(childBoxes.lastText(),
                       CString::FromUtf8((std::string("Weet u zeker dat u een nieuw concept\r\n \"") + c.name +
                                          "\"\r\nin categorie\r\n \"Huisdieren\"\r\nwilt maken?\r\n\r\nLET OP:  U kunt "
