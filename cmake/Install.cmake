@@ -26,7 +26,7 @@ foreach(folder lumiolib vennik databases gebaren)
 endforeach()
 install(FILES ${bin}/BLISS.TBL ${bin}/BLISS.SYM ${bin}/BLISS.WRD ${bin}/BLISS.FNT
               ${bin}/Pictogrammen.dat ${bin}/Dialect.dat ${bin}/Nederlands.txt ${bin}/English.txt
-              ${bin}/Conceptnamen.txt ${bin}/Categorieen.dat ${bin}/Categorieen.cat
+              ${bin}/Conceptnamen.txt ${bin}/Categorieen.dat ${bin}/Categorieen.cat ${bin}/Bliss-codes.txt
         DESTINATION ${share} OPTIONAL)
 # The build's Glarvin.ini names its databases by their place in the build
 # folder; the installed one names them relative to the folder it lies in.

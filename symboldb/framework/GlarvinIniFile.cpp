@@ -41,6 +41,15 @@ CString folderText(const std::filesystem::path& p)
 
 CString sharedDatabasesFolder() { return CommonFilesFolder() + "Tolvanic Shared\\Databases\\"; }
 
+// The folder installed with the suite however the settings spell it: with or
+// without its separator, through a link.
+bool isSharedDataFolder(const CString& stored)
+{
+    auto p = ResolvePath(stored);
+    std::error_code ec;
+    return p && std::filesystem::equivalent(*p, SharedDataFolder(), ec);
+}
+
 CString folderOf(const CString& path)
 {
     return path.Left(std::max(path.ReverseFind('\\'), path.ReverseFind('/')) + 1);
@@ -93,7 +102,7 @@ CString TGlarvinIniFile::GetPrivatePath()
     if (s.IsEmpty()) {
         // The databases installed with the suite are read-only and shared by
         // every user: private databases beside them go to the user's folder.
-        if (GetBasePath() == folderText(SharedDataFolder()))
+        if (isSharedDataFolder(GetBasePath()))
             s = folderText(UserFolder("Private"));
         else
             s = CombinePath(GetBasePath(), "Private\\");

@@ -2,16 +2,26 @@
 // libraries and shared files; driven in-process with the program folder
 // taken from the prefix, the word forms it edits, the set it saves, sends
 // with its infrared table and whose table it reads back all go to the user's
-// folder, and an editor started again finds them there.
+// folder, and an editor started again finds them there. The installed symbol
+// library, loaded as the editor loads it, adds a concept to the user's
+// private database in the user's folder.
 
 #include "tests/install/InstallFixture.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <thread>
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 
 #include "editor/document/CVeskDoc.h"
@@ -29,11 +39,14 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
 #include "platform/comm/SerialPortList.h"
+#include "platform/components/Form.h"
 #include "platform/settings/Profile.h"
+#include "platform/settings/RegKey.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/PropertySheet.h"
+#include "symboldb/exports/GlarvinApi.h"
 #include "testing/DeviceModel.h"
 #include "testing/SerialDeviceSim.h"
 #include "testing/SimClock.h"
@@ -273,3 +286,197 @@ TEST_F(EditorInstallTest, WordFormsAndASentSetGoToTheUsersFolderAndAreFoundAgain
 }
 
 }  // namespace
+
+namespace {
+
+// The installed symbol library, loaded by name from the folder the editor
+// keeps in its settings, its exports bound as the editor binds them.
+struct InstalledGlarvin {
+    void* lib = nullptr;
+    decltype(&::ChooseConcept) chooseConcept = nullptr;
+    decltype(&::GetConceptList) getConceptList = nullptr;
+    decltype(&::InitDatabaseLanguage) initDatabaseLanguage = nullptr;
+
+    void load(const CString& folder)
+    {
+        lib = ::dlopen((std::string(folder.str()) + "/libGlarvin32.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(lib, nullptr) << ::dlerror();
+        chooseConcept = reinterpret_cast<decltype(chooseConcept)>(::dlsym(lib, "ChooseConcept"));
+        getConceptList = reinterpret_cast<decltype(getConceptList)>(::dlsym(lib, "GetConceptList"));
+        initDatabaseLanguage = reinterpret_cast<decltype(initDatabaseLanguage)>(::dlsym(lib, "InitDatabaseLanguage"));
+        ASSERT_TRUE(chooseConcept && getConceptList && initDatabaseLanguage);
+        initDatabaseLanguage(0x13);  // Dutch, as the editor sets it after loading
+    }
+    ~InstalledGlarvin()
+    {
+        if (lib)
+            ::dlclose(lib);
+    }
+    std::vector<std::int32_t> conceptsIn(std::initializer_list<int> key)
+    {
+        std::uint8_t k[GLARVIN_KEY_SIZE] = {};
+        k[0] = static_cast<std::uint8_t>(key.size());
+        int i = 1;
+        for (int c : key)
+            k[i++] = static_cast<std::uint8_t>(c);
+        std::vector<std::int32_t> codes(static_cast<size_t>(std::max(getConceptList(k, 0, nullptr, 0), 0)));
+        getConceptList(k, 0, codes.data(), static_cast<std::int32_t>(codes.size()));
+        return codes;
+    }
+};
+
+// Runs body in a child process: a loaded library stays in its process.
+void InChild(const std::function<void()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The library dates its edit locks by the clock, and a lock a simulated
+        // month older than its file counts as abandoned.
+        setClock(nullptr);
+        body();
+        std::fflush(nullptr);
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
+}
+
+// The concept dialog's widgets, as a user sees them.
+void ClickButton(TForm& form, const char* caption)
+{
+    for (QPushButton* b : form.Dialog()->findChildren<QPushButton*>())
+        if (b->text().remove('&') == QString::fromUtf8(caption)) {
+            b->click();
+            return;
+        }
+    ADD_FAILURE() << "no button " << caption;
+}
+
+void ChooseCategory(TForm& form, const char* name)
+{
+    auto* tree = form.Dialog()->findChild<QTreeWidget*>();
+    ASSERT_NE(tree, nullptr);
+    const auto found = tree->findItems(QString::fromUtf8(name), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1) << name;
+    tree->setCurrentItem(found.front());
+}
+
+void TypeName(TForm& form, const char* text)
+{
+    auto* edit = form.Dialog()->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->clear();
+    QTest::keyClicks(edit, QString::fromUtf8(text));
+}
+
+}  // namespace
+
+TEST_F(EditorInstallTest, APrivateConceptAddedGoesToTheUsersFolderAndIsFoundAgain)
+{
+    constexpr std::int32_t kEditing = 2, kPrivateId = 5001;
+    SetProgramFolderForTests(Prefix() / "bin");
+    ASSERT_TRUE(IsInstalledLayout());
+    const fs::path user = home.path();
+    // The symbol databases switched on in the installed editor: it keeps the
+    // installed library's folder and stores nothing for the library itself,
+    // which then reads the databases installed with the suite.
+    ASSERT_TRUE(editor.WriteProfileString("glarvin", "activeCW", "YES").ok());
+    ASSERT_TRUE(editor.WriteProfileString("glarvin", "glarvinpathCW", ToStoredPath(Prefix() / "lib")).ok());
+    const CString folder = editor.GetProfileString("glarvin", "glarvinpathCW");
+
+    // The user's own database in the user's private folder: a copy of the
+    // installed pictograms, listed by an ini file beside it.
+    const fs::path priv = user / "Private";
+    fs::create_directories(priv);
+    fs::copy_file(Prefix() / "share" / "vesk" / "Pictogrammen.dat", priv / "Eigen.dat");
+    fs::permissions(priv / "Eigen.dat", fs::perms::owner_write, fs::perm_options::add);
+    {
+        std::ofstream ini(priv / "Eigen.ini", std::ios::binary);
+        ini << "[PrivateDB]\r\nClass=TImgDB\r\nID=" << kPrivateId << "\r\nDBFileName=Eigen.dat\r\n";
+    }
+
+    // As the library is left by the editor, and with the installed folder
+    // named as the library's folder of databases, spelt without its separator.
+    struct Case {
+        const char* basePath;
+        const char* name;
+    };
+    const std::string shared = (Prefix() / "share" / "vesk").string();
+    for (const Case& c : {Case{nullptr, "cavia"}, Case{shared.c_str(), "goudvis"}}) {
+        SCOPED_TRACE(c.name);
+        if (c.basePath) {
+            auto key = RegKey::Create(RegRoot::CurrentUser, "SOFTWARE\\Tolvanic\\Glarvin");
+            ASSERT_TRUE(key.ok());
+            ASSERT_TRUE(key->SetString("BasePath", c.basePath).ok());
+        }
+        const TreeState userBefore = StateOf(user);
+
+        // A new name in "Huisdieren" (2.1), asked and added.
+        InChild([&] {
+            ScriptedMessageBoxes childBoxes;
+            InstalledGlarvin x;
+            x.load(folder);
+            TFormRunner forms;
+            childBoxes.Answer(IDYES);
+            forms.OnForm("DlgChooseConcept", [&](TForm& form) {
+                ChooseCategory(form, "Huisdieren");
+                TypeName(form, c.name);
+                ClickButton(form, "OK");
+            });
+            std::int32_t id = kPrivateId, cc = 0, syn = 1, nameIndex = 0;
+            char text[101] = {};
+            ASSERT_EQ(x.chooseConcept(kEditing, 0, &id, &cc, &syn, &nameIndex, text, 100), GLARVIN_S_OK)
+                << childBoxes.lastText().ToUtf8() << (forms.problems().empty() ? "" : forms.problems().front());
+            EXPECT_EQ(childBoxes.lastText(),
+                      CString::FromUtf8((std::string("Weet u zeker dat u een nieuw concept\r\n \"") + c.name +
+                                         "\"\r\nin categorie\r\n \"Huisdieren\"\r\nwilt maken?\r\n\r\nLET OP:  U kunt "
+                                         "geen bestaand concept naar een andere categorie verplaatsen!")
+                                            .c_str()));
+            EXPECT_EQ(childBoxes.count(), 1u);
+            EXPECT_EQ(id, kPrivateId);
+            EXPECT_GE(cc, 86400);  // a private code
+            EXPECT_STREQ(text, c.name);
+            const std::vector<std::int32_t> pets = x.conceptsIn({2, 1});
+            EXPECT_NE(std::find(pets.begin(), pets.end(), cc), pets.end());
+            EXPECT_TRUE(forms.problems().empty());
+        });
+
+        // Written: the private database's own files, in the user's folder.
+        const std::string names = ReadFile(priv / "Eigen.Names");
+        const std::size_t at = names.find(std::string("\t") + c.name + "\r\n");
+        ASSERT_NE(at, std::string::npos) << names;
+        const std::size_t line = names.rfind('\n', at);
+        const std::int32_t added = std::stoi(names.substr(line == std::string::npos ? 0 : line + 1));
+        EXPECT_GE(added, 86400);
+        EXPECT_NE(ReadFile(priv / "Eigen.cat").find("2.1=Huisdieren"), std::string::npos);
+        std::vector<std::string> changed;
+        for (const auto& [path, what] : StateOf(user))
+            if (auto it = userBefore.find(path); it == userBefore.end() || it->second != what)
+                changed.push_back(path);
+        EXPECT_NE(std::find(changed.begin(), changed.end(), "Private/Eigen.Names"), changed.end());
+        EXPECT_NE(std::find(changed.begin(), changed.end(), "Private/Eigen.cat"), changed.end());
+
+        // Started again, the library finds the concept in its category and by name.
+        InChild([&] {
+            ScriptedMessageBoxes childBoxes;
+            InstalledGlarvin x;
+            x.load(folder);
+            const std::vector<std::int32_t> pets = x.conceptsIn({2, 1});
+            EXPECT_NE(std::find(pets.begin(), pets.end(), added), pets.end());
+            TFormRunner forms;
+            forms.OnForm("DlgChooseConcept", [](TForm& form) { ClickButton(form, "OK"); });
+            std::int32_t id = kPrivateId, cc = 0, syn = 1, nameIndex = 0;
+            char text[101] = {};
+            std::strncpy(text, c.name, 100);
+            EXPECT_EQ(x.chooseConcept(kEditing, 0, &id, &cc, &syn, &nameIndex, text, 100), GLARVIN_S_OK);
+            EXPECT_EQ(cc, added);
+            EXPECT_STREQ(text, c.name);
+            EXPECT_EQ(childBoxes.count(), 0u);
+            EXPECT_TRUE(forms.problems().empty());
+        });
+    }
+}

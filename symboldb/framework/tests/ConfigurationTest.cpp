@@ -400,3 +400,34 @@ TEST_F(ConfigurationTest, TheInstalledDatabasesAreReadAndPrivateOnesAreTheUsers)
     EXPECT_TRUE(std::filesystem::is_directory(UserDataFolder() / "Private"));
     SetProgramFolderForTests({});
 }
+
+TEST_F(ConfigurationTest, TheInstalledDatabasesNamedInTheSettingsKeepPrivateOnesInTheUsersFolder)
+{
+    // The installed folder named as the databases' folder, however spelt,
+    // leaves the private databases in the user's folder; another folder
+    // keeps them beside its databases.
+    clearRegistry();
+    std::filesystem::create_directories(dir / "prefix/bin");
+    std::filesystem::create_directories(dir / "prefix/share/vesk");
+    std::filesystem::create_directories(dir / "elders");
+    std::filesystem::create_directory_symlink(dir / "prefix/share", dir / "gedeeld");
+    SetProgramFolderForTests(dir / "prefix/bin");
+    const CString user = ToStoredPath(UserDataFolder() / "Private") + "/";
+    const struct {
+        CString basePath;
+        CString privatePath;
+    } cases[] = {
+        {dir.stored("prefix/share/vesk") + "/", user},
+        {dir.stored("prefix/share/vesk"), user},
+        {dir.stored("prefix/share/vesk") + "\\", user},
+        {dir.stored("gedeeld/vesk"), user},
+        {dir.stored("elders") + "/", dir.stored("elders") + "/Private\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.basePath.str());
+        ASSERT_TRUE(RegKey::Create(RegRoot::CurrentUser, "SOFTWARE\\Tolvanic\\Glarvin")->SetString("BasePath", c.basePath).ok());
+        TGlarvinIniFile cfg(dir.stored("prefix/share/vesk") + "/Glarvin.ini");
+        EXPECT_EQ(cfg.GetPrivatePath(), c.privatePath);
+    }
+    SetProgramFolderForTests({});
+}
