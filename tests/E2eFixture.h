@@ -18,6 +18,7 @@
 #include "editor/shell/CSplashWnd.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/StartupTimer.h"
+#include "editor/shell/tests/CloseEditor.h"
 #include "editor/views/CVeskView.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
@@ -68,12 +69,7 @@ protected:
     {
         for (vesk::CDocument* doc : app_.AllDocuments())
             doc->SetModifiedFlag(FALSE);
-        app_.CloseAllDocuments(TRUE);
-        if (app_.m_pMainWnd)
-            app_.m_pMainWnd->DestroyWindow();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        startup_timer::Reset();
+        CloseEditor(app_);
         vesk::EmptyClipboard();
         std::filesystem::remove_all(folder_);
     }

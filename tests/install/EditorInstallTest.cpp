@@ -32,6 +32,7 @@
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
 #include "editor/shell/StartupTimer.h"
+#include "editor/shell/tests/CloseEditor.h"
 #include "editor/transfer/CComPoortDlg.h"
 #include "editor/transfer/CTransfer.h"
 #include "editor/transfer/TransferStrings.h"
@@ -48,6 +49,7 @@
 #include "platform/ui/PropertySheet.h"
 #include "symboldb/exports/GlarvinApi.h"
 #include "testing/DeviceModel.h"
+#include "testing/InChild.h"
 #include "testing/SerialDeviceSim.h"
 #include "testing/SimClock.h"
 #include "testing/TempSettingsHome.h"
@@ -124,12 +126,7 @@ protected:
     {
         for (CDocument* doc : app.AllDocuments())
             doc->SetModifiedFlag(FALSE);
-        app.CloseAllDocuments(TRUE);
-        if (app.m_pMainWnd)
-            app.m_pMainWnd->DestroyWindow();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        startup_timer::Reset();
+        CloseEditor(app);
     }
     static void Idle(InstalledApp& app, int n)
     {
@@ -325,24 +322,15 @@ struct InstalledGlarvin {
     }
 };
 
-// Runs body in a child process: a loaded library stays in its process.
+// Runs body in a child process: a loaded library stays in its process. The
+// library dates its edit locks by the clock, and a lock a simulated month
+// older than its file counts as abandoned, so the child runs on the real clock.
 void InChild(const std::function<void()>& body)
 {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The library dates its edit locks by the clock, and a lock a simulated
-        // month older than its file counts as abandoned.
+    sim::inChild([&] {
         setClock(nullptr);
         body();
-        std::fflush(nullptr);
-        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
+    });
 }
 
 // The concept dialog's widgets, as a user sees them.

@@ -16,6 +16,7 @@
 
 #include "editor/shell/EditorIds.h"
 #include "editor/shell/tests/AppFixture.h"
+#include "editor/shell/tests/CloseEditor.h"
 
 namespace {
 
@@ -113,10 +114,5 @@ TEST(EditorStartsTools, TramloAndParvexRunFromTheEditorsCommands)
         EXPECT_EQ(seen.args, c.args) << c.name;
         EXPECT_EQ(FindChild(c.name), 0);
     }
-    app.CloseAllDocuments(TRUE);
-    if (app.m_pMainWnd)
-        app.m_pMainWnd->DestroyWindow();
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    startup_timer::Reset();
+    CloseEditor(app);
 }

@@ -15,6 +15,7 @@
 #include "editor/shell/CSplashWnd.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/StartupTimer.h"
+#include "editor/shell/tests/CloseEditor.h"
 #include "platform/base/MessageBox.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/ui/DialogRunner.h"
@@ -91,12 +92,7 @@ protected:
     }
     void TearDown() override
     {
-        app.CloseAllDocuments(TRUE);
-        if (app.m_pMainWnd)
-            app.m_pMainWnd->DestroyWindow();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        startup_timer::Reset();
+        CloseEditor(app);
         std::filesystem::remove_all(folder);
     }
     bool Execute(UINT id) { return app.MainFrame()->ExecuteCommand(id) != FALSE; }

@@ -18,6 +18,7 @@
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
 #include "editor/shell/StartupTimer.h"
+#include "editor/shell/tests/CloseEditor.h"
 #include "editor/views/CRapportBladenDlg.h"
 #include "platform/base/MessageBox.h"
 #include "platform/ui/Dialog.h"
@@ -258,12 +259,7 @@ protected:
     }
     void TearDown() override
     {
-        app.CloseAllDocuments(TRUE);
-        if (app.m_pMainWnd)
-            app.m_pMainWnd->DestroyWindow();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        startup_timer::Reset();
+        CloseEditor(app);
         std::filesystem::remove_all(folder);
     }
 

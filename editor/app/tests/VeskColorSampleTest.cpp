@@ -11,6 +11,7 @@
 #include "editor/shell/CSplashWnd.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/StartupTimer.h"
+#include "editor/shell/tests/CloseEditor.h"
 #include "platform/base/MessageBox.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/View.h"
@@ -91,12 +92,7 @@ TEST(VeskColorSample, StartsOnTheSampleSetAndShowsItsFirstSheet)
     EXPECT_TRUE(sheets[1]->GetFirstView()->IsWindowVisible());
     EXPECT_FALSE(sheets[0]->GetFirstView()->IsWindowVisible());
 
-    app.CloseAllDocuments(TRUE);
-    if (app.m_pMainWnd)
-        app.m_pMainWnd->DestroyWindow();
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    startup_timer::Reset();
+    CloseEditor(app);
 }
 
 }  // namespace

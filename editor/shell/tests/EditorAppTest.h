@@ -18,6 +18,7 @@
 #include "editor/shell/CSplashWnd.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/StartupTimer.h"
+#include "editor/shell/tests/CloseEditor.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
 #include "platform/settings/Profile.h"
@@ -66,13 +67,8 @@ protected:
     }
     void TearDown() override
     {
-        app.CloseAllDocuments(TRUE);
-        if (app.m_pMainWnd)
-            app.m_pMainWnd->DestroyWindow();
+        CloseEditor(app);
         app.UnloadGlarvin();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        startup_timer::Reset();
         std::filesystem::remove_all(folder_);
         // The sets opened here leave the recent-file list as it was for the next tests.
         (void)vesk::Profile(vesk::Profile::kEditorProfileName).DeleteProfileSection("Recent File List");

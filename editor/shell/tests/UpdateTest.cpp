@@ -17,6 +17,7 @@
 #include "editor/shell/CUpdate.h"
 #include "editor/shell/EditorIds.h"
 #include "editor/shell/tests/AppFixture.h"
+#include "editor/shell/tests/CloseEditor.h"
 #include "editor/shell/tests/LoopbackHttpServer.h"
 #include "platform/base/Folders.h"
 #include "platform/base/MessageBox.h"
@@ -264,12 +265,7 @@ protected:
     }
     void TearDown() override
     {
-        app.CloseAllDocuments(TRUE);
-        if (app.m_pMainWnd)
-            app.m_pMainWnd->DestroyWindow();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        startup_timer::Reset();
+        CloseEditor(app);
         std::filesystem::current_path(previous);
         std::filesystem::remove_all(folder);
     }

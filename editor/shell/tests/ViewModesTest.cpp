@@ -10,6 +10,7 @@
 #include "editor/shell/EditorIds.h"
 #include "editor/shell/ViewModes.h"
 #include "editor/shell/tests/AppFixture.h"
+#include "editor/shell/tests/CloseEditor.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/View.h"
@@ -146,12 +147,7 @@ protected:
     }
     void TearDown() override
     {
-        app.CloseAllDocuments(TRUE);
-        if (app.m_pMainWnd)
-            app.m_pMainWnd->DestroyWindow();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        startup_timer::Reset();
+        CloseEditor(app);
     }
     void OpenSheets(int count)
     {

@@ -16,6 +16,7 @@
 #include "editor/document/SheetSet.h"
 #include "editor/shell/EditorIds.h"
 #include "editor/shell/tests/AppFixture.h"
+#include "editor/shell/tests/CloseEditor.h"
 #include "platform/base/Paths.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogRunner.h"
@@ -100,12 +101,7 @@ protected:
     }
     void TearDown() override
     {
-        app.CloseAllDocuments(TRUE);
-        if (app.m_pMainWnd)
-            app.m_pMainWnd->DestroyWindow();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        startup_timer::Reset();
+        CloseEditor(app);
         std::filesystem::remove_all(root_);
     }
     void Write(const char* name, const std::string& bytes) { std::ofstream(root_ / name, std::ios::binary) << bytes; }

@@ -17,6 +17,7 @@
 #include "editor/shell/CSplashWnd.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/StartupTimer.h"
+#include "editor/shell/tests/CloseEditor.h"
 #include "platform/base/MessageBox.h"
 #include "platform/settings/Profile.h"
 #include "platform/ui/ComboBox.h"
@@ -56,12 +57,7 @@ protected:
     }
     void TearDown() override
     {
-        app.CloseAllDocuments(TRUE);
-        if (app.m_pMainWnd)
-            app.m_pMainWnd->DestroyWindow();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        startup_timer::Reset();
+        CloseEditor(app);
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
         (void)Profile(Profile::kEditorProfileName).DeleteProfileEntry("Default", "libpathCW");

@@ -3,41 +3,23 @@
 // registered at its start, and the exports open, name, type and draw.
 
 #include <dlfcn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
-#include <functional>
 
 #include "platform/base/Paths.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/settings/RegKey.h"
 #include "symboldb/exports/GlarvinApi.h"
+#include "testing/InChild.h"
 
 using namespace vesk;
 
 namespace {
-
-// A loaded library stays in its process, so each load runs in a child of its own.
-void inChild(const std::function<void()>& body)
-{
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        body();
-        std::fflush(nullptr);
-        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
-}
 
 template <class T>
 T bind(void* lib, const char* name)
@@ -58,7 +40,7 @@ TEST(LoadedLibraryTest, SampleDatabasesAnswerThroughTheExports)
     ASSERT_TRUE(RegKey::Create(RegRoot::CurrentUser, "SOFTWARE\\Tolvanic\\Glarvin")
                     ->SetString("BasePath", ToStoredPath(base) + "/")
                     .ok());
-    inChild([&] {
+    sim::inChild([&] {
         void* lib = dlopen((ExecutableFolder() / "libGlarvin32.so").c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(lib, nullptr) << dlerror();
         auto openDatabase = bind<decltype(&::OpenDatabase)>(lib, "OpenDatabase");

@@ -15,12 +15,10 @@
 #undef slots
 
 #include <dlfcn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <functional>
 
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
@@ -31,6 +29,7 @@
 #include "symboldb/framework/CompressedDB.h"
 #include "symboldb/framework/DwFileIO.h"
 #include "symboldb/framework/tests/TestSupport.h"
+#include "testing/InChild.h"
 
 using namespace vesk;
 using vesk::glarvin::testing::readFile;
@@ -166,23 +165,6 @@ struct Library {
     }
 };
 
-// Runs body in a child process: a loaded library stays in its process.
-void inChild(const std::function<void()>& body)
-{
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        body();
-        std::fflush(nullptr);
-        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
-}
-
 // The dialog's widgets, found as a user sees them: by their captions.
 QPushButton* button(TForm& form, const char* caption)
 {
@@ -285,7 +267,7 @@ TEST_F(DialogExportsTest, TheSoundClassPlaysTheChosenSoundThroughAlsa)
     const std::filesystem::path played = dir / "gespeeld.raw";
     writeFile(dir / "asound.conf", "pcm.vesktest {\n type file\n slave.pcm { type null }\n file \"" + played.string() +
                                        "\"\n format \"raw\"\n}\n");
-    inChild([&] {
+    sim::inChild([&] {
         ::setenv("ALSA_CONFIG_PATH", (dir / "asound.conf").c_str(), 1);
         ::setenv("VESK_SOUND_DEVICE", "vesktest", 1);
         ScriptedMessageBoxes boxes;
@@ -322,7 +304,7 @@ TEST_F(DialogExportsTest, TheSoundClassPlaysTheChosenSoundThroughAlsa)
 TEST_F(DialogExportsTest, EditingModeAddsConceptsAndCategoriesToThePrivateDatabase)
 {
     constexpr std::int32_t editing = 2;
-    inChild([&] {
+    sim::inChild([&] {
         ScriptedMessageBoxes boxes;
         Library x;
         x.load();
@@ -430,7 +412,7 @@ TEST_F(DialogExportsTest, EditingModeAddsConceptsAndCategoriesToThePrivateDataba
     EXPECT_NE(categories.find("2.1=Vogels"), std::string::npos) << categories;
 
     // Started again, the library finds them in the tree and by name.
-    inChild([&] {
+    sim::inChild([&] {
         ScriptedMessageBoxes boxes;
         Library x;
         x.load();

@@ -7,16 +7,15 @@
 #include "platform/components/Form.h"
 
 #include <cstring>
-#include <functional>
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/base/Paths.h"
 #include "platform/settings/RegKey.h"
 #include "symboldb/exports/GlarvinApi.h"
+#include "testing/InChild.h"
 
 using namespace vesk;
 
@@ -109,24 +108,6 @@ std::array<std::uint8_t, GLARVIN_KEY_SIZE> key(std::initializer_list<int> chars)
     return k;
 }
 
-// Runs body in a child process: a loaded library stays in its process (the
-// C++ run time keeps it there), so every start of the library gets its own.
-void inChild(const std::function<void()>& body)
-{
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        body();
-        std::fflush(nullptr);
-        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
-}
-
 class ExportsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -173,13 +154,13 @@ TEST_F(ExportsTest, EmptyConfigurationLoadsWithNoDatabases)
 {
     // A configuration that lists nothing (the sample one beside the programs is not taken then).
     writeFile(base / "Glarvin.ini", "[Databases]\r\nCount=0\r\n");
-    inChild([&] { emptyConfiguration(); });
+    sim::inChild([&] { emptyConfiguration(); });
 }
 
 TEST_F(ExportsTest, DatabasesCategoriesHandlesAndRefusals)
 {
     writeConfiguration();
-    inChild([&] { configured(); });
+    sim::inChild([&] { configured(); });
 }
 
 void ExportsTest::emptyConfiguration()
