@@ -21,6 +21,7 @@
 #include "editor/shell/CSplashWnd.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/StartupTimer.h"
+#include "editor/shell/tests/CloseEditor.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
 #include "platform/ui/DocTemplate.h"
@@ -129,12 +130,7 @@ protected:
     }
     void TearDown() override
     {
-        app_.CloseAllDocuments(TRUE);
-        if (app_.m_pMainWnd)
-            app_.m_pMainWnd->DestroyWindow();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        startup_timer::Reset();
+        CloseEditor(app_);
         fs::remove_all(folder_);
     }
     // Lets the editor do what it does between user actions: idle work, menu
