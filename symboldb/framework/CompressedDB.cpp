@@ -111,6 +111,61 @@ private:
     std::int64_t pos_ = 0;
 };
 
+// Reads a stream through a window of its bytes, so that many small records
+// read in file order cost a few reads of the stream rather than one each.
+// Read only.
+class TReadAheadStream : public TStream {
+public:
+    explicit TReadAheadStream(TStream& source) : source_(source), size_(source.Size()) {}
+    std::int64_t Read(void* buffer, std::int64_t count) override
+    {
+        if (count <= 0 || pos_ >= size_)
+            return 0;
+        count = std::min(count, size_ - pos_);
+        if (pos_ < start_ || pos_ + count > start_ + static_cast<std::int64_t>(window_.size())) {
+            if (count >= kWindow) {
+                source_.SetPosition(pos_);
+                const std::int64_t n = source_.Read(buffer, count);
+                pos_ += std::max<std::int64_t>(n, 0);
+                return n;
+            }
+            // The window grows while the reads go forward and starts small again after a jump back, so that
+            // a few scattered records are not paid for with large reads.
+            const bool forward = pos_ >= start_ + static_cast<std::int64_t>(window_.size());
+            span_ = forward ? std::min(span_ * 2, kWindow) : kFirstWindow;
+            window_.resize(static_cast<size_t>(std::min<std::int64_t>(std::max(span_, count), size_ - pos_)));
+            source_.SetPosition(pos_);
+            const std::int64_t n = source_.Read(window_.data(), static_cast<std::int64_t>(window_.size()));
+            window_.resize(static_cast<size_t>(std::max<std::int64_t>(n, 0)));
+            start_ = pos_;
+            count = std::min(count, static_cast<std::int64_t>(window_.size()));
+        }
+        std::memcpy(buffer, window_.data() + (pos_ - start_), static_cast<size_t>(count));
+        pos_ += count;
+        return count;
+    }
+    std::int64_t Write(const void*, std::int64_t) override { throw EWriteError("write: the stream is read only"); }
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override
+    {
+        const std::int64_t base = origin == TSeekOrigin::soBeginning ? 0 : origin == TSeekOrigin::soCurrent ? pos_ : size_;
+        if (base + offset < 0)
+            throw EStreamError("seek: before the start");
+        return pos_ = base + offset;
+    }
+    std::int64_t Size() const override { return size_; }
+    void SetSize(std::int64_t) override { throw EWriteError("ftruncate: the stream is read only"); }
+
+private:
+    static constexpr std::int64_t kFirstWindow = 4096;
+    static constexpr std::int64_t kWindow = 256 * 1024;
+    TStream& source_;
+    std::int64_t size_;
+    std::int64_t pos_ = 0;
+    std::int64_t start_ = 0;
+    std::int64_t span_ = kFirstWindow / 2;
+    std::string window_;
+};
+
 }  // namespace
 
 TCompressedDB::TCompressedDB(TDwFileIO& owner) : TDB(owner)
@@ -182,14 +237,29 @@ void TCompressedDB::mergeDuplicates(TStream& stream)
     // Equal checksums and sizes only nominate; the items' bytes decide. Within a run of equal checksums and sizes
     // every item is held against all earlier distinct ones (by a hash of its bytes first), so neither the order of
     // the entries nor an unreadable record between two equal ones decides what is joined.
+    // Records with the same method and the same stored bytes read back alike, so they are matched on the stored
+    // bytes and only an item whose stored bytes match none is inflated: a container full of copies of a few
+    // pictures then loads without inflating every copy.
+    TReadAheadStream records(stream);
+    auto storedOf = [&](const TDataIndexEntry& e) { return ReadStoredBytes(records, e, endOfData_); };
+    // What ReadDataRecord makes of the stored bytes; none when it is unreadable.
     using Read = std::optional<std::optional<std::string>>;  // none: unreadable; an empty inner: no data
-    auto itemOf = [&](const TDataIndexEntry& e) -> Read {
+    auto itemFrom = [](const TDataIndexEntry& e, const std::string& stored) -> Read {
         try {
-            return ReadDataRecord(stream, e, endOfData_);
+            if (e.Method == smStored)
+                return std::optional<std::string>(stored);
+            return std::optional<std::string>(InflateBounded(stored, e.ItemSize));
         } catch (const std::exception&) {
             return std::nullopt;
         }
     };
+    struct Distinct {
+        TDataIndexEntry* entry;
+        std::size_t storedHash;
+        std::size_t itemHash;
+        std::optional<std::string> stored;  // kept while the run's budget lasts, else read again
+    };
+    constexpr std::size_t kKeptStoredBudget = 8u << 20;
     std::unordered_map<std::int32_t, std::int32_t> remap;
     std::vector<std::unique_ptr<TDataIndexEntry>> kept;
     kept.reserve(dataIndex_.size());
@@ -198,23 +268,60 @@ void TCompressedDB::mergeDuplicates(TStream& stream)
         while (end < dataIndex_.size() && dataIndex_[end]->ItemCrc == dataIndex_[first]->ItemCrc &&
                dataIndex_[end]->ItemSize == dataIndex_[first]->ItemSize)
             ++end;
-        std::vector<std::pair<std::size_t, TDataIndexEntry*>> distinct;
+        std::vector<Distinct> distinct;
+        std::size_t keptStored = 0;
         for (size_t k = first; k < end; ++k) {
             std::unique_ptr<TDataIndexEntry>& b = dataIndex_[k];
-            const Read item = end - first > 1 ? itemOf(*b) : std::nullopt;
-            if (!item) {
+            // A record without data has no bytes to read; an unknown method cannot be read at all.
+            const bool readable = b->Method == smStored || b->Method == smDeflated || b->Method == smCompressed;
+            std::string stored;
+            bool ok = end - first > 1 && readable;
+            if (ok && b->Method != smCompressed) {
+                try {
+                    stored = storedOf(*b);
+                } catch (const std::exception&) {
+                    ok = false;
+                }
+            }
+            if (!ok) {
                 kept.push_back(std::move(b));
                 continue;
             }
-            const std::size_t hash = *item ? std::hash<std::string>{}(**item) : 0;
+            const std::size_t storedHash = std::hash<std::string>{}(stored);
+            auto storedOfDistinct = [&](const Distinct& a) { return a.stored ? *a.stored : storedOf(*a.entry); };
             TDataIndexEntry* same = nullptr;
-            for (const auto& [h, a] : distinct)
-                if (h == hash && a->Id != b->Id && itemOf(*a) == item) {
-                    same = a;
+            for (const Distinct& a : distinct)
+                if (a.entry->Method == b->Method && a.storedHash == storedHash && a.entry->Id != b->Id &&
+                    storedOfDistinct(a) == stored) {
+                    same = a.entry;
                     break;
                 }
+            std::size_t itemHash = 0;
             if (!same) {
-                distinct.emplace_back(hash, b.get());
+                const Read item = b->Method == smCompressed ? Read(std::optional<std::string>()) : itemFrom(*b, stored);
+                if (!item) {
+                    kept.push_back(std::move(b));
+                    continue;
+                }
+                itemHash = *item ? std::hash<std::string>{}(**item) : 0;
+                for (const Distinct& a : distinct) {
+                    if (a.itemHash != itemHash || a.entry->Id == b->Id)
+                        continue;
+                    const Read other = a.entry->Method == smCompressed ? Read(std::optional<std::string>())
+                                                                        : itemFrom(*a.entry, storedOfDistinct(a));
+                    if (other == item) {
+                        same = a.entry;
+                        break;
+                    }
+                }
+            }
+            if (!same) {
+                Distinct d{b.get(), storedHash, itemHash, std::nullopt};
+                if (keptStored + stored.size() <= kKeptStoredBudget) {
+                    keptStored += stored.size();
+                    d.stored = std::move(stored);
+                }
+                distinct.push_back(std::move(d));
                 kept.push_back(std::move(b));
                 continue;
             }
