@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <unordered_map>
 
 #include "platform/base/AtomicSaveFile.h"
 #include "platform/base/Exceptions.h"
@@ -51,7 +50,10 @@ CString nameWithoutFolder(const CString& path)
 
 void sortById(std::vector<std::unique_ptr<TDataIndexEntry>>& list)
 {
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->Id < b->Id; });
+    const auto byId = [](const auto& a, const auto& b) { return a->Id < b->Id; };
+    // A container's data index is mostly read in id order already.
+    if (!std::is_sorted(list.begin(), list.end(), byId))
+        std::stable_sort(list.begin(), list.end(), byId);
 }
 
 TDataIndexEntry* findById(const std::vector<std::unique_ptr<TDataIndexEntry>>& list, std::int32_t id)
@@ -109,6 +111,55 @@ private:
     std::int64_t diskEnd_;
     const std::string& pending_;
     std::int64_t pos_ = 0;
+};
+
+// The records of a container read through a window of the file's bytes, so
+// that many small records read in file order cost a few reads of the file
+// rather than two system calls and a copy each.
+class TRecordWindow {
+public:
+    explicit TRecordWindow(TStream& source) : source_(source) {}
+
+    // A record's stored bytes, checked as ReadStoredBytes checks them; valid until the next call.
+    std::string_view StoredBytes(const TDataIndexEntry& e, std::uint64_t endOfData)
+    {
+        if (e.Offset < kHeaderSize || std::uint64_t{e.Offset} + 4 + e.StoredSize > endOfData)
+            throw EDwError(msg::kStoredLen);
+        const std::size_t count = std::size_t{e.StoredSize} + 4;
+        const std::string_view record = view(e.Offset, count);
+        if (record.size() != count)
+            throw EDwError(msg::kStoredLen);
+        const auto* word = reinterpret_cast<const unsigned char*>(record.data());
+        const std::uint32_t len = word[0] | (word[1] << 8) | (word[2] << 16) | (std::uint32_t{word[3]} << 24);
+        if (len != e.StoredSize)
+            throw EDwError(msg::kStoredLen);
+        return record.substr(4);
+    }
+
+private:
+    std::string_view view(std::int64_t at, std::size_t count)
+    {
+        const auto end = [this] { return start_ + static_cast<std::int64_t>(window_.size()); };
+        if (at < start_ || at + static_cast<std::int64_t>(count) > end()) {
+            // The window grows while the reads go forward and starts small again after a jump back, so that
+            // a few scattered records are not paid for with large reads.
+            span_ = at >= end() ? std::min<std::size_t>(span_ * 2, kWindow) : kFirstWindow;
+            window_.resize(std::max(span_, count));
+            source_.SetPosition(at);
+            const std::int64_t n = source_.Read(window_.data(), static_cast<std::int64_t>(window_.size()));
+            window_.resize(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+            start_ = at;
+        }
+        const auto from = static_cast<std::size_t>(at - start_);
+        return std::string_view(window_).substr(from, std::min(count, window_.size() - from));
+    }
+
+    static constexpr std::size_t kFirstWindow = 4096;
+    static constexpr std::size_t kWindow = 256 * 1024;
+    TStream& source_;
+    std::int64_t start_ = 0;
+    std::size_t span_ = kFirstWindow / 2;
+    std::string window_;
 };
 
 }  // namespace
@@ -182,15 +233,31 @@ void TCompressedDB::mergeDuplicates(TStream& stream)
     // Equal checksums and sizes only nominate; the items' bytes decide. Within a run of equal checksums and sizes
     // every item is held against all earlier distinct ones (by a hash of its bytes first), so neither the order of
     // the entries nor an unreadable record between two equal ones decides what is joined.
+    // Records with the same method and the same stored bytes read back alike, so they are matched on the stored
+    // bytes and only an item whose stored bytes match none is inflated: a container full of copies of a few
+    // pictures then loads without inflating every copy.
+    TRecordWindow records(stream);
+    // What ReadDataRecord makes of the stored bytes; none when it is unreadable.
     using Read = std::optional<std::optional<std::string>>;  // none: unreadable; an empty inner: no data
-    auto itemOf = [&](const TDataIndexEntry& e) -> Read {
+    auto itemFrom = [](const TDataIndexEntry& e, std::string_view stored) -> Read {
         try {
-            return ReadDataRecord(stream, e, endOfData_);
+            if (e.Method == smCompressed)
+                return std::optional<std::string>();
+            if (e.Method == smStored)
+                return std::optional<std::string>(std::string(stored));
+            return std::optional<std::string>(InflateBounded(stored, e.ItemSize));
         } catch (const std::exception&) {
             return std::nullopt;
         }
     };
-    std::unordered_map<std::int32_t, std::int32_t> remap;
+    struct Distinct {
+        TDataIndexEntry* entry;
+        std::size_t storedHash;
+        std::size_t itemHash;
+        std::optional<std::string> stored;  // kept while the run's budget lasts, else read again
+    };
+    constexpr std::size_t kKeptStoredBudget = 8u << 20;
+    std::vector<std::pair<std::int32_t, std::int32_t>> remap;  // joined id, the id it joined
     std::vector<std::unique_ptr<TDataIndexEntry>> kept;
     kept.reserve(dataIndex_.size());
     for (size_t first = 0; first < dataIndex_.size();) {
@@ -198,28 +265,78 @@ void TCompressedDB::mergeDuplicates(TStream& stream)
         while (end < dataIndex_.size() && dataIndex_[end]->ItemCrc == dataIndex_[first]->ItemCrc &&
                dataIndex_[end]->ItemSize == dataIndex_[first]->ItemSize)
             ++end;
-        std::vector<std::pair<std::size_t, TDataIndexEntry*>> distinct;
+        std::vector<Distinct> distinct;
+        std::size_t keptStored = 0;
         for (size_t k = first; k < end; ++k) {
             std::unique_ptr<TDataIndexEntry>& b = dataIndex_[k];
-            const Read item = end - first > 1 ? itemOf(*b) : std::nullopt;
-            if (!item) {
+            // A record without data has no bytes to read; an unknown method cannot be read at all.
+            const bool known = b->Method == smStored || b->Method == smDeflated || b->Method == smCompressed;
+            std::string_view stored;
+            bool ok = end - first > 1 && known;
+            if (ok && b->Method != smCompressed) {
+                try {
+                    stored = records.StoredBytes(*b, endOfData_);
+                } catch (const std::exception&) {
+                    ok = false;
+                }
+            }
+            if (!ok) {
                 kept.push_back(std::move(b));
                 continue;
             }
-            const std::size_t hash = *item ? std::hash<std::string>{}(**item) : 0;
+            const std::size_t storedHash = std::hash<std::string_view>{}(stored);
+            // A distinct item's bytes when they were not kept are read past the window, so that the view stays.
+            auto storedOf = [&](const Distinct& a) -> std::optional<std::string> {
+                try {
+                    return ReadStoredBytes(stream, *a.entry, endOfData_);
+                } catch (const std::exception&) {
+                    return std::nullopt;
+                }
+            };
+            auto sameStored = [&](const Distinct& a) {
+                if (a.stored)
+                    return *a.stored == stored;
+                const auto bytes = storedOf(a);
+                return bytes && *bytes == stored;
+            };
+            auto itemOf = [&](const Distinct& a) -> Read {
+                if (a.stored)
+                    return itemFrom(*a.entry, *a.stored);
+                const auto bytes = storedOf(a);
+                return bytes ? itemFrom(*a.entry, *bytes) : std::nullopt;
+            };
             TDataIndexEntry* same = nullptr;
-            for (const auto& [h, a] : distinct)
-                if (h == hash && a->Id != b->Id && itemOf(*a) == item) {
-                    same = a;
+            for (const Distinct& a : distinct)
+                if (a.entry->Method == b->Method && a.storedHash == storedHash && a.entry->Id != b->Id && sameStored(a)) {
+                    same = a.entry;
                     break;
                 }
+            std::size_t itemHash = 0;
             if (!same) {
-                distinct.emplace_back(hash, b.get());
+                const Read item = itemFrom(*b, stored);
+                if (!item) {
+                    kept.push_back(std::move(b));
+                    continue;
+                }
+                itemHash = *item ? std::hash<std::string>{}(**item) : 0;
+                for (const Distinct& a : distinct)
+                    if (a.itemHash == itemHash && a.entry->Id != b->Id && itemOf(a) == item) {
+                        same = a.entry;
+                        break;
+                    }
+            }
+            if (!same) {
+                Distinct d{b.get(), storedHash, itemHash, std::nullopt};
+                if (keptStored + stored.size() <= kKeptStoredBudget) {
+                    keptStored += stored.size();
+                    d.stored = std::string(stored);
+                }
+                distinct.push_back(std::move(d));
                 kept.push_back(std::move(b));
                 continue;
             }
-            remap[b->Id] = same->Id;
-            if (!same->Description.EqualsNoCase(b->Description))
+            remap.emplace_back(b->Id, same->Id);
+            if (same->Description != b->Description && !same->Description.EqualsNoCase(b->Description))
                 same->Description = (same->Description + ", " + b->Description).Left(kDescriptionMax);
         }
         first = end;
@@ -227,10 +344,13 @@ void TCompressedDB::mergeDuplicates(TStream& stream)
     dataIndex_ = std::move(kept);
     if (remap.empty())
         return;
+    // Ids are unique here, so each joined id is in the list once.
+    std::sort(remap.begin(), remap.end());
     for (int n = 0; n < codeIndex_.NodeCount(); ++n) {
         for (const auto& e : codeIndex_.GetNode(n)->Entries()) {
             auto& entry = static_cast<TCCIndexEntry&>(*e);
-            if (auto it = remap.find(entry.DataId); it != remap.end())
+            const auto it = std::lower_bound(remap.begin(), remap.end(), std::pair(entry.DataId, INT32_MIN));
+            if (it != remap.end() && it->first == entry.DataId)
                 entry.DataId = it->second;
         }
     }
@@ -398,7 +518,10 @@ int TCompressedDB::StoreRecord(std::int32_t dataId, std::int32_t cc, int& syn, s
 
     auto entry = std::make_unique<TCCIndexEntry>(cc, dataId);
     entry->SetData(data.get());
-    dataIndex_.push_back(std::move(data));
+    // Behind the entries of the same id, where sorting would put it.
+    const auto at = std::upper_bound(dataIndex_.begin(), dataIndex_.end(), data->Id,
+                                     [](std::int32_t id, const auto& e) { return id < e->Id; });
+    dataIndex_.insert(at, std::move(data));
     syn = codeIndex_.Insert(cc, syn, std::move(entry));
     Owner().SetModified(true);
     sortById(dataIndex_);

@@ -249,6 +249,77 @@ TEST_F(CompressedDBTest, EqualItemsAreJoinedWhateverLiesBetweenThem)
     EXPECT_EQ(itemOf(s->db, 2, 1), "BBBB");
 }
 
+TEST_F(CompressedDBTest, EqualItemsAreJoinedHoweverTheyAreStored)
+{
+    // One item of 200 bytes stored unchanged, deflated at two levels and deflated again with the same bytes;
+    // beside them, under the same checksum and size, another item and a deflated record that does not inflate.
+    std::string item;
+    while (item.size() < 200)
+        item += "hallo wereld ";
+    item.resize(200);
+    const std::string fast = Deflate(item, 1);
+    const std::string small = Deflate(item, 9);
+    const std::string other(200, 'y');
+    const std::string broken = std::string(fast.size(), '\x5A');
+    struct Record {
+        std::string stored;
+        const char* description;
+        std::uint8_t method;
+    };
+    const Record records[] = {{item, "r", smStored},     {fast, "d1", smDeflated},      {small, "d9", smDeflated},
+                              {other, "y", smStored},    {broken, "kapot", smDeflated}, {fast, "d1b", smDeflated}};
+    Bytes data;
+    std::string index;
+    std::uint32_t offset = 66;
+    std::uint32_t id = 0;
+    for (const Record& r : records) {
+        data.u32(static_cast<std::uint32_t>(r.stored.size())).raw(r.stored);
+        ++id;
+        index += indexRecord(64, id, static_cast<std::uint16_t>(id), offset, 200,
+                             static_cast<std::uint32_t>(r.stored.size()), r.description, r.method);
+        offset += 4 + static_cast<std::uint32_t>(r.stored.size());
+    }
+    Bytes header;
+    header.raw("DWDB").u32(66).u32(offset).u32(id).zeros(50);
+    writeFile(containerPath(), header.b + data.b + index);
+
+    auto s = reopen(false);
+    EXPECT_EQ(s->db.DataEntryCount(), 3);
+    CString d;
+    ASSERT_TRUE(s->db.GetDescription(6, 1, d));
+    EXPECT_EQ(d, "r, d1, d9, d1b");
+    for (int cc : {1, 2, 3, 6})
+        EXPECT_EQ(itemOf(s->db, cc, 1), item) << cc;
+    EXPECT_EQ(itemOf(s->db, 4, 1), other);
+    ASSERT_TRUE(s->db.GetDescription(5, 1, d));
+    EXPECT_EQ(d, "kapot");
+}
+
+TEST_F(CompressedDBTest, ManyCopiesAreJoinedWhereverTheyLieInTheFile)
+{
+    // Copies of a small item one behind the other, a large item's copies between and after them,
+    // and a small item of its own in the middle.
+    const std::string smallItem = randomBytes(3000, 5);
+    const std::string largeItem = randomBytes(300 * 1024, 6);
+    const std::string single = randomBytes(3000, 7);
+    {
+        auto s = createNew();
+        for (int cc = 1; cc <= 150; ++cc) {
+            s->db.Add(file("klein.bmp", cc == 75 ? single : smallItem), cc);
+            if (cc % 50 == 0)
+                s->db.Add(file("groot.bmp", largeItem), 1000 + cc);
+        }
+        EXPECT_TRUE(s->db.Save());
+    }
+    auto s = reopen(false);
+    EXPECT_EQ(s->db.DataEntryCount(), 3);
+    for (int cc : {1, 74, 76, 150})
+        EXPECT_EQ(itemOf(s->db, cc, 1), smallItem) << cc;
+    EXPECT_EQ(itemOf(s->db, 75, 1), single);
+    for (int cc : {1050, 1100, 1150})
+        EXPECT_EQ(itemOf(s->db, cc, 1), largeItem) << cc;
+}
+
 TEST_F(CompressedDBTest, SynonymOperations)
 {
     auto s = createNew();
