@@ -49,6 +49,7 @@
 #include "platform/ui/PropertySheet.h"
 #include "symboldb/exports/GlarvinApi.h"
 #include "testing/DeviceModel.h"
+#include "testing/FormUser.h"
 #include "testing/InChild.h"
 #include "testing/SerialDeviceSim.h"
 #include "testing/SimClock.h"
@@ -333,34 +334,6 @@ void InChild(const std::function<void()>& body)
     });
 }
 
-// The concept dialog's widgets, as a user sees them.
-void ClickButton(TForm& form, const char* caption)
-{
-    for (QPushButton* b : form.Dialog()->findChildren<QPushButton*>())
-        if (b->text().remove('&') == QString::fromUtf8(caption)) {
-            b->click();
-            return;
-        }
-    ADD_FAILURE() << "no button " << caption;
-}
-
-void ChooseCategory(TForm& form, const char* name)
-{
-    auto* tree = form.Dialog()->findChild<QTreeWidget*>();
-    ASSERT_NE(tree, nullptr);
-    const auto found = tree->findItems(QString::fromUtf8(name), Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_EQ(found.size(), 1) << name;
-    tree->setCurrentItem(found.front());
-}
-
-void TypeName(TForm& form, const char* text)
-{
-    auto* edit = form.Dialog()->findChild<QLineEdit*>();
-    ASSERT_NE(edit, nullptr);
-    edit->clear();
-    QTest::keyClicks(edit, QString::fromUtf8(text));
-}
-
 }  // namespace
 
 TEST_F(EditorInstallTest, APrivateConceptAddedGoesToTheUsersFolderAndIsFoundAgain)
@@ -411,9 +384,9 @@ TEST_F(EditorInstallTest, APrivateConceptAddedGoesToTheUsersFolderAndIsFoundAgai
             TFormRunner forms;
             childBoxes.Answer(IDYES);
             forms.OnForm("DlgChooseConcept", [&](TForm& form) {
-                ChooseCategory(form, "Huisdieren");
-                TypeName(form, c.name);
-                ClickButton(form, "OK");
+                sim::ChooseCategory(form, "Huisdieren");
+                sim::TypeText(form, c.name);
+                sim::ClickButton(form, "OK");
             });
             std::int32_t id = kPrivateId, cc = 0, syn = 1, nameIndex = 0;
             char text[101] = {};
@@ -456,7 +429,7 @@ TEST_F(EditorInstallTest, APrivateConceptAddedGoesToTheUsersFolderAndIsFoundAgai
             const std::vector<std::int32_t> pets = x.conceptsIn({2, 1});
             EXPECT_NE(std::find(pets.begin(), pets.end(), added), pets.end());
             TFormRunner forms;
-            forms.OnForm("DlgChooseConcept", [](TForm& form) { ClickButton(form, "OK"); });
+            forms.OnForm("DlgChooseConcept", [](TForm& form) { sim::ClickButton(form, "OK"); });
             std::int32_t id = kPrivateId, cc = 0, syn = 1, nameIndex = 0;
             char text[101] = {};
             std::strncpy(text, c.name, 100);

@@ -29,6 +29,7 @@
 #include "symboldb/framework/CompressedDB.h"
 #include "symboldb/framework/DwFileIO.h"
 #include "symboldb/framework/tests/TestSupport.h"
+#include "testing/FormUser.h"
 #include "testing/InChild.h"
 
 using namespace vesk;
@@ -165,39 +166,6 @@ struct Library {
     }
 };
 
-// The dialog's widgets, found as a user sees them: by their captions.
-QPushButton* button(TForm& form, const char* caption)
-{
-    for (QPushButton* b : form.Dialog()->findChildren<QPushButton*>())
-        if (b->text().remove('&') == QString::fromUtf8(caption).remove('&'))
-            return b;
-    ADD_FAILURE() << "no button " << caption;
-    return nullptr;
-}
-
-void click(TForm& form, const char* caption)
-{
-    if (QPushButton* b = button(form, caption))
-        b->click();
-}
-
-void chooseCategory(TForm& form, const char* name)
-{
-    auto* tree = form.Dialog()->findChild<QTreeWidget*>();
-    ASSERT_NE(tree, nullptr);
-    const auto found = tree->findItems(QString::fromUtf8(name), Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_EQ(found.size(), 1) << name;
-    tree->setCurrentItem(found.front());
-}
-
-void type(TForm& form, const char* text)
-{
-    auto* edit = form.Dialog()->findChild<QLineEdit*>();
-    ASSERT_NE(edit, nullptr);
-    edit->clear();
-    QTest::keyClicks(edit, QString::fromUtf8(text));
-}
-
 // The answer of a name box: its text replaced, then OK.
 TFormRunner::Script answer(const char* text, CString* caption = nullptr, CString* prompt = nullptr)
 {
@@ -208,8 +176,8 @@ TFormRunner::Script answer(const char* text, CString* caption = nullptr, CString
             for (QObject* o : form.Dialog()->findChildren<QObject*>())
                 if (o->metaObject()->className() == QStringLiteral("QLabel"))
                     *prompt = CString::FromUtf8(o->property("text").toString().toStdString().c_str());
-        type(form, text);
-        click(form, "OK");
+        sim::TypeText(form, text);
+        sim::ClickButton(form, "OK");
     };
 }
 
@@ -275,11 +243,11 @@ TEST_F(DialogExportsTest, TheSoundClassPlaysTheChosenSoundThroughAlsa)
         x.load();
         TFormRunner runner;
         runner.OnForm("DlgChooseConcept", [&](TForm& form) {
-            QPushButton* play = button(form, "&Afspelen");
+            QPushButton* play = sim::FormButton(form, "&Afspelen");
             ASSERT_NE(play, nullptr);
             EXPECT_TRUE(play->isVisibleTo(form.Dialog()));
             play->click();
-            click(form, "OK");
+            sim::ClickButton(form, "OK");
         });
         const Library::Choice c = x.choose(0, 3, kSoundsId, kBel);
         EXPECT_EQ(c.result, GLARVIN_S_OK);
@@ -293,8 +261,8 @@ TEST_F(DialogExportsTest, TheSoundClassPlaysTheChosenSoundThroughAlsa)
 
         // A drawable class shows no play button.
         runner.OnForm("DlgChooseConcept", [&](TForm& form) {
-            EXPECT_FALSE(button(form, "&Afspelen")->isVisibleTo(form.Dialog()));
-            click(form, "Annuleren");
+            EXPECT_FALSE(sim::FormButton(form, "&Afspelen")->isVisibleTo(form.Dialog()));
+            sim::ClickButton(form, "Annuleren");
         });
         EXPECT_EQ(x.choose(0, 0, 0, 0).result, GLARVIN_S_FALSE);
         EXPECT_EQ(x.choose(0, 5, 0, 0).result, GLARVIN_E_INVALIDARG);
@@ -313,11 +281,11 @@ TEST_F(DialogExportsTest, EditingModeAddsConceptsAndCategoriesToThePrivateDataba
         // A new name in the chosen category: asked, added, chosen.
         boxes.Answer(IDYES);
         runner.OnForm("DlgChooseConcept", [&](TForm& form) {
-            EXPECT_TRUE(button(form, "Concept toevoegen")->isVisibleTo(form.Dialog()));
-            EXPECT_TRUE(button(form, "Categorie toevoegen")->isVisibleTo(form.Dialog()));
-            chooseCategory(form, "Dieren");
-            type(form, "giraf");
-            click(form, "OK");
+            EXPECT_TRUE(sim::FormButton(form, "Concept toevoegen")->isVisibleTo(form.Dialog()));
+            EXPECT_TRUE(sim::FormButton(form, "Categorie toevoegen")->isVisibleTo(form.Dialog()));
+            sim::ChooseCategory(form, "Dieren");
+            sim::TypeText(form, "giraf");
+            sim::ClickButton(form, "OK");
         });
         Library::Choice c = x.choose(editing, 0, kPrivateId, 0);
         ASSERT_EQ(c.result, GLARVIN_S_OK);
@@ -332,7 +300,7 @@ TEST_F(DialogExportsTest, EditingModeAddsConceptsAndCategoriesToThePrivateDataba
 
         // OK remembered the category: with none chosen, the next concept goes there too.
         CString prompt;
-        runner.OnForm("DlgChooseConcept", [&](TForm& form) { click(form, "Concept toevoegen"); });
+        runner.OnForm("DlgChooseConcept", [&](TForm& form) { sim::ClickButton(form, "Concept toevoegen"); });
         runner.OnForm("InputQuery", answer("zebra", nullptr, &prompt));
         boxes.Answer(IDYES);
         c = x.choose(editing, 0, kPrivateId, 0);
@@ -347,11 +315,11 @@ TEST_F(DialogExportsTest, EditingModeAddsConceptsAndCategoriesToThePrivateDataba
         const std::size_t before = boxes.count();
         boxes.Answer(IDNO).Answer(IDNO);
         runner.OnForm("DlgChooseConcept", [&](TForm& form) {
-            chooseCategory(form, "Spelen");
-            type(form, "hond");
-            click(form, "OK");
+            sim::ChooseCategory(form, "Spelen");
+            sim::TypeText(form, "hond");
+            sim::ClickButton(form, "OK");
             EXPECT_EQ(form.ModalResult(), mrNone);
-            click(form, "Annuleren");
+            sim::ClickButton(form, "Annuleren");
         });
         EXPECT_EQ(x.choose(editing, 0, kPrivateId, 0).result, GLARVIN_S_FALSE);
         ASSERT_EQ(boxes.count(), before + 2);
@@ -366,9 +334,9 @@ TEST_F(DialogExportsTest, EditingModeAddsConceptsAndCategoriesToThePrivateDataba
         // Asked again, the user looks and takes the concept that is there.
         boxes.Answer(IDYES).Answer(IDYES);
         runner.OnForm("DlgChooseConcept", [&](TForm& form) {
-            chooseCategory(form, "Spelen");
-            type(form, "hond");
-            click(form, "OK");
+            sim::ChooseCategory(form, "Spelen");
+            sim::TypeText(form, "hond");
+            sim::ClickButton(form, "OK");
         });
         c = x.choose(editing, 0, kPrivateId, 0);
         EXPECT_EQ(c.result, GLARVIN_S_OK);
@@ -379,9 +347,9 @@ TEST_F(DialogExportsTest, EditingModeAddsConceptsAndCategoriesToThePrivateDataba
         // A new category under Dieren, and a concept in it.
         CString caption;
         runner.OnForm("DlgChooseConcept", [&](TForm& form) {
-            chooseCategory(form, "Dieren");
-            click(form, "Categorie toevoegen");
-            click(form, "Concept toevoegen");
+            sim::ChooseCategory(form, "Dieren");
+            sim::ClickButton(form, "Categorie toevoegen");
+            sim::ClickButton(form, "Concept toevoegen");
         });
         runner.OnForm("InputQuery", answer("Vogels", &caption));
         runner.OnForm("InputQuery", answer("mus"));
@@ -424,7 +392,7 @@ TEST_F(DialogExportsTest, EditingModeAddsConceptsAndCategoriesToThePrivateDataba
         ASSERT_EQ(x.getSubCatInfo(key, subs, 1), 1);
         EXPECT_STREQ(reinterpret_cast<const char*>(subs + 11), "Vogels");
         TFormRunner runner;
-        runner.OnForm("DlgChooseConcept", [&](TForm& form) { click(form, "OK"); });
+        runner.OnForm("DlgChooseConcept", [&](TForm& form) { sim::ClickButton(form, "OK"); });
         const Library::Choice c = x.choose(editing, 0, kPrivateId, 0, "giraf");
         EXPECT_EQ(c.result, GLARVIN_S_OK);
         EXPECT_EQ(c.cc, giraf);
