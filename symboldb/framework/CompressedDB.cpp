@@ -123,17 +123,8 @@ public:
     // A record's stored bytes, checked as ReadStoredBytes checks them; valid until the next call.
     std::string_view StoredBytes(const TDataIndexEntry& e, std::uint64_t endOfData)
     {
-        if (e.Offset < kHeaderSize || std::uint64_t{e.Offset} + 4 + e.StoredSize > endOfData)
-            throw EDwError(msg::kStoredLen);
-        const std::size_t count = std::size_t{e.StoredSize} + 4;
-        const std::string_view record = view(e.Offset, count);
-        if (record.size() != count)
-            throw EDwError(msg::kStoredLen);
-        const auto* word = reinterpret_cast<const unsigned char*>(record.data());
-        const std::uint32_t len = word[0] | (word[1] << 8) | (word[2] << 16) | (std::uint32_t{word[3]} << 24);
-        if (len != e.StoredSize)
-            throw EDwError(msg::kStoredLen);
-        return record.substr(4);
+        CheckStoredRange(e, endOfData);
+        return StoredBytesOf(view(e.Offset, std::size_t{e.StoredSize} + 4), e);
     }
 
 private:
@@ -241,11 +232,7 @@ void TCompressedDB::mergeDuplicates(TStream& stream)
     using Read = std::optional<std::optional<std::string>>;  // none: unreadable; an empty inner: no data
     auto itemFrom = [](const TDataIndexEntry& e, std::string_view stored) -> Read {
         try {
-            if (e.Method == smCompressed)
-                return std::optional<std::string>();
-            if (e.Method == smStored)
-                return std::optional<std::string>(std::string(stored));
-            return std::optional<std::string>(InflateBounded(stored, e.ItemSize));
+            return DecodeStoredBytes(e, stored);
         } catch (const std::exception&) {
             return std::nullopt;
         }

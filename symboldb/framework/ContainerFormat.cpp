@@ -1,5 +1,6 @@
 #include "symboldb/framework/ContainerFormat.h"
 
+#include <algorithm>
 #include <cstring>
 #include <zlib.h>
 
@@ -252,36 +253,57 @@ std::string EncodeCodeRecord(std::int32_t cc, std::int32_t syn, std::int32_t dat
     return r;
 }
 
-std::string ReadStoredBytes(TStream& stream, const TDataIndexEntry& e, std::uint64_t endOfData)
+void CheckStoredRange(const TDataIndexEntry& e, std::uint64_t endOfData)
 {
     // The record, its length word included, must lie inside the record area.
     if (e.Offset < kHeaderSize || std::uint64_t{e.Offset} + 4 + e.StoredSize > endOfData)
         throw EDwError(msg::kStoredLen);
-    // Length word and bytes in one read; the word is cut off afterwards.
-    std::string bytes(std::size_t{e.StoredSize} + 4, '\0');
-    stream.SetPosition(e.Offset);
-    if (stream.Read(bytes.data(), static_cast<std::int64_t>(bytes.size())) != static_cast<std::int64_t>(bytes.size()))
+}
+
+std::string_view StoredBytesOf(std::string_view record, const TDataIndexEntry& e)
+{
+    if (record.size() != std::size_t{e.StoredSize} + 4)
         throw EDwError(msg::kStoredLen);
-    const auto* word = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* word = reinterpret_cast<const unsigned char*>(record.data());
     const std::uint32_t len = word[0] | (word[1] << 8) | (word[2] << 16) | (std::uint32_t{word[3]} << 24);
     if (len != e.StoredSize)
         throw EDwError(msg::kStoredLen);
+    return record.substr(4);
+}
+
+std::string ReadStoredBytes(TStream& stream, const TDataIndexEntry& e, std::uint64_t endOfData)
+{
+    CheckStoredRange(e, endOfData);
+    // Length word and bytes in one read; the word is cut off afterwards.
+    std::string bytes(std::size_t{e.StoredSize} + 4, '\0');
+    stream.SetPosition(e.Offset);
+    const std::int64_t n = stream.Read(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+    StoredBytesOf(bytes, e);
     bytes.erase(0, 4);
     return bytes;
 }
 
-std::optional<std::string> ReadDataRecord(TStream& stream, const TDataIndexEntry& e, std::uint64_t endOfData)
+std::optional<std::string> DecodeStoredBytes(const TDataIndexEntry& e, std::string_view stored)
 {
     switch (e.Method) {
     case smStored:
-        return ReadStoredBytes(stream, e, endOfData);
+        return std::string(stored);
     case smCompressed:
         return std::nullopt;
     case smDeflated:
-        return InflateBounded(ReadStoredBytes(stream, e, endOfData), e.ItemSize);
+        return InflateBounded(stored, e.ItemSize);
     default:
         throw EDwError(msg::kUnknownMethod);
     }
+}
+
+std::optional<std::string> ReadDataRecord(TStream& stream, const TDataIndexEntry& e, std::uint64_t endOfData)
+{
+    // A record without data, or of an unknown method, has nothing to read.
+    if (e.Method != smStored && e.Method != smDeflated)
+        return DecodeStoredBytes(e, {});
+    return DecodeStoredBytes(e, ReadStoredBytes(stream, e, endOfData));
 }
 
 std::string Deflate(std::string_view item, int level)

@@ -100,6 +100,12 @@ std::string EncodeCodeRecord(std::int32_t cc, std::int32_t syn, std::int32_t dat
 std::optional<std::string> ReadDataRecord(TStream& stream, const TDataIndexEntry& entry, std::uint64_t endOfData);
 // The stored bytes of one record, checked against the record area.
 std::string ReadStoredBytes(TStream& stream, const TDataIndexEntry& entry, std::uint64_t endOfData);
+// Throws unless the record, its length word included, lies inside the record area.
+void CheckStoredRange(const TDataIndexEntry& entry, std::uint64_t endOfData);
+// The stored bytes of a record read whole, length word first; throws when the word disagrees with the entry.
+std::string_view StoredBytesOf(std::string_view record, const TDataIndexEntry& entry);
+// What a record's stored bytes hold, as ReadDataRecord gives it. Throws EDwError.
+std::optional<std::string> DecodeStoredBytes(const TDataIndexEntry& entry, std::string_view stored);
 
 std::string Deflate(std::string_view item, int level);
 // Inflates a zlib stream, refusing any output beyond itemSize.
