@@ -80,6 +80,38 @@ void fillDbInfo(const TDBInfo& info, std::uint8_t* record)
     std::memcpy(record + 8, name.c_str(), static_cast<size_t>(name.GetLength()));
 }
 
+// The concept dialog for the exports: the whole dialog or SelectSymbol's, started
+// with the name in start (up to bufLen characters or its NUL) when there is one;
+// the outputs are written only after a choice.
+std::int32_t runConceptDialog(bool whole, unsigned flags, int classIndex, std::int32_t* id, std::int32_t* cc,
+                              std::int32_t* syn, std::int32_t* nameIndex, const char* start, char* buffer,
+                              std::int32_t bufLen)
+{
+    return guarded<std::int32_t>(GLARVIN_E_UNEXPECTED, [&]() -> std::int32_t {
+        TDlgChooseConcept* dialog = ConceptDialog(Manager());
+        if (!dialog)
+            return GLARVIN_S_FALSE;
+        dialog->BtnLanguage.SetVisible(whole);
+        dialog->ChbStrictNames.SetVisible(whole);
+        CString text;
+        if (start)
+            text = CString(std::string(start, ::strnlen(start, static_cast<size_t>(std::max(bufLen, 0)))));
+        std::int32_t chosenCc = *cc, chosenSyn = *syn, chosenId = *id, chosenIndex = nameIndex ? *nameIndex : 0;
+        if (!dialog->Execute(chosenCc, chosenSyn, flags, classIndex, text, chosenId, chosenIndex))
+            return GLARVIN_S_FALSE;
+        *id = chosenId;
+        *cc = chosenCc;
+        *syn = chosenSyn;
+        if (nameIndex)
+            *nameIndex = chosenIndex;
+        if (buffer)
+            copyText(text, buffer, bufLen);
+        if (!(flags & TDlgChooseConcept::efResolveOnly))
+            dialog->SaveSettings();
+        return GLARVIN_S_OK;
+    });
+}
+
 }  // namespace
 
 extern "C" {
@@ -346,24 +378,8 @@ std::int32_t SelectSymbol(std::int32_t* id, std::int32_t* cc, std::int32_t* syn,
 {
     if (!id || !cc || !syn)
         return GLARVIN_E_INVALIDARG;
-    return guarded<std::int32_t>(GLARVIN_E_UNEXPECTED, [&]() -> std::int32_t {
-        TDlgChooseConcept* dialog = ConceptDialog(Manager());
-        if (!dialog)
-            return GLARVIN_S_FALSE;
-        dialog->BtnLanguage.SetVisible(false);
-        dialog->ChbStrictNames.SetVisible(false);
-        std::int32_t chosenCc = *cc, chosenSyn = *syn, chosenId = *id, nameIndex = 0;
-        CString text;
-        if (!dialog->Execute(chosenCc, chosenSyn, 0, vfDrawable, text, chosenId, nameIndex))
-            return GLARVIN_S_FALSE;
-        *id = chosenId;
-        *cc = chosenCc;
-        *syn = chosenSyn;
-        if (buffer)
-            copyText(text, buffer, bufLen);
-        dialog->SaveSettings();
-        return GLARVIN_S_OK;
-    });
+    // Without the language button and the strict-names box, and without a name to start with.
+    return runConceptDialog(false, 0, vfDrawable, id, cc, syn, nullptr, nullptr, buffer, bufLen);
 }
 
 std::int32_t ChooseConcept(std::int32_t flags, std::int32_t classIndex, std::int32_t* id, std::int32_t* cc,
@@ -371,31 +387,8 @@ std::int32_t ChooseConcept(std::int32_t flags, std::int32_t classIndex, std::int
 {
     if (!id || !cc || !syn || classIndex < vfDrawable || classIndex > vfVideo)
         return GLARVIN_E_INVALIDARG;
-    return guarded<std::int32_t>(GLARVIN_E_UNEXPECTED, [&]() -> std::int32_t {
-        TDlgChooseConcept* dialog = ConceptDialog(Manager());
-        if (!dialog)
-            return GLARVIN_S_FALSE;
-        // The whole dialog: SelectSymbol hides these two for its callers.
-        dialog->BtnLanguage.SetVisible(true);
-        dialog->ChbStrictNames.SetVisible(true);
-        CString text;
-        if (buffer)
-            text = CString(std::string(buffer, ::strnlen(buffer, static_cast<size_t>(std::max(bufLen, 0)))));
-        std::int32_t chosenCc = *cc, chosenSyn = *syn, chosenId = *id, chosenIndex = nameIndex ? *nameIndex : 0;
-        if (!dialog->Execute(chosenCc, chosenSyn, static_cast<unsigned>(flags), classIndex, text, chosenId,
-                             chosenIndex))
-            return GLARVIN_S_FALSE;
-        *id = chosenId;
-        *cc = chosenCc;
-        *syn = chosenSyn;
-        if (nameIndex)
-            *nameIndex = chosenIndex;
-        if (buffer)
-            copyText(text, buffer, bufLen);
-        if (!(flags & TDlgChooseConcept::efResolveOnly))
-            dialog->SaveSettings();
-        return GLARVIN_S_OK;
-    });
+    return runConceptDialog(true, static_cast<unsigned>(flags), classIndex, id, cc, syn, nameIndex, buffer, buffer,
+                            bufLen);
 }
 
 }  // extern "C"
