@@ -232,7 +232,6 @@ unsigned CTransfer::LinkMessage(unsigned r)
 
 void CTransfer::status(const CString& text)
 {
-    statusText_ = text;
     onGui([this, &text] { dialog_.SetStatusText(text); });
 }
 
