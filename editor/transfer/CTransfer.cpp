@@ -232,7 +232,6 @@ unsigned CTransfer::LinkMessage(unsigned r)
 
 void CTransfer::status(const CString& text)
 {
-    statusText_ = text;
     onGui([this, &text] { dialog_.SetStatusText(text); });
 }
 
@@ -438,7 +437,8 @@ void CTransfer::endTransfer()
     const bool waitCursor = waitCursor_;
     waitCursor_ = false;
     const bool onWorker = std::this_thread::get_id() != guiThread_;
-    onGui([this, waitCursor, onWorker] {
+    bool unpublished = false;
+    onGui([this, waitCursor, onWorker, &unpublished] {
         SheetApp& app = sheetApp();
         // Ended by the worker, the windows see the end when the worker is
         // done, after its last message: no second transfer starts under it.
@@ -448,11 +448,16 @@ void CTransfer::endTransfer()
         dialog_.Stop();
         if (app.m_pIrTable == ir_.get())
             app.m_pIrTable = nullptr;
+        unpublished = true;
         if (waitCursor)
             if (vesk::CWinApp* a = vesk::AfxGetApp())
                 a->EndWaitCursor();
     });
-    ir_.reset();
+    // While the program goes away the window's thread runs nothing for the
+    // worker: the sheets may still point at the table, and the destructor
+    // lets go of both.
+    if (unpublished)
+        ir_.reset();
     sheets_.clear();
     current_ = nullptr;
     connecting_ = false;

@@ -211,5 +211,4 @@ private:
     bool storing_ = false;           // the device stores the sheet, or the table is about to be written
     std::int64_t waitUntilMs_ = 0;   // steps wait until this time (monotonic)
     std::optional<Closing> finishing_;  // the send ends after the wait
-    vesk::CString statusText_;
 };

@@ -240,4 +240,17 @@ TEST_F(TransferFixture, TheDeviceStoresTheSheetForItsWholePause)
     EXPECT_TRUE(messages().empty());
 }
 
+// The program going away mid-send: the sheets keep no pointer to the
+// infrared table the transfer held.
+TEST_F(TransferFixture, EndingTheProgramMidSendLeavesNoTableBehind)
+{
+    ASSERT_TRUE(transfer->StartSend(1, 3, false, false));
+    for (int i = 0; i < 100000 && transfer->Running() && !app->m_pIrTable; ++i)
+        transfer->Step();
+    ASSERT_NE(app->m_pIrTable, nullptr);
+    ASSERT_TRUE(transfer->Running());
+    transfer.reset();
+    EXPECT_EQ(app->m_pIrTable, nullptr);
+}
+
 }  // namespace
