@@ -24,13 +24,15 @@ fs::path homeFolder()
 {
     if (const char* home = nonEmptyEnv("HOME"))
         return home;
+    // A service started without HOME still has a password entry.
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir)
         return pw->pw_dir;
     return fs::path(".");
 }
 
 // The programs change their current folder as they work; a relative VESK_HOME
-// stays tied to the folder it was first seen in, as the settings do.
+// stays tied to the folder it was first seen in, so that the settings and the
+// user's files never move.
 fs::path anchored(const fs::path& p)
 {
     if (p.is_absolute())
@@ -68,15 +70,17 @@ fs::path SharedDataFolder() { return IsInstalledLayout() ? installedPrefix() / "
 
 fs::path SharedLibraryFolder() { return IsInstalledLayout() ? installedPrefix() / "lib" : ProgramFolder(); }
 
-fs::path UserDataFolder()
+fs::path UserRootFolder(const char* xdgVariable, const fs::path& underHome)
 {
     if (const char* home = nonEmptyEnv("VESK_HOME"))
         return anchored(home);
-    // A relative XDG_DATA_HOME is to be ignored, as the base-directory rules say.
-    if (const char* xdg = nonEmptyEnv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
+    // A relative XDG folder is to be ignored, as the base-directory rules say.
+    if (const char* xdg = nonEmptyEnv(xdgVariable); xdg && fs::path(xdg).is_absolute())
         return fs::path(xdg) / "vesk";
-    return anchored(homeFolder()) / ".local" / "share" / "vesk";
+    return anchored(homeFolder()) / underHome / "vesk";
 }
+
+fs::path UserDataFolder() { return UserRootFolder("XDG_DATA_HOME", fs::path(".local") / "share"); }
 
 fs::path UserFolder(const fs::path& sub)
 {

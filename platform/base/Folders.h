@@ -24,8 +24,13 @@ std::filesystem::path SharedDataFolder();
 // The libraries loaded at run time: <prefix>/lib, or the program folder.
 std::filesystem::path SharedLibraryFolder();
 
-// The root of the user's own files. Read on every call, so that tests can
-// point VESK_HOME at a temporary folder. Not created here.
+// A root of the user's files: $VESK_HOME when set (all kinds share it), else
+// $<xdgVariable>/vesk when absolute, else ~/<underHome>/vesk. Read on every
+// call, so that tests can point VESK_HOME at a temporary folder; a relative
+// VESK_HOME is taken from the current folder when first seen. Not created here.
+std::filesystem::path UserRootFolder(const char* xdgVariable, const std::filesystem::path& underHome);
+// The root of the user's own files: UserRootFolder for XDG_DATA_HOME and
+// .local/share.
 std::filesystem::path UserDataFolder();
 // A folder under the user's folder ("vennik", "log"), created when missing.
 // An empty sub gives the root, also created.

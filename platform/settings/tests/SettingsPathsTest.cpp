@@ -1,5 +1,7 @@
 #include "platform/settings/SettingsPaths.h"
 
+#include "platform/base/Folders.h"
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -66,6 +68,17 @@ TEST(SettingsPaths, ARelativeHomeStaysWhereItWasFirstSeen)
     EXPECT_EQ(first, start / "instellingen-relatief");
     std::filesystem::current_path("/");
     EXPECT_EQ(SettingsFolder(), first);
+    std::filesystem::current_path(start);
+}
+
+TEST(SettingsPaths, SettingsAndUserFilesShareOneRelativeHome)
+{
+    const auto start = std::filesystem::current_path();
+    ScopedEnv a("VESK_HOME", "gedeeld-relatief");
+    EXPECT_EQ(SettingsFolder(), start / "gedeeld-relatief");
+    // The user's files are asked for only after the program moved elsewhere.
+    std::filesystem::current_path("/");
+    EXPECT_EQ(UserDataFolder(), start / "gedeeld-relatief");
     std::filesystem::current_path(start);
 }
 
