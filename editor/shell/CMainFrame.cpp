@@ -8,6 +8,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/InternetSession.h"
 
 using namespace vesk;
 using namespace editor_ids;
@@ -149,6 +150,9 @@ void CMainFrame::OnClose()
                 }
             }
         }
+        // A version check would go on waiting for its server after the windows went.
+        if (app->m_pUpdateSession)
+            app->m_pUpdateSession->Cancel();
     }
     CMDIFrameWnd::OnClose();
 }

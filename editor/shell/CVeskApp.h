@@ -29,6 +29,7 @@
 
 namespace vesk {
 class CDocTemplate;
+class CInternetSession;
 class CView;
 class CComboBox;
 class Profile;
@@ -168,6 +169,8 @@ public:
     // A version check is under way (its waits keep the menus going).
     bool m_bUpdateChecking = false;
     void checkForNewVersion();
+    // The server's session while it is asked, so that closing the editor stops the question.
+    vesk::CInternetSession* m_pUpdateSession = nullptr;
 
     // --- further commands
     void OnToggleFileVersion();

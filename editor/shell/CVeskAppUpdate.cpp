@@ -93,7 +93,9 @@ void CVeskApp::checkForNewVersion()
         busy.Create(CUpdateCheckDlg::IDD, m_pMainFrame);
         busy.ShowWindow(SW_SHOW);
         CWaitCursor wait;
+        m_pUpdateSession = &session;
         check = CUpdate::CheckVersion(session, server, *mine, &offered);
+        m_pUpdateSession = nullptr;
         if (busy.GetSafeHwnd())
             busy.DestroyWindow();
     }

@@ -101,13 +101,13 @@ void CVeskVtek::UpdateScrollSizes()
                                         vesk::MulDiv(page.cy, m_windowExt.cy, doc->m_cellExt.cy)});
 }
 
-void CVeskVtek::SetPageSize(vesk::gfx::Size size)
+void CVeskVtek::SetPageSize(vesk::gfx::Size)
 {
+    // The document keeps its new page before it tells its views.
     CVeskDtek* doc = GetDocument();
     if (!doc || doc->m_cellExt.cx == 0 || doc->m_cellExt.cy == 0)
         return;
-    SetScrollSizes(vesk::gfx::MM_TEXT, {vesk::MulDiv(size.cx, m_windowExt.cx, doc->m_cellExt.cx),
-                                        vesk::MulDiv(size.cy, m_windowExt.cy, doc->m_cellExt.cy)});
+    UpdateScrollSizes();
     doc->NotifyViews(0);
 }
 

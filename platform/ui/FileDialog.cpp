@@ -170,9 +170,11 @@ int CFileDialog::DoModal()
         return answer;
     }
     EnsureUiApplication();
+    // The dialog's file model asks the provider from its own thread until the
+    // dialog is gone: the provider outlives the dialog.
+    FileTypeNames typeNames;
     QFileDialog dlg(DialogOwnerWidget(parent_));
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-    FileTypeNames typeNames;
     dlg.setIconProvider(&typeNames);
     dlg.setAcceptMode(open_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg.setFileMode(open_ ? ((m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile)

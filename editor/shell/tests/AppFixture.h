@@ -12,6 +12,7 @@
 #include "editor/shell/CSplashWnd.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/StartupTimer.h"
+#include "editor/shell/tests/CloseEditor.h"
 #include "platform/base/MessageBox.h"
 #include "platform/settings/Profile.h"
 
@@ -100,14 +101,9 @@ protected:
     }
     void TearDown() override
     {
-        app.CloseAllDocuments(TRUE);
         if (CSplashWnd* splash = CSplashWnd::Current())
             splash->Hide();
-        if (app.m_pMainWnd)
-            app.m_pMainWnd->DestroyWindow();
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-        startup_timer::Reset();
+        CloseEditor(app);
     }
     // Starts the editor; the start-up's boxes are answered by `boxes`.
     bool Start()

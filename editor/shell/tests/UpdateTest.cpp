@@ -358,4 +358,17 @@ TEST_F(UpdateCommandTest, TheUserStopsACheckAndOnlyOneRunsAtATime)
     EXPECT_TRUE(app.MainFrame()->QueryCommandState(editor_ids::ID_NIEUWE_VERSIE).m_bEnabled);
 }
 
+// Closing the main window while the server is asked stops the check; the
+// program ends without touching the windows that went.
+TEST_F(UpdateCommandTest, ClosingTheEditorDuringACheckStopsIt)
+{
+    server.Route(CUpdate::kVersionPath, {200, "", Answer::Silent, 0});
+    app.m_nUpdateTimeoutMs = 15000;
+    QTimer::singleShot(300, [&] { app.MainFrame()->OnClose(); });
+    const auto start = std::chrono::steady_clock::now();
+    Execute();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(boxes.count(), 0u) << boxes.lastText().ToUtf8();
+}
+
 }  // namespace
