@@ -8,7 +8,7 @@
 
 #include <sys/types.h>
 
-typedef struct _XDisplay Display;
+struct _XDisplay;
 
 namespace realinput {
 
@@ -63,7 +63,7 @@ private:
     int width_, height_;
     pid_t xvfb_ = -1;
     pid_t wm_ = -1;
-    ::Display* x_ = nullptr;
+    _XDisplay* x_ = nullptr;
     int shots_ = 0;
 };
 

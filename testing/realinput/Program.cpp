@@ -214,10 +214,14 @@ bool Program::WaitGone(const Match& match, const std::string& what)
 
 Item Program::ClientOf(const Item& view)
 {
+    Item client = view;
+    int area = 0;
     for (const Item& i : Probe())
-        if (i.kind == 'W' && i.name == "qt_scrollarea_viewport" && view.Contains(i))
-            return i;
-    return view;
+        if (i.kind == 'W' && i.name == "qt_scrollarea_viewport" && view.Contains(i) && i.w * i.h > area) {
+            client = i;
+            area = i.w * i.h;
+        }
+    return client;
 }
 
 }  // namespace realinput
