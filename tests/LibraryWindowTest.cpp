@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 #include <fstream>
 #include <iterator>
@@ -17,6 +21,7 @@
 #include "editor/views/SmallDialogTemplates.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
+#include "testing/PointerInput.h"
 #include "tests/E2eFixture.h"
 
 using namespace vesk;
@@ -123,6 +128,76 @@ TEST_F(LibraryWindow, OpensFromTheLibraryBoxWithItsGeometry)
     app_.MainFrame()->GetWidget()->grab().toImage().save(
         QString::fromStdString(std::string(VESK_ARTEFACT_DIR) + "/library-view.png"), "PNG");
     view->OnLButtonUp(0, cell11);
+}
+
+// The box worked as a user works it, with the program's idle processing
+// running (nothing calls the idle hook by hand): the title is out of the list
+// while it is down and back, selected, when it closes without a choice; the
+// library chosen with the keys or the pointer opens, the one open before closes.
+TEST_F(LibraryWindow, TheBoxOpensTheLibraryChosenByKeysOrByThePointer)
+{
+    MakeLibrary();
+    std::filesystem::copy_file(folder_ / "bib" / "Dieren.ZVL", folder_ / "bib" / "Zee.ZVL");
+    app_.FillLibraryCombo();
+    app_.SetLibraryComboTitle();
+    CComboBox* box = app_.m_pLibraryBar->Combo();
+    auto* combo = qobject_cast<QComboBox*>(box->GetWidget());
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(box->GetCount(), 3);
+    const CString title("= Bibliotheek =");
+    auto libraries = [&] {
+        std::vector<std::string> names;
+        for (CDocument* d : app_.LibraryTemplate()->Documents())
+            names.push_back(std::filesystem::path(d->GetPathName().ToUtf8()).filename().string());
+        return names;
+    };
+    // Only the event loop: idle work runs when the queue is empty, as in the program.
+    app_.EnableIdleProcessing();
+    auto until = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 5000 && !done(); ++i)
+            QCoreApplication::processEvents();
+        return done();
+    };
+    auto down = [&] { return box->GetDroppedState() && box->FindStringExact(-1, title) < 0; };
+    QWindow* window = combo->window()->windowHandle();
+    combo->window()->activateWindow();
+    combo->setFocus(Qt::OtherFocusReason);
+
+    // Alt+Down, then Escape: nothing chosen.
+    QTest::keyClick(window, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(until(down)) << "the title leaves the list while it is down";
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(until([&] { return !box->GetDroppedState() && box->GetCurSel() == 0; }));
+    EXPECT_EQ(box->GetLBText(0), title);
+    EXPECT_EQ(box->GetCount(), 3);
+    EXPECT_TRUE(libraries().empty());
+
+    // F4, End, Enter: the last library.
+    QTest::keyClick(window, Qt::Key_F4);
+    ASSERT_TRUE(until(down));
+    QTest::keyClick(window, Qt::Key_End);
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(until([&] { return !libraries().empty(); })) << "the chosen library opens when the list closes";
+    EXPECT_EQ(libraries(), (std::vector<std::string>{"Zee.zvl"}));
+    EXPECT_EQ(box->GetLBText(box->GetCurSel()), "Zee");
+    EXPECT_EQ(app_.m_strChosenLibrary, "Zee");
+
+    // The pointer: a click on the box drops the list, a click on "Dieren" chooses it.
+    vesk::testing::Pointer(combo).Click(combo->rect().center());
+    ASSERT_TRUE(until(down));
+    QAbstractItemView* list = combo->view();
+    const int row = combo->findText("Dieren");
+    ASSERT_GE(row, 0);
+    const QPoint item = list->visualRect(list->model()->index(row, 0)).center();
+    vesk::testing::Pointer onList(list->viewport());
+    onList.Move(item);
+    onList.Click(item);
+    ASSERT_TRUE(until([&] { return libraries() == std::vector<std::string>{"Dieren.zvl"}; }))
+        << "the library open before is closed, the chosen one opened";
+    EXPECT_FALSE(box->GetDroppedState());
+    CVeskVlib* view = dynamic_cast<CVeskVlib*>(app_.LibraryTemplate()->Documents().front()->GetFirstView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDocument()->m_objects[1 + 16].GetCount(), 1) << "the library sheet's cell with its text";
 }
 
 // "Afdrukken..." in the library window prints the library sheet on one page.
