@@ -200,6 +200,50 @@ TEST_F(LibraryWindow, TheBoxOpensTheLibraryChosenByKeysOrByThePointer)
     EXPECT_EQ(view->GetDocument()->m_objects[1 + 16].GetCount(), 1) << "the library sheet's cell with its text";
 }
 
+// The same drag as a pointer makes it: press on the library's cell, moves
+// and the release over a free cell of a sheet beside it, all delivered
+// through the window; the cell lands there and the pointer is free again.
+TEST_F(LibraryWindow, ACellDraggedByThePointerLandsInTheSheet)
+{
+    MakeLibrary();
+    CVeskVlib* view = OpenFromCombo("Dieren");
+    ASSERT_NE(view, nullptr);
+    Activate(2);
+    app_.MainFrame()->MoveWindow(0, 0, 900, 600);
+    ViewOf(2)->GetParentFrame()->MoveWindow(420, 0, 420, 480);
+    view->GetParentFrame()->MoveWindow(0, 0, 410, 400);
+    view->GetParentFrame()->ActivateFrame(SW_SHOW);
+    Settle();
+    Sheet(2)->m_blad.columns += 1;
+    Sheet(2)->UpdateAllViews(nullptr);
+    Settle();
+    int target = -1;
+    for (int r = 0; r < Sheet(2)->m_blad.UsedRows() && target < 0; ++r)
+        for (int c = 0; c < Sheet(2)->m_blad.columns && target < 0; ++c)
+            if (Sheet(2)->m_objects[c + 16 * r].IsEmpty() && Sheet(2)->m_vak[c + 16 * r].m_nType == 0)
+                target = c + 16 * r;
+    ASSERT_GE(target, 0);
+    Point over = PointOf(ViewOf(2), target % 16, target / 16);
+    ASSERT_GE(over.x, 0);
+    ViewOf(2)->ClientToScreen(&over);
+    view->ScreenToClient(&over);
+
+    const Point down = view->LogicalToClient({320, 240});
+    vesk::testing::Pointer mouse(view->GetWidget());
+    mouse.Press({down.x, down.y});
+    EXPECT_EQ(QWidget::mouseGrabber(), view->GetWidget());
+    mouse.Move({over.x, over.y});
+    EXPECT_TRUE(ViewOf(2)->IsCaretShown()) << "the grey marker shows over the sheet";
+    mouse.Release({over.x, over.y});
+    Settle();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_FALSE(ViewOf(2)->IsCaretShown());
+    ASSERT_EQ(Sheet(2)->m_objects[target].GetCount(), 1);
+    auto* text = dynamic_cast<CDrawText*>(Sheet(2)->m_objects[target].GetHead());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_captionText.ToUtf8(), "Bal");
+}
+
 // "Afdrukken..." in the library window prints the library sheet on one page.
 TEST_F(LibraryWindow, PrintsTheLibrarySheetOnOnePage)
 {
