@@ -14,6 +14,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QSaveFile>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTextStream>
 #include <QTimer>
 #include <QToolBar>
@@ -103,6 +105,43 @@ int ColumnOf(const QAbstractItemView* view)
     return list ? list->modelColumn() : 0;
 }
 
+// The buttons a child window's title bar draws (or, maximised, the menu bar's
+// corner controls): they are no widgets of their own.
+void TitleButtons(QTextStream& out, QWidget* w)
+{
+    struct Button {
+        QStyle::SubControl control;
+        const char* name;
+    };
+    const QString cls = QString::fromLatin1(w->metaObject()->className());
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && !sub->isMaximized() && !sub->isMinimized()) {
+        QStyleOptionTitleBar opt;
+        opt.initFrom(sub);
+        opt.titleBarFlags = sub->windowFlags();
+        opt.titleBarState = static_cast<int>(sub->windowState());
+        opt.subControls = QStyle::SC_All;
+        opt.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
+        for (const Button& b : {Button{QStyle::SC_TitleBarCloseButton, "close"}, Button{QStyle::SC_TitleBarMaxButton, "maximize"},
+                                Button{QStyle::SC_TitleBarMinButton, "minimize"}, Button{QStyle::SC_TitleBarNormalButton, "normal"}}) {
+            const QRect r = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, b.control, sub);
+            if (r.isValid() && !r.isEmpty())
+                Line(out, 'T', QRect(sub->mapToGlobal(r.topLeft()), r.size()), cls, QString(), 0, QString(), w,
+                     QString::fromLatin1(b.name));
+        }
+    } else if (cls == QStringLiteral("QMdi::ControllerWidget")) {
+        QStyleOptionComplex opt;
+        opt.initFrom(w);
+        opt.subControls = QStyle::SC_All;
+        for (const Button& b : {Button{QStyle::SC_MdiCloseButton, "close"}, Button{QStyle::SC_MdiNormalButton, "normal"},
+                                Button{QStyle::SC_MdiMinButton, "minimize"}}) {
+            const QRect r = w->style()->subControlRect(QStyle::CC_MdiControls, &opt, b.control, w);
+            if (r.isValid() && !r.isEmpty())
+                Line(out, 'T', QRect(w->mapToGlobal(r.topLeft()), r.size()), cls, QString(), 0, QString(), w,
+                     QString::fromLatin1(b.name));
+        }
+    }
+}
+
 void Dump(QTextStream& out)
 {
     const QWidget* active = QApplication::activeWindow();
@@ -124,6 +163,7 @@ void Dump(QTextStream& out)
             flags += QLatin1Char('c');
         Line(out, 'W', r, QString::fromLatin1(w->metaObject()->className()), w->objectName(),
              w->property("veskCtrlId").toInt(), flags, w, TextOf(w));
+        TitleButtons(out, w);
         if (auto* menu = qobject_cast<QMenu*>(w)) {
             for (QAction* a : menu->actions())
                 if (a->isVisible() && !a->isSeparator())

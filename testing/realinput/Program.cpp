@@ -85,7 +85,6 @@ Program::Program(Display& display, const std::filesystem::path& program, const s
     home_ = out / (name + "-home");
     probe_ = out / (name + ".probe");
     log_ = out / (name + ".log");
-    std::filesystem::remove_all(home_);
     for (const char* d : {"config", "data", "cache", "runtime"})
         std::filesystem::create_directories(home_ / d);
     std::filesystem::permissions(home_ / "runtime", std::filesystem::perms::owner_all);

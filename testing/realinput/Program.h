@@ -15,7 +15,7 @@ class Display;
 
 // One line of the probe's answer (platform/ui/TestProbe.h).
 struct Item {
-    char kind = 0;  // 'W' widget, 'A' menu or tool-bar action, 'I' row of a list; 0: nothing found
+    char kind = 0;  // 'W' widget, 'A' menu or tool-bar action, 'I' row of a list, 'T' title-bar button; 0: nothing found
     int x = 0, y = 0, w = 0, h = 0;  // screen pixels
     std::string cls;    // Qt class
     std::string view;   // framework class of the window (CVeskView, ...), or empty
@@ -56,7 +56,8 @@ public:
     bool Running();
     // Ends the program (SIGTERM, then SIGKILL after a deadline).
     void Stop();
-    // The private VESK_HOME (and XDG folders) of this program.
+    // The private VESK_HOME (and XDG folders) of this program: OutputDir()/<name>-home,
+    // kept as the test may have prepared it (the Display empties OutputDir()).
     const std::filesystem::path& HomeDir() const { return home_; }
 
     // A fresh answer of the probe; empty (and a failure) when none came by the deadline.
@@ -67,6 +68,8 @@ public:
     Item WaitFor(const Match& match, const std::string& what);
     // Probes until no item matches.
     bool WaitGone(const Match& match, const std::string& what);
+    // Returns once the program has answered the probe after all input sent so far.
+    void Settle() { (void)Probe(); }
     // The client area of a view (its scroll area's viewport), or the view itself.
     Item ClientOf(const Item& view);
 

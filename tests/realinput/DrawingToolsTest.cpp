@@ -20,7 +20,7 @@ namespace {
 
 // Commands of the drawing tools and of the main window.
 constexpr int kSelect = 32770, kLine = 32771, kRect = 32772, kRoundRect = 32773, kEllipse = 32774, kPoly = 32782;
-constexpr int kNewSheet = 57600, kSave = 57603;
+constexpr int kSave = 57603;
 constexpr const char* kDrawingTitle = "Tekening Bewerken";
 
 // Drawing units may differ from the drag by the rounding of a pixel or two.
@@ -116,6 +116,25 @@ protected:
         }
         return client;
     }
+    // Closes the drawing window with "Sluiten" of its menu.
+    void CloseDrawing()
+    {
+        const Item frame = P().WaitFor(All({OfClass("QMdiSubWindow"), Titled(kDrawingTitle)}), "the drawing frame");
+        ASSERT_TRUE(frame);
+        if (!frame.Has('a')) {
+            const Item client = DrawingClient();
+            D().Click(frame.x + 60, frame.y + (client.y - frame.y) / 2);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(P().Find(All({OfClass("QMdiSubWindow"), Titled(kDrawingTitle), Flagged('a')}))); }))
+            << "the drawing window is not active";
+        // The close button of its title bar ("Sluiten" of its menu would close every sheet).
+        const Item close = P().WaitFor(All({Kind('T'), WithText("close"), Maximised ? OfClass("QMdi::ControllerWidget") : Titled(kDrawingTitle)}),
+                                       "the drawing window's close button");
+        ASSERT_TRUE(close);
+        D().Click(close.CentreX(), close.CentreY());
+        P().WaitGone(Titled(kDrawingTitle), "the drawing window");
+        ExpectPointerFree("closing the drawing window");
+    }
     // Activates the sheet's window and saves with "Opslaan" from the menu;
     // returns once the file was written again and reads.
     void Save(int sheet)
@@ -124,19 +143,16 @@ protected:
         const fs::path file = editor_->File(sheet);
         std::error_code ec;
         const auto before = fs::last_write_time(file, ec);
-        const Item frame = P().WaitFor(All({OfClass("QMdiSubWindow"), Titled("Vesk Color - Blad: " + std::to_string(sheet))}),
-                                       "the frame of sheet " + std::to_string(sheet));
-        if (Maximised) {
-            // Maximised children cover each other: the window menu brings the sheet forward.
-            MenuCommand(D(), P(), "&Venster", 0);
-        }
+        const std::string title = "Vesk Color - Blad: " + std::to_string(sheet);
+        const Item frame = P().WaitFor(All({OfClass("QMdiSubWindow"), Titled(title)}), "the frame of sheet " + std::to_string(sheet));
         ASSERT_TRUE(frame);
-        const Item view = SheetView(sheet);
-        // The sheet frame's title bar.
-        D().Click(frame.x + 60, frame.y + (view.y - frame.y) / 2);
-        ASSERT_TRUE(WaitUntil([&] {
-            return static_cast<bool>(P().Find(All({OfClass("QMdiSubWindow"), Titled(frame.title), Flagged('a')})));
-        })) << "the sheet window is not active";
+        if (!frame.Has('a')) {
+            // A click on the frame's title bar brings it forward.
+            const Item view = SheetView(sheet);
+            D().Click(frame.x + 60, frame.y + (view.y - frame.y) / 2);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(P().Find(All({OfClass("QMdiSubWindow"), Titled(title), Flagged('a')}))); }))
+            << "the sheet window is not active";
         MenuCommand(D(), P(), "&Bestand", kSave);
         ASSERT_TRUE(WaitUntil([&] {
             std::error_code e;
@@ -200,6 +216,7 @@ protected:
         D().Move(p4.x, p4.y);
         D().DoubleClick(p4.x, p4.y);
         this->ExpectPointerFree("drawing a polygon");
+        this->CloseDrawing();
         this->Save(4);
 
         SavedSheet saved(this->editor_->File(4));
@@ -254,7 +271,7 @@ protected:
         b = DrawingPoint(client, -85, 70);
         D().Drag(a.x, a.y, b.x, b.y);
         this->ExpectPointerFree("moving the rectangle");
-        // Now (-160, 120)-(-10, 20) and selected: its bottom-right handle to (60, -20).
+        // Now (-160, 120)-(-10, 20) and selected: its bottom-right corner's handle to (60, -20).
         a = DrawingPoint(client, -10, 20);
         b = DrawingPoint(client, 60, -20);
         D().Drag(a.x, a.y, b.x, b.y);
@@ -262,8 +279,10 @@ protected:
         // Select the ellipse with a click on it and delete it with the Delete key.
         a = DrawingPoint(client, 125, -100);
         D().Click(a.x, a.y);
+        P().Settle();
         D().Key("Delete");
         this->ExpectPointerFree("selecting and deleting");
+        this->CloseDrawing();
         this->Save(4);
 
         SavedSheet saved(this->editor_->File(4));
@@ -273,7 +292,9 @@ protected:
         auto* r = dynamic_cast<CDrawRect*>(cell.GetHead());
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->m_nShape, 0);
-        EXPECT_TRUE(Near(r->m_position, -160, 120, 60, -20)) << "moved by (40, -30), then sized by its bottom-right handle";
+        // Drawn from (-200, 150) to (-50, 50), the rectangle's first corner is
+        // (-50, 50); moved, it is (-10, 20), and that corner's handle is dragged.
+        EXPECT_TRUE(Near(r->m_position, 60, -20, -160, 120)) << "moved by (40, -30), then sized by the handle at the drag's end";
         EXPECT_EQ(saved.Cell(1, 1).GetCount(), 5) << "the cell drawn before keeps its objects";
     }
 
@@ -281,12 +302,18 @@ protected:
     {
         // The sample's third sheet: a Bliss symbol in the first cell of its second row.
         const BladInstellingen layout = SavedSheet(this->editor_->File(3)).Layout();
-        // Sheet 3 is shown with the next-sheet button; its window then comes forward.
-        const Item next = P().WaitFor(All({Kind('A'), WithId(32950)}), "the next-sheet button");
-        for (int i = 0; i < 2; ++i) {
-            D().Click(next.CentreX(), next.CentreY());
-            this->SheetView(2 + i);
-        }
+        // Sheet 3 is brought forward with the previous- and next-sheet buttons.
+        ASSERT_TRUE(WaitUntil([&] {
+            if (P().Find(All({OfView("CVeskView"), Titled("Vesk Color - Blad: 3")})))
+                return true;
+            const Item field = P().Find(All({OfClass("QLineEdit"), WithId(124)}));
+            const Item step = P().Find(All({Kind('A'), WithId(std::atoi(field.text.c_str()) > 3 ? 32948 : 32950)}));
+            if (step) {
+                D().Click(step.CentreX(), step.CentreY());
+                P().Settle();
+            }
+            return false;
+        })) << "sheet 3 is not shown";
         const Item client = this->OpenDrawing(3, layout, 3, 1);
         ASSERT_TRUE(client);
         this->Tool(kSelect);
@@ -300,6 +327,7 @@ protected:
         D().Click(cancel.CentreX(), cancel.CentreY());
         P().WaitGone(Titled("Bliss symbool"), "the Bliss symbol's properties");
         this->ExpectPointerFree("closing the properties");
+        this->CloseDrawing();
     }
 };
 

@@ -12,6 +12,14 @@
 #include <memory>
 #include <string>
 
+#include "editor/document/CDrawBliss.h"
+#include "editor/document/CDrawFiguur.h"
+#include "editor/document/CDrawGlarvin.h"
+#include "editor/document/CDrawGlarvinZav.h"
+#include "editor/document/CDrawOleObj.h"
+#include "editor/document/CDrawPoly.h"
+#include "editor/document/CDrawRect.h"
+#include "editor/document/CDrawText.h"
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/SheetApp.h"
 #include "editor/document/SheetDrawObjHost.h"
@@ -95,6 +103,11 @@ class SavedSheet {
 public:
     explicit SavedSheet(const std::filesystem::path& file)
     {
+        // The kinds a file may hold are found by name: the program must hold their code.
+        static const vesk::CRuntimeClass* const kinds[] = {RUNTIME_CLASS(CDrawRect), RUNTIME_CLASS(CDrawPoly), RUNTIME_CLASS(CDrawText),
+                                                           RUNTIME_CLASS(CDrawBliss), RUNTIME_CLASS(CDrawGlarvin), RUNTIME_CLASS(CDrawGlarvinZav),
+                                                           RUNTIME_CLASS(CDrawFiguur), RUNTIME_CLASS(CDrawOleObj)};
+        (void)kinds;
         doc_ = std::make_unique<CVeskDoc>();
         opened_ = doc_->OnOpenDocument(vesk::CString(file.string()));
     }
