@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "tests/realinput/EditorSession.h"
 
 using namespace realinput;
@@ -19,12 +17,6 @@ TEST(RealInputSmoke, MenuOpensAndClosesAndThePointerIsFree)
     Program& p = *editor.program;
     const Item sheet = p.WaitFor(OfView("CVeskView"), "a sheet view");
     ASSERT_TRUE(sheet);
-    {
-        std::ofstream dump(editor.display.OutputDir() / "probe-dump.txt");
-        for (const Item& i : p.Probe())
-            dump << i.kind << ' ' << i.x << ',' << i.y << ' ' << i.w << 'x' << i.h << ' ' << i.cls << ' ' << i.view << " ["
-                 << i.name << "] " << i.id << ' ' << i.flags << " {" << i.title << "} " << i.text << '\n';
-    }
     const Item file = p.WaitFor(All({Kind('A'), OfClass("QAction"), WithText("&Bestand")}), "the menu Bestand");
     ASSERT_TRUE(file);
     EXPECT_FALSE(editor.display.PopupShown());

@@ -1,0 +1,136 @@
+// Library sheets with the real mouse: a library chosen in the main window's
+// "= Bibliotheek =" box opens its own window; a cell dragged from it onto a
+// sheet lands there, and the sheet saved with "Opslaan" holds it.
+
+#include <gtest/gtest.h>
+
+#include "editor/document/CDrawRect.h"
+#include "tests/realinput/EditorSession.h"
+
+using namespace realinput;
+
+namespace {
+
+constexpr int kSave = 57603;
+constexpr int kLibraryBox = 170;
+
+class Library : public ::testing::Test {
+protected:
+    // A library made of the sample's first sheet, in a library folder the settings name.
+    static void SetUpTestSuite()
+    {
+        editor_ = new Editor("library", [](const std::filesystem::path& home, const std::filesystem::path& set) {
+            const std::filesystem::path folder = set.parent_path() / "bibliotheek";
+            std::filesystem::create_directories(folder);
+            SavedSheet first(set / "set.K01");
+            ASSERT_TRUE(first.Opened());
+            ASSERT_TRUE(first.Doc().SaveAsLibrary(vesk::CString((folder / "Voorbeeld.zvl").string())).ok());
+            WriteEditorProfile(home, "Default", "libpathCW", folder.string() + "/");
+        });
+    }
+    static void TearDownTestSuite()
+    {
+        delete editor_;
+        editor_ = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(editor_->display.Ready());
+        ASSERT_TRUE(editor_->program->Started());
+    }
+    Display& D() { return editor_->display; }
+    Program& P() { return *editor_->program; }
+    void ExpectPointerFree(const char* after)
+    {
+        EXPECT_TRUE(WaitUntil([&] { return D().PointerFree(); }, std::chrono::seconds(5)))
+            << "after " << after << " another program cannot take the pointer: it is still grabbed";
+    }
+    Item LibraryView() { return P().Find(All({OfView("CVeskVlib"), TitleStarts("Bibliotheek: ")})); }
+
+    static Editor* editor_;
+};
+Editor* Library::editor_ = nullptr;
+
+// The list of the box drops down on a click; a click on a library's name opens it.
+TEST_F(Library, ChoosingALibraryInTheBoxOpensItsWindow)
+{
+    P().WaitFor(All({OfView("CVeskView"), Titled("Vesk Color - Blad: 1")}), "the first sheet");
+    const Item box = P().WaitFor(All({OfClass("QComboBox"), WithId(kLibraryBox)}), "the library box");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box.text, "= Bibliotheek =");
+    D().Click(box.CentreX(), box.CentreY());
+    const Item entry = P().WaitFor(All({Kind('I'), WithText("Voorbeeld")}), "the library Voorbeeld in the list");
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(D().PopupShown()) << "the list is a popup window";
+    D().Click(entry.CentreX(), entry.CentreY());
+    const Item view = P().WaitFor(All({OfView("CVeskVlib"), TitleStarts("Bibliotheek: ")}), "the library window");
+    ASSERT_TRUE(view);
+    EXPECT_NE(view.title.find("Voorbeeld"), std::string::npos) << view.title;
+    EXPECT_TRUE(WaitUntil([&] { return !D().PopupShown(); })) << "the list closes";
+    ExpectPointerFree("choosing the library");
+    EXPECT_EQ(P().Find(All({OfClass("QComboBox"), WithId(kLibraryBox)})).text, "Voorbeeld") << "the box shows the library chosen";
+}
+
+TEST_F(Library, ACellDraggedFromTheLibraryOntoASheetIsSavedWithIt)
+{
+    ASSERT_TRUE(LibraryView()) << "the library window is open";
+    // A new, empty sheet to drop on, saved once so that its layout can be read;
+    // made from the first sheet's window (the library window has no "Nieuw").
+    const Item first = P().WaitFor(All({OfView("CVeskView"), Titled("Vesk Color - Blad: 1")}), "the first sheet");
+    const Item firstFrame = P().WaitFor(All({OfClass("QMdiSubWindow"), Titled("Vesk Color - Blad: 1")}), "the first sheet's frame");
+    D().Click(firstFrame.x + 60, firstFrame.y + (first.y - firstFrame.y) / 2);
+    ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(P().Find(All({OfClass("QMdiSubWindow"), Titled("Vesk Color - Blad: 1"), Flagged('a')}))); }));
+    D().Key("ctrl+n");
+    Item sheet = P().WaitFor(All({OfView("CVeskView"), Titled("Vesk Color - Blad: 4")}), "the new sheet");
+    ASSERT_TRUE(sheet);
+    const std::filesystem::path file = editor_->File(4);
+    MenuCommand(D(), P(), "&Bestand", kSave);
+    ASSERT_TRUE(WaitUntil([&] { return SavedSheet(file).Opened(); })) << "the new sheet is saved";
+    const BladInstellingen sheetLayout = SavedSheet(file).Layout();
+
+    // The library window beside the sheet: its title bar dragged to the right.
+    const Item frame = P().WaitFor(All({OfClass("QMdiSubWindow"), TitleStarts("Bibliotheek: ")}), "the library frame");
+    sheet = P().Find(All({OfView("CVeskView"), Titled("Vesk Color - Blad: 4")}));
+    Item library = LibraryView();
+    ASSERT_TRUE(frame && library && sheet);
+    const int titleY = frame.y + (library.y - frame.y) / 2;
+    D().Drag(frame.x + 80, titleY, sheet.x + sheet.w + 100 + 80, titleY + 100);
+    ASSERT_TRUE(WaitUntil([&] {
+        library = LibraryView();
+        return library && library.x > sheet.x + sheet.w;
+    })) << "the library window is moved beside the sheet";
+    ExpectPointerFree("moving the library window");
+
+    // The library holds the sample's first sheet, 4 columns and 5 rows (the
+    // library view draws no display band); its cell (1, 0) holds the red rectangle.
+    BladInstellingen libraryLayout;
+    libraryLayout.columns = 4;
+    libraryLayout.rows = 5;
+    const Item libraryClient = P().ClientOf(library);
+    const Point from = CellCentre(libraryClient, libraryLayout, 1, 0);
+    const Point to = CellCentre(sheet, sheetLayout, 2, 2);
+    D().Drag(from.x, from.y, to.x, to.y, 1, 16);
+    ExpectPointerFree("dragging the cell from the library");
+    const auto before = std::filesystem::last_write_time(file);
+    // Saved from the sheet's window: a click on its title bar brings it forward.
+    const Item sheetFrame = P().Find(All({OfClass("QMdiSubWindow"), Titled("Vesk Color - Blad: 4")}));
+    D().Click(sheetFrame.x + 60, sheetFrame.y + (sheet.y - sheetFrame.y) / 2);
+    ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(P().Find(All({OfClass("QMdiSubWindow"), Titled("Vesk Color - Blad: 4"), Flagged('a')}))); }));
+    MenuCommand(D(), P(), "&Bestand", kSave);
+    ASSERT_TRUE(WaitUntil([&] {
+        std::error_code e;
+        return std::filesystem::last_write_time(file, e) != before && SavedSheet(file).Opened();
+    })) << "the sheet is saved";
+    ExpectPointerFree("saving");
+
+    SavedSheet saved(file);
+    ASSERT_TRUE(saved.Opened());
+    CDrawObjList& cell = saved.Cell(2, 2);
+    ASSERT_EQ(cell.GetCount(), 1) << "the dropped cell holds the library cell's rectangle";
+    auto* r = dynamic_cast<CDrawRect*>(cell.GetHead());
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->m_nShape, 0);
+    EXPECT_EQ(r->m_text, "Rood");
+}
+
+}  // namespace
