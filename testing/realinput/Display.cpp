@@ -263,6 +263,7 @@ void Display::Click(int x, int y, int button)
     g_lastClickMs = NowMs();
     g_lastClickX = x;
     g_lastClickY = y;
+    Settle();
 }
 
 void Display::DoubleClick(int x, int y)
@@ -278,6 +279,7 @@ void Display::DoubleClick(int x, int y)
     g_lastClickMs = NowMs();
     g_lastClickX = x;
     g_lastClickY = y;
+    Settle();
 }
 
 void Display::Drag(int x0, int y0, int x1, int y1, int button, int steps)
@@ -287,6 +289,7 @@ void Display::Drag(int x0, int y0, int x1, int y1, int button, int steps)
     for (int i = 1; i <= steps; ++i)
         Move(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
     Release(button);
+    Settle();
 }
 
 void Display::Key(const std::string& combination)
@@ -318,6 +321,7 @@ void Display::Key(const std::string& combination)
     for (auto it = codes.rbegin(); it != codes.rend(); ++it)
         XTestFakeKeyEvent(x_, *it, False, CurrentTime);
     Sync();
+    Settle();
 }
 
 void Display::Type(const std::string& text)
@@ -343,6 +347,7 @@ void Display::Type(const std::string& text)
             XTestFakeKeyEvent(x_, shiftCode, False, CurrentTime);
     }
     Sync();
+    Settle();
 }
 
 bool Display::PointerFree()

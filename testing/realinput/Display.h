@@ -3,6 +3,7 @@
 // input sent through the XTest extension. See RealInput.h.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,12 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-    // Pointer and buttons (1 left, 2 middle, 3 right).
+    // Called after every gesture (a click, a double click, a drag, keys):
+    // a Program makes each gesture return once it has answered its probe
+    // after it, as a person waits for the screen before the next gesture.
+    void SetSettle(std::function<void()> settle) { settle_ = std::move(settle); }
+
+    // Pointer and buttons (1 left, 2 middle, 3 right); Move, Press and Release do not settle.
     void Move(int x, int y);
     void Press(int button = 1);
     void Release(int button = 1);
@@ -56,6 +62,11 @@ public:
 
 private:
     void Sync();
+    void Settle()
+    {
+        if (settle_)
+            settle_();
+    }
     bool WindowManagerRunning();
 
     std::string name_;
@@ -65,6 +76,7 @@ private:
     pid_t wm_ = -1;
     _XDisplay* x_ = nullptr;
     int shots_ = 0;
+    std::function<void()> settle_;
 };
 
 }  // namespace realinput

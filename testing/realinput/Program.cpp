@@ -91,8 +91,13 @@ Program::Program(Display& display, const std::filesystem::path& program, const s
     if (!display.Ready())
         return;
     pid_ = ::fork();
-    if (pid_ != 0)
+    if (pid_ != 0) {
+        display.SetSettle([this] {
+            if (Running())
+                (void)Probe();
+        });
         return;
+    }
     ::setpgid(0, 0);
     const int logFd = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (logFd >= 0) {
@@ -125,7 +130,11 @@ Program::Program(Display& display, const std::filesystem::path& program, const s
     ::_exit(127);
 }
 
-Program::~Program() { Stop(); }
+Program::~Program()
+{
+    display_.SetSettle({});
+    Stop();
+}
 
 bool Program::Running() { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
 

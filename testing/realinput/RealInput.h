@@ -11,7 +11,8 @@
 //
 // Display (Display.h): the X server and window manager; input through XTest
 // (Move, Press, Release, Click, DoubleClick, Drag, Key, Type), each followed
-// by XSync; PointerFree() (a second client can grab the pointer);
+// by XSync; each gesture (Click, DoubleClick, Drag, Key, Type) returns once
+// the program started on the display has answered a probe after it; PointerFree() (a second client can grab the pointer);
 // PopupShown() (a mapped override-redirect window: a menu or drop-down);
 // TopLevelTitles(); Screenshot(name) writes a PNG of the whole screen into
 // the test's output folder OutputDir(). While a Display exists, every failed

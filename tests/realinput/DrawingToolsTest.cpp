@@ -279,7 +279,6 @@ protected:
         // Select the ellipse with a click on it and delete it with the Delete key.
         a = DrawingPoint(client, 125, -100);
         D().Click(a.x, a.y);
-        P().Settle();
         D().Key("Delete");
         this->ExpectPointerFree("selecting and deleting");
         this->CloseDrawing();
@@ -308,10 +307,8 @@ protected:
                 return true;
             const Item field = P().Find(All({OfClass("QLineEdit"), WithId(124)}));
             const Item step = P().Find(All({Kind('A'), WithId(std::atoi(field.text.c_str()) > 3 ? 32948 : 32950)}));
-            if (step) {
+            if (step)
                 D().Click(step.CentreX(), step.CentreY());
-                P().Settle();
-            }
             return false;
         })) << "sheet 3 is not shown";
         const Item client = this->OpenDrawing(3, layout, 3, 1);

@@ -45,6 +45,10 @@ struct Editor {
             before(home, folder);
         program = std::make_unique<Program>(display, ProgramPath("VeskColor"), std::vector<std::string>{(folder / "set").string()},
                                             "editor");
+        // The start is over when the first sheet shows and the splash window
+        // has gone: its going moves the activation, which would cut into a drag.
+        program->WaitFor(All({OfView("CVeskView"), Titled("Vesk Color - Blad: 1")}), "the first sheet");
+        WaitUntil([&] { return !program->Running() || !program->Find(OfView("CSplashWnd")); });
     }
     std::filesystem::path File(int n) const { return folder / ("set.K0" + std::to_string(n)); }
 
