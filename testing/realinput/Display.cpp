@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +62,8 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::filesystem::path& l
     if (pid != 0)
         return pid;
     ::setpgid(0, 0);
+    // A test program killed at its time-out takes its servers with it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out >= 0) {
         ::dup2(out, 1);
@@ -147,8 +150,9 @@ Display* Display::Current() { return g_current; }
 Display::Display(const std::string& name, int width, int height) : width_(width), height_(height)
 {
     out_ = std::filesystem::path(VESK_REALINPUT_OUT) / name;
-    std::filesystem::remove_all(out_);
-    std::filesystem::create_directories(out_);
+    std::error_code ec;
+    std::filesystem::remove_all(out_, ec);
+    std::filesystem::create_directories(out_, ec);
     InstallFailureShots();
 
     // Xvfb tells the display it chose through the pipe, so that parallel tests never collide.

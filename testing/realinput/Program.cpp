@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,9 +86,10 @@ Program::Program(Display& display, const std::filesystem::path& program, const s
     home_ = out / (name + "-home");
     probe_ = out / (name + ".probe");
     log_ = out / (name + ".log");
+    std::error_code ec;
     for (const char* d : {"config", "data", "cache", "runtime"})
-        std::filesystem::create_directories(home_ / d);
-    std::filesystem::permissions(home_ / "runtime", std::filesystem::perms::owner_all);
+        std::filesystem::create_directories(home_ / d, ec);
+    std::filesystem::permissions(home_ / "runtime", std::filesystem::perms::owner_all, ec);
     if (!display.Ready())
         return;
     pid_ = ::fork();
@@ -99,6 +101,8 @@ Program::Program(Display& display, const std::filesystem::path& program, const s
         return;
     }
     ::setpgid(0, 0);
+    // A test program killed at its time-out takes the program with it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     const int logFd = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (logFd >= 0) {
         ::dup2(logFd, 1);

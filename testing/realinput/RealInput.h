@@ -28,8 +28,12 @@
 // matches; matchers: Titled, OfClass, OfView, WithText, WithId, Kind, All.
 //
 // Waiting (this header): WaitUntil(condition) polls until the condition holds
-// or the deadline passes (60 s, generous for a machine with every core busy);
-// tests never wait for a fixed time.
+// or the deadline passes: Deadline(), 60 s (generous for a machine with every
+// core busy), or 3 s once the running test has failed, so that a broken
+// session fails soon instead of waiting out every later step. Tests never
+// wait for a fixed time.
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -44,8 +48,13 @@ namespace realinput {
 
 inline constexpr std::chrono::seconds kDeadline{60};
 
+inline std::chrono::milliseconds Deadline()
+{
+    return ::testing::Test::HasFailure() ? std::chrono::seconds(3) : kDeadline;
+}
+
 // Polls the condition until it holds; false when the deadline passed first.
-inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = kDeadline)
+inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = Deadline())
 {
     const auto end = std::chrono::steady_clock::now() + deadline;
     for (;;) {

@@ -216,6 +216,8 @@ protected:
         D().Move(p4.x, p4.y);
         D().DoubleClick(p4.x, p4.y);
         this->ExpectPointerFree("drawing a polygon");
+        // For people to look at: the drawing made with every tool.
+        D().Screenshot("every-tool");
         this->CloseDrawing();
         this->Save(4);
 

@@ -111,6 +111,8 @@ TEST_F(Library, ACellDraggedFromTheLibraryOntoASheetIsSavedWithIt)
     const Point to = CellCentre(sheet, sheetLayout, 2, 2);
     D().Drag(from.x, from.y, to.x, to.y, 1, 16);
     ExpectPointerFree("dragging the cell from the library");
+    // For people to look at: the library window and the sheet with the cell dropped on it.
+    D().Screenshot("library-drag");
     const auto before = std::filesystem::last_write_time(file);
     // Saved from the sheet's window: a click on its title bar brings it forward.
     const Item sheetFrame = P().Find(All({OfClass("QMdiSubWindow"), Titled("Vesk Color - Blad: 4")}));
