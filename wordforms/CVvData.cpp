@@ -171,6 +171,12 @@ void CVvData::AppendRead(int origin, const CString& type, const Forms& forms)
         index_[entries_.back().word.str()].push_back(GetCount() - 1);
 }
 
+void CVvData::Reserve(int more)
+{
+    if (more > 0)
+        entries_.reserve(entries_.size() + static_cast<size_t>(more));
+}
+
 void CVvData::ClearAll()
 {
     entries_.clear();
