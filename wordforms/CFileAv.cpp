@@ -217,7 +217,7 @@ bool CFileAv::ParseInto(int origin, CString* error)
             cutShort_ = CString::Format("[ReadFileVervoeg] Bestand te kort (%d van %d)", i, n);
             break;
         }
-        table_->AppendRead(origin, type, forms);
+        table_->AppendRead(origin, std::move(type), std::move(forms));
     }
     return true;
 }
