@@ -143,9 +143,15 @@ BOOL CVeskDoc::SaveModified()
     if (app.m_nDiskState != 2)
         return false;
 
-    // This disk is done: what it holds reaches it before it is taken out.
-    if (vesk::FolderSyncBatch* batch = vesk::FolderSyncBatch::Current())
-        (void)batch->Commit();
+    // This disk is done: what it holds reaches it before it is taken out, or
+    // the save stops here with the error.
+    if (vesk::FolderSyncBatch* batch = vesk::FolderSyncBatch::Current()) {
+        if (const int e = batch->Commit()) {
+            const vesk::CFileException fe = vesk::CFileException::FromErrno(e, id);
+            ReportSaveLoadException(id.c_str(), &fe, TRUE, 0);
+            return false;
+        }
+    }
     ++app.m_cExpectedDisk;
     const CString prompt =
         CString::Format(vesk::LoadString(IDS_VOLGENDE_FLOPPY).c_str(), app.m_cExpectedDisk - '0');
