@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "platform/ui/WindowIconData.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/WindowIconData.h"
 
 namespace vesk {
 
