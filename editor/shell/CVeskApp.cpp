@@ -196,10 +196,8 @@ BOOL CVeskApp::InitInstance()
         m_pMainFrame = nullptr;
         return FALSE;
     }
-    {
-        const RasterImage icon = editor_art::ProgramIcon();
-        frame->SetIcon(icon.pixels, icon.width, icon.height);
-    }
+    programIcon_ = WindowIcon(editor_art::ProgramIcon());
+    frame->SetIcon(programIcon_);
     Trace("main frame");
     frame->DragAcceptFiles();
     Trace("dropped files");
