@@ -282,8 +282,9 @@ public:
     void OnGlarvinInformatie();
     vesk::CString DefaultGlarvinFolder() const;
     virtual std::filesystem::path GlarvinLibraryIn(const vesk::CString& folder) const;
-    // "BasePath" of the symbol databases, where the library keeps them.
-    static vesk::CString GlarvinDatabasesFolder();
+    // The folders the library was loaded from and reads its databases from.
+    vesk::CString GlarvinLibraryFolder();
+    vesk::CString GlarvinDatabasesFolder() const;
 
     // --- the library box in idle time (CVeskAppLibraryBox.cpp)
     void KeepLibraryBox();
