@@ -228,7 +228,9 @@ void CWinApp::IdleTick()
     // A dialog's or message box's own loop: the application's idle work waits
     // until it has ended (it may not run inside a transfer step, for one).
     // An open menu is a modal state too; the input that closes it restarts idle.
-    if (InModalLoop() || QApplication::activePopupWidget()) {
+    // A combo box's list is not: the idle work watches it open and close.
+    const QWidget* popup = QApplication::activePopupWidget();
+    if (InModalLoop() || (popup && !popup->property(kIdleUnderPopupProperty).toBool())) {
         idleTimer_->stop();
         return;
     }
