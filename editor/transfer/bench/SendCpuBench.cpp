@@ -445,7 +445,15 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             const long long posted = now();
             QMetaObject::invokeMethod(
-                qApp, [this, posted] { note(longestNs_, now() - posted); }, Qt::QueuedConnection);
+                qApp,
+                [this, posted] {
+                    const long long took = now() - posted;
+                    note(longestNs_, took);
+                    if (took > 50'000'000 && std::getenv("VESK_BENCH_TRACE"))
+                        std::fprintf(stderr, "antwoord na %.1f ms, toestand %d\n", took / 1e6,
+                                     static_cast<CVeskApp*>(vesk::AfxGetApp())->Sheet().m_nTransferState);
+                },
+                Qt::QueuedConnection);
             if (++tick % 70 == 0 && keyAt_.load() == 0) {
                 keyAt_ = now();
                 QCoreApplication::postEvent(main_, new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::AltModifier, "b"));
