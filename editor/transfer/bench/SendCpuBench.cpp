@@ -215,10 +215,11 @@ void textSheet(CVeskDoc& doc, int n)
     doc.m_blad.rows = 16;
     static const char* words[] = {"ik", "wil", "eten", "drinken", "slapen", "buiten", "spelen", "mama",
                                   "papa", "ja", "nee", "hallo", "dag", "meer", "klaar", "help"};
-    for (int cell = 0; cell < 256; ++cell) {
+    // A later sheet's first cell leads back to the first sheet, as a new sheet has it.
+    for (int cell = n > 0 ? 1 : 0; cell < 256; ++cell) {
         const char* w = words[(cell + n) % 16];
         put(doc, cell, doc.MakeText(CString::FromUtf8(w), TextPlaceBelow));
-        doc.SetVakSpecial(cell, ToRaw(CellType::Speak), 0x20, CString::FromUtf8(w));
+        doc.SetVakSpecial(cell, ToRaw(CellType::Symbol), 0x20, CString::FromUtf8(w));
         doc.m_kleur[static_cast<std::size_t>(cell)].m_crColour =
             0x808080u + static_cast<std::uint32_t>(((cell * 37 + n * 11) % 64) * 0x010203);
     }
@@ -229,14 +230,14 @@ void pictureSheet(CVeskDoc& doc, int n)
 {
     doc.m_blad.columns = 4;
     doc.m_blad.rows = 4;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = n > 0 ? 1 : 0; i < 16; ++i) {
         const int cell = (i % 4) + 16 * (i / 4);
         auto pic = std::make_unique<CDrawFiguur>(CDrawObj::Rect{-300, -220, 300, 220});
         pic->m_figuur.LoadBytes(bandBitmap(i + n * 16), "BMP");
         pic->m_secondText = "plaatje";
         pic->m_nTextPlace = TextPlaceBelow;
         put(doc, cell, std::move(pic));
-        doc.SetVakSpecial(cell, ToRaw(CellType::Speak), 0x20, "plaatje");
+        doc.SetVakSpecial(cell, ToRaw(CellType::Symbol), 0x20, "plaatje");
     }
 }
 
@@ -306,7 +307,7 @@ public:
     double send()
     {
         const auto start = Steady::now();
-        if (!app_->MainFrame()->ExecuteCommand(editor_ids::ID_ZEND_BLADEN))
+        if (!app_->MainFrame()->ExecuteCommand(editor_ids::ID_ZEND_BLADEN) || !app_->TransferBusy())
             return -1;
         QEventLoop loop;
         // Looks whether the send has ended, four times a second.
@@ -367,6 +368,10 @@ void BM_SendCpu(benchmark::State& state)
             state.SkipWithError("the editor did not start");
             return;
         }
+        // The sheet check warns of a 16 x 16 layout: "send anyway".
+        if (set == 1)
+            boxes.Answer(vesk::IDYES);
+        const std::size_t checkBoxes = set == 1 ? 1 : 0;
         state.ResumeTiming();
         const double before = cpuSeconds();
         const double w = editor.send();
@@ -374,7 +379,7 @@ void BM_SendCpu(benchmark::State& state)
         wall += w;
         state.PauseTiming();
         // A box is a failed send, except the silent device's one message.
-        if (boxes.count() != (silent ? 1u : 0u)) {
+        if (w < 0 || boxes.count() != checkBoxes + (silent ? 1u : 0u)) {
             state.SkipWithError(("box: " + boxes.lastText().ToUtf8()).c_str());
             return;
         }
