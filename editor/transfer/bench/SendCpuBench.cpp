@@ -8,7 +8,7 @@
 // BM_SendCpu: processor time of the editor's process (getrusage, all its
 // threads) over one send, against the send's wall time: "cpu_share", target
 // at most 0.03; to a silent device, which the send only waits for, target
-// under 0.01. Sets: the sample set, three sheets of 16 x 16 text cells, three
+// under 0.01. Sets: the sample set, three sheets of 12 x 16 text cells, three
 // sheets of pictures; devices: serial 'C' and 'c', USB.
 //
 // BM_WindowAnswers: while a send runs, a probe posts a call to the window
@@ -208,15 +208,18 @@ bool writeSet(const std::string& name, void (*fill)(CVeskDoc&, int))
     return true;
 }
 
-// Sixteen rows of sixteen cells, each with a word on its own colour.
+// Sixteen rows of cells, each with a word on its own colour: twelve to a row,
+// the most the sheet check lets go to the device (cell numbers count 16 to a row).
 void textSheet(CVeskDoc& doc, int n)
 {
-    doc.m_blad.columns = 16;
+    doc.m_blad.columns = 12;
     doc.m_blad.rows = 16;
     static const char* words[] = {"ik", "wil", "eten", "drinken", "slapen", "buiten", "spelen", "mama",
                                   "papa", "ja", "nee", "hallo", "dag", "meer", "klaar", "help"};
     // A later sheet's first cell leads back to the first sheet, as a new sheet has it.
     for (int cell = n > 0 ? 1 : 0; cell < 256; ++cell) {
+        if (cell % 16 >= 12)
+            continue;
         const char* w = words[(cell + n) % 16];
         put(doc, cell, doc.MakeText(CString::FromUtf8(w), TextPlaceBelow));
         doc.SetVakSpecial(cell, ToRaw(CellType::Symbol), 0x20, CString::FromUtf8(w));
@@ -253,7 +256,7 @@ std::string setPath(int set)
     }
 }
 
-const char* setName(int set) { return set == 0 ? "voorbeeld" : set == 1 ? "tekst16x16" : "plaatjes"; }
+const char* setName(int set) { return set == 0 ? "voorbeeld" : set == 1 ? "tekst12x16" : "plaatjes"; }
 
 // --- the editor ----------------------------------------------------------------------
 
@@ -368,10 +371,6 @@ void BM_SendCpu(benchmark::State& state)
             state.SkipWithError("the editor did not start");
             return;
         }
-        // The sheet check warns of a 16 x 16 layout: "send anyway".
-        if (set == 1)
-            boxes.Answer(vesk::IDYES);
-        const std::size_t checkBoxes = set == 1 ? 1 : 0;
         state.ResumeTiming();
         const double before = cpuSeconds();
         const double w = editor.send();
@@ -379,7 +378,7 @@ void BM_SendCpu(benchmark::State& state)
         wall += w;
         state.PauseTiming();
         // A box is a failed send, except the silent device's one message.
-        if (w < 0 || boxes.count() != checkBoxes + (silent ? 1u : 0u)) {
+        if (w < 0 || boxes.count() != (silent ? 1u : 0u)) {
             state.SkipWithError(("box: " + boxes.lastText().ToUtf8()).c_str());
             return;
         }
