@@ -101,19 +101,15 @@ constexpr int kServeWaitMs = 5;
 constexpr int kStatusLine = 5;
 
 std::atomic<bool> g_linkOnGuiFatal{false};
-std::atomic<int> g_linkOnGui{0};
 }  // namespace
 
 void CTransfer::SetLinkOnWindowThreadFatal(bool fatal) { g_linkOnGuiFatal = fatal; }
-
-int CTransfer::LinkCallsOnWindowThread() { return g_linkOnGui.load(); }
 
 void CTransfer::linkEntered() const
 {
 #ifndef NDEBUG
     if (!onGuiThread())
         return;
-    ++g_linkOnGui;
     std::fputs("CTransfer: de verbinding wordt vanuit de thread van het venster gebruikt\n", stderr);
     if (g_linkOnGuiFatal)
         std::abort();
