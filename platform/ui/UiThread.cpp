@@ -34,4 +34,14 @@ bool PostToUiThreadAfter(int delayMs, std::function<void()> f)
     });
 }
 
+void RunOnUiThread(std::function<void()> f)
+{
+    if (!f)
+        return;
+    if (!QCoreApplication::instance() || IsUiThread())
+        f();
+    else
+        PostToUiThread(std::move(f));
+}
+
 }  // namespace vesk
