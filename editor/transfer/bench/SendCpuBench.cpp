@@ -418,6 +418,7 @@ public:
     double longestMs() const { return longestNs_.load() / 1e6; }
     double menuMs() const { return menuNs_.load() / 1e6; }
     int menus() const { return menus_.load(); }
+    int misses() const { return misses_.load(); }
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
@@ -458,12 +459,20 @@ private:
                                      static_cast<CVeskApp*>(vesk::AfxGetApp())->Sheet().m_nTransferState);
                 },
                 Qt::QueuedConnection);
-            if (++tick % 70 == 0 && keyAt_.load() == 0) {
-                keyAt_ = now();
-                QCoreApplication::postEvent(main_, new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::AltModifier, "b"));
-                QCoreApplication::postEvent(main_,
-                                            new QKeyEvent(QEvent::KeyRelease, Qt::Key_B, Qt::AltModifier, "b"));
-            }
+            if (++tick % 70 != 0)
+                continue;
+            // A key that opened no menu (the progress dialog had the input)
+            // is pressed again.
+            if (const long long pressed = keyAt_.load(); pressed && now() - pressed < 1'000'000'000LL)
+                continue;
+            if (keyAt_.exchange(0))
+                ++misses_;
+            // The person clicks the main window, then presses the key.
+            QMetaObject::invokeMethod(
+                qApp, [w = main_] { w->activateWindow(); }, Qt::QueuedConnection);
+            keyAt_ = now();
+            QCoreApplication::postEvent(main_, new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::AltModifier, "b"));
+            QCoreApplication::postEvent(main_, new QKeyEvent(QEvent::KeyRelease, Qt::Key_B, Qt::AltModifier, "b"));
         }
     }
 
@@ -471,7 +480,7 @@ private:
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<long long> longestNs_{0}, menuNs_{0}, keyAt_{0};
-    std::atomic<int> menus_{0};
+    std::atomic<int> menus_{0}, misses_{0};
 };
 
 void BM_WindowAnswers(benchmark::State& state)
@@ -479,7 +488,7 @@ void BM_WindowAnswers(benchmark::State& state)
     const bool silent = state.range(0) != 0;
     vesk::ScriptedMessageBoxes boxes;
     double longest = 0, menu = 0;
-    int menus = 0;
+    int menus = 0, misses = 0;
     for (auto _ : state) {
         Link link('C', silent);
         Editor editor(setPath(0));
@@ -494,11 +503,13 @@ void BM_WindowAnswers(benchmark::State& state)
         longest = std::max(longest, probe.longestMs());
         menu = std::max(menu, probe.menuMs());
         menus += probe.menus();
+        misses += probe.misses();
     }
     state.SetLabel(silent ? "silent device" : "full send, sample set, serial C");
     state.counters["longest_ms"] = longest;
     state.counters["menu_ms"] = menu;
     state.counters["menus"] = menus;
+    state.counters["keys_without_menu"] = misses;
 }
 BENCHMARK(BM_WindowAnswers)->ArgNames({"silent"})->Arg(1)->Arg(0)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
