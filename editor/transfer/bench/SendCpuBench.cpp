@@ -15,7 +15,8 @@
 // every 10 ms and presses the menu key (Alt+B) every 700 ms. "longest_ms" is
 // the longest the window took to run a probe's call (the longest gap between
 // two turns of its loop that someone waited for), "menu_ms" the longest from
-// the key to the menu shown; target: no answer over 100 ms.
+// the key to the menu shown; target: no answer over 100 ms. With
+// VESK_BENCH_TRACE=1 each answer over 50 ms is printed with the transfer's state.
 //
 // Configure a Release build with -DVESK_BENCHMARKS=ON, build
 // editor_transfer_bench and run build/bench/bin/editor_transfer_bench
