@@ -34,7 +34,7 @@ function(vesk_folder target)
     list(APPEND tests ${t})
     list(APPEND benches ${b})
   endforeach()
-  # A folder whose code has not arrived yet builds nothing.
+  # A folder without sources builds nothing.
   if(NOT sources)
     return()
   endif()

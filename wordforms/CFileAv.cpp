@@ -1,5 +1,6 @@
 #include "wordforms/CFileAv.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -23,6 +24,9 @@ constexpr std::array<int, 6> kKey = {-3, -7, -11, -5, -13, -2};
 // A word-form file of the largest count with long forms stays far below this;
 // anything larger is not a word-form file.
 constexpr std::uint64_t kMaxFileSize = 512u * 1024u * 1024u;
+// Each of a record's nine fields takes at least one byte, its separator or a
+// line end, so no file holds more records than its bytes divided by this.
+constexpr size_t kMinRecordBytes = CVvData::kForms + 1;
 }  // namespace
 
 namespace {
@@ -192,6 +196,12 @@ bool CFileAv::ParseInto(int origin, CString* error)
         *error = "[ReadFileVervoeg] Bestand aantal fout (<0)";
         return false;
     }
+    // The list is sized once, from the count, but never beyond what the
+    // bytes before the end marker can hold: a count that lies or a file cut
+    // short must not reserve room for a million entries.
+    const auto rest = input_.begin() + static_cast<std::ptrdiff_t>(pos_);
+    const size_t readable = static_cast<size_t>(std::find(rest, input_.end(), std::uint8_t{0xFF}) - rest);
+    table_->Reserve(static_cast<int>(std::min(static_cast<size_t>(n), readable / kMinRecordBytes)));
     for (int i = 0; i < n; ++i) {
         // A file that ends before its count of records was cut short: the
         // records before the cut are kept, and nothing stands in for the
@@ -207,7 +217,7 @@ bool CFileAv::ParseInto(int origin, CString* error)
             cutShort_ = CString::Format("[ReadFileVervoeg] Bestand te kort (%d van %d)", i, n);
             break;
         }
-        table_->AppendRead(origin, type, forms);
+        table_->AppendRead(origin, std::move(type), std::move(forms));
     }
     return true;
 }

@@ -156,19 +156,25 @@ bool CVvData::Save()
     return main && user;
 }
 
-void CVvData::AppendRead(int origin, const CString& type, const Forms& forms)
+void CVvData::AppendRead(int origin, CString type, Forms forms)
 {
     if (origin < 0 || origin >= kOrigins)
         return;
-    Entry e;
-    e.type = type;
-    e.forms = forms;
+    // The reader's texts are moved in, not copied: ten strings an entry.
+    Entry& e = entries_.emplace_back();
     e.word = KeyOf(type, forms);
+    e.type = std::move(type);
+    e.forms = std::move(forms);
     e.origin = origin;
     ++originCount_[origin];
-    entries_.push_back(std::move(e));
     if (indexValid_)
         index_[entries_.back().word.str()].push_back(GetCount() - 1);
+}
+
+void CVvData::Reserve(int more)
+{
+    if (more > 0)
+        entries_.reserve(entries_.size() + static_cast<size_t>(more));
 }
 
 void CVvData::ClearAll()

@@ -62,7 +62,10 @@ public:
 
     // The reader's entry point: appends as read, without lower-casing and
     // without marking anything changed.
-    void AppendRead(int origin, const vesk::CString& type, const Forms& forms);
+    void AppendRead(int origin, vesk::CString type, Forms forms);
+    // Room for this many more entries, so that a file's records are appended
+    // without the list being moved each time it grows.
+    void Reserve(int more);
     void ClearAll();
 
 private:

@@ -121,6 +121,7 @@ bool AutovvVulStringArray(std::vector<CString>* array)
     const CVvData* t = state().table.get();
     if (!t || !array)
         return true;
+    array->reserve(array->size() + static_cast<size_t>(t->GetCount()));
     for (int i = 0; i < t->GetCount(); ++i) {
         CString text = t->GetWord(i);
         if (t->FindOther(text, i) >= 0)

@@ -23,6 +23,7 @@ using DrawHFn = std::int32_t (*)(void*, vesk::gfx::DeviceContext*, std::int32_t,
                                  std::int32_t, void*, std::int32_t);
 using VoidFn = void (*)();
 using LanguageFn = void (*)(std::uint16_t);
+using TextFn = std::int32_t (*)(char*, std::int32_t);
 
 std::int32_t readInt(const std::uint8_t* p)
 {
@@ -119,6 +120,19 @@ void CGlarvin::InitDatabaseLanguage(std::uint16_t language)
 {
     if (auto fn = reinterpret_cast<LanguageFn>(symbol("InitDatabaseLanguage")))
         fn(language);
+}
+
+bool CGlarvin::GetBasePath(CString* folder)
+{
+    auto fn = reinterpret_cast<TextFn>(symbol("GetBasePath"));
+    const int length = fn ? fn(nullptr, 0) : -1;
+    if (length < 0)
+        return false;
+    std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
+    if (fn(buffer.data(), length) < 0)
+        return false;
+    *folder = CString(buffer.data());
+    return true;
 }
 
 int CGlarvin::SelectSymbol(int* databaseId, int* conceptCode, int* synonym, CString* text, int maxLength)

@@ -51,6 +51,8 @@ public:
     int IsDatabaseOfClass(int databaseId, int classIndex);
     void RemoveBtnImages();
     void InitDatabaseLanguage(std::uint16_t language);
+    // The databases folder as the library resolved it; false when it cannot tell.
+    bool GetBasePath(vesk::CString* folder);
 
     // IGlarvinHolder
     int SelectSymbol(int* databaseId, int* conceptCode, int* synonym, vesk::CString* text, int maxLength) override;

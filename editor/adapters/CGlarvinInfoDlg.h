@@ -18,8 +18,8 @@ public:
         int symbolsInUse = 0;
         vesk::CString version;
         vesk::CString date;
-        vesk::CString libraryFolder;    // profile "glarvin" "glarvinpathCW"
-        vesk::CString databasesFolder;  // "BasePath"
+        vesk::CString libraryFolder;    // where the library was loaded from
+        vesk::CString databasesFolder;  // the library's "BasePath"
         const CGlarvin* holder = nullptr;
         std::vector<GlarvinSlot> slots;  // the open databases
     };

@@ -71,9 +71,3 @@ bool IrCellChoice::ChosenId(int* id) const
     const CString function = Function();
     return catalogue_->GetId(id, &brand_, &group_, &function);
 }
-
-bool IrLibraryInstalled()
-{
-    CDataIr catalogue;
-    return catalogue.ReadFileMain() && catalogue.MainCount() > 0;
-}

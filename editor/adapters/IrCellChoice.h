@@ -51,6 +51,3 @@ private:
     vesk::CString function_;
     bool hasLibrary_ = false;
 };
-
-// The start-up check: an infrared library whose index names at least one brand.
-bool IrLibraryInstalled();

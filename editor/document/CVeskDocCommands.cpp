@@ -1,5 +1,5 @@
-// The cell commands of a sheet. The dialogs they open arrive with the editor's
-// dialogs (ICellDialogs); without them a command acts as if cancelled.
+// The cell commands of a sheet. They open their dialogs through the
+// application's ICellDialogs; without one a command acts as if cancelled.
 #include <array>
 
 #include <cstdlib>

@@ -6,6 +6,7 @@
 #include "editor/document/SaveMedium.h"
 #include "editor/document/SheetApp.h"
 #include "editor/document/SheetPaths.h"
+#include "platform/base/DiskSync.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
 #include "platform/base/StringTable.h"
@@ -22,6 +23,15 @@ using IdRecord = std::array<unsigned char, 10>;
 constexpr int kCountByte = 1;
 constexpr int kContinuedByte = 2;
 
+// The identification file is written in place, a byte at a time as sheets
+// are added; it is synced once, with the folder, when the disk is done.
+void syncIdAtEnd(const CString& path)
+{
+    if (vesk::FolderSyncBatch* batch = vesk::FolderSyncBatch::Current())
+        if (auto native = vesk::ResolvePath(path))
+            batch->SyncAtEnd(*native);
+}
+
 bool writeId(const CString& path, const IdRecord& record)
 {
     vesk::CFileException fe;
@@ -35,6 +45,7 @@ bool writeId(const CString& path, const IdRecord& record)
         file->Abort();
         return false;
     }
+    syncIdAtEnd(path);
     return true;
 }
 
@@ -59,6 +70,7 @@ bool updateId(const CString& path, int index, unsigned char (*change)(unsigned c
         file->Abort();
         return false;
     }
+    syncIdAtEnd(path);
     return true;
 }
 
@@ -131,6 +143,15 @@ BOOL CVeskDoc::SaveModified()
     if (app.m_nDiskState != 2)
         return false;
 
+    // This disk is done: what it holds reaches it before it is taken out, or
+    // the save stops here with the error.
+    if (vesk::FolderSyncBatch* batch = vesk::FolderSyncBatch::Current()) {
+        if (const int e = batch->Commit()) {
+            const vesk::CFileException fe = vesk::CFileException::FromErrno(e, id);
+            ReportSaveLoadException(id.c_str(), &fe, TRUE, 0);
+            return false;
+        }
+    }
     ++app.m_cExpectedDisk;
     const CString prompt =
         CString::Format(vesk::LoadString(IDS_VOLGENDE_FLOPPY).c_str(), app.m_cExpectedDisk - '0');

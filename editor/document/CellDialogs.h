@@ -6,8 +6,8 @@
 #include "platform/base/CString.h"
 #include "platform/gfx/LogFont.h"
 
-// The dialogs the cell commands open. The real ones come with the editor's
-// dialogs; each answer is false for Cancel.
+// The dialogs the cell commands open, supplied by the application; each
+// answer is false for Cancel.
 class ICellDialogs {
 public:
     virtual ~ICellDialogs() = default;

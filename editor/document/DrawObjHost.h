@@ -78,7 +78,7 @@ public:
     // then the caller keeps the object.
     virtual bool AddToDrawing(vesk::CDocument* doc, CDrawObj* obj) = 0;
 
-    // Operations that open a dialog; the dialogs' issue fills them in.
+    // Operations that open a dialog on the object.
     virtual void ShowVakInfo(CDrawObj& obj) = 0;
     virtual void EditTekst(CDrawObj& obj, DrawObjView* view) = 0;
     virtual void EditProperties(CDrawObj& obj, DrawObjView* view) = 0;

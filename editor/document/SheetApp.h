@@ -102,7 +102,7 @@ struct SheetApp {
     IOldSymbolConverter* m_pOldSymbols = nullptr;
     ICellDialogs* m_pDialogs = nullptr;
     ISymbolObjects* m_pSymbols = nullptr;
-    // Sets the text place of the symbol kinds this build does not link yet.
+    // Sets the text place of a symbol object; installed with the symbol objects.
     std::function<void(CDrawObj&, int)> m_setTextPlace;
     // The log of the program (sheets whose grid had to be corrected, errors).
     std::function<void(const vesk::CString&)> m_log;

@@ -7,6 +7,7 @@
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/SheetApp.h"
 #include "editor/document/SheetSetNames.h"
+#include "platform/base/DiskSync.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
@@ -490,9 +491,34 @@ bool SheetSet::SaveBladen()
         return false;
     bool ok = true;
     if (AnyBladModified())
-        ok = host_.SaveAllSheets();
+        ok = saveAllSynced();
     // The user sees that "Opslaan" did its work, also when nothing had changed.
     status(ok ? text(IDS_OPGESLAGEN) : CString());
+    return ok;
+}
+
+bool SheetSet::saveAllSynced()
+{
+    std::vector<CVeskDoc*> changed;
+    for (CVeskDoc* d : host_.Sheets())
+        if (d->IsModified())
+            changed.push_back(d);
+    // Each sheet is synced before it replaces its file; the folder, which
+    // holds the renames, is synced once for the whole set, before the save
+    // counts as done.
+    vesk::FolderSyncBatch batch;
+    bool ok = host_.SaveAllSheets();
+    if (const int e = batch.Commit()) {
+        // The new files may not outlast a power cut: they count as unsaved.
+        for (CVeskDoc* d : changed)
+            d->SetModifiedFlag(TRUE);
+        if (!changed.empty()) {
+            const CString path = changed.front()->GetPathName();
+            const vesk::CFileException fe = vesk::CFileException::FromErrno(e, path);
+            changed.front()->ReportSaveLoadException(path.c_str(), &fe, TRUE, 0);
+        }
+        ok = false;
+    }
     return ok;
 }
 

@@ -79,6 +79,8 @@ private:
     enum class Floppy { Next, Done, Stop };
     // Moves a floppy open on to the next disk when the current one is read.
     Floppy nextDisk(const vesk::CString& idFile, int& sheetsLeft, bool& more);
+    // The sheet template's save-all, the set's folder synced once at its end.
+    bool saveAllSynced();
     bool readIdRecord(const vesk::CString& idFile, int& sheetsLeft, bool& more, bool first);
     bool openSheetFile(const vesk::CString& path, int index);
     // Deletes the base name's sheet files from number `from` on after one

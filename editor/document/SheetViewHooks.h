@@ -1,6 +1,6 @@
 #pragma once
 // What a sheet, library sheet or drawing document asks of the views that show
-// it. The views arrive with the editor's views; tests record the calls.
+// it. The editor's views answer; tests record the calls.
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the sheet documents need of the symbol objects (Bliss symbols and
-// database symbols), which arrive with their own kinds.
+// database symbols), which SymbolObjectFactory makes.
 
 #include <memory>
 
@@ -19,7 +19,7 @@ public:
     virtual std::unique_ptr<CDrawObj> Convert(const CDrawObj& old, CVeskDoc& owner) = 0;
 };
 
-// Makes the symbol objects, which arrive with their own kinds.
+// Makes the symbol objects.
 class ISymbolObjects {
 public:
     virtual ~ISymbolObjects() = default;

@@ -26,6 +26,7 @@
 #include "editor/views/SheetViewState.h"
 #include "platform/gfx/GdiTypes.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/WindowIcon.h"
 
 namespace vesk {
 class CDocTemplate;
@@ -89,6 +90,8 @@ public:
     vesk::BOOL PreTranslateMessage(vesk::MSG* pMsg) override;
 
     void SetViewMakers(ViewMakers makers) { viewMakers_ = std::move(makers); }
+    // The icon of the main frame and of every child frame: one, made at start.
+    const vesk::WindowIcon& ProgramIcon() const { return programIcon_; }
 
     // --- start-up and shut-down parts
     void AllocTransferBuffers();
@@ -279,8 +282,9 @@ public:
     void OnGlarvinInformatie();
     vesk::CString DefaultGlarvinFolder() const;
     virtual std::filesystem::path GlarvinLibraryIn(const vesk::CString& folder) const;
-    // "BasePath" of the symbol databases, where the library keeps them.
-    static vesk::CString GlarvinDatabasesFolder();
+    // The folders the library was loaded from and reads its databases from.
+    vesk::CString GlarvinLibraryFolder();
+    vesk::CString GlarvinDatabasesFolder() const;
 
     // --- the library box in idle time (CVeskAppLibraryBox.cpp)
     void KeepLibraryBox();
@@ -345,6 +349,7 @@ private:
     std::unique_ptr<vesk::CDocTemplate> drawingTemplate_;
     std::unique_ptr<vesk::CDocTemplate> libraryTemplate_;
     ViewMakers viewMakers_;
+    vesk::WindowIcon programIcon_;
     // The selection fields when there is no display bar.
     view_modes::FieldTexts fieldTexts_;
     // The selection as the fields last showed it.

@@ -57,15 +57,26 @@ std::filesystem::path CVeskApp::GlarvinLibraryIn(const CString& folder) const
     return SharedLibraryFolder() / CGlarvin::kLibraryName;
 }
 
-CString CVeskApp::GlarvinDatabasesFolder()
+CString CVeskApp::GlarvinDatabasesFolder() const
 {
+    // The loaded library tells the folder it reads: its BasePath may come from
+    // the user's registry or from Glarvin.ini, not only the machine's registry.
+    CString folder;
+    if (glarvin_ && glarvin_->GetBasePath(&folder))
+        return folder;
     auto key = RegKey::Open(RegRoot::LocalMachine, "SOFTWARE\\Tolvanic\\Glarvin");
     if (key.ok()) {
-        if (auto path = key->QueryString("BasePath"); path.ok() && !path->IsEmpty())
+        if (auto path = key->QueryString("BasePath"); path.ok())
             return *path;
     }
-    // Not configured: the library reads the databases installed with the suite.
-    return ToStoredPath(SharedDataFolder());
+    return CString();
+}
+
+CString CVeskApp::GlarvinLibraryFolder()
+{
+    if (glarvin_ && glarvin_->IsLoaded())
+        return ToStoredPath(glarvin_->ModulePath().parent_path());
+    return Profile().GetProfileString("glarvin", "glarvinpathCW", "");
 }
 
 bool CVeskApp::LoadGlarvin()
@@ -155,7 +166,7 @@ void CVeskApp::OnGlarvinInformatie()
     s.symbolsInUse = sheet_.m_nSymbolCount;
     s.version = m_strGlarvinVersion;
     s.date = m_strGlarvinDate;
-    s.libraryFolder = Profile().GetProfileString("glarvin", "glarvinpathCW", "");
+    s.libraryFolder = GlarvinLibraryFolder();
     s.databasesFolder = GlarvinDatabasesFolder();
     s.holder = glarvin_.get();
     const auto& slots = symbolObjectState().slots;

@@ -1,6 +1,6 @@
 #include "editor/shell/CVeskChildFrame.h"
 
-#include "editor/shell/EditorArt.h"
+#include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
 #include "editor/shell/StartupTimer.h"
 
@@ -16,8 +16,10 @@ int CVeskChildFrame::OnCreate(CREATESTRUCT* cs)
 {
     if (CMDIChildWnd::OnCreate(cs) == -1)
         return -1;
-    const RasterImage icon = editor_art::ProgramIcon();
-    SetIcon(icon.pixels, icon.width, icon.height);
+    // The application's icon, not one of its own: the toolkit keeps what it
+    // scales of every icon it meets, long after the frame has gone.
+    if (const CVeskApp* app = VeskApp())
+        SetIcon(app->ProgramIcon());
     startup_timer::OnChildCreated(*this);
     return 0;
 }

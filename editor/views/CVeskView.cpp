@@ -503,10 +503,6 @@ void CVeskView::OnLButtonDown(UINT, Point point)
 void CVeskView::openDrawing()
 {
     CVeskDoc* doc = GetDocument();
-    if (!sheetApp().m_showDrawingWindow) {
-        vesk::AfxMessageBox(vesk::LoadString(IDS_TEKENVENSTER_ONTBREEKT), vesk::MB_OK | vesk::MB_ICONINFORMATION);
-        return;
-    }
     doc->OpenTekening();
     doc->m_nSelectionState = 2;
     Invalidate(FALSE);

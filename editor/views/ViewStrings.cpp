@@ -39,8 +39,6 @@ constexpr vesk::StringTableEntry kStrings[] = {
      "van \"Alle Gegevens\").\n\nEr is niets geplakt."},
     {IDS_WOORDVV_NIET_GEINSTALLEERD, "Woordvervoeging niet geïnstalleerd!"},
     {IDS_IR_NIET_BESCHIKBAAR, "Er is geen IR bibliotheek geïnstalleerd: omgevingsbediening kan niet worden gekozen."},
-    {IDS_TEKENVENSTER_ONTBREEKT,
-     "Het tekenvenster om een vak te bewerken kan hier niet worden geopend."},
 };
 
 }  // namespace

@@ -23,8 +23,6 @@ enum : unsigned {
     IDS_VERKEERDE_INDELING = 61295,
     IDS_CORRIGEER_INDELING = 61296,
     IDS_VAKNUMMER = 61328,
-    // The drawing window is not part of this build yet.
-    IDS_TEKENVENSTER_ONTBREEKT = 61400,
     // Editing of the selected cell.
     IDS_OBJECT_MISLUKT = 105,
     IDS_VAK_NIET_LEEG_TOEVOEGEN = 61401,

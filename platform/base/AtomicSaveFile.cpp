@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/DiskSync.h"
 #include "platform/base/Paths.h"
 #include "platform/base/SaveFaults.h"
 
@@ -93,8 +94,8 @@ void CAtomicSaveFile::Close()
         ::fchmod(fd_, 0644);
     if (const int e = SaveFaultBefore(SaveStep::Sync))
         failWith(e);
-    if (::fsync(fd_) != 0 && errno != EINVAL)
-        failWith(errno);
+    if (const int e = SyncDescriptor(fd_))
+        failWith(e);
     const int fd = fd_;
     fd_ = -1;
     const int closeFault = SaveFaultBefore(SaveStep::Close);
@@ -114,18 +115,16 @@ void CAtomicSaveFile::Close()
     temp_.clear();
     // The rename lives in the folder: until the folder is on the disk, a power
     // cut can bring the old file back after the user was told it was saved.
+    // A save of many files leaves that to its batch, which syncs the folder
+    // once before the save reports success.
     const std::filesystem::path dir = target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
-    int e = SaveFaultBefore(SaveStep::SyncFolder);
-    if (e == 0) {
-        const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        // A folder that cannot be opened for reading or synced (some file
-        // systems refuse) is left to the system, as the file systems do.
-        if (dfd >= 0) {
-            if (::fsync(dfd) != 0 && errno != EINVAL && errno != EROFS && errno != EBADF)
-                e = errno;
-            ::close(dfd);
-        }
+    if (FolderSyncBatch* batch = FolderSyncBatch::Current()) {
+        batch->DeferFolder(dir);
+        return;
     }
+    int e = SaveFaultBefore(SaveStep::SyncFolder);
+    if (e == 0)
+        e = SyncFolder(dir);
     if (e != 0)
         throw CFileException::FromErrno(e, path_);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // CAtomicSaveFile: a CFile for saving. Open writes into a new file beside the
-// target; Close flushes it and renames it over the target, then syncs the
-// folder so that the rename survives a power cut. A save that fails at any
+// target; Close syncs it and renames it over the target, then syncs the
+// folder so that the rename survives a power cut (or, inside a
+// FolderSyncBatch, leaves the folder to the batch). A save that fails at any
 // point (a full disk included) leaves the old file as it was. Abort, or
 // destruction without Close, throws the new file away.
 
@@ -21,8 +22,8 @@ public:
     bool OpenNative(const std::filesystem::path& target, unsigned flags, CFileException* error = nullptr);
     void Write(const void* buffer, unsigned count) override;
     void Flush() override;
-    // Commits: fsync, keep the target's permissions, rename over it, fsync the
-    // folder. Throws on failure.
+    // Commits: keep the target's permissions, sync, rename over it, sync the
+    // folder (or defer it to the thread's FolderSyncBatch). Throws on failure.
     void Close() override;
     void Abort() override;
 

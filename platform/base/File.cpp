@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/DiskSync.h"
 #include "platform/base/Paths.h"
 
 namespace vesk {
@@ -147,8 +148,10 @@ void CFile::SetLength(std::uint64_t length)
 
 void CFile::Flush()
 {
-    if (fd_ >= 0 && ::fsync(fd_) != 0 && errno != EINVAL)
-        throwErrno(errno);
+    if (fd_ < 0)
+        return;
+    if (const int e = SyncDescriptor(fd_))
+        throwErrno(e);
 }
 
 void CFile::Close()

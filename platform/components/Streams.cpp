@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/DiskSync.h"
 #include "platform/base/Paths.h"
 
 namespace vesk {
@@ -204,8 +205,8 @@ void TFileStream::SetSize(std::int64_t size)
 
 void TFileStream::Flush()
 {
-    if (::fsync(fd_) != 0)
-        throw EWriteError(std::string("fsync: ") + std::strerror(errno));
+    if (const int e = SyncDescriptor(fd_))
+        throw EWriteError(std::string("fsync: ") + std::strerror(e));
 }
 
 }  // namespace vesk

@@ -9,9 +9,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontInfo>
-#include <QIcon>
 #include <QImage>
-#include <QPixmap>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QMoveEvent>
@@ -34,6 +32,7 @@
 #include "platform/ui/ViewWidgets.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/WindowIconData.h"
 
 namespace vesk {
 
@@ -381,12 +380,10 @@ void CWnd::InvalidateRect(const gfx::Rect* rect, BOOL)
     client->update(r.left, r.top, r.Width(), r.Height());
 }
 
-void CWnd::SetIcon(const std::vector<std::uint32_t>& pixels, int width, int height)
+void CWnd::SetIcon(const WindowIcon& icon)
 {
-    if (!widget_ || width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
-        return;
-    QImage image(reinterpret_cast<const uchar*>(pixels.data()), width, height, width * 4, QImage::Format_ARGB32);
-    widget_->setWindowIcon(QIcon(QPixmap::fromImage(image.copy())));
+    if (widget_ && icon.data_)
+        widget_->setWindowIcon(icon.data_->icon);
 }
 
 void CWnd::UpdateWindow()

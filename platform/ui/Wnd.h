@@ -22,6 +22,7 @@ class QObject;
 namespace vesk {
 
 struct MSG;
+class WindowIcon;
 
 class CWnd : public CCmdTarget {
 public:
@@ -71,8 +72,8 @@ public:
     BOOL SaveWindowImage(const std::string& pngPath) const;
     // A part of the client area, in client pixels (null: all of it).
     void InvalidateRect(const gfx::Rect* rect, BOOL erase = TRUE);
-    // The window's icon, drawn by the program (0xAARRGGBB pixels).
-    void SetIcon(const std::vector<std::uint32_t>& pixels, int width, int height);
+    // The window's icon; windows with the same icon share one WindowIcon.
+    void SetIcon(const WindowIcon& icon);
     // Paints now rather than at the next turn of the message loop.
     void UpdateWindow();
     void RedrawWindow() { Invalidate(); UpdateWindow(); }

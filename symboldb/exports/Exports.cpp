@@ -391,4 +391,14 @@ std::int32_t ChooseConcept(std::int32_t flags, std::int32_t classIndex, std::int
                             bufLen);
 }
 
+std::int32_t GetBasePath(char* buffer, std::int32_t bufLen)
+{
+    return guarded<std::int32_t>(-1, [&]() -> std::int32_t {
+        TDBManager* m = Manager();
+        if (!m)
+            return -1;
+        return copyText(m->Ini().GetBasePath(), buffer, bufLen);
+    });
+}
+
 }  // extern "C"

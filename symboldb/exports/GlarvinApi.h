@@ -64,4 +64,8 @@ __attribute__((visibility("default"))) std::int32_t ChooseConcept(std::int32_t f
                                                                   std::int32_t* id, std::int32_t* cc,
                                                                   std::int32_t* syn, std::int32_t* nameIndex,
                                                                   char* buffer, std::int32_t bufLen);
+// The databases folder the library uses, as it resolved it at its start (the
+// registry's BasePath, else the one of Glarvin.ini's [Preferences], else the
+// shared folder), by the buffer rule of GetName; -1 when the library did not start.
+__attribute__((visibility("default"))) std::int32_t GetBasePath(char* buffer, std::int32_t bufLen);
 }

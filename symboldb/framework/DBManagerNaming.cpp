@@ -421,8 +421,8 @@ void TDBManager::BuildLanguageIndex(std::uint16_t language)
         KeepOpen(language);
     if (!languageTextIndex_ || textIndex_.HasWords())
         return;
-    // Private names files, as the names kind reads them, arrive with that kind. Until
-    // then the index holds what the open sources give.
+    // The private databases' names as their open sources give them: the ".Names"
+    // file of a private database that is not open is not read here.
     for (const auto& info : list_) {
         if (!info->isPrivate || info->id == privateId_ || info->GetName().EqualsNoCase(privateName_))
             continue;

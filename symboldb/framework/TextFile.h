@@ -1,7 +1,8 @@
 #pragma once
 // A text file as the file-access layer hands it to text readers and writers:
-// lines of Windows-1252 bytes. Reading splits at LF and drops a CR before it;
-// writing ends every line with CR LF, as Windows peers on a shared folder expect.
+// lines of Windows-1252 bytes. A line read ends at CR, at LF or at CR LF, so a
+// file from any system reads the same; writing ends every line with CR LF, as
+// Windows peers on a shared folder expect.
 
 #include <string>
 

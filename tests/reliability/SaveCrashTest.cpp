@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,8 @@
 #include "editor/document/SheetApp.h"
 #include "editor/document/SheetDrawObjHost.h"
 #include "editor/document/SheetSet.h"
+#include "editor/document/SheetSetHost.h"
+#include "editor/document/SheetSetNames.h"
 #include "editor/views/CRapportBlad.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/MessageBox.h"
@@ -190,6 +193,37 @@ std::vector<FileKind> editorFileKinds()
     };
 }
 
+// The application's part under a set: its sheets in order, without frames.
+class SetHost : public SheetSetHost {
+public:
+    CVeskDoc* OpenSheet(const CString& path, bool) override
+    {
+        auto doc = std::make_unique<CVeskDoc>();
+        if (!doc->OnOpenDocument(path))
+            return nullptr;
+        doc->SetPathName(path);
+        doc->SetModifiedFlag(false);
+        docs.push_back(std::move(doc));
+        return docs.back().get();
+    }
+    std::vector<CVeskDoc*> Sheets() const override
+    {
+        std::vector<CVeskDoc*> out;
+        for (const auto& d : docs)
+            out.push_back(d.get());
+        return out;
+    }
+    void CloseAllSheets() override { docs.clear(); }
+    bool SaveAllSheets() override
+    {
+        for (const auto& d : docs)
+            if (!d->SaveModified())
+                return false;
+        return true;
+    }
+    std::vector<std::unique_ptr<CVeskDoc>> docs;
+};
+
 // Counts the steps of a save and fails or ends it at a chosen one. A failed
 // step stays failed, as a full disk stays full: a writer that tries again
 // (on closing, say) fails again.
@@ -350,5 +384,109 @@ TEST_F(SaveCrashTest, AProcessKilledAtAnyStepLeavesTheOldFileOrTheNewOneWhole)
             EXPECT_EQ(readFile(dir / k.fileName), at > lastRename(v.steps) ? v.newBytes : v.oldBytes) << where;
             EXPECT_TRUE(k.readable(dir / k.fileName)) << where;
         }
+    }
+}
+
+// A set in which every sheet changed, saved while the save fails or the
+// process is killed at each step: every sheet file is then the old one or the
+// new one, whole; the new one exactly when its rename came before.
+TEST_F(SaveCrashTest, ASetSaveFailedOrKilledAtAnyStepLosesNoSheet)
+{
+    constexpr int kSheets = 3;
+    const CString base((dir / "set").string());
+    auto sheetPath = [&](int n) { return fs::path(SheetSetNames::SheetFile(base, n).str()); };
+    for (int n = 1; n <= kSheets; ++n)
+        ASSERT_TRUE(saveSheet(sheetPath(n), {"oud"}));
+    std::vector<std::string> oldBytes, newBytes;
+    for (int n = 1; n <= kSheets; ++n)
+        oldBytes.push_back(readFile(sheetPath(n)));
+    auto restoreOld = [&] {
+        for (const auto& e : fs::directory_iterator(dir))
+            fs::remove(e.path());
+        for (int n = 1; n <= kSheets; ++n)
+            std::ofstream(sheetPath(n), std::ios::binary) << oldBytes[size_t(n - 1)];
+    };
+    // Opens the set, changes every sheet (a new text in cell 2) and saves it.
+    auto saveChanged = [&] {
+        SetHost setHost;
+        SheetSet set(setHost);
+        // Each round opens the set afresh, as after starting the editor.
+        app->m_nAantalBladen = 0;
+        if (!set.OpenBladen(base) || set.Count() != kSheets)
+            return false;
+        for (const auto& d : setHost.docs) {
+            auto obj = d->MakeText("nieuw", 0x40);
+            obj->m_pDocument = d.get();
+            d->m_objects[2].AddTail(obj.release());
+            d->Changed();
+        }
+        return set.SaveBladen();
+    };
+
+    StepFaults count(StepFaults::Action::Count, -1);
+    {
+        ScopedSaveFaults installed(count);
+        ASSERT_TRUE(saveChanged());
+    }
+    for (int n = 1; n <= kSheets; ++n) {
+        newBytes.push_back(readFile(sheetPath(n)));
+        ASSERT_NE(newBytes.back(), oldBytes[size_t(n - 1)]) << n;
+    }
+    // Each sheet synced before its rename; the folder once, after the last.
+    const std::vector<SaveStep>& steps = count.steps;
+    std::vector<size_t> renames;
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (steps[i] == SaveStep::Rename)
+            renames.push_back(i);
+    ASSERT_EQ(renames.size(), size_t(kSheets));
+    for (size_t r : renames) {
+        ASSERT_GE(r, 2u);
+        EXPECT_EQ(steps[r - 2], SaveStep::Sync);
+        EXPECT_EQ(steps[r - 1], SaveStep::Close);
+    }
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), SaveStep::Sync), kSheets);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), SaveStep::SyncFolder), 1);
+    EXPECT_EQ(steps.back(), SaveStep::SyncFolder);
+
+    auto check = [&](size_t at, const std::string& where) {
+        for (int n = 1; n <= kSheets; ++n) {
+            const bool renamed = at > renames[size_t(n - 1)];
+            EXPECT_EQ(readFile(sheetPath(n)), renamed ? newBytes[size_t(n - 1)] : oldBytes[size_t(n - 1)])
+                << where << ", sheet " << n;
+            EXPECT_TRUE(CVeskDoc().OnOpenDocument(CString(sheetPath(n).string()))) << where << ", sheet " << n;
+        }
+    };
+    for (size_t at = 0; at < steps.size(); ++at) {
+        restoreOld();
+        const std::string where = "failed at step " + std::to_string(at) + " (" + SaveStepName(steps[at]) + ")";
+        StepFaults fail(StepFaults::Action::Fail, int(at));
+        bool saved = true;
+        {
+            ScopedSaveFaults installed(fail);
+            saved = saveChanged();
+        }
+        EXPECT_FALSE(saved) << where;
+        check(at, where);
+        // Nothing but the sheet files is left.
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), kSheets) << where;
+    }
+    for (size_t at = 0; at <= steps.size(); ++at) {
+        restoreOld();
+        const std::string where = "killed at step " + std::to_string(at);
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            StepFaults kill(StepFaults::Action::Kill, int(at));
+            ScopedSaveFaults installed(kill);
+            ::_exit(saveChanged() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (at < steps.size())
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << where;
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where;
+        check(at, where);
     }
 }

@@ -21,7 +21,7 @@ TEST(SampleContent, IsFoundBesideTheProgramAndAnswers)
     vesk::ScriptedMessageBoxes boxes;
     (void)vesk::Profile("lumio").WriteProfileString("ir", "path", CString());
     (void)vesk::Profile("vennik").WriteProfileString("file", "path", CString());
-    EXPECT_TRUE(IrLibraryInstalled());
+    EXPECT_TRUE(IrCellChoice().HasLibrary());
     CDataIr catalogue;
     ASSERT_TRUE(catalogue.ReadFileMain());
     EXPECT_EQ(catalogue.MainCount(), 2);

@@ -107,13 +107,11 @@ TEST_F(IrCellChoiceTest, TheUserPicksBrandGroupAndFunctionAndTheCellGetsItsId)
 TEST_F(IrCellChoiceTest, WithoutALibraryThereIsNothingToChoose)
 {
     std::filesystem::remove(folder_ / "main.zavlibinfo");
-    EXPECT_FALSE(IrLibraryInstalled());
-    IrCellChoice choice;
-    EXPECT_FALSE(choice.HasLibrary());
+    EXPECT_FALSE(IrCellChoice().HasLibrary());
     Write("main.zavlibinfo", "0\r\n");
-    EXPECT_FALSE(IrLibraryInstalled());
+    EXPECT_FALSE(IrCellChoice().HasLibrary());
     Write("main.zavlibinfo", "1\r\n%0~Sony:sony.txt\r\n");
-    EXPECT_TRUE(IrLibraryInstalled());
+    EXPECT_TRUE(IrCellChoice().HasLibrary());
 }
 
 TEST_F(IrCellChoiceTest, TheTransferTableGivesSlotsAndTheWholeTable)

@@ -1,5 +1,6 @@
 // Loading and saving a set of 120 full sheets: every cell holds a shape and a
-// text and has a text of its own.
+// text and has a text of its own. BM_SaveAllChanged saves the set as the
+// editor's "Opslaan" does after a setting was applied to every sheet.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +14,9 @@
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/SheetApp.h"
 #include "editor/document/SheetDrawObjHost.h"
+#include "editor/document/SheetSet.h"
+#include "editor/document/SheetSetHost.h"
+#include "editor/document/SheetSetNames.h"
 #include "platform/base/MessageBox.h"
 
 namespace fs = std::filesystem;
@@ -83,5 +87,57 @@ void BM_SaveSet(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SaveSet)->Unit(benchmark::kMillisecond);
+
+// The application's part under a set: sheets kept in order, without frames.
+class BenchSetHost : public SheetSetHost {
+public:
+    CVeskDoc* OpenSheet(const CString& path, bool) override
+    {
+        auto doc = std::make_unique<CVeskDoc>();
+        if (!doc->OnOpenDocument(path))
+            return nullptr;
+        doc->SetPathName(path);
+        doc->SetModifiedFlag(false);
+        docs.push_back(std::move(doc));
+        return docs.back().get();
+    }
+    std::vector<CVeskDoc*> Sheets() const override
+    {
+        std::vector<CVeskDoc*> out;
+        for (const auto& d : docs)
+            out.push_back(d.get());
+        return out;
+    }
+    void CloseAllSheets() override { docs.clear(); }
+    bool SaveAllSheets() override
+    {
+        for (const auto& d : docs)
+            if (!d->SaveModified())
+                return false;
+        return true;
+    }
+    std::vector<std::unique_ptr<CVeskDoc>> docs;
+};
+
+void BM_SaveAllChanged(benchmark::State& state)
+{
+    Quiet quiet;
+    SetFolder full;
+    // The same sheets under the set's own names.
+    const CString base((full.dir / "blad").string());
+    for (int n = 1; n <= kSheets; ++n)
+        fs::copy_file(full.path(n).str(), SheetSetNames::SheetFile(base, n).str());
+    BenchSetHost host;
+    SheetSet set(host);
+    if (!set.OpenBladen(base) || set.Count() != kSheets)
+        state.SkipWithError("the set did not open");
+    for (auto _ : state) {
+        for (const auto& d : host.docs)
+            d->Changed();
+        if (!set.SaveBladen() || set.AnyBladModified())
+            state.SkipWithError("the set did not save");
+    }
+}
+BENCHMARK(BM_SaveAllChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

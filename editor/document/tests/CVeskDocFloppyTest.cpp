@@ -9,6 +9,8 @@
 #include "editor/document/SheetPaths.h"
 #include "editor/document/tests/SheetFixture.h"
 #include "platform/base/AtomicSaveFile.h"
+#include "platform/base/DiskSync.h"
+#include "platform/base/SaveFaults.h"
 #include "platform/base/Paths.h"
 #include "platform/base/StringTable.h"
 
@@ -192,6 +194,65 @@ TEST_F(CVeskDocFloppyTest, ASheetThatDoesNotFitGoesOnTheNextDisk)
     CVeskDoc back;
     ASSERT_TRUE(back.OnOpenDocument(stored(drive / "set.K03")));
     EXPECT_EQ(back.m_vak[5].m_strText.GetLength(), 400);
+}
+
+// In a set's save each disk, its identification file included, is synced
+// before the next one is asked for; a disk that cannot be synced stops the
+// save there.
+TEST_F(CVeskDocFloppyTest, EachDiskIsSyncedBeforeItIsTakenOut)
+{
+    // The boxes shown when each folder sync comes; EIO for every one when failing.
+    struct Watch : vesk::SaveFaults {
+        explicit Watch(const DiskChanger& c) : changer(c) {}
+        int Before(vesk::SaveStep step) override
+        {
+            if (step != vesk::SaveStep::SyncFolder)
+                return 0;
+            boxesAtSync.push_back(changer.texts.size());
+            return fail ? EIO : 0;
+        }
+        const DiskChanger& changer;
+        std::vector<std::size_t> boxesAtSync;
+        bool fail = false;
+    };
+    for (const bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "failing" : "syncing");
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path() != drive)
+                fs::remove_all(e.path());
+        for (const auto& e : fs::directory_iterator(drive))
+            fs::remove_all(e.path());
+        SimulatedDisk disk(drive, sheetSize(0) + sheetSize(1) + 10 + sheetSize(2) / 2);
+        ScopedMedium medium(disk);
+        DiskChanger changer(drive, dir);
+        Watch watch(changer);
+        watch.fail = fail;
+        const vesk::SyncCounts before = vesk::CountedSyncs();
+        bool saved = false;
+        {
+            vesk::ScopedSaveFaults installed(watch);
+            vesk::FolderSyncBatch batch;
+            saved = saveAll();
+            if (!fail) {
+                EXPECT_EQ(batch.Commit(), 0);
+            }
+        }
+        const vesk::SyncCounts after = vesk::CountedSyncs();
+        if (!fail) {
+            EXPECT_TRUE(saved);
+            // Three sheets and the two disks' records; the drive's folder once per disk.
+            EXPECT_EQ(after.files - before.files, 5u);
+            EXPECT_EQ(after.folders - before.folders, 2u);
+            // Disk 1 was synced when only the first prompt had been shown.
+            EXPECT_EQ(watch.boxesAtSync, (std::vector<std::size_t>{1, 2}));
+        } else {
+            EXPECT_FALSE(saved);
+            // Never asked for disk 2: the error is shown instead.
+            EXPECT_EQ(changer.changes, 0);
+            ASSERT_EQ(changer.texts.size(), 2u);
+            EXPECT_NE(changer.texts[1].Find("set.IDVESK"), -1) << changer.texts[1].str();
+        }
+    }
 }
 
 TEST_F(CVeskDocFloppyTest, TheFirstSheetClearsAnOlderSetOfTheSameName)

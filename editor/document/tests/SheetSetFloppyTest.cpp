@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/document/tests/SheetSetTestSupport.h"
+#include "platform/base/DiskSync.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
 
@@ -138,6 +139,25 @@ TEST_F(SheetSetFloppyTest, ADiskShortOfItsRecordIsAnError)
     EXPECT_FALSE(set.OpenBladen("A:\\set"));
     EXPECT_EQ(set.Count(), 0);
     EXPECT_EQ(boxes.lastText(), "Dit bestand bevat geen geldige blad informatie.");
+}
+
+// On the floppy every sheet is written, and the identification record is
+// rewritten after each; the record is synced once, with the folder, at the end.
+TEST_F(SheetSetFloppyTest, ASaveSyncsEachSheetAndTheRecordOnceAndTheDiskOnce)
+{
+    insert(disk("d1", 1, 3, std::string("1D ", 3)));
+    ASSERT_TRUE(set.OpenBladen("A:\\set"));
+    ASSERT_EQ(set.Count(), 3);
+    host.docs[1]->Changed();
+    const vesk::SyncCounts before = vesk::CountedSyncs();
+    ASSERT_TRUE(set.SaveBladen());
+    const vesk::SyncCounts after = vesk::CountedSyncs();
+    EXPECT_EQ(after.files - before.files, 4u);
+    EXPECT_EQ(after.folders - before.folders, 1u);
+    std::ifstream in(drive / "set.IDVESK", std::ios::binary);
+    const std::string record(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(record, std::string("1D \0\0\0\0\0\0\0", 10));
+    EXPECT_EQ(boxes.lastText(), "De bladen worden nu op floppy bewaard, plaats de eerste floppy in de drive.");
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "editor/document/tests/SheetSetTestSupport.h"
+#include "platform/base/DiskSync.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/Paths.h"
+#include "platform/base/SaveFaults.h"
 #include "platform/ui/CommonDialogs.h"
 
 using namespace sheetsetfixture;
@@ -231,6 +233,67 @@ TEST_F(SheetSetTest, ReadOnlySheetFilesAreRefused)
     EXPECT_EQ(set.BaseName(), base());
     EXPECT_TRUE(sheetfixture::SameBytes(bytes(file("doel.K02")), before));
     EXPECT_TRUE(host.docs[0]->IsModified());
+}
+
+// Saving waits for the disk once per sheet written and once for the folder,
+// however many sheets changed; the files are all there, whole, when it ends.
+TEST_F(SheetSetTest, ASaveSyncsEachSheetWrittenOnceAndTheFolderOnce)
+{
+    const struct {
+        const char* what;
+        std::vector<int> changed;  // 1-based sheet numbers
+        std::uint64_t files, folders;
+    } cases[] = {
+        {"every sheet changed", {1, 2, 3, 4, 5, 6}, 6, 1},
+        {"two sheets changed", {2, 5}, 2, 1},
+        {"nothing changed", {}, 0, 0},
+    };
+    writeSet(6);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(set.OpenBladen(base()));
+        for (int n : c.changed) {
+            host.docs[static_cast<std::size_t>(n - 1)]->m_vak[7].m_strText = c.what;
+            host.docs[static_cast<std::size_t>(n - 1)]->Changed();
+        }
+        const vesk::SyncCounts before = vesk::CountedSyncs();
+        ASSERT_TRUE(set.SaveBladen());
+        const vesk::SyncCounts after = vesk::CountedSyncs();
+        EXPECT_EQ(after.files - before.files, c.files);
+        EXPECT_EQ(after.folders - before.folders, c.folders);
+        EXPECT_FALSE(set.AnyBladModified());
+        ASSERT_TRUE(set.CloseBladen());
+        ASSERT_TRUE(set.OpenBladen(base()));
+        for (int n : c.changed)
+            EXPECT_EQ(host.docs[static_cast<std::size_t>(n - 1)]->m_vak[7].m_strText, c.what) << n;
+        ASSERT_TRUE(set.CloseBladen());
+    }
+    // Only the sheet files: no new file is left beside them.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 6);
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
+// A folder that cannot be synced fails the save: it is reported and the
+// sheets stay changed, so that closing asks again.
+TEST_F(SheetSetTest, AFolderThatCannotBeSyncedFailsTheSave)
+{
+    struct FailFolders : vesk::SaveFaults {
+        int Before(vesk::SaveStep step) override { return step == vesk::SaveStep::SyncFolder ? EIO : 0; }
+    } faults;
+    writeSet(3);
+    ASSERT_TRUE(set.OpenBladen(base()));
+    host.docs[0]->Changed();
+    host.docs[2]->Changed();
+    {
+        vesk::ScopedSaveFaults installed(faults);
+        EXPECT_FALSE(set.SaveBladen());
+    }
+    EXPECT_EQ(boxes.count(), 1u);
+    EXPECT_TRUE(host.docs[0]->IsModified());
+    EXPECT_FALSE(host.docs[1]->IsModified());
+    EXPECT_TRUE(host.docs[2]->IsModified());
+    ASSERT_TRUE(set.SaveBladen());
+    EXPECT_FALSE(set.AnyBladModified());
 }
 
 TEST_F(SheetSetTest, SaveAsAskedOnceCancelKeepsTheTarget)

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "editor/document/CVeskDoc.h"
@@ -13,6 +14,8 @@
 #include "platform/base/Paths.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/View.h"
+
+#include <QIcon>
 
 // Qt's keyword macro would hide the symbol state's slot table.
 #undef slots
@@ -81,6 +84,34 @@ TEST_F(SheetSetAppTest, OpenChangeSaveCloseReopenThroughTheEditor)
     EXPECT_EQ(app.MainFrame()->m_wndDisplayBar.Field(1)->GetWindowText(), "2");
     EXPECT_TRUE(Sheet(2)->GetFirstView()->IsWindowVisible());
     EXPECT_FALSE(Sheet(1)->GetFirstView()->IsWindowVisible());
+}
+
+// Closing and reopening a set all day: every frame shows the program's one
+// icon. An icon made for each frame stays behind in the toolkit's cache of
+// scaled images after its frame is gone, so the memory grew with each round.
+TEST_F(SheetSetAppTest, ReopenedSheetsAllShowTheProgramsOneIcon)
+{
+    Start();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(app.MainFrame()->ExecuteCommand(ID_FILE_NEW));
+    ASSERT_TRUE(app.Bladen().SaveBladenAs(Base() + ".K01"));
+    ASSERT_TRUE(app.CloseBladen());
+    EXPECT_TRUE(app.MainFrame()->ExecuteCommand(IDC_TOON_ALLES));
+    ASSERT_TRUE(app.m_bShowAll);
+
+    std::set<qint64> icons{app.MainFrame()->GetWidget()->windowIcon().cacheKey()};
+    for (int round = 0; round < 4; ++round) {
+        ASSERT_TRUE(app.OpenBladen(Base()));
+        ASSERT_EQ(app.Sheet().m_nAantalBladen, 3);
+        for (int n = 1; n <= 3; ++n) {
+            const CFrameWnd* frame = Sheet(n)->GetFirstView()->GetParentFrame();
+            ASSERT_TRUE(frame->IsWindowVisible());
+            icons.insert(frame->GetWidget()->windowIcon().cacheKey());
+        }
+        ASSERT_TRUE(app.CloseBladen());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(icons.size(), 1u);
 }
 
 TEST_F(SheetSetAppTest, ClosingWithChangesAsksAndCancelKeepsTheSet)

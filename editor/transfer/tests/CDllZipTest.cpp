@@ -34,9 +34,8 @@ TEST(CDllZip, HeadersAndAStreamThatExpandsToTheSource)
         ASSERT_GT(n, 0) << zip.LastError();
         const std::size_t h = flag ? 8 : 6;
         const Bytes header(out.begin(), out.begin() + static_cast<long>(h));
-        Bytes want = {0x56, 0x5A, 0x00, 0xB0, 0x04, 0x00};
-        if (flag)
-            want.insert(want.end(), {0x01, 0x00});
+        const Bytes want = flag ? Bytes{0x56, 0x5A, 0x00, 0xB0, 0x04, 0x00, 0x01, 0x00}
+                                : Bytes{0x56, 0x5A, 0x00, 0xB0, 0x04, 0x00};
         EXPECT_EQ(header, want);
         // The count is the zlib stream alone, and zlib expands it unchanged.
         Bytes back(source.size());

@@ -415,17 +415,19 @@ TEST_F(SheetViewTest, SwitchesWriteTheProfile)
 
 TEST_F(SheetViewTest, OpeningTheDrawingWindow)
 {
-    // Without a drawing window the user is told so and the cell stays selected.
+    // A double click opens the cell in the drawing document straight away, without a word,
+    // whether or not a window shows that document yet.
     view->OnLButtonDblClk(0, Point{10, 10});
-    EXPECT_EQ(boxes.count(), 1u);
-    EXPECT_NE(boxes.lastText().Find("kan hier niet worden geopend"), -1);
-    EXPECT_EQ(doc.m_nSelectionState, 1);
-    EXPECT_TRUE(update(CVeskView::kCmdEditDrawing).m_bEnabled);
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_EQ(doc.m_nSelectionState, 2);
+    EXPECT_EQ(app->m_pDrawingOwner, &doc);
+    view->OnSetFocus();
 
     int opened = 0;
     app->m_showDrawingWindow = [&](CVeskDtek&) { ++opened; };
-    EXPECT_TRUE(run(CVeskView::kCmdEditDrawing));
+    view->OnLButtonDblClk(0, Point{10, 10});
     EXPECT_EQ(opened, 1);
+    EXPECT_EQ(selected(), (CellPos{0, 0}));
     EXPECT_EQ(doc.m_nSelectionState, 2);
     EXPECT_EQ(app->m_pDrawingOwner, &doc);
     EXPECT_FALSE(update(CVeskView::kCmdEditDrawing).m_bEnabled);
@@ -433,9 +435,17 @@ TEST_F(SheetViewTest, OpeningTheDrawingWindow)
     EXPECT_EQ(opened, 1);
     view->OnSetFocus();
     EXPECT_EQ(doc.m_nSelectionState, 1);
+
+    // "Tekening bewerken" opens the selected cell the same way.
+    EXPECT_TRUE(update(CVeskView::kCmdEditDrawing).m_bEnabled);
+    EXPECT_TRUE(run(CVeskView::kCmdEditDrawing));
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(doc.m_nSelectionState, 2);
+    view->OnSetFocus();
     view->OnLButtonDblClk(0, Point{90, 10});
     EXPECT_EQ(selected(), (CellPos{1, 0}));
-    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(opened, 3);
+    EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST_F(SheetViewTest, LibraryFolderIsTheChosenFilesFolder)

@@ -10,9 +10,11 @@
 #include <optional>
 
 #include "platform/base/AtomicSaveFile.h"
+#include "platform/base/DiskSync.h"
 #include "platform/base/File.h"
 #include "platform/base/Helpers.h"
 #include "platform/base/Paths.h"
+#include "platform/base/SaveFaults.h"
 
 using namespace vesk;
 namespace fs = std::filesystem;
@@ -240,6 +242,62 @@ TEST_F(FilesTest, WholeFileWritesReplaceOrLeaveTheOldFile)
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error().kind, ErrorKind::OsFailure);
     EXPECT_EQ(ReadWholeFile(root_ / "ontbreekt").error().kind, ErrorKind::NotFound);
+}
+
+// A save of one file syncs it and its folder; a batch of saves syncs each
+// file once and each folder once, at its end, after every rename is done.
+TEST_F(FilesTest, SavesSyncEachFileOnceAndEachFolderOncePerBatch)
+{
+    auto since = [](const SyncCounts& before) {
+        const SyncCounts now = CountedSyncs();
+        return std::pair<std::uint64_t, std::uint64_t>{now.files - before.files, now.folders - before.folders};
+    };
+    using Pair = std::pair<std::uint64_t, std::uint64_t>;
+    fs::create_directories(root_ / "a");
+    fs::create_directories(root_ / "b");
+
+    SyncCounts start = CountedSyncs();
+    ASSERT_TRUE(WriteFileAtomic(root_ / "a" / "los", "x").ok());
+    EXPECT_EQ(since(start), (Pair{1, 1}));
+
+    start = CountedSyncs();
+    {
+        FolderSyncBatch batch;
+        for (const char* name : {"blad.K01", "blad.K02", "blad.K03"})
+            ASSERT_TRUE(WriteFileAtomic(root_ / "a" / name, name).ok());
+        ASSERT_TRUE(WriteFileAtomic(root_ / "b" / "blad.ir", "ir").ok());
+        // A file written in place, twice, in a folder already counted.
+        touch(root_ / "a" / "blad.IDVESK", "1A");
+        batch.SyncAtEnd(root_ / "a" / "blad.IDVESK");
+        batch.SyncAtEnd(root_ / "a" / "blad.IDVESK");
+        // Every new file is in place before the folders are synced.
+        EXPECT_EQ(slurp(root_ / "a" / "blad.K03"), "blad.K03");
+        EXPECT_EQ(since(start), (Pair{4, 0}));
+        EXPECT_EQ(batch.Commit(), 0);
+        EXPECT_EQ(since(start), (Pair{5, 2}));
+        EXPECT_EQ(batch.Commit(), 0);
+        EXPECT_EQ(since(start), (Pair{5, 2}));
+    }
+    EXPECT_EQ(since(start), (Pair{5, 2}));
+    EXPECT_EQ(FolderSyncBatch::Current(), nullptr);
+
+    // A batch left without Commit (a save that stopped) still syncs its folder.
+    start = CountedSyncs();
+    {
+        FolderSyncBatch batch;
+        ASSERT_TRUE(WriteFileAtomic(root_ / "a" / "blad.K01", "weer").ok());
+    }
+    EXPECT_EQ(since(start), (Pair{1, 1}));
+
+    // A folder that cannot be synced fails the commit with its error.
+    struct FailFolders : SaveFaults {
+        int Before(SaveStep step) override { return step == SaveStep::SyncFolder ? EIO : 0; }
+    } faults;
+    FolderSyncBatch batch;
+    ASSERT_TRUE(WriteFileAtomic(root_ / "b" / "blad.ir", "nieuw").ok());
+    ScopedSaveFaults installed(faults);
+    EXPECT_EQ(batch.Commit(), EIO);
+    EXPECT_EQ(slurp(root_ / "b" / "blad.ir"), "nieuw");
 }
 
 TEST_F(FilesTest, ExistsRemoveAndRename)

@@ -43,6 +43,7 @@ struct Exports {
     decltype(&::GetDBInfoByID) getDBInfoByID = nullptr;
     decltype(&::GetDBInfo) getDBInfo = nullptr;
     decltype(&::SelectSymbol) selectSymbol = nullptr;
+    decltype(&::GetBasePath) getBasePath = nullptr;
 
     template <class T>
     void bind(T& fn, const char* name)
@@ -77,6 +78,7 @@ struct Exports {
         bind(getDBInfoByID, "GetDBInfoByID");
         bind(getDBInfo, "GetDBInfo");
         bind(selectSymbol, "SelectSymbol");
+        bind(getBasePath, "GetBasePath");
         return true;
     }
     ~Exports()
@@ -168,6 +170,14 @@ void ExportsTest::emptyConfiguration()
     Exports x;
     ASSERT_TRUE(x.load()) << dlerror();
     EXPECT_EQ(x.getDBInfo(nullptr, 0), 0);
+    // The databases folder is the registry's, by the buffer rule.
+    const std::string folder = (ToStoredPath(base) + "/").str();
+    ASSERT_EQ(x.getBasePath(nullptr, 0), static_cast<std::int32_t>(folder.size()));
+    std::string text(folder.size() + 1, 'x');
+    EXPECT_EQ(x.getBasePath(text.data(), static_cast<std::int32_t>(folder.size())), static_cast<std::int32_t>(folder.size()));
+    EXPECT_EQ(text, folder + '\0');
+    EXPECT_EQ(x.getBasePath(text.data(), 3), 3);
+    EXPECT_EQ(text.substr(0, 4), folder.substr(0, 3) + '\0');
     void* handle = nullptr;
     EXPECT_EQ(x.openDatabase(1998121101, &handle), GLARVIN_E_INVALIDARG);
     const auto root = key({});

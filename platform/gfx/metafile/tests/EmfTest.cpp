@@ -135,7 +135,7 @@ TEST(Emf, BrokenFilesAreRefusedBeforePlaying) {
     auto good = blueBox().bytes();
     auto put32 = [](std::vector<uint8_t> v, size_t at, uint32_t x) {
         for (int i = 0; i < 4; ++i)
-            v[at + size_t(i)] = uint8_t(x >> (8 * i));
+            v.at(at + size_t(i)) = uint8_t(x >> (8 * i));
         return v;
     };
     // The first record after the 88-byte header starts at 88; its size is at 92.

@@ -87,8 +87,9 @@ TEST(NamesDBTest, ReadsBothLayoutsAndTheirEdgeCases)
         {"lines without a code skipped", "x\thond\r\n10\tkat\r\nabc\r\n", false, "10/1/kat//|", ""},
         {"numbered keeps the rest verbatim", "7\t1\tboom\tgroot\thout\r\n", true, "7/1/boom//groot\thout|", ""},
         {"a digit without a name is plain", "7\t3\r\n", false, "7/1/3//|", ""},
-        {"line breaks inside plain names become blanks", "10\thond\rreu,kat\r,x\f\v,y\r\n", false,
-         "10/1/hond reu//|10/2/kat//|10/3/x//|10/4/y//|", ""},
+        {"a lone CR ends a line", "10\thond\r10\treu,kat\r\r10\tx\f\v,y\r\n", false,
+         "10/1/hond//|10/2/reu//|10/3/kat//|10/4/x//|10/5/y//|", ""},
+        {"a lone LF ends a line", "10\t1\thond\n11\t1\tkat", true, "10/1/hond//|11/1/kat//|", ""},
         {"numbered lines that are not numbered skipped", "7\t1\tboom\r\n7\t-2\tstruik\r\n7\t2\t\t\r\n7\t3\tkar\r\n", true,
          "7/1/boom//|7/3/kar//|", ""},
     };
@@ -352,6 +353,52 @@ TEST(NamesDBTest, MadeByClassNameEditedSavedAndReopened)
     CString s;
     EXPECT_TRUE(static_cast<TNamesDB&>(*db).GetName(10, 0, s));
     EXPECT_EQ(s, "hond, reu");
+}
+
+// A name never holds a line break: a lone CR ends the line whichever layout the
+// file has, and what was read saves and reopens unchanged.
+TEST(NamesDBTest, ALoneCarriageReturnEndsTheLineInBothLayoutsAndSurvivesASave)
+{
+    ScriptedMessageBoxes boxes;
+    ScratchFolder dir;
+    RegisterNamesDB();
+    const struct {
+        const char* layout;
+        const char* text;
+    } cases[] = {
+        {"plain", "10\thond\r11\tkat\rmuis\r\n"},
+        {"numbered", "10\t1\thond\r11\t1\tkat\rmuis\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        writeFile(dir / "Namen.Names", c.text);
+        writeFile(dir / "Glarvin.ini", "[Namen]\r\nClass=TNamesDB\r\nID=3\r\nDBFileName=" +
+                                           dir.stored("Namen.Names").str() + "\r\n");
+        TGlarvinIniFile ini(dir.stored("Glarvin.ini"));
+        auto names = [&](bool save) {
+            std::unique_ptr<TDatabase> db;
+            if (!CreateDatabaseFromIni(ini, "Namen", db, save ? omReadForEdit : omRead))
+                return std::string("not opened");
+            auto& vocabulary = static_cast<TNamesDB&>(*db);
+            std::string s;
+            for (int cc : {10, 11}) {
+                CString name;
+                s += std::to_string(vocabulary.HasCC(cc)) + ":" +
+                     (vocabulary.GetName(cc, 1, name) ? name.str() : std::string("-")) + ";";
+            }
+            if (save) {
+                vocabulary.SetModified(true);
+                EXPECT_TRUE(vocabulary.Save());
+                vocabulary.Unlock();
+            }
+            return s;
+        };
+        EXPECT_EQ(names(true), "1:hond;1:kat;");
+        const std::string saved = readFile(dir / "Namen.Names");
+        for (std::size_t at = saved.find('\r'); at != std::string::npos; at = saved.find('\r', at + 1))
+            EXPECT_EQ(saved.substr(at, 2), "\r\n") << "a lone CR written at " << at;
+        EXPECT_EQ(names(false), "1:hond;1:kat;") << readFile(dir / "Namen.Names");
+    }
 }
 
 TEST(NamesDBTest, ExtendedNamesLoadTheirCompanionTree)
