@@ -12,20 +12,27 @@
 // Display (Display.h): the X server and window manager; input through XTest
 // (Move, Press, Release, Click, DoubleClick, Drag, Key, Type), each followed
 // by XSync; each gesture (Click, DoubleClick, Drag, Key, Type) returns once
-// the program started on the display has answered a probe after it; PointerFree() (a second client can grab the pointer);
-// PopupShown() (a mapped override-redirect window: a menu or drop-down);
-// TopLevelTitles(); Screenshot(name) writes a PNG of the whole screen into
-// the test's output folder OutputDir(). While a Display exists, every failed
-// assertion saves a screenshot and prints its path.
+// the program started on the display has answered a probe after it; two
+// clicks on one spot are held apart past the double-click time.
+// PointerFree(): a second client can grab the pointer. PopupShown(): a mapped
+// override-redirect window (a menu, a drop-down list, a tooltip).
+// TopLevelTitles(). Screenshot(name) writes OutputDir()/name-N.png of the
+// whole screen; OutputDir() is build/realinput/<display name>. While a
+// Display exists, every failed assertion saves a screenshot and prints its path.
 //
 // Program (Program.h): the program started on the display with a private
-// VESK_HOME / XDG folders (HomeDir()), QT_QPA_PLATFORM unset and its output in
-// OutputDir()/<name>.log. Qt widgets are no X windows, so the program is asked
-// where they are: VESK_PROBE makes it answer Probe() with every visible
-// widget, menu and tool-bar action and list row with its screen rectangle,
-// class, view class, control or command id, flags and the title of the window
-// it is in (see platform/ui/TestProbe.h). WaitFor(match) probes until an item
-// matches; matchers: Titled, OfClass, OfView, WithText, WithId, Kind, All.
+// VESK_HOME / XDG folders (HomeDir(), prepared before the start if the test
+// wants), QT_QPA_PLATFORM unset and its output in OutputDir()/<name>.log.
+// Qt widgets are no X windows, so the program is asked where they are:
+// VESK_PROBE makes it answer Probe() with every visible widget (kind 'W'),
+// menu and tool-bar action ('A', id = command), list row ('I', e.g. of a
+// combo box's open list) and child-window title-bar button ('T') with its
+// screen rectangle, Qt class, view class, control or command id, flags and
+// the title of the window or menu it is in (platform/ui/TestProbe.h).
+// Find(match) probes once; WaitFor(match, what) probes until an item
+// matches; WaitGone; ClientOf(view) gives a scroll view's client area.
+// Matchers: Kind, Titled, TitleStarts, OfClass, OfView, WithText, WithId,
+// Flagged, All.
 //
 // Waiting (this header): WaitUntil(condition) polls until the condition holds
 // or the deadline passes: Deadline(), 60 s (generous for a machine with every
