@@ -4,7 +4,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/DialogRunner.h"
@@ -132,11 +134,96 @@ TEST(QtMessageBox, ButtonSetsDefaultsAndEscape)
             if (!box)
                 return;
             if (box->defaultButton())
-                seenDefault = box->defaultButton()->text().toStdString();
+                seenDefault = box->defaultButton()->text().remove('&').toStdString();
             box->reject();
         });
         EXPECT_EQ(service.Show("Doorgaan?", "Vesk", c.type), c.escapeAnswer) << c.type;
         EXPECT_EQ(seenDefault, c.defaultText) << c.type;
+    }
+}
+
+// A box answers by the letter of a button, with or without Alt, as the
+// platform's boxes do; Enter gives the default button and Escape the
+// dismissing answer.
+TEST(QtMessageBox, AnswersByKey)
+{
+    EnsureUiApplication();
+    QtMessageBoxService service;
+    struct Case {
+        unsigned type;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int answer;
+    } cases[] = {
+        {MB_YESNO, Qt::Key_J, Qt::NoModifier, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, Qt::Key_J, Qt::NoModifier, IDYES},
+        {MB_YESNO, Qt::Key_N, Qt::NoModifier, IDNO},
+        {MB_YESNO | MB_DEFBUTTON2, Qt::Key_J, Qt::AltModifier, IDYES},
+        {MB_YESNO, Qt::Key_N, Qt::AltModifier, IDNO},
+        {MB_YESNOCANCEL, Qt::Key_N, Qt::NoModifier, IDNO},
+        {MB_YESNO | MB_DEFBUTTON2, Qt::Key_Return, Qt::NoModifier, IDNO},
+        {MB_YESNOCANCEL, Qt::Key_Escape, Qt::NoModifier, IDCANCEL},
+        {MB_OKCANCEL, Qt::Key_Return, Qt::NoModifier, IDOK},
+        {MB_OKCANCEL, Qt::Key_Escape, Qt::NoModifier, IDCANCEL},
+        {MB_ABORTRETRYIGNORE, Qt::Key_O, Qt::NoModifier, IDRETRY},
+        {MB_ABORTRETRYIGNORE, Qt::Key_N, Qt::AltModifier, IDIGNORE},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, Qt::Key_A, Qt::NoModifier, IDABORT},
+        {MB_RETRYCANCEL, Qt::Key_O, Qt::NoModifier, IDRETRY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " key " << c.key << " modifiers " << c.modifiers);
+        bool pressed = false;
+        // The box goes after the key, or after the test gave up on it.
+        std::function<void()> press = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) {
+                QTimer::singleShot(1, press);
+                return;
+            }
+            box->activateWindow();
+            QApplication::setActiveWindow(box);
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, static_cast<Qt::Key>(c.key), c.modifiers);
+            pressed = true;
+            QTimer::singleShot(2000, box, [box] { box->done(-1); });
+        };
+        QTimer::singleShot(0, press);
+        EXPECT_EQ(service.Show("Doorgaan?", "Vesk", c.type), c.answer);
+        EXPECT_TRUE(pressed);
+    }
+}
+
+// A box opens over the middle of its owner window, or of the screen when the
+// program has no window in sight.
+TEST(QtMessageBox, OpensCentredOnItsOwner)
+{
+    EnsureUiApplication();
+    QtMessageBoxService service;
+    QScreen* screen = QApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    QWidget owner;
+    owner.setGeometry(area.left() + 40, area.top() + 30, area.width() / 2, area.height() / 2);
+    for (QWidget* shownOwner : {static_cast<QWidget*>(&owner), static_cast<QWidget*>(nullptr)}) {
+        SCOPED_TRACE(shownOwner ? "owner" : "screen");
+        if (shownOwner) {
+            owner.show();
+            owner.activateWindow();
+            QApplication::setActiveWindow(&owner);
+        } else {
+            owner.hide();
+        }
+        QPoint boxCentre, ownerCentre;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            boxCentre = box->frameGeometry().center();
+            ownerCentre = shownOwner ? owner.frameGeometry().center() : area.center();
+            box->accept();
+        });
+        (void)service.Show("Het programma wordt nu afgesloten.", "Vesk", MB_OKCANCEL);
+        EXPECT_LE((boxCentre - ownerCentre).manhattanLength(), 2) << boxCentre.x() << "," << boxCentre.y() << " vs "
+                                                                   << ownerCentre.x() << "," << ownerCentre.y();
     }
 }
 
