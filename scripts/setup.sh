@@ -9,7 +9,7 @@ packages=(
   libasound2-dev
   qt6-base-dev libfreetype-dev libfontconfig-dev fonts-liberation
   poppler-utils
-  qt6-translations-l10n
+  qt6-translations-l10n shared-mime-info
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -258,8 +258,12 @@ TEST(QtMessageBox, LongTextStaysOnTheScreen)
 }  // namespace vesk
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 
 #include "platform/gfx/DeviceContext.h"
 
@@ -287,6 +291,65 @@ TEST(FileDialog, OpenDialogShowsTheProgramsPreviewArea)
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(previewPixel & 0xFFFFFFu, 0xFF0000u);
+    fs::remove_all(dir);
+}
+
+// The list names types in Dutch, gives sizes and dates in Dutch forms, and
+// shows every column whole.
+TEST(FileDialog, ListShowsDutchTypesAndWholeColumns)
+{
+    EnsureUiApplication();
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("vesk-columns-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "submap");
+    std::ofstream(dir / "blad.K01") << std::string(2000, 'x');
+    std::ofstream(dir / "foto.png") << "x";
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, "Alle bestanden|*.*||");
+    dlg.m_ofn.lpstrInitialDir = dir.c_str();
+    std::map<std::string, std::vector<std::string>> rows;
+    std::vector<std::string> cut;
+    std::function<void()> look = [&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* view = fd ? fd->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+        if (!view || !view->model() || view->model()->rowCount(view->rootIndex()) < 3) {
+            QTimer::singleShot(5, look);
+            return;
+        }
+        QAbstractItemModel* m = view->model();
+        for (int r = 0; r < m->rowCount(view->rootIndex()); ++r) {
+            std::vector<std::string> texts;
+            for (int c = 0; c < 4; ++c)
+                texts.push_back(m->index(r, c, view->rootIndex()).data().toString().toStdString());
+            rows[texts[0]] = texts;
+        }
+        fd->show();
+        QCoreApplication::processEvents();
+        for (int c = 1; c < 4; ++c) {
+            int needed = view->header()->sectionSizeHint(c);
+            for (int r = 0; r < m->rowCount(view->rootIndex()); ++r)
+                needed = std::max(needed, view->sizeHintForIndex(m->index(r, c, view->rootIndex())).width());
+            if (view->columnWidth(c) < needed)
+                cut.push_back(m->headerData(c, Qt::Horizontal).toString().toStdString());
+        }
+        fd->reject();
+    };
+    QTimer::singleShot(0, look);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows["submap"][2], "Bestandsmap");
+    EXPECT_EQ(rows["submap"][1], "");
+    EXPECT_EQ(rows["blad.K01"][2], "K01-bestand");
+    EXPECT_EQ(rows["blad.K01"][1], "2 kB");
+    EXPECT_EQ(rows["foto.png"][1], "1 kB");
+    // The system's type database names a picture in Dutch where it has the name.
+    if (fs::exists("/usr/share/mime/image/png.xml")) {
+        EXPECT_EQ(rows["foto.png"][2], "PNG-afbeelding");
+    }
+    const std::regex date(R"(\d\d-\d\d-\d{4} \d\d:\d\d)");
+    for (const auto& [name, texts] : rows)
+        EXPECT_TRUE(std::regex_match(texts[3], date)) << name << ": " << texts[3];
+    EXPECT_TRUE(cut.empty()) << cut.front();
     fs::remove_all(dir);
 }
 
