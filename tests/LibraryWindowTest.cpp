@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 #include <fstream>
 #include <iterator>
@@ -17,6 +21,7 @@
 #include "editor/views/SmallDialogTemplates.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
+#include "testing/PointerInput.h"
 #include "tests/E2eFixture.h"
 
 using namespace vesk;
@@ -123,6 +128,120 @@ TEST_F(LibraryWindow, OpensFromTheLibraryBoxWithItsGeometry)
     app_.MainFrame()->GetWidget()->grab().toImage().save(
         QString::fromStdString(std::string(VESK_ARTEFACT_DIR) + "/library-view.png"), "PNG");
     view->OnLButtonUp(0, cell11);
+}
+
+// The box worked as a user works it, with the program's idle processing
+// running (nothing calls the idle hook by hand): the title is out of the list
+// while it is down and back, selected, when it closes without a choice; the
+// library chosen with the keys or the pointer opens, the one open before closes.
+TEST_F(LibraryWindow, TheBoxOpensTheLibraryChosenByKeysOrByThePointer)
+{
+    MakeLibrary();
+    std::filesystem::copy_file(folder_ / "bib" / "Dieren.ZVL", folder_ / "bib" / "Zee.ZVL");
+    app_.FillLibraryCombo();
+    app_.SetLibraryComboTitle();
+    CComboBox* box = app_.m_pLibraryBar->Combo();
+    auto* combo = qobject_cast<QComboBox*>(box->GetWidget());
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(box->GetCount(), 3);
+    const CString title("= Bibliotheek =");
+    auto libraries = [&] {
+        std::vector<std::string> names;
+        for (CDocument* d : app_.LibraryTemplate()->Documents())
+            names.push_back(std::filesystem::path(d->GetPathName().ToUtf8()).filename().string());
+        return names;
+    };
+    // Only the event loop: idle work runs when the queue is empty, as in the program.
+    app_.EnableIdleProcessing();
+    auto until = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 5000 && !done(); ++i)
+            QCoreApplication::processEvents();
+        return done();
+    };
+    auto down = [&] { return box->GetDroppedState() && box->FindStringExact(-1, title) < 0; };
+    QWindow* window = combo->window()->windowHandle();
+    combo->window()->activateWindow();
+    combo->setFocus(Qt::OtherFocusReason);
+
+    // Alt+Down, then Escape: nothing chosen.
+    QTest::keyClick(window, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(until(down)) << "the title leaves the list while it is down";
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(until([&] { return !box->GetDroppedState() && box->GetCurSel() == 0; }));
+    EXPECT_EQ(box->GetLBText(0), title);
+    EXPECT_EQ(box->GetCount(), 3);
+    EXPECT_TRUE(libraries().empty());
+
+    // F4, End, Enter: the last library.
+    QTest::keyClick(window, Qt::Key_F4);
+    ASSERT_TRUE(until(down));
+    QTest::keyClick(window, Qt::Key_End);
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(until([&] { return !libraries().empty(); })) << "the chosen library opens when the list closes";
+    EXPECT_EQ(libraries(), (std::vector<std::string>{"Zee.zvl"}));
+    EXPECT_EQ(box->GetLBText(box->GetCurSel()), "Zee");
+    EXPECT_EQ(app_.m_strChosenLibrary, "Zee");
+
+    // The pointer: a click on the box drops the list, a click on "Dieren" chooses it.
+    vesk::testing::Pointer(combo).Click(combo->rect().center());
+    ASSERT_TRUE(until(down));
+    QAbstractItemView* list = combo->view();
+    const int row = combo->findText("Dieren");
+    ASSERT_GE(row, 0);
+    const QPoint item = list->visualRect(list->model()->index(row, 0)).center();
+    vesk::testing::Pointer onList(list->viewport());
+    onList.Move(item);
+    onList.Click(item);
+    ASSERT_TRUE(until([&] { return libraries() == std::vector<std::string>{"Dieren.zvl"}; }))
+        << "the library open before is closed, the chosen one opened";
+    EXPECT_FALSE(box->GetDroppedState());
+    CVeskVlib* view = dynamic_cast<CVeskVlib*>(app_.LibraryTemplate()->Documents().front()->GetFirstView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDocument()->m_objects[1 + 16].GetCount(), 1) << "the library sheet's cell with its text";
+}
+
+// The same drag as a pointer makes it: press on the library's cell, moves
+// and the release over a free cell of a sheet beside it, all delivered
+// through the window; the cell lands there and the pointer is free again.
+TEST_F(LibraryWindow, ACellDraggedByThePointerLandsInTheSheet)
+{
+    MakeLibrary();
+    CVeskVlib* view = OpenFromCombo("Dieren");
+    ASSERT_NE(view, nullptr);
+    Activate(2);
+    app_.MainFrame()->MoveWindow(0, 0, 900, 600);
+    ViewOf(2)->GetParentFrame()->MoveWindow(420, 0, 420, 480);
+    view->GetParentFrame()->MoveWindow(0, 0, 410, 400);
+    view->GetParentFrame()->ActivateFrame(SW_SHOW);
+    Settle();
+    Sheet(2)->m_blad.columns += 1;
+    Sheet(2)->UpdateAllViews(nullptr);
+    Settle();
+    int target = -1;
+    for (int r = 0; r < Sheet(2)->m_blad.UsedRows() && target < 0; ++r)
+        for (int c = 0; c < Sheet(2)->m_blad.columns && target < 0; ++c)
+            if (Sheet(2)->m_objects[c + 16 * r].IsEmpty() && Sheet(2)->m_vak[c + 16 * r].m_nType == 0)
+                target = c + 16 * r;
+    ASSERT_GE(target, 0);
+    Point over = PointOf(ViewOf(2), target % 16, target / 16);
+    ASSERT_GE(over.x, 0);
+    ViewOf(2)->ClientToScreen(&over);
+    view->ScreenToClient(&over);
+
+    const Point down = view->LogicalToClient({320, 240});
+    vesk::testing::Pointer mouse(view->GetWidget());
+    mouse.Press({down.x, down.y});
+    EXPECT_EQ(QWidget::mouseGrabber(), view->GetWidget());
+    mouse.Move({over.x, over.y});
+    EXPECT_TRUE(ViewOf(2)->IsCaretShown()) << "the grey marker shows over the sheet";
+    mouse.Release({over.x, over.y});
+    Settle();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_FALSE(ViewOf(2)->IsCaretShown());
+    ASSERT_EQ(Sheet(2)->m_objects[target].GetCount(), 1);
+    auto* text = dynamic_cast<CDrawText*>(Sheet(2)->m_objects[target].GetHead());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_captionText.ToUtf8(), "Bal");
 }
 
 // "Afdrukken..." in the library window prints the library sheet on one page.

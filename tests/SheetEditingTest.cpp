@@ -24,6 +24,7 @@
 #include "platform/ui/PropertyPage.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/Resources.h"
+#include "testing/PointerInput.h"
 #include "tests/E2eFixture.h"
 
 using namespace vesk;
@@ -434,6 +435,48 @@ TEST_F(SheetEditing, DraggingACellSwapsItBetweenSheetViews)
     SaveCloseReopen(5);
     EXPECT_EQ(TextOf(*Sheet(5), 6 + 16 * 5).ToUtf8(), "Auto");
     EXPECT_EQ(TextOf(*Sheet(4), 2 + 16 * 2).ToUtf8(), "Fiets");
+}
+
+// The same swap between two sheet views as a pointer makes it, every event
+// delivered through the window: the moves and the release over the other
+// sheet reach the view the button went down in, and nothing keeps the pointer.
+TEST_F(SheetEditing, ACellDraggedByThePointerSwapsBetweenSheetViews)
+{
+    OpenRoomy();
+    ASSERT_TRUE(Command(IDC_TOON_ALLES));
+    Activate(4);
+    Click(4, 2, 2);
+    InsertText("Auto");
+    Activate(5);
+    Click(5, 5, 5);
+    InsertText("Fiets");
+    Activate(4);
+    app_.MainFrame()->MoveWindow(0, 0, 800, 600);
+    ViewOf(4)->GetParentFrame()->MoveWindow(0, 0, 395, 480);
+    ViewOf(5)->GetParentFrame()->MoveWindow(400, 0, 395, 480);
+    Settle();
+    Click(4, 0, 3);
+    CVeskView* two = ViewOf(4);
+    CVeskView* three = ViewOf(5);
+    const gfx::Point down = PointOf(two, 2, 2);
+    gfx::Point over = PointOf(three, 5, 5);
+    three->ClientToScreen(&over);
+    two->ScreenToClient(&over);
+
+    vesk::testing::Pointer mouse(two->GetWidget());
+    mouse.Press({down.x, down.y});
+    mouse.Move({(down.x + over.x) / 2, (down.y + over.y) / 2});
+    mouse.Move({over.x, over.y});
+    EXPECT_TRUE(three->IsCaretShown()) << "the grey marker follows the pointer over the other sheet";
+    mouse.Release({over.x, over.y});
+    Settle();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_FALSE(three->IsCaretShown());
+    EXPECT_EQ(TextOf(*Sheet(5), 5 + 16 * 5).ToUtf8(), "Auto");
+    EXPECT_EQ(TextOf(*Sheet(4), 2 + 16 * 2).ToUtf8(), "Fiets");
+    Activate(4);
+    SaveCloseReopen(5);
+    EXPECT_EQ(TextOf(*Sheet(5), 5 + 16 * 5).ToUtf8(), "Auto");
 }
 
 // "Tekst instellingen" with "Toepassen op alle vakken" gives every text of

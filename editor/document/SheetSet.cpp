@@ -279,7 +279,9 @@ bool SheetSet::openSheetFile(const CString& path, int index)
     SheetApp& a = app();
     const bool visible = index == 0 || a.m_bShowAll;
     a.m_bLoadSucceeded = true;
+    readingSheet_ = true;
     CVeskDoc* doc = host_.OpenSheet(path, visible);
+    readingSheet_ = false;
     if (doc && visible)
         ++host_.ShownSheets();
     return doc && a.m_bLoadSucceeded;
@@ -683,6 +685,8 @@ bool SheetSet::AddLibrarySheet(const CString& path)
 
 void SheetSet::AddToRecentFileList(const CString& name)
 {
+    if (readingSheet_ && !app().m_bLoadSucceeded)
+        return;
     const char* marker = app().m_nFileVersion < CVeskDoc::kFirstVersionWithColours ? ".ZV1" : ".K01";
     if (name.Upper().Find(marker) > 0)
         host_.AddToRecentFiles(SheetSetNames::StripExtension(name));

@@ -92,4 +92,7 @@ private:
     SheetSetHost& host_;
     // The user stopped an open at a floppy prompt: no further message.
     bool userStopped_ = false;
+    // A sheet file of the set is being read: a file the reader refuses
+    // gets its name all the same, but is no opened set for the recent list.
+    bool readingSheet_ = false;
 };

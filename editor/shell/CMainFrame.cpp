@@ -50,7 +50,16 @@ CMainFrame::CMainFrame()
     });
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // Idle work may run once more before the loop ends; the box goes with the frame.
+    if (CVeskApp* app = VeskApp()) {
+        if (app->m_pLibraryBar == &m_wndToolBar)
+            app->m_pLibraryBar = nullptr;
+        if (app->m_pMainFrame == this)
+            app->m_pMainFrame = nullptr;
+    }
+}
 
 gfx::LOGFONT CMainFrame::FrameFont()
 {

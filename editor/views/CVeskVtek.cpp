@@ -281,6 +281,12 @@ void CVeskVtek::OnCloseFrame()
     m_selection.clear();
 }
 
+void CVeskVtek::OnCancelMode()
+{
+    if (hasBand_)
+        SetRubberBand(nullptr);
+}
+
 void CVeskVtek::SetRubberBand(const Rect* band)
 {
     hasBand_ = band != nullptr;

@@ -83,6 +83,8 @@ public:
     void OnLButtonDblClk(vesk::UINT flags, vesk::gfx::Point point) override;
     void OnRButtonDown(vesk::UINT flags, vesk::gfx::Point point) override;
     void OnMouseMove(vesk::UINT flags, vesk::gfx::Point point) override;
+    // The capture was taken away during a drag: a rubber band left on screen goes.
+    void OnCancelMode() override;
 
     // Coordinates: client pixels (y down) and the cell drawing (y up).
     vesk::gfx::Point ClientToDoc(vesk::gfx::Point p) const;

@@ -12,10 +12,36 @@
 
 #include "platform/ui/ControlHelpers.h"
 #include "platform/ui/WidgetText.h"
+#include "platform/ui/WinApp.h"
 
 namespace vesk {
 
 using namespace controls;
+
+namespace {
+// The list's showing and hiding wake the application's idle work, whichever
+// way the list closes (a choice, Escape, a click elsewhere, the program).
+class DropDownComboBox : public QComboBox {
+public:
+    explicit DropDownComboBox(QWidget* parent) : QComboBox(parent)
+    {
+        QWidget* list = view()->window();
+        list->setProperty(kIdleUnderPopupProperty, true);
+        list->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show || e->type() == QEvent::Hide)
+            if (CWinApp* app = AfxGetApp())
+                app->NoteMessage(MessageKind::Other);
+        return QComboBox::eventFilter(o, e);
+    }
+};
+}  // namespace
+
+QComboBox* MakeComboBoxWidget(QWidget* parent) { return new DropDownComboBox(parent); }
 
 void CComboBox::ResetContent()
 {
@@ -59,7 +85,11 @@ int CComboBox::DeleteString(int index)
     if (!c || index < 0 || index >= c->count())
         return CB_ERR;
     QSignalBlocker block(c);
+    const bool wasCurrent = c->currentIndex() == index;
     c->removeItem(index);
+    // The toolkit would select a neighbour instead.
+    if (wasCurrent)
+        c->setCurrentIndex(-1);
     return c->count();
 }
 

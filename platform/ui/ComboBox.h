@@ -3,7 +3,15 @@
 
 #include "platform/ui/Wnd.h"
 
+class QComboBox;
+class QWidget;
+
 namespace vesk {
+
+// The toolkit widget behind a combo control, made by the dialog and bar
+// builders. Its drop-down list is no modal state: the application's idle
+// work goes on while the list is down and runs again the moment it closes.
+QComboBox* MakeComboBoxWidget(QWidget* parent);
 
 class CComboBox : public CWnd {
 public:
@@ -12,7 +20,8 @@ public:
     // to case; returns the index, or CB_ERR.
     int AddString(const CString& text);
     int InsertString(int index, const CString& text);  // -1 appends
-    int DeleteString(int index);  // the count left, or CB_ERR
+    // The count left, or CB_ERR. Deleting the selected item leaves none selected.
+    int DeleteString(int index);
     int GetCount() const;
     int GetCurSel() const;
     int SetCurSel(int index);  // -1 clears; CB_ERR when out of range

@@ -1,5 +1,7 @@
 #include "platform/ui/DialogBuilder.h"
 
+#include "platform/ui/ComboBox.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -18,6 +20,7 @@
 #include <algorithm>
 
 #include "platform/base/Helpers.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Wnd.h"
 
@@ -246,7 +249,7 @@ QWidget* CreateControlWidget(const DialogControl& c, QWidget* parent, int radioG
         }
         break;
     case ControlKind::ComboBox: {
-        auto* cb = new QComboBox(parent);
+        QComboBox* cb = MakeComboBoxWidget(parent);
         const DWORD kind = c.style & 0x3;
         cb->setEditable(kind == CBS_SIMPLE || kind == CBS_DROPDOWN);
         cb->setProperty("veskSorted", (c.style & CBS_SORT) != 0);

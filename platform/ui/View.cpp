@@ -2,6 +2,8 @@
 #include "platform/ui/ViewWidgets.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QContextMenuEvent>
 #include <QImage>
@@ -42,6 +44,78 @@ struct ViewPainter {
 
 namespace {
 CView* g_capture = nullptr;
+// The widget holding the pointer grab for g_capture: the one that receives
+// the view's mouse events (a scroll view's viewport).
+QPointer<QWidget> g_grabbed;
+
+// The widget the pointer's events go to: a scroll area hands its viewport's
+// events to the view, its own are not mouse events of the view.
+QWidget* MouseWidgetOf(const CView* view)
+{
+    QWidget* w = view->GetWidget();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+        return area->viewport();
+    return w;
+}
+
+// Whatever takes the input elsewhere ends a capture, as the system does: a
+// grab that nobody releases would keep every click in the view.
+class CaptureWatch : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!g_capture || !o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        switch (e->type()) {
+        case QEvent::Show:
+            // A menu, a drop-down list or a modal dialog takes the pointer.
+            if (w->isWindow() && (w->windowType() == Qt::Popup || w->isModal()))
+                CancelCapture();
+            break;
+        case QEvent::Hide:
+            if (g_grabbed && (w == g_grabbed || w->isAncestorOf(g_grabbed)))
+                CancelCapture();
+            break;
+        case QEvent::WindowDeactivate:
+            if (g_grabbed && w == g_grabbed->window())
+                CancelCapture();
+            break;
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+                CancelCapture();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    static void CancelCapture()
+    {
+        CView* view = g_capture;
+        if (!view)
+            return;
+        CView::ReleaseCapture();
+        view->OnCancelMode();
+    }
+};
+
+// Watches the application's events only while a view holds the capture.
+void WatchCapture(bool on)
+{
+    static CaptureWatch* watch = nullptr;
+    if (!qApp)
+        return;
+    if (on && !watch) {
+        watch = new CaptureWatch;
+        qApp->installEventFilter(watch);
+    } else if (!on && watch) {
+        qApp->removeEventFilter(watch);
+        watch->deleteLater();
+        watch = nullptr;
+    }
+}
 
 UINT FlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
 {
@@ -206,7 +280,7 @@ CView::CView() = default;
 CView::~CView()
 {
     if (g_capture == this)
-        g_capture = nullptr;
+        ReleaseCapture();
     if (m_pDocument)
         m_pDocument->RemoveView(this);
 }
@@ -345,16 +419,27 @@ void CView::DestroyCaret()
 
 void CView::SetCapture()
 {
+    if (g_capture && g_capture != this)
+        ReleaseCapture();
     g_capture = this;
-    if (GetWidget())
-        GetWidget()->grabMouse();
+    WatchCapture(true);
+    QWidget* w = MouseWidgetOf(this);
+    // An open menu or list holds the pointer itself; a hidden widget cannot grab.
+    if (!w || !w->isVisible() || QApplication::activePopupWidget())
+        return;
+    if (g_grabbed && g_grabbed != w)
+        g_grabbed->releaseMouse();
+    g_grabbed = w;
+    w->grabMouse();
 }
 
 void CView::ReleaseCapture()
 {
-    if (g_capture && g_capture->GetWidget())
-        g_capture->GetWidget()->releaseMouse();
+    if (g_grabbed && QWidget::mouseGrabber() == g_grabbed)
+        g_grabbed->releaseMouse();
+    g_grabbed = nullptr;
     g_capture = nullptr;
+    WatchCapture(false);
 }
 
 CView* CView::GetCapture() { return g_capture; }

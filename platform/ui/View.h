@@ -111,10 +111,15 @@ public:
     bool IsCaretShown() const { return caretShown_ && caretSize_.cx > 0; }
     gfx::Point GetCaretPos() const { return caretPos_; }
 
-    // Mouse capture: moves and releases come here while captured.
+    // Mouse capture: moves and releases come here while captured, wherever
+    // the pointer is. The system takes it away again when another window
+    // becomes active, a menu or list opens, a dialog takes the input, the
+    // view goes out of sight or Escape is pressed; OnCancelMode then tells
+    // the view.
     void SetCapture();
     static void ReleaseCapture();
     static CView* GetCapture();
+    virtual void OnCancelMode() {}
 
     // Draws the view into an off-screen picture of its client size and shows
     // it; also what painting does.

@@ -17,6 +17,7 @@
 #include "platform/ui/KeyCodes.h"
 #include "platform/settings/Profile.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/TestProbe.h"
 #include "platform/ui/Wnd.h"
 
 namespace vesk {
@@ -114,6 +115,7 @@ void MakeUiApplication(int& argc, char** argv)
     if (dutch->load(QLocale(QLocale::Dutch, QLocale::Netherlands), "qtbase", "_",
                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(dutch);
+    StartTestProbe();
 }
 }  // namespace
 
@@ -228,7 +230,9 @@ void CWinApp::IdleTick()
     // A dialog's or message box's own loop: the application's idle work waits
     // until it has ended (it may not run inside a transfer step, for one).
     // An open menu is a modal state too; the input that closes it restarts idle.
-    if (InModalLoop() || QApplication::activePopupWidget()) {
+    // A combo box's list is not: the idle work watches it open and close.
+    const QWidget* popup = QApplication::activePopupWidget();
+    if (InModalLoop() || (popup && !popup->property(kIdleUnderPopupProperty).toBool())) {
         idleTimer_->stop();
         return;
     }

@@ -26,6 +26,10 @@ class Profile;
 
 enum class MessageKind { Input, Timer, Command, Other };
 
+// A popup window with this property set (a combo box's list) is no modal
+// state: the application's idle work goes on while it is open.
+inline constexpr const char* kIdleUnderPopupProperty = "veskIdleUnderPopup";
+
 // A message as the pre-translate hooks see it.
 struct MSG {
     enum Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseDoubleClick, MouseMove, Wheel, Other };

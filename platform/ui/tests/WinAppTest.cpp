@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
 #include "platform/base/MessageBox.h"
 
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/tests/UiTestSupport.h"
@@ -71,6 +75,83 @@ TEST(WinApp, ModalLoopsDoNotRunTheApplicationsIdleWork)
     // Once the dialog's loop ended, idle work resumes from count 0.
     ASSERT_TRUE(PumpUntil([&] { return !app.IdleActive(); }));
     EXPECT_EQ(app.counts, (std::vector<LONG>{0, 1, 2}));
+}
+
+// Idle work that watches a combo box's list, as the editor's library box does.
+class ListWatchingApp : public CWinApp {
+public:
+    BOOL OnIdle(LONG count) override
+    {
+        CWinApp::OnIdle(count);
+        dropped.push_back(box && box->GetDroppedState());
+        return count < 1;
+    }
+    CComboBox* box = nullptr;
+    std::vector<bool> dropped;
+};
+
+// A combo box's open list is no modal state: the idle work runs while it is
+// down and again as soon as it closes, whether by a key, a click elsewhere
+// or the program itself. An open menu still holds the idle work back.
+TEST(WinApp, IdleWorkSeesAComboListOpenAndCloseButNotAMenu)
+{
+    EnsureUiApplication();
+    ListWatchingApp app;
+    QWidget window;
+    QComboBox* combo = MakeComboBoxWidget(&window);
+    combo->addItems({"Dieren", "Zee"});
+    window.show();
+    app.box = dynamic_cast<CComboBox*>(CWnd::FromHandle(combo));
+    ASSERT_NE(app.box, nullptr);
+    app.EnableIdleProcessing();
+    ASSERT_TRUE(PumpUntil([&] { return !app.IdleActive(); }));
+
+    struct Close {
+        const char* how;
+        std::function<void()> close;
+    };
+    const Close closes[] = {
+        {"Escape", [&] { QTest::keyClick(combo->view(), Qt::Key_Escape); }},
+        {"Enter on an entry", [&] { QTest::keyClick(combo->view(), Qt::Key_Return); }},
+        {"the program", [&] { app.box->ShowDropDown(FALSE); }},
+    };
+    for (const Close& c : closes) {
+        app.dropped.clear();
+        app.box->ShowDropDown(TRUE);
+        ASSERT_TRUE(PumpUntil([&] { return !app.IdleActive(); })) << c.how;
+        EXPECT_EQ(app.dropped, (std::vector<bool>{true, true})) << c.how << ": idle work sees the list down";
+        app.dropped.clear();
+        c.close();
+        ASSERT_TRUE(PumpUntil([&] { return !app.dropped.empty() && !app.IdleActive(); })) << c.how;
+        EXPECT_FALSE(app.dropped.front()) << c.how << ": idle work runs once the list is up";
+    }
+
+    QMenu menu;
+    menu.addAction("Knippen");
+    menu.popup(QPoint(0, 0));
+    ASSERT_TRUE(PumpUntil([&] { return !app.IdleActive(); }));
+    app.dropped.clear();
+    app.NoteMessage(MessageKind::Input);
+    testing::PumpEvents(20);
+    EXPECT_TRUE(app.dropped.empty()) << "no idle work under an open menu";
+    menu.close();
+}
+
+// Deleting the selected item leaves the box without a selection.
+TEST(ComboBox, DeletingTheSelectedItemLeavesNoneSelected)
+{
+    EnsureUiApplication();
+    QWidget window;
+    auto* box = dynamic_cast<CComboBox*>(CWnd::FromHandle(MakeComboBoxWidget(&window)));
+    ASSERT_NE(box, nullptr);
+    for (const char* t : {"= Bibliotheek =", "Dieren", "Zee"})
+        box->AddString(t);
+    box->SetCurSel(0);
+    EXPECT_EQ(box->DeleteString(0), 2);
+    EXPECT_EQ(box->GetCurSel(), CB_ERR);
+    box->SetCurSel(1);
+    EXPECT_EQ(box->DeleteString(0), 1);
+    EXPECT_EQ(box->GetLBText(box->GetCurSel()), "Zee") << "another item's deletion keeps the selection";
 }
 
 TEST(WinApp, PreTranslateSeesKeysOnceAndMayEatThem)
