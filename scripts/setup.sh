@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev libfreetype-dev libfontconfig-dev fonts-liberation
   poppler-utils
   qt6-translations-l10n shared-mime-info
-  libx11-dev libxtst-dev xvfb openbox x11-utils
+  libx11-dev libxtst-dev xvfb openbox fluxbox x11-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,5 @@
 #include "platform/ui/DialogBuilder.h"
 
-#include "platform/ui/ComboBox.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>

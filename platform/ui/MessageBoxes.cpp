@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <vector>
 
@@ -93,9 +94,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type t = event->type();
-        if (watched == box_ && t == QEvent::Show)
+        if (watched == box_ && t == QEvent::Show) {
             Centre();
-        else if (watched == owner_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::WindowStateChange) &&
+            // The box settles its own size in its show handling, after this filter.
+            QTimer::singleShot(0, this, [this] { Centre(); });
+        } else if (watched == box_ && t == QEvent::Resize && box_->isVisible()) {
+            Centre();
+        } else if (watched == owner_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::WindowStateChange) &&
                  box_->isVisible())
             Centre();
         return false;
