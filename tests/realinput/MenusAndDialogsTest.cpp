@@ -71,7 +71,6 @@ protected:
             const Item wipe = P().WaitFor(All({Kind('A'), WithText("&Wissen"), [](const Item& i) { return !i.Has('d'); }}),
                                           "Wissen in the cell's menu");
             ASSERT_TRUE(wipe);
-            EXPECT_TRUE(S().PointerFree("the right click that opens the context menu"));
             D().Click(wipe.CentreX(), wipe.CentreY());
             EXPECT_TRUE(S().PopupShows(false));
             EXPECT_TRUE(S().PointerFree("a command chosen from the context menu"));

@@ -92,9 +92,17 @@ TEST_F(RealInputBoxes, ApplyToAllQuestionAnsweredByLetterWithAndWithoutAlt)
     }
 }
 
+struct CloseGroup {
+    static constexpr const char* kName = "close";
+    static constexpr const char* kWindowManager = "openbox";
+    static void Prepare(const std::filesystem::path&, const std::filesystem::path&) {}
+};
+using RealInputCloseQuestion = UiGroup<CloseGroup>;
+
 // Escape keeps the program; Enter closes it, and the change made since the
-// last save is saved on the way.
-TEST_F(RealInputBoxes, CloseQuestionByEscapeAndEnter)
+// last save is saved on the way. An editor of its own: the change comes
+// first, before any menu command (see MenusAndDialogsTest.cpp).
+TEST_F(RealInputCloseQuestion, ByEscapeAndEnter)
 {
     ASSERT_EQ(S().ObjectsIn(1, 2, 0), 1);
     S().ClickCell(1, 2, 0);
