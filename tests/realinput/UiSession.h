@@ -97,6 +97,11 @@ public:
         BringForward(n, view);
         const Point p = CellCentre(P().ClientOf(view), SavedSheet(editor_.File(n)).Layout(), column, row);
         D().Click(p.x, p.y, button);
+        // A left click holds the pointer until its release is handled; a key
+        // sent before would reach a view still in the click.
+        if (button == 1) {
+            EXPECT_TRUE(InputFree("a click on a cell"));
+        }
     }
     // Makes sheet n's window the active one with a click on its title bar,
     // as a user does before working in it.
