@@ -17,6 +17,7 @@
 #include "platform/ui/KeyCodes.h"
 #include "platform/settings/Profile.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/TestProbe.h"
 #include "platform/ui/Wnd.h"
 
 namespace vesk {
@@ -114,6 +115,7 @@ void MakeUiApplication(int& argc, char** argv)
     if (dutch->load(QLocale(QLocale::Dutch, QLocale::Netherlands), "qtbase", "_",
                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(dutch);
+    StartTestProbe();
 }
 }  // namespace
 

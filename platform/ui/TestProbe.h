@@ -1,0 +1,20 @@
+#pragma once
+// A read-only window probe for the real-input tests, off unless the
+// environment variable VESK_PROBE names a file. Qt widgets are no X windows,
+// so a test driving the program through the X server asks the program where
+// its widgets are: it writes a number to "<file>.req", and the program
+// answers in <file> (written whole, then renamed) with the line "seq <number>"
+// followed by one line per visible widget, menu or tool-bar action and
+// item-view row:
+//   kind TAB x TAB y TAB w TAB h TAB class TAB view TAB name TAB id TAB flags TAB window title TAB text
+// kind: W widget, A action (id = its command), I row of a list (id = row); x, y in
+// screen pixels; view: the framework class of the window (a view's class);
+// window title: of the MDI child or window the widget is in (a menu's title);
+// flags: a active window or MDI child, f focus, d disabled, c checked.
+
+namespace vesk {
+
+// Starts the probe when VESK_PROBE is set; called once the application exists.
+void StartTestProbe();
+
+}  // namespace vesk

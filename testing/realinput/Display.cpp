@@ -1,0 +1,500 @@
+#include "testing/realinput/Display.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "testing/realinput/RealInput.h"
+
+// Last: Xlib defines names such as None and Bool as macros.
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <png.h>
+
+namespace realinput {
+
+namespace {
+
+Display* g_current = nullptr;
+
+// Every failed assertion while a display runs saves the screen first.
+class FailureShots : public ::testing::EmptyTestEventListener {
+    void OnTestPartResult(const ::testing::TestPartResult& result) override
+    {
+        if (!result.failed() || !g_current)
+            return;
+        const std::string path = g_current->Screenshot("failure");
+        if (!path.empty())
+            std::cout << "screenshot of the display: " << path << std::endl;
+    }
+};
+
+void InstallFailureShots()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FailureShots);
+}
+
+// Starts a program with its output in a log file; the environment gets the extra entries.
+pid_t Spawn(const std::vector<std::string>& argv, const std::filesystem::path& log, const std::map<std::string, std::string>& env,
+            int keepFd = -1)
+{
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    ::setpgid(0, 0);
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out >= 0) {
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+    }
+    const int devnull = ::open("/dev/null", O_RDONLY);
+    if (devnull >= 0)
+        ::dup2(devnull, 0);
+    for (int fd = 3; fd < 1024; ++fd)
+        if (fd != keepFd)
+            ::close(fd);
+    for (const auto& [k, v] : env)
+        if (v.empty())
+            ::unsetenv(k.c_str());
+        else
+            ::setenv(k.c_str(), v.c_str(), 1);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    std::perror(args[0]);
+    ::_exit(127);
+}
+
+void Stop(pid_t& pid)
+{
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 400; ++i) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+            pid = -1;
+            return;
+        }
+        ::usleep(10000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+Window WindowProperty(::Display* x, Window w, Atom property)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window result = None;
+    if (XGetWindowProperty(x, w, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        type == XA_WINDOW && format == 32 && count == 1)
+        result = *reinterpret_cast<Window*>(data);
+    if (data)
+        XFree(data);
+    return result;
+}
+
+int IgnoreErrors(::Display*, XErrorEvent*) { return 0; }
+
+const std::map<char, const char*>& Punctuation()
+{
+    static const std::map<char, const char*> names = {
+        {' ', "space"}, {'.', "period"}, {',', "comma"}, {'-', "minus"}, {'_', "underscore"}, {':', "colon"},
+        {';', "semicolon"}, {'/', "slash"}, {'\\', "backslash"}, {'(', "parenleft"}, {')', "parenright"},
+        {'!', "exclam"}, {'?', "question"}, {'=', "equal"}, {'+', "plus"}, {'*', "asterisk"}, {'\'', "apostrophe"},
+        {'"', "quotedbl"}, {'\n', "Return"}};
+    return names;
+}
+
+long long NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+long long g_lastClickMs = 0;
+int g_lastClickX = -100, g_lastClickY = -100;
+
+}  // namespace
+
+std::filesystem::path ProgramPath(const std::string& name) { return std::filesystem::path(VESK_BIN_DIR) / name; }
+
+Display* Display::Current() { return g_current; }
+
+Display::Display(const std::string& name, int width, int height, const std::string& windowManager)
+    : width_(width), height_(height)
+{
+    out_ = std::filesystem::path(VESK_REALINPUT_OUT) / name;
+    std::filesystem::remove_all(out_);
+    std::filesystem::create_directories(out_);
+    InstallFailureShots();
+
+    // Xvfb tells the display it chose through the pipe, so that parallel tests never collide.
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return;
+    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                   std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
+                  out_ / "xvfb.log", {}, fds[1]);
+    ::close(fds[1]);
+    std::string number;
+    const auto end = std::chrono::steady_clock::now() + kDeadline;
+    while (std::chrono::steady_clock::now() < end) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (::poll(&p, 1, 200) <= 0)
+            continue;
+        char c = 0;
+        if (::read(fds[0], &c, 1) != 1 || c == '\n')
+            break;
+        number += c;
+    }
+    ::close(fds[0]);
+    if (number.empty()) {
+        ADD_FAILURE() << "Xvfb did not start: " << (out_ / "xvfb.log");
+        return;
+    }
+    name_ = ":" + number;
+    x_ = XOpenDisplay(name_.c_str());
+    if (!x_) {
+        ADD_FAILURE() << "cannot open display " << name_;
+        return;
+    }
+    XSetErrorHandler(IgnoreErrors);
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(x_, &event, &error, &major, &minor)) {
+        ADD_FAILURE() << "the X server has no XTest extension";
+        XCloseDisplay(x_);
+        x_ = nullptr;
+        return;
+    }
+    const std::filesystem::path wmHome = out_ / "wm-home";
+    std::filesystem::create_directories(wmHome);
+    std::vector<std::string> wm = {windowManager};
+    if (windowManager == "fluxbox") {
+        // No toolbar, and no wallpaper helper whose failure opens a window.
+        const std::filesystem::path rc = wmHome / ".fluxbox";
+        std::filesystem::create_directories(rc);
+        std::ofstream(rc / "overlay") << "background: none\n";
+        std::ofstream(rc / "init") << "session.styleOverlay:\t" << (rc / "overlay").string()
+                                   << "\nsession.screen0.toolbar.visible:\tfalse\nsession.screen0.rootCommand:\t\n";
+        wm = {"fluxbox", "-rc", (rc / "init").string()};
+    }
+    const std::filesystem::path wmLog = out_ / (windowManager + ".log");
+    wm_ = Spawn(wm, wmLog,
+                {{"DISPLAY", name_}, {"HOME", wmHome.string()}, {"XDG_CONFIG_HOME", (wmHome / "config").string()},
+                 {"XDG_CACHE_HOME", (wmHome / "cache").string()}});
+    if (!WaitUntil([&] { return WindowManagerRunning(); })) {
+        ADD_FAILURE() << windowManager << " did not start: " << wmLog;
+        XCloseDisplay(x_);
+        x_ = nullptr;
+        return;
+    }
+    g_current = this;
+}
+
+Display::~Display()
+{
+    if (g_current == this)
+        g_current = nullptr;
+    if (x_)
+        XCloseDisplay(x_);
+    Stop(wm_);
+    Stop(xvfb_);
+}
+
+bool Display::WindowManagerRunning()
+{
+    const Atom check = XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False);
+    const Window child = WindowProperty(x_, DefaultRootWindow(x_), check);
+    return child != None && WindowProperty(x_, child, check) == child;
+}
+
+void Display::Sync() { XSync(x_, False); }
+
+void Display::Move(int x, int y)
+{
+    if (!x_)
+        return;
+    XTestFakeMotionEvent(x_, 0, x, y, CurrentTime);
+    Sync();
+}
+
+void Display::Press(int button)
+{
+    if (!x_)
+        return;
+    XTestFakeButtonEvent(x_, static_cast<unsigned>(button), True, CurrentTime);
+    Sync();
+}
+
+void Display::Release(int button)
+{
+    if (!x_)
+        return;
+    XTestFakeButtonEvent(x_, static_cast<unsigned>(button), False, CurrentTime);
+    Sync();
+}
+
+void Display::Click(int x, int y, int button)
+{
+    if (!x_)
+        return;
+    Move(x, y);
+    // Two single clicks close together would read as a double click: the
+    // server holds the second press back past the double-click time.
+    unsigned long delay = CurrentTime;
+    const long long since = NowMs() - g_lastClickMs;
+    if (std::abs(x - g_lastClickX) < 10 && std::abs(y - g_lastClickY) < 10 && since < 700)
+        delay = static_cast<unsigned long>(700 - since);
+    XTestFakeButtonEvent(x_, static_cast<unsigned>(button), True, delay);
+    XTestFakeButtonEvent(x_, static_cast<unsigned>(button), False, CurrentTime);
+    Sync();
+    g_lastClickMs = NowMs();
+    g_lastClickX = x;
+    g_lastClickY = y;
+}
+
+void Display::DoubleClick(int x, int y)
+{
+    if (!x_)
+        return;
+    Move(x, y);
+    for (int i = 0; i < 2; ++i) {
+        XTestFakeButtonEvent(x_, 1, True, CurrentTime);
+        XTestFakeButtonEvent(x_, 1, False, CurrentTime);
+    }
+    Sync();
+    g_lastClickMs = NowMs();
+    g_lastClickX = x;
+    g_lastClickY = y;
+}
+
+void Display::Drag(int x0, int y0, int x1, int y1, int button, int steps)
+{
+    Move(x0, y0);
+    Press(button);
+    for (int i = 1; i <= steps; ++i)
+        Move(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+    Release(button);
+}
+
+void Display::Key(const std::string& combination)
+{
+    if (!x_)
+        return;
+    static const std::map<std::string, std::string> modifiers = {
+        {"ctrl", "Control_L"}, {"shift", "Shift_L"}, {"alt", "Alt_L"}};
+    std::vector<KeyCode> codes;
+    size_t start = 0;
+    for (;;) {
+        const size_t plus = combination.find('+', start + 1);
+        std::string part = combination.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+        if (auto m = modifiers.find(part); m != modifiers.end())
+            part = m->second;
+        const KeySym sym = XStringToKeysym(part.c_str());
+        const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(x_, sym);
+        if (code == 0) {
+            ADD_FAILURE() << "no key for " << part;
+            return;
+        }
+        codes.push_back(code);
+        if (plus == std::string::npos)
+            break;
+        start = plus + 1;
+    }
+    for (KeyCode c : codes)
+        XTestFakeKeyEvent(x_, c, True, CurrentTime);
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+        XTestFakeKeyEvent(x_, *it, False, CurrentTime);
+    Sync();
+}
+
+void Display::Type(const std::string& text)
+{
+    if (!x_)
+        return;
+    for (char c : text) {
+        const auto p = Punctuation().find(c);
+        const std::string name = p != Punctuation().end() ? p->second : std::string(1, c);
+        const KeySym sym = XStringToKeysym(name.c_str());
+        const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(x_, sym);
+        if (code == 0) {
+            ADD_FAILURE() << "no key for '" << c << "'";
+            return;
+        }
+        const bool shift = XkbKeycodeToKeysym(x_, code, 0, 0) != sym;
+        const KeyCode shiftCode = XKeysymToKeycode(x_, XK_Shift_L);
+        if (shift)
+            XTestFakeKeyEvent(x_, shiftCode, True, CurrentTime);
+        XTestFakeKeyEvent(x_, code, True, CurrentTime);
+        XTestFakeKeyEvent(x_, code, False, CurrentTime);
+        if (shift)
+            XTestFakeKeyEvent(x_, shiftCode, False, CurrentTime);
+    }
+    Sync();
+}
+
+bool Display::PointerFree()
+{
+    if (!x_)
+        return false;
+    ::Display* other = XOpenDisplay(name_.c_str());
+    if (!other)
+        return false;
+    const int result = XGrabPointer(other, DefaultRootWindow(other), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                                    None, None, CurrentTime);
+    if (result == GrabSuccess)
+        XUngrabPointer(other, CurrentTime);
+    XCloseDisplay(other);
+    return result == GrabSuccess;
+}
+
+bool Display::KeyboardFree()
+{
+    if (!x_)
+        return false;
+    ::Display* other = XOpenDisplay(name_.c_str());
+    if (!other)
+        return false;
+    const int result = XGrabKeyboard(other, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (result == GrabSuccess)
+        XUngrabKeyboard(other, CurrentTime);
+    XCloseDisplay(other);
+    return result == GrabSuccess;
+}
+
+bool Display::PopupShown()
+{
+    if (!x_)
+        return false;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    bool shown = false;
+    if (XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !shown; ++i) {
+            XWindowAttributes a;
+            // The window manager keeps a 1 x 1 window of its own off the screen.
+            if (XGetWindowAttributes(x_, children[i], &a) && a.map_state == IsViewable && a.override_redirect &&
+                a.width > 2 && a.height > 2 && a.x + a.width > 0 && a.y + a.height > 0 && a.x < width_ && a.y < height_)
+                shown = true;
+        }
+        if (children)
+            XFree(children);
+    }
+    return shown;
+}
+
+std::vector<std::string> Display::TopLevelTitles()
+{
+    std::vector<std::string> titles;
+    if (!x_)
+        return titles;
+    const Atom clients = XInternAtom(x_, "_NET_CLIENT_LIST", False);
+    const Atom netName = XInternAtom(x_, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(x_, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x_, DefaultRootWindow(x_), clients, 0, 1024, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) != Success || !data)
+        return titles;
+    const Window* windows = reinterpret_cast<Window*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+        unsigned char* name = nullptr;
+        unsigned long n = 0;
+        if (XGetWindowProperty(x_, windows[i], netName, 0, 1024, False, utf8, &type, &format, &n, &after, &name) == Success &&
+            name) {
+            titles.emplace_back(reinterpret_cast<char*>(name), n);
+            XFree(name);
+            continue;
+        }
+        char* old = nullptr;
+        if (XFetchName(x_, windows[i], &old) && old) {
+            titles.emplace_back(old);
+            XFree(old);
+        }
+    }
+    XFree(data);
+    return titles;
+}
+
+namespace {
+
+void WriteRows(png_structp png, XImage* image, int width, int height, unsigned char* row)
+{
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            row[x * 3] = static_cast<unsigned char>((pixel & image->red_mask) >> 16);
+            row[x * 3 + 1] = static_cast<unsigned char>((pixel & image->green_mask) >> 8);
+            row[x * 3 + 2] = static_cast<unsigned char>(pixel & image->blue_mask);
+        }
+        png_write_row(png, row);
+    }
+}
+
+// libpng reports errors by a long jump, so nothing here owns memory.
+bool WritePng(std::FILE* f, png_structp png, png_infop info, XImage* image, int width, int height, unsigned char* row)
+{
+    if (setjmp(png_jmpbuf(png)) != 0)
+        return false;
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    WriteRows(png, image, width, height, row);
+    png_write_end(png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+std::string Display::Screenshot(const std::string& name)
+{
+    if (!x_)
+        return {};
+    XImage* image = XGetImage(x_, DefaultRootWindow(x_), 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    const std::filesystem::path path = out_ / (name + "-" + std::to_string(++shots_) + ".png");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    png_structp png = f ? png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr) : nullptr;
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<unsigned char> row(static_cast<size_t>(width_) * 3);
+    const bool ok = info && WritePng(f, png, info, image, width_, height_, row.data());
+    if (png)
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+    if (f)
+        std::fclose(f);
+    XDestroyImage(image);
+    return ok ? path.string() : std::string();
+}
+
+}  // namespace realinput

@@ -1,0 +1,75 @@
+#pragma once
+// An X server of its own (Xvfb) with the window manager openbox, and real
+// input sent through the XTest extension. See RealInput.h.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+struct _XDisplay;
+
+namespace realinput {
+
+class Display {
+public:
+    // Starts Xvfb on a free display and openbox on it; waits until the
+    // window manager runs. name names the output folder of this display's
+    // screenshots and logs (under the build's realinput folder).
+    // windowManager: "openbox", or "fluxbox" (which places and stacks new
+    // windows its own way) for the tests that check what a manager may change.
+    explicit Display(const std::string& name, int width = 1280, int height = 1024,
+                     const std::string& windowManager = "openbox");
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    bool Ready() const { return x_ != nullptr; }
+    const std::string& Name() const { return name_; }  // ":N"
+    const std::filesystem::path& OutputDir() const { return out_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // Pointer and buttons (1 left, 2 middle, 3 right).
+    void Move(int x, int y);
+    void Press(int button = 1);
+    void Release(int button = 1);
+    void Click(int x, int y, int button = 1);
+    void DoubleClick(int x, int y);
+    // Press at (x0, y0), move in steps with the button held, release at (x1, y1).
+    void Drag(int x0, int y0, int x1, int y1, int button = 1, int steps = 8);
+    // Keys by X key names joined by '+': "ctrl+s", "Delete", "alt+F4", "Down", "Return".
+    void Key(const std::string& combination);
+    // Types plain text (letters, digits, space and punctuation of the US keyboard).
+    void Type(const std::string& text);
+
+    // True when another client can grab the pointer now: nobody holds it.
+    bool PointerFree();
+    // The same for the keyboard: no menu or other window still holds it.
+    bool KeyboardFree();
+    // True while an override-redirect window (a menu, a drop-down list, a tooltip) is mapped.
+    bool PopupShown();
+    // The titles of the managed top-level windows.
+    std::vector<std::string> TopLevelTitles();
+
+    // Saves the whole screen as OutputDir()/name.png; returns the path ("" on failure).
+    std::string Screenshot(const std::string& name);
+
+    // The display of the running test, for the screenshots of failures.
+    static Display* Current();
+
+private:
+    void Sync();
+    bool WindowManagerRunning();
+
+    std::string name_;
+    std::filesystem::path out_;
+    int width_, height_;
+    pid_t xvfb_ = -1;
+    pid_t wm_ = -1;
+    _XDisplay* x_ = nullptr;
+    int shots_ = 0;
+};
+
+}  // namespace realinput

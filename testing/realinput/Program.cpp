@@ -1,0 +1,227 @@
+#include "testing/realinput/Program.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "testing/realinput/RealInput.h"
+
+namespace realinput {
+
+namespace {
+
+std::string WithoutAmpersand(const std::string& s)
+{
+    std::string r;
+    for (char c : s)
+        if (c != '&')
+            r += c;
+    return r;
+}
+
+bool Parse(const std::string& line, Item& item)
+{
+    std::vector<std::string> f;
+    std::string::size_type start = 0;
+    for (;;) {
+        const auto tab = line.find('\t', start);
+        f.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos)
+            break;
+        start = tab + 1;
+    }
+    if (f.size() != 12 || f[0].size() != 1)
+        return false;
+    item.kind = f[0][0];
+    item.x = std::atoi(f[1].c_str());
+    item.y = std::atoi(f[2].c_str());
+    item.w = std::atoi(f[3].c_str());
+    item.h = std::atoi(f[4].c_str());
+    item.cls = f[5];
+    item.view = f[6];
+    item.name = f[7];
+    item.id = std::atoi(f[8].c_str());
+    item.flags = f[9];
+    item.title = f[10];
+    item.text = f[11];
+    return true;
+}
+
+}  // namespace
+
+Match Kind(char kind) { return [kind](const Item& i) { return i.kind == kind; }; }
+Match Titled(const std::string& title) { return [title](const Item& i) { return i.title == title; }; }
+Match TitleStarts(const std::string& prefix) { return [prefix](const Item& i) { return i.title.rfind(prefix, 0) == 0; }; }
+Match OfClass(const std::string& qtClass) { return [qtClass](const Item& i) { return i.cls == qtClass; }; }
+Match OfView(const std::string& viewClass) { return [viewClass](const Item& i) { return i.view == viewClass; }; }
+Match WithText(const std::string& text)
+{
+    return [text](const Item& i) { return WithoutAmpersand(i.text) == WithoutAmpersand(text); };
+}
+Match WithId(int id) { return [id](const Item& i) { return i.id == id; }; }
+Match Flagged(char flag) { return [flag](const Item& i) { return i.Has(flag); }; }
+Match All(std::initializer_list<Match> matches)
+{
+    std::vector<Match> all(matches);
+    return [all](const Item& i) {
+        for (const Match& m : all)
+            if (!m(i))
+                return false;
+        return true;
+    };
+}
+
+Program::Program(Display& display, const std::filesystem::path& program, const std::vector<std::string>& args,
+                 const std::string& name)
+    : display_(display)
+{
+    const std::filesystem::path out = display.OutputDir();
+    home_ = out / (name + "-home");
+    probe_ = out / (name + ".probe");
+    log_ = out / (name + ".log");
+    std::filesystem::remove_all(home_);
+    for (const char* d : {"config", "data", "cache", "runtime"})
+        std::filesystem::create_directories(home_ / d);
+    std::filesystem::permissions(home_ / "runtime", std::filesystem::perms::owner_all);
+    if (!display.Ready())
+        return;
+    pid_ = ::fork();
+    if (pid_ != 0)
+        return;
+    ::setpgid(0, 0);
+    const int logFd = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (logFd >= 0) {
+        ::dup2(logFd, 1);
+        ::dup2(logFd, 2);
+    }
+    const int devnull = ::open("/dev/null", O_RDONLY);
+    if (devnull >= 0)
+        ::dup2(devnull, 0);
+    for (int fd = 3; fd < 1024; ++fd)
+        ::close(fd);
+    ::unsetenv("QT_QPA_PLATFORM");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::setenv("DISPLAY", display.Name().c_str(), 1);
+    ::setenv("VESK_PROBE", probe_.c_str(), 1);
+    ::setenv("VESK_HOME", home_.c_str(), 1);
+    ::setenv("HOME", home_.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (home_ / "cache").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (home_ / "runtime").c_str(), 1);
+    std::vector<std::string> argv{program.string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargs;
+    for (std::string& a : argv)
+        cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    ::execv(cargs[0], cargs.data());
+    std::perror(cargs[0]);
+    ::_exit(127);
+}
+
+Program::~Program() { Stop(); }
+
+bool Program::Running() { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+void Program::Stop()
+{
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGTERM);
+    if (!WaitUntil([&] { return ::waitpid(pid_, nullptr, WNOHANG) != 0; }, std::chrono::seconds(20))) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+}
+
+std::vector<Item> Program::Probe()
+{
+    std::vector<Item> items;
+    if (pid_ <= 0)
+        return items;
+    const std::string seq = std::to_string(++seq_);
+    {
+        std::ofstream request(probe_.string() + ".tmp");
+        request << seq << '\n';
+    }
+    std::filesystem::rename(probe_.string() + ".tmp", probe_.string() + ".req");
+    const std::string header = "seq " + seq;
+    const bool answered = WaitUntil([&] {
+        std::ifstream in(probe_);
+        std::string line;
+        if (!std::getline(in, line) || line != header)
+            return false;
+        items.clear();
+        while (std::getline(in, line)) {
+            Item item;
+            if (Parse(line, item))
+                items.push_back(item);
+        }
+        return true;
+    });
+    if (!answered)
+        ADD_FAILURE() << "the program did not answer the probe" << (Running() ? "" : " (it has ended)") << "; its output: "
+                      << log_;
+    return items;
+}
+
+std::vector<Item> Program::FindAll(const Match& match)
+{
+    std::vector<Item> found;
+    for (const Item& i : Probe())
+        if (match(i))
+            found.push_back(i);
+    return found;
+}
+
+Item Program::Find(const Match& match)
+{
+    for (const Item& i : Probe())
+        if (match(i))
+            return i;
+    return {};
+}
+
+Item Program::WaitFor(const Match& match, const std::string& what)
+{
+    Item found;
+    if (!WaitUntil([&] {
+            if (!Running())
+                return true;
+            found = Find(match);
+            return static_cast<bool>(found);
+        }) ||
+        !found)
+        ADD_FAILURE() << "not shown: " << what << (Running() ? "" : " (the program has ended; its output: " + log_.string() + ")");
+    return found;
+}
+
+bool Program::WaitGone(const Match& match, const std::string& what)
+{
+    const bool gone = WaitUntil([&] { return !Find(match); });
+    if (!gone)
+        ADD_FAILURE() << "still shown: " << what;
+    return gone;
+}
+
+Item Program::ClientOf(const Item& view)
+{
+    Item client = view;
+    int area = 0;
+    for (const Item& i : Probe())
+        if (i.kind == 'W' && i.name == "qt_scrollarea_viewport" && view.Contains(i) && i.w * i.h > area) {
+            client = i;
+            area = i.w * i.h;
+        }
+    return client;
+}
+
+}  // namespace realinput

@@ -1,0 +1,317 @@
+// Drawing a cell in "Tekening Bewerken" with the real mouse, in a normal and
+// in a maximised drawing frame: the window opened by a double click on the
+// cell, every tool chosen on the tool bar and used by a drag, objects moved,
+// sized by a handle and deleted, a symbol's properties opened by a double
+// click; each time the sheet saved with "Opslaan" from the menu and the file
+// read back. After every mouse action the pointer must be free.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "editor/document/CDrawBliss.h"
+#include "editor/document/CDrawPoly.h"
+#include "editor/document/CDrawRect.h"
+#include "tests/realinput/EditorSession.h"
+
+using namespace realinput;
+
+namespace {
+
+// Commands of the drawing tools and of the main window.
+constexpr int kSelect = 32770, kLine = 32771, kRect = 32772, kRoundRect = 32773, kEllipse = 32774, kPoly = 32782;
+constexpr int kNewSheet = 57600, kSave = 57603;
+constexpr const char* kDrawingTitle = "Tekening Bewerken";
+
+// Drawing units may differ from the drag by the rounding of a pixel or two.
+constexpr int kSlack = 4;
+
+::testing::AssertionResult Near(const CDrawObj::Rect& got, int left, int top, int right, int bottom)
+{
+    if (std::abs(got.left - left) <= kSlack && std::abs(got.top - top) <= kSlack && std::abs(got.right - right) <= kSlack &&
+        std::abs(got.bottom - bottom) <= kSlack)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "rectangle (" << got.left << ", " << got.top << ")-(" << got.right << ", "
+                                         << got.bottom << "), expected about (" << left << ", " << top << ")-(" << right
+                                         << ", " << bottom << ")";
+}
+
+template <bool Maximised>
+class DrawingSession : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        editor_ = new Editor(Maximised ? "drawing-maximised" : "drawing", [](const std::filesystem::path& home, const std::filesystem::path&) {
+            // Bliss in use, so that a Bliss symbol's properties open.
+            WriteEditorProfile(home, "bliss", "active", "YES");
+        });
+    }
+    static void TearDownTestSuite()
+    {
+        delete editor_;
+        editor_ = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(editor_->display.Ready());
+        ASSERT_TRUE(editor_->program->Started());
+    }
+    void TearDown() override
+    {
+        // Whatever a case left open is closed, so that the next case starts at the sheets.
+        if (HasFailure())
+            editor_->display.Key("Escape");
+    }
+
+    Display& D() { return editor_->display; }
+    Program& P() { return *editor_->program; }
+
+    void ExpectPointerFree(const char* after)
+    {
+        EXPECT_TRUE(WaitUntil([&] { return D().PointerFree(); }, std::chrono::seconds(5)))
+            << "after " << after << " another program cannot take the pointer: it is still grabbed";
+    }
+    // The view of the sheet window "Vesk Color - Blad: n" and its client area.
+    Item SheetView(int n)
+    {
+        return P().WaitFor(All({OfView("CVeskView"), Titled("Vesk Color - Blad: " + std::to_string(n))}),
+                           "the view of sheet " + std::to_string(n));
+    }
+    Item DrawingClient()
+    {
+        const Item view = P().WaitFor(All({OfView("CVeskVtek"), Titled(kDrawingTitle)}), "the drawing view");
+        return view ? P().ClientOf(view) : view;
+    }
+    void Tool(int command)
+    {
+        const Item button = P().WaitFor(All({Kind('A'), OfClass("QAction"), WithId(command), [](const Item& i) {
+                                                  return i.title.rfind("Vesk Color - [", 0) == 0 || i.title.rfind("Vesk Color", 0) == 0;
+                                              }}),
+                                        "the tool bar button " + std::to_string(command));
+        ASSERT_TRUE(button);
+        D().Click(button.CentreX(), button.CentreY());
+        // The tool is chosen when the menu would show it as the radio choice: the button is checked.
+        ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(P().Find(All({Kind('A'), WithId(command), Flagged('c')}))); }))
+            << "tool " << command << " is not chosen";
+    }
+    // Opens the drawing window of a cell as a user does: a double click on the cell.
+    Item OpenDrawing(int sheet, const BladInstellingen& layout, int column, int row)
+    {
+        const Item view = SheetView(sheet);
+        if (!view)
+            return view;
+        const Point cell = CellCentre(view, layout, column, row);
+        D().DoubleClick(cell.x, cell.y);
+        Item client = DrawingClient();
+        ExpectPointerFree("the double click that opens the drawing");
+        if (client && Maximised) {
+            // A double click on the frame's title bar maximises it.
+            const Item frame = P().WaitFor(All({OfClass("QMdiSubWindow"), Titled(kDrawingTitle)}), "the drawing frame");
+            D().DoubleClick(frame.CentreX(), frame.y + (client.y - frame.y) / 2);
+            EXPECT_TRUE(WaitUntil([&] {
+                client = DrawingClient();
+                return client.w > 1000;
+            })) << "the drawing frame is maximised";
+            ExpectPointerFree("the double click that maximises the frame");
+        }
+        return client;
+    }
+    // Activates the sheet's window and saves with "Opslaan" from the menu;
+    // returns once the file was written again and reads.
+    void Save(int sheet)
+    {
+        namespace fs = std::filesystem;
+        const fs::path file = editor_->File(sheet);
+        std::error_code ec;
+        const auto before = fs::last_write_time(file, ec);
+        const Item frame = P().WaitFor(All({OfClass("QMdiSubWindow"), Titled("Vesk Color - Blad: " + std::to_string(sheet))}),
+                                       "the frame of sheet " + std::to_string(sheet));
+        if (Maximised) {
+            // Maximised children cover each other: the window menu brings the sheet forward.
+            MenuCommand(D(), P(), "&Venster", 0);
+        }
+        ASSERT_TRUE(frame);
+        const Item view = SheetView(sheet);
+        // The sheet frame's title bar.
+        D().Click(frame.x + 60, frame.y + (view.y - frame.y) / 2);
+        ASSERT_TRUE(WaitUntil([&] {
+            return static_cast<bool>(P().Find(All({OfClass("QMdiSubWindow"), Titled(frame.title), Flagged('a')})));
+        })) << "the sheet window is not active";
+        MenuCommand(D(), P(), "&Bestand", kSave);
+        ASSERT_TRUE(WaitUntil([&] {
+            std::error_code e;
+            return fs::exists(file, e) && (before == fs::file_time_type() || fs::last_write_time(file, e) != before) &&
+                   SavedSheet(file).Opened();
+        })) << file << " is not saved";
+        ExpectPointerFree("saving through the menu");
+    }
+    // A new sheet, saved at once, whose layout the file tells.
+    BladInstellingen NewSheet(int n)
+    {
+        SheetView(1);
+        D().Key("ctrl+n");
+        SheetView(n);
+        Save(n);
+        return SavedSheet(editor_->File(n)).Layout();
+    }
+
+    static Editor* editor_;
+};
+template <bool Maximised>
+Editor* DrawingSession<Maximised>::editor_ = nullptr;
+
+// The checks are the same in a normal and a maximised drawing frame.
+template <bool Maximised>
+class DrawingCases : public DrawingSession<Maximised> {
+protected:
+    using Base = DrawingSession<Maximised>;
+    using Base::D;
+    using Base::P;
+
+    void EveryToolDrawsByDrag()
+    {
+        const BladInstellingen layout = this->NewSheet(4);
+        const Item client = this->OpenDrawing(4, layout, 1, 1);
+        ASSERT_TRUE(client);
+        struct Case {
+            int command;
+            int shape;  // 3 line, 0 rectangle, 1 rounded rectangle, 2 ellipse
+            int x0, y0, x1, y1;
+        };
+        const Case cases[] = {
+            {kLine, 3, -280, 200, -180, 120},
+            {kRect, 0, -150, 200, -40, 110},
+            {kRoundRect, 1, 10, 200, 120, 110},
+            {kEllipse, 2, 150, 200, 290, 100},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.command);
+            this->Tool(c.command);
+            const Point a = DrawingPoint(client, c.x0, c.y0), b = DrawingPoint(client, c.x1, c.y1);
+            D().Drag(a.x, a.y, b.x, b.y);
+            this->ExpectPointerFree("a drag with a drawing tool");
+        }
+        // A polygon: a drag draws freehand, a click adds a corner, a double click ends it.
+        this->Tool(kPoly);
+        const Point p1 = DrawingPoint(client, -250, -20), p2 = DrawingPoint(client, -100, -60),
+                    p3 = DrawingPoint(client, -50, -200), p4 = DrawingPoint(client, -260, -190);
+        D().Drag(p1.x, p1.y, p2.x, p2.y);
+        D().Click(p3.x, p3.y);
+        D().Move(p4.x, p4.y);
+        D().DoubleClick(p4.x, p4.y);
+        this->ExpectPointerFree("drawing a polygon");
+        this->Save(4);
+
+        SavedSheet saved(this->editor_->File(4));
+        ASSERT_TRUE(saved.Opened());
+        CDrawObjList& cell = saved.Cell(1, 1);
+        ASSERT_EQ(cell.GetCount(), 5) << "four shapes and a polygon";
+        int i = 0;
+        for (CDrawObj* obj : cell) {
+            if (i < 4) {
+                const Case& c = cases[i];
+                auto* r = dynamic_cast<CDrawRect*>(obj);
+                ASSERT_NE(r, nullptr) << "object " << i << " is a shape";
+                EXPECT_EQ(r->m_nShape, c.shape) << "object " << i;
+                // The corner of the release follows the mouse; the other stays at the press.
+                EXPECT_TRUE(Near(r->m_position, c.x1, c.y1, c.x0, c.y0)) << "object " << i;
+            } else {
+                auto* poly = dynamic_cast<CDrawPoly*>(obj);
+                ASSERT_NE(poly, nullptr) << "the last object is a polygon";
+                ASSERT_GE(poly->PointCount(), 3);
+                EXPECT_TRUE(Near({poly->Points()[0].x, poly->Points()[0].y, 0, 0}, -250, -20, 0, 0)) << "first corner";
+                int minX = 1000, maxX = -1000, minY = 1000, maxY = -1000;
+                for (int k = 0; k < poly->PointCount(); ++k) {
+                    minX = std::min(minX, poly->Points()[k].x);
+                    maxX = std::max(maxX, poly->Points()[k].x);
+                    minY = std::min(minY, poly->Points()[k].y);
+                    maxY = std::max(maxY, poly->Points()[k].y);
+                }
+                EXPECT_TRUE(Near({minX, maxY, maxX, minY}, -260, -20, -50, -200)) << "the corners span the clicks";
+            }
+            ++i;
+        }
+    }
+
+    void MoveSizeAndDelete()
+    {
+        const BladInstellingen layout = SavedSheet(this->editor_->File(4)).Layout();
+        const Item client = this->OpenDrawing(4, layout, 2, 1);
+        ASSERT_TRUE(client);
+        // A rectangle and an ellipse to work on.
+        this->Tool(kRect);
+        Point a = DrawingPoint(client, -200, 150), b = DrawingPoint(client, -50, 50);
+        D().Drag(a.x, a.y, b.x, b.y);
+        this->Tool(kEllipse);
+        a = DrawingPoint(client, 50, -50);
+        b = DrawingPoint(client, 200, -150);
+        D().Drag(a.x, a.y, b.x, b.y);
+        this->ExpectPointerFree("drawing the shapes");
+
+        this->Tool(kSelect);
+        // Move the rectangle by (40, -30): press inside it, drag, release.
+        a = DrawingPoint(client, -125, 100);
+        b = DrawingPoint(client, -85, 70);
+        D().Drag(a.x, a.y, b.x, b.y);
+        this->ExpectPointerFree("moving the rectangle");
+        // Now (-160, 120)-(-10, 20) and selected: its bottom-right handle to (60, -20).
+        a = DrawingPoint(client, -10, 20);
+        b = DrawingPoint(client, 60, -20);
+        D().Drag(a.x, a.y, b.x, b.y);
+        this->ExpectPointerFree("dragging a handle");
+        // Select the ellipse with a click on it and delete it with the Delete key.
+        a = DrawingPoint(client, 125, -100);
+        D().Click(a.x, a.y);
+        D().Key("Delete");
+        this->ExpectPointerFree("selecting and deleting");
+        this->Save(4);
+
+        SavedSheet saved(this->editor_->File(4));
+        ASSERT_TRUE(saved.Opened());
+        CDrawObjList& cell = saved.Cell(2, 1);
+        ASSERT_EQ(cell.GetCount(), 1) << "the ellipse is deleted, the rectangle stays";
+        auto* r = dynamic_cast<CDrawRect*>(cell.GetHead());
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->m_nShape, 0);
+        EXPECT_TRUE(Near(r->m_position, -160, 120, 60, -20)) << "moved by (40, -30), then sized by its bottom-right handle";
+        EXPECT_EQ(saved.Cell(1, 1).GetCount(), 5) << "the cell drawn before keeps its objects";
+    }
+
+    void DoubleClickOpensSymbolProperties()
+    {
+        // The sample's third sheet: a Bliss symbol in the first cell of its second row.
+        const BladInstellingen layout = SavedSheet(this->editor_->File(3)).Layout();
+        // Sheet 3 is shown with the next-sheet button; its window then comes forward.
+        const Item next = P().WaitFor(All({Kind('A'), WithId(32950)}), "the next-sheet button");
+        for (int i = 0; i < 2; ++i) {
+            D().Click(next.CentreX(), next.CentreY());
+            this->SheetView(2 + i);
+        }
+        const Item client = this->OpenDrawing(3, layout, 3, 1);
+        ASSERT_TRUE(client);
+        this->Tool(kSelect);
+        const Point centre = DrawingPoint(client, 0, 0);
+        D().Click(centre.x, centre.y);
+        D().DoubleClick(centre.x + 20, centre.y + 20);
+        const Item dialog = P().WaitFor(All({OfClass("QDialog"), Titled("Bliss symbool")}), "the Bliss symbol's properties");
+        ASSERT_TRUE(dialog);
+        this->ExpectPointerFree("the double click on the symbol");
+        const Item cancel = P().WaitFor(All({Titled("Bliss symbool"), WithText("Annuleren")}), "Annuleren");
+        D().Click(cancel.CentreX(), cancel.CentreY());
+        P().WaitGone(Titled("Bliss symbool"), "the Bliss symbol's properties");
+        this->ExpectPointerFree("closing the properties");
+    }
+};
+
+using DrawingTools = DrawingCases<false>;
+using DrawingToolsMaximised = DrawingCases<true>;
+
+TEST_F(DrawingTools, EveryToolDrawsByDragAndTheSavedSheetHoldsTheShapes) { EveryToolDrawsByDrag(); }
+TEST_F(DrawingTools, MoveSizeByHandleAndDeleteReachTheFile) { MoveSizeAndDelete(); }
+TEST_F(DrawingTools, DoubleClickOnABlissSymbolOpensItsProperties) { DoubleClickOpensSymbolProperties(); }
+
+TEST_F(DrawingToolsMaximised, EveryToolDrawsByDragAndTheSavedSheetHoldsTheShapes) { EveryToolDrawsByDrag(); }
+TEST_F(DrawingToolsMaximised, MoveSizeByHandleAndDeleteReachTheFile) { MoveSizeAndDelete(); }
+TEST_F(DrawingToolsMaximised, DoubleClickOnABlissSymbolOpensItsProperties) { DoubleClickOpensSymbolProperties(); }
+
+}  // namespace

@@ -1,0 +1,116 @@
+#pragma once
+// The editor started on a display of its own, on a copy of the sample set in
+// the display's output folder, for one group of real-input tests: the program
+// is started once per group (SetUpTestSuite) and its saved files are read
+// back with the document code.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "editor/document/CVeskDoc.h"
+#include "editor/document/SheetApp.h"
+#include "editor/document/SheetDrawObjHost.h"
+#include "platform/base/MessageBox.h"
+#include "platform/settings/Profile.h"
+#include "testing/realinput/RealInput.h"
+
+namespace realinput {
+
+// What a user sees of the editor: the main window, its sheets and the views in them.
+struct Editor {
+    Editor(const std::string& group, const std::function<void(const std::filesystem::path& home, const std::filesystem::path& set)>& before = {},
+           const std::string& windowManager = "openbox")
+        : display(group, 1280, 1024, windowManager)
+    {
+        namespace fs = std::filesystem;
+        folder = display.OutputDir() / "set";
+        fs::create_directories(folder);
+        for (int n = 1; n <= 3; ++n)
+            fs::copy_file(std::string(VESK_SAMPLE_SET) + ".K0" + std::to_string(n), folder / ("set.K0" + std::to_string(n)),
+                          fs::copy_options::overwrite_existing);
+        home = display.OutputDir() / "editor-home";
+        if (before)
+            before(home, folder);
+        program = std::make_unique<Program>(display, ProgramPath("VeskColor"), std::vector<std::string>{(folder / "set").string()},
+                                            "editor");
+    }
+    std::filesystem::path File(int n) const { return folder / ("set.K0" + std::to_string(n)); }
+
+    Display display;
+    std::filesystem::path folder, home;
+    std::unique_ptr<Program> program;
+};
+
+// Screen points of a sheet view's cells and of a drawing view's units, from
+// the views' mappings: the 640 x 480 sheet (and the 640 x 480 drawing centred
+// on its origin, y upward) drawn at 16 / k pixels per unit, where
+// k = max(10240 / width + 1, 7680 / height + 1) of the client area.
+struct Point {
+    int x = 0, y = 0;
+};
+inline int ScaleDivisor(const Item& client) { return std::max(10240 / client.w + 1, 7680 / client.h + 1); }
+inline Point CellCentre(const Item& client, const BladInstellingen& b, int column, int row)
+{
+    const int k = ScaleDivisor(client);
+    const int w = 640 / b.columns, h = 480 / b.rows;
+    const int r = row + b.FirstRow();
+    return {client.x + (column * w + w / 2) * 16 / k, client.y + (r * h + h / 2) * 16 / k};
+}
+inline Point DrawingPoint(const Item& client, int x, int y)
+{
+    const int k = ScaleDivisor(client);
+    return {client.x + (x + 320) * 16 / k, client.y + (240 - y) * 16 / k};
+}
+
+// Clicks an item of the menu bar, then the entry with the command id in the menu that opens.
+inline void MenuCommand(Display& display, Program& program, const std::string& menu, int command)
+{
+    const Item bar = program.WaitFor(All({Kind('A'), OfClass("QAction"), WithText(menu), [](const Item& i) { return i.title.rfind("Vesk Color", 0) == 0; }}),
+                                     "the menu " + menu);
+    if (!bar)
+        return;
+    display.Click(bar.CentreX(), bar.CentreY());
+    const Item entry = program.WaitFor(All({Kind('A'), Titled(menu), WithId(command)}), "the command in " + menu);
+    if (!entry)
+        return;
+    display.Click(entry.CentreX(), entry.CentreY());
+}
+
+// Writes a profile entry into the settings of the program home given, before the program starts.
+inline void WriteEditorProfile(const std::filesystem::path& home, const char* section, const char* entry, const std::string& value)
+{
+    const char* old = std::getenv("VESK_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("VESK_HOME", home.c_str(), 1);
+    (void)vesk::Profile(vesk::Profile::kEditorProfileName).WriteProfileString(section, entry, vesk::CString(value));
+    ::setenv("VESK_HOME", saved.c_str(), 1);
+}
+
+// A saved sheet file read with the editor's document code, as the editor reads it.
+class SavedSheet {
+public:
+    explicit SavedSheet(const std::filesystem::path& file)
+    {
+        doc_ = std::make_unique<CVeskDoc>();
+        opened_ = doc_->OnOpenDocument(vesk::CString(file.string()));
+    }
+    bool Opened() const { return opened_; }
+    CVeskDoc& Doc() { return *doc_; }
+    CDrawObjList& Cell(int column, int row) { return doc_->m_objects[column + 16 * row]; }
+    const BladInstellingen& Layout() const { return doc_->m_blad; }
+
+private:
+    ScopedSheetApp app_;
+    SheetDrawObjHost host_;
+    ScopedDrawObjHost installHost_{host_};
+    vesk::ScriptedMessageBoxes boxes_;
+    std::unique_ptr<CVeskDoc> doc_;
+    bool opened_ = false;
+};
+
+}  // namespace realinput
