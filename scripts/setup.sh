@@ -9,8 +9,8 @@ packages=(
   libasound2-dev
   qt6-base-dev libfreetype-dev libfontconfig-dev fonts-liberation
   poppler-utils
-  qt6-translations-l10n
-  libx11-dev libxtst-dev xvfb openbox x11-utils
+  qt6-translations-l10n shared-mime-info
+  libx11-dev libxtst-dev xvfb openbox fluxbox x11-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -492,6 +492,8 @@ void CVeskApp::ShowDrawingWindow(CVeskDtek& doc)
     doc.m_bAutoDelete = FALSE;
     if (!doc.GetDocTemplate())
         t->AddDocument(&doc);
+    // The drawing is a cell of its sheet: the main title keeps naming the sheet.
+    doc.SetTitle(doc.Owner() ? doc.Owner()->GetTitle().c_str() : "");
     const CString title = LoadString(IDS_TEKENING_BEWERKEN);
     CView* view = doc.GetFirstView();
     CFrameWnd* frame = view ? view->GetParentFrame() : nullptr;

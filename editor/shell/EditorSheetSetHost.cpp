@@ -1,6 +1,7 @@
 #include "editor/shell/EditorSheetSetHost.h"
 
 #include "editor/document/CVeskDoc.h"
+#include "editor/document/CVeskDtek.h"
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
@@ -37,6 +38,8 @@ void EditorSheetSetHost::RepaintMainWindow()
 {
     if (CMainFrame* main = app_.MainFrame()) {
         // The sheets may have new names (Save As): the title names the shown one.
+        if (CVeskDtek* drawing = app_.Sheet().m_pDrawingDoc; drawing && drawing->Owner())
+            drawing->SetTitle(drawing->Owner()->GetTitle().c_str());
         main->OnUpdateFrameTitle(TRUE);
         main->Invalidate(TRUE);
         main->UpdateWindow();

@@ -260,15 +260,16 @@ bool CStatusBladenDlg::CheckBladen(bool ask, bool allClear)
             m_strStatus += Text(IDS_JA_VERZENDEN);
     }
 
+    // The report boxes carry no icon.
     if (!errors.IsEmpty() && ask)
-        return vesk::AfxMessageBox(m_strStatus, vesk::MB_YESNO) == vesk::IDYES;
+        return vesk::PlainMessageBox(m_strStatus, vesk::MB_YESNO) == vesk::IDYES;
     if (!warnings.IsEmpty() || !errors.IsEmpty()) {
-        vesk::AfxMessageBox(m_strStatus, vesk::MB_OK);
+        vesk::PlainMessageBox(m_strStatus, vesk::MB_OK);
         return errors.IsEmpty();
     }
     if (allClear) {
         m_strStatus = Text(IDS_GEEN_FOUTEN);
-        vesk::AfxMessageBox(m_strStatus, vesk::MB_OK);
+        vesk::PlainMessageBox(m_strStatus, vesk::MB_OK);
     }
     return true;
 }

@@ -73,7 +73,25 @@ CString GetMessageBoxCaption()
     return caption();
 }
 
+unsigned WithFrameworkIcon(unsigned type)
+{
+    if (type & MB_ICONMASK)
+        return type;
+    switch (type & MB_TYPEMASK) {
+    case MB_OK:
+    case MB_OKCANCEL: return type | MB_ICONEXCLAMATION;
+    case MB_YESNO:
+    case MB_YESNOCANCEL: return type | MB_ICONQUESTION;
+    default: return type;
+    }
+}
+
 int AfxMessageBox(const CString& text, unsigned type, unsigned)
+{
+    return messageBoxService().Show(text, GetMessageBoxCaption(), WithFrameworkIcon(type));
+}
+
+int PlainMessageBox(const CString& text, unsigned type)
 {
     return messageBoxService().Show(text, GetMessageBoxCaption(), type);
 }

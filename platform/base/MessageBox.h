@@ -69,7 +69,15 @@ MessageBoxService* setMessageBoxService(MessageBoxService* s);
 void SetMessageBoxCaption(const CString& caption);
 CString GetMessageBoxCaption();
 
+// The framework's box: a type without an icon gets the framework's icon for
+// its buttons (exclamation for OK and OK/Cancel, question for Yes/No and
+// Yes/No/Cancel, none for the retry sets). A window's own MessageBox passes
+// the type as it is.
+unsigned WithFrameworkIcon(unsigned type);
 int AfxMessageBox(const CString& text, unsigned type = MB_OK, unsigned helpId = 0);
+// The system's own box, as a window shows it: the type as given, the
+// program's caption.
+int PlainMessageBox(const CString& text, unsigned type = MB_OK);
 // The text of a string-table id.
 int AfxMessageBox(unsigned stringId, unsigned type = MB_OK, unsigned helpId = ~0u);
 

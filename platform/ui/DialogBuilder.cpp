@@ -1,19 +1,21 @@
 #include "platform/ui/DialogBuilder.h"
 
-#include "platform/ui/ComboBox.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <algorithm>
 
 #include "platform/base/Helpers.h"
 #include "platform/ui/ComboBox.h"
@@ -47,6 +49,69 @@ public:
 
 protected:
     void nextCheckState() override {}
+};
+
+// A group box as the platform draws it: the frame line runs through the
+// middle of the caption, so controls placed just below the caption sit inside
+// the frame (the toolkit's own styles put the caption above the line).
+class GroupFrame : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QFontMetrics fm(font());
+        const int lineY = fm.height() / 2;
+        const QRect frame = rect().adjusted(0, lineY, -2, -2);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(frame);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawRect(frame.translated(1, 1));
+        const QString caption = title();
+        if (caption.isEmpty())
+            return;
+        const int gap = fm.horizontalAdvance(QLatin1Char(' ')) / 2 + 1;
+        QRect text(fm.averageCharWidth() + gap, 0, 0, fm.height());
+        text.setWidth(std::min(width() - text.left() - gap, style()->itemTextRect(fm, QRect(0, 0, width(), fm.height()),
+                                                                                   Qt::AlignLeft, isEnabled(), caption)
+                                                                  .width()));
+        p.fillRect(text.adjusted(-gap, 0, gap, 0), palette().window());
+        style()->drawItemText(&p, text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(), isEnabled(),
+                              caption, QPalette::WindowText);
+    }
+};
+
+// Enter in an editable combo box of a dialog takes the word the box completed
+// and goes on to the dialog's default button, as one key press (the toolkit
+// would spend the first Enter on the completion alone).
+class EnterTakesCompletion : public QObject {
+public:
+    explicit EnterTakesCompletion(QComboBox* combo) : QObject(combo), combo_(combo)
+    {
+        combo->installEventFilter(this);
+        if (combo->lineEdit())
+            combo->lineEdit()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        QLineEdit* edit = combo_->lineEdit();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && edit && edit->hasSelectedText() &&
+            edit->selectionStart() + edit->selectedText().size() == edit->text().size()) {
+            edit->deselect();
+            edit->end(false);
+        }
+        return false;
+    }
+
+private:
+    QComboBox* combo_;
 };
 
 const char* const kGroupProperty = "veskRadioGroup";
@@ -126,7 +191,7 @@ QWidget* CreateControlWidget(const DialogControl& c, QWidget* parent, int radioG
         break;
     }
     case ControlKind::GroupBox:
-        w = new QGroupBox(text, parent);
+        w = new GroupFrame(text, parent);
         break;
     case ControlKind::PushButton:
     case ControlKind::DefPushButton: {
@@ -187,6 +252,8 @@ QWidget* CreateControlWidget(const DialogControl& c, QWidget* parent, int radioG
         cb->setEditable(kind == CBS_SIMPLE || kind == CBS_DROPDOWN);
         cb->setProperty("veskSorted", (c.style & CBS_SORT) != 0);
         cb->setInsertPolicy(QComboBox::NoInsert);
+        if (cb->isEditable())
+            new EnterTakesCompletion(cb);
         w = cb;
         break;
     }

@@ -1,11 +1,22 @@
 #include "platform/ui/FileDialog.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileSystemModel>
 #include <QGridLayout>
-#include <QMimeDatabase>
+#include <QHash>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QImage>
+#include <QLocale>
+#include <QMimeDatabase>
 #include <QPainter>
+#include <QStandardPaths>
+#include <QTreeView>
+#include <QXmlStreamReader>
+#include <mutex>
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterSurface.h"
@@ -19,15 +30,47 @@
 namespace vesk {
 
 namespace {
-// The type column names a file the toolkit knows nothing about by its
-// extension, as "K01-bestand", where it would say "unknown".
+// The Dutch name of a file type from the system's type database (the
+// toolkit's own names follow the program's locale, not its language), or
+// an empty text when the database has none.
+QString DutchTypeName(const QString& mimeName)
+{
+    static std::mutex mutex;
+    static QHash<QString, QString> names;
+    std::lock_guard lock(mutex);
+    if (auto it = names.constFind(mimeName); it != names.constEnd())
+        return *it;
+    QString name;
+    QFile file(QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("mime/") + mimeName + ".xml"));
+    if (file.open(QIODevice::ReadOnly)) {
+        QXmlStreamReader xml(&file);
+        while (!xml.atEnd() && name.isEmpty())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("comment") &&
+                xml.attributes().value(QLatin1String("xml:lang")) == QLatin1String("nl"))
+                name = xml.readElementText();
+    }
+    names.insert(mimeName, name);
+    return name;
+}
+
+// The type column in Dutch: a folder is a "Bestandsmap", a known type has its
+// Dutch name, and a file the system knows nothing about is named by its
+// extension, as "K01-bestand", where the toolkit would say "unknown".
 class FileTypeNames : public QFileIconProvider {
 public:
     QString type(const QFileInfo& info) const override
     {
-        if (info.isFile() && mimes_.mimeTypeForFile(info, QMimeDatabase::MatchExtension).isDefault()) {
-            const QString suffix = info.suffix();
-            return suffix.isEmpty() ? QStringLiteral("Bestand") : suffix.toUpper() + QStringLiteral("-bestand");
+        if (info.isDir())
+            return QStringLiteral("Bestandsmap");
+        if (info.isFile()) {
+            const QMimeType mime = mimes_.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+            if (mime.isDefault()) {
+                const QString suffix = info.suffix();
+                return suffix.isEmpty() ? QStringLiteral("Bestand") : suffix.toUpper() + QStringLiteral("-bestand");
+            }
+            const QString dutch = DutchTypeName(mime.name());
+            if (!dutch.isEmpty())
+                return dutch;
         }
         return QFileIconProvider::type(info);
     }
@@ -35,6 +78,43 @@ public:
 private:
     QMimeDatabase mimes_;
 };
+
+// Sizes and dates in the Dutch forms of the platform's file list: "12 kB"
+// (whole kilobytes, rounded up) and "13-12-2026 09:05".
+class DutchFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role == Qt::DisplayRole && files && (index.column() == 1 || index.column() == 3)) {
+            const QFileInfo info = files->fileInfo(mapToSource(index));
+            if (index.column() == 3)
+                return info.lastModified().toString(QStringLiteral("dd-MM-yyyy HH:mm"));
+            if (info.isDir())
+                return QString();
+            return QLocale(QLocale::Dutch, QLocale::Netherlands).toString((info.size() + 1023) / 1024) +
+                   QStringLiteral(" kB");
+        }
+        if (role == Qt::TextAlignmentRole && index.column() == 1)
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// The list's size, type and date columns as wide as what they show.
+void FitFileColumns(QFileDialog& dlg)
+{
+    auto* view = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* files = dlg.findChild<QFileSystemModel*>();
+    if (!view || !files)
+        return;
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c <= 3; ++c)
+        view->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+}
 
 // "*.zvl" as a pattern the toolkit matches without regard to case: "*.[zZ][vV][lL]".
 QString CaseFreePattern(const CString& pattern)
@@ -176,6 +256,10 @@ int CFileDialog::DoModal()
     QFileDialog dlg(DialogOwnerWidget(parent_));
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setIconProvider(&typeNames);
+    dlg.setProxyModel(new DutchFileColumns(&dlg));
+    FitFileColumns(dlg);
+    // Room for the name beside the columns.
+    dlg.resize(std::max(dlg.width(), 780), std::max(dlg.height(), 440));
     dlg.setAcceptMode(open_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg.setFileMode(open_ ? ((m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile)
                           : QFileDialog::AnyFile);
@@ -212,7 +296,7 @@ int CFileDialog::DoModal()
             preview->setFixedSize(m_previewSize.cx, m_previewSize.cy);
             grid->addWidget(preview, 1, grid->columnCount(), 1, 1);
             // Room for the folder box and the file list beside the preview.
-            dlg.resize(std::max(dlg.width(), 640 + m_previewSize.cx), std::max(dlg.height(), 420));
+            dlg.resize(std::max(dlg.width(), 780 + m_previewSize.cx), std::max(dlg.height(), 440));
         }
     if (m_onSelectionChanged || preview)
         QObject::connect(&dlg, &QFileDialog::currentChanged, &dlg, [this, preview](const QString& p) {

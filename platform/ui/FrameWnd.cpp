@@ -308,7 +308,11 @@ void CFrameWnd::RebuildMenuBar()
                     a->setChecked(true);
                 }
                 const UINT id = item.id;
-                QObject::connect(a, &QAction::triggered, LifetimeContext(), [this, id] { ExecuteCommand(id); });
+                // As the platform posts a menu's command: it runs once the menu
+                // has closed and let go of the pointer and the keyboard, so that
+                // a click or key right after it is not swallowed by the menu.
+                QObject::connect(a, &QAction::triggered, LifetimeContext(), [this, id] { ExecuteCommand(id); },
+                                 Qt::QueuedConnection);
                 break;
             }
             }
@@ -371,7 +375,7 @@ void CFrameWnd::ExpandRecentFiles(QMenu* menu)
         auto* a = new QAction(QStringLiteral("&%1 ").arg(i + 1) + ToQt(files[i]), menu);
         a->setProperty(kCommandProperty, id);
         a->setProperty("veskMruEntry", true);
-        QObject::connect(a, &QAction::triggered, LifetimeContext(), [this, id] { ExecuteCommand(id); });
+        QObject::connect(a, &QAction::triggered, LifetimeContext(), [this, id] { ExecuteCommand(id); }, Qt::QueuedConnection);
         menu->insertAction(placeholder, a);
     }
 }

@@ -146,6 +146,12 @@ void CMDIChildWnd::MDIMaximize()
 
 void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
 {
+    // The main title names the active child's document: it follows a new name.
+    if (mdiFrame_ && mdiFrame_->MDIGetActive() == this)
+        mdiFrame_->OnUpdateFrameTitle(bAddToTitle);
+    // A child without the style keeps the text its program gave it.
+    if (!(m_dwStyle & FWS_ADDTOTITLE))
+        return;
     CString title = m_strTitle;
     if (bAddToTitle && (m_dwStyle & FWS_ADDTOTITLE))
         if (CDocument* doc = GetActiveDocument())

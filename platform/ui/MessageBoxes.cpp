@@ -4,10 +4,13 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
 #include <vector>
 
 #include "platform/ui/WidgetText.h"
@@ -20,13 +23,15 @@ namespace {
 QString LabelOf(int answer)
 {
     switch (answer) {
+    // OK and Cancel answer Enter and Escape; the others their letter, with
+    // or without Alt.
     case IDOK: return QStringLiteral("OK");
     case IDCANCEL: return QStringLiteral("Annuleren");
-    case IDABORT: return QStringLiteral("Afbreken");
-    case IDRETRY: return QStringLiteral("Opnieuw");
-    case IDIGNORE: return QStringLiteral("Negeren");
-    case IDYES: return QStringLiteral("Ja");
-    case IDNO: return QStringLiteral("Nee");
+    case IDABORT: return QStringLiteral("&Afbreken");
+    case IDRETRY: return QStringLiteral("&Opnieuw");
+    case IDIGNORE: return QStringLiteral("&Negeren");
+    case IDYES: return QStringLiteral("&Ja");
+    case IDNO: return QStringLiteral("&Nee");
     default: return QString::number(answer);
     }
 }
@@ -53,6 +58,58 @@ void FitToScreen(QMessageBox& box)
     scroll->setMinimumWidth(label->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
     grid->addWidget(scroll, row, column, rows, columns);
 }
+// Keeps a box centred on its owner window (the screen when it has none) while
+// the owner settles: a window manager may still be placing or maximising the
+// owner when the box comes up, and some place a new window where they like.
+class CentreOnOwner : public QObject {
+public:
+    CentreOnOwner(QWidget* box, QWidget* owner) : QObject(box), box_(box), owner_(owner ? owner->window() : nullptr)
+    {
+        box_->installEventFilter(this);
+        if (owner_)
+            owner_->installEventFilter(this);
+    }
+
+    void Centre()
+    {
+        QScreen* screen = owner_ ? owner_->screen() : box_->screen();
+        if (!screen)
+            screen = QApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect();
+        QRect around = area;
+        if (owner_ && owner_->isVisible() && !owner_->isMinimized())
+            around = owner_->frameGeometry();
+        QRect r = box_->frameGeometry();
+        r.moveCenter(around.center());
+        // Never off the screen: the title and the buttons stay in reach.
+        if (!area.isEmpty()) {
+            r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() - r.width() + 1)));
+            r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() - r.height() + 1)));
+        }
+        if (r.topLeft() != box_->frameGeometry().topLeft())
+            box_->move(r.topLeft());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type t = event->type();
+        if (watched == box_ && t == QEvent::Show) {
+            Centre();
+            // The box settles its own size in its show handling, after this filter.
+            QTimer::singleShot(0, this, [this] { Centre(); });
+        } else if (watched == box_ && t == QEvent::Resize && box_->isVisible()) {
+            Centre();
+        } else if (watched == owner_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::WindowStateChange) &&
+                 box_->isVisible())
+            Centre();
+        return false;
+    }
+
+private:
+    QWidget* box_;
+    QPointer<QWidget> owner_;
+};
 }  // namespace
 
 int DismissAnswerOf(unsigned type)
@@ -105,6 +162,7 @@ int QtMessageBoxService::Show(const CString& text, const CString& caption, unsig
             box.setEscapeButton(b);
     }
     FitToScreen(box);
+    new CentreOnOwner(&box, parent);
     box.exec();
     for (auto& [b, answer] : buttons)
         if (box.clickedButton() == b)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -147,7 +148,8 @@ std::filesystem::path ProgramPath(const std::string& name) { return std::filesys
 
 Display* Display::Current() { return g_current; }
 
-Display::Display(const std::string& name, int width, int height) : width_(width), height_(height)
+Display::Display(const std::string& name, int width, int height, const std::string& windowManager)
+    : width_(width), height_(height)
 {
     out_ = std::filesystem::path(VESK_REALINPUT_OUT) / name;
     std::error_code ec;
@@ -195,11 +197,22 @@ Display::Display(const std::string& name, int width, int height) : width_(width)
     }
     const std::filesystem::path wmHome = out_ / "wm-home";
     std::filesystem::create_directories(wmHome);
-    wm_ = Spawn({"openbox"}, out_ / "openbox.log",
+    std::vector<std::string> wm = {windowManager};
+    if (windowManager == "fluxbox") {
+        // No toolbar, and no wallpaper helper whose failure opens a window.
+        const std::filesystem::path rc = wmHome / ".fluxbox";
+        std::filesystem::create_directories(rc);
+        std::ofstream(rc / "overlay") << "background: none\n";
+        std::ofstream(rc / "init") << "session.styleOverlay:\t" << (rc / "overlay").string()
+                                   << "\nsession.screen0.toolbar.visible:\tfalse\nsession.screen0.rootCommand:\t\n";
+        wm = {"fluxbox", "-rc", (rc / "init").string()};
+    }
+    const std::filesystem::path wmLog = out_ / (windowManager + ".log");
+    wm_ = Spawn(wm, wmLog,
                 {{"DISPLAY", name_}, {"HOME", wmHome.string()}, {"XDG_CONFIG_HOME", (wmHome / "config").string()},
                  {"XDG_CACHE_HOME", (wmHome / "cache").string()}});
     if (!WaitUntil([&] { return WindowManagerRunning(); })) {
-        ADD_FAILURE() << "openbox did not start: " << (out_ / "openbox.log");
+        ADD_FAILURE() << windowManager << " did not start: " << wmLog;
         XCloseDisplay(x_);
         x_ = nullptr;
         return;
@@ -365,6 +378,20 @@ bool Display::PointerFree()
                                     None, None, CurrentTime);
     if (result == GrabSuccess)
         XUngrabPointer(other, CurrentTime);
+    XCloseDisplay(other);
+    return result == GrabSuccess;
+}
+
+bool Display::KeyboardFree()
+{
+    if (!x_)
+        return false;
+    ::Display* other = XOpenDisplay(name_.c_str());
+    if (!other)
+        return false;
+    const int result = XGrabKeyboard(other, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (result == GrabSuccess)
+        XUngrabKeyboard(other, CurrentTime);
     XCloseDisplay(other);
     return result == GrabSuccess;
 }

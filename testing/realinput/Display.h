@@ -18,7 +18,10 @@ public:
     // Starts Xvfb on a free display and openbox on it; waits until the
     // window manager runs. name names the output folder of this display's
     // screenshots and logs (under the build's realinput folder).
-    explicit Display(const std::string& name, int width = 1280, int height = 1024);
+    // windowManager: "openbox", or "fluxbox" (which places and stacks new
+    // windows its own way) for the tests that check what a manager may change.
+    explicit Display(const std::string& name, int width = 1280, int height = 1024,
+                     const std::string& windowManager = "openbox");
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
@@ -49,6 +52,8 @@ public:
 
     // True when another client can grab the pointer now: nobody holds it.
     bool PointerFree();
+    // The same for the keyboard: no menu or other window still holds it.
+    bool KeyboardFree();
     // True while an override-redirect window (a menu, a drop-down list, a tooltip) is mapped.
     bool PopupShown();
     // The titles of the managed top-level windows.

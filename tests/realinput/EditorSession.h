@@ -31,8 +31,9 @@ namespace realinput {
 
 // What a user sees of the editor: the main window, its sheets and the views in them.
 struct Editor {
-    Editor(const std::string& group, const std::function<void(const std::filesystem::path& home, const std::filesystem::path& set)>& before = {})
-        : display(group)
+    Editor(const std::string& group, const std::function<void(const std::filesystem::path& home, const std::filesystem::path& set)>& before = {},
+           const std::string& windowManager = "openbox")
+        : display(group, 1280, 1024, windowManager)
     {
         namespace fs = std::filesystem;
         folder = display.OutputDir() / "set";

@@ -2,6 +2,8 @@
 // from its file with small hand-made data.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <dlfcn.h>
 
 #include <filesystem>
@@ -194,6 +196,33 @@ TEST_F(BlissHolderTest, SymbolDialogTypedWordGivesItsNumberAndOkBuildsTheFlags)
     EXPECT_EQ(dlg.m_nScale, 100);            // 0 is no scale: the usual one
     EXPECT_EQ(dlg.m_nFlags, 0x1000);         // top left, extra bold
     EXPECT_EQ(profile_["bliss/position"], "top");
+    EXPECT_EQ(dlg.m_strWord, "banaan");
+    EXPECT_TRUE(runner.problems().empty());
+}
+
+// Typing the beginning of a word and one Enter: the box completes the word
+// and the Enter is the dialog's OK, as the platform's simple combo box in a
+// dialog behaves.
+TEST_F(BlissHolderTest, SymbolDialogOneEnterTakesTheCompletedWordAndCloses)
+{
+    ASSERT_GT(holder.FillWordList(), 0);
+    DialogRunner runner;
+    bool closedByOneEnter = false;
+    runner.OnDialog(IDD_BLISS_NR, [&](CDialog& d) {
+        auto& dlg = static_cast<CBlissNrDlg&>(d);
+        QWidget* combo = dlg.GetDlgItem(IDC_BLISS_WOORD)->GetWidget();
+        combo->setFocus();
+        QTest::keyClicks(combo, "bana");
+        EXPECT_EQ(dlg.m_nNumber, 6);
+        QTest::keyClick(combo, Qt::Key_Return);
+        closedByOneEnter = dlg.HasEnded();
+        if (!closedByOneEnter)
+            UserClicks(dlg, IDCANCEL);
+    });
+    CBlissNrDlg dlg(&holder, true);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(closedByOneEnter);
+    EXPECT_EQ(dlg.m_nNumber, 6);
     EXPECT_EQ(dlg.m_strWord, "banaan");
     EXPECT_TRUE(runner.problems().empty());
 }

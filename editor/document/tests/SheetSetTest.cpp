@@ -90,6 +90,8 @@ TEST_F(SheetSetTest, ABrokenSheetClosesTheWholeSet)
     EXPECT_TRUE(host.docs.empty());
     EXPECT_EQ(host.ShownSheets(), 0);
     EXPECT_EQ(boxes.lastText(), "Dit bestand bevat geen geldige blad informatie.");
+    // The framework's box shows its icon for a box with OK alone.
+    EXPECT_EQ(boxes.shown().back().type, vesk::MB_OK | vesk::MB_ICONEXCLAMATION);
 }
 
 TEST_F(SheetSetTest, OldSetConvertedWithYesAndLeftAloneWithNo)

@@ -114,6 +114,20 @@ TEST_F(FrameCloseTest, MainFrameAsksBeforeClosingASet)
     EXPECT_EQ(boxes.lastText(), LoadString(IDS_SAVE_NEW_SET));
 }
 
+// "Afsluiten" from the menu asks the same question, in a box that shows the
+// framework's icon for OK and Cancel.
+TEST_F(FrameCloseTest, ExitCommandAsksWithAnIcon)
+{
+    StartWithSheets(1);
+    boxes.Answer(IDCANCEL);
+    ASSERT_TRUE(Main().ExecuteCommand(ID_APP_EXIT));
+    EXPECT_TRUE(Main().IsWindow());
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.lastText(), "Het programma wordt nu afgesloten alle bladen worden nu automatisch opgeslagen.");
+    EXPECT_EQ(boxes.shown()[0].type & MB_TYPEMASK, unsigned(MB_OKCANCEL));
+    EXPECT_EQ(boxes.shown()[0].type & MB_ICONMASK, unsigned(MB_ICONEXCLAMATION));
+}
+
 TEST_F(FrameCloseTest, AnUnnamedSetClosedWithoutSavingWritesNothing)
 {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vesk-nieuw-test";

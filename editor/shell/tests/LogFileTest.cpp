@@ -189,7 +189,7 @@ TEST_F(CLogFileTest, FailedWriteIsReportedOnceAndWrittenWithTheNextEntry)
     log.WriteEntry(1, ENOENT, "second", "a.cpp", "F", 2);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.lastText(), CString("Could not write to " + (logDir / "Zav.log").string()));
-    EXPECT_EQ(boxes.shown()[0].type, vesk::MB_OK);
+    EXPECT_EQ(boxes.shown()[0].type & vesk::MB_TYPEMASK, vesk::MB_OK);
     EXPECT_NE(log.GetText().Find("first"), -1);
 
     fs::remove(logDir / "Zav.log");

@@ -597,6 +597,29 @@ TEST_F(WindowStates, MaximisingKeepsTheSheetMenu)
     EXPECT_EQ(app.Sheet().m_pDrawingDoc->m_nCell, kCell);
 }
 
+// The main title names the active sheet's set; the drawing window, a cell of
+// that sheet, keeps it named whether or not the window is maximised.
+TEST_F(WindowStates, TitleKeepsTheSetWhileTheDrawingIsActive)
+{
+    WriteSet();
+    OpenSet();
+    Bring(kSheet);
+    Choose();
+    OpenDrawing();
+    CFrameWnd* drawing = Drawing()->GetParentFrame();
+    RestoreFrame(drawing);
+    ASSERT_FALSE(drawing->IsZoomed());
+    EXPECT_TRUE(app.MainFrame()->GetWidget()->windowTitle().contains("staat"))
+        << app.MainFrame()->GetWidget()->windowTitle().toStdString();
+    EXPECT_EQ(drawing->GetWindowText(), "Tekening Bewerken");
+    Maximise(drawing);
+    EXPECT_TRUE(app.MainFrame()->GetWidget()->windowTitle().contains("staat"))
+        << app.MainFrame()->GetWidget()->windowTitle().toStdString();
+    RestoreFrame(drawing);
+    EXPECT_TRUE(app.MainFrame()->GetWidget()->windowTitle().contains("staat"));
+    EXPECT_EQ(drawing->GetWindowText(), "Tekening Bewerken");
+}
+
 // The title of the main window names the open set only while it is open.
 TEST_F(WindowStates, TitleForgetsTheSetAfterAFailedOpen)
 {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QStyle>
+#include <QWidget>
+
 #include "editor/document/SheetApp.h"
 #include "editor/views/CSoortVakDlg.h"
 #include "platform/base/MessageBox.h"
@@ -65,6 +69,40 @@ TEST_F(CSoortVakDlgTest, OpeningShowsTheRecordAndOutOfRangeValuesAreReplaced)
     });
     EXPECT_EQ(out.m_nType, 4);
     EXPECT_EQ(out.m_nValue, 32);
+}
+
+// Each group's frame line runs above the first row of its radio buttons, as the
+// template lays them out ("Speciaal" 10 units below its group's top).
+TEST_F(CSoortVakDlgTest, RadioButtonsSitInsideTheirGroupFrames)
+{
+    const struct {
+        int group;
+        int radio;
+    } groups[] = {{537, 400}, {538, 406}, {541, 420}};
+    Run(0, 0, [&](CDialog& d) {
+        for (const auto& g : groups) {
+            SCOPED_TRACE(g.group);
+            QWidget* box = d.GetDlgItem(g.group)->GetWidget();
+            QWidget* radio = d.GetDlgItem(g.radio)->GetWidget();
+            const QImage image = box->grab().toImage();
+            // The top frame line: the first row drawn across most of the box,
+            // below the caption's band (the dialog's own colour at the top).
+            const QRgb background = image.pixel(image.width() / 2, 0);
+            int line = -1;
+            for (int y = 0; y < image.height() && line < 0; ++y) {
+                int drawn = 0;
+                for (int x = 0; x < image.width(); ++x)
+                    drawn += image.pixel(x, y) != background;
+                if (drawn > image.width() * 3 / 4)
+                    line = y;
+            }
+            ASSERT_GE(line, 0);
+            // The radio's round mark, in the middle of its height.
+            const int mark = radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, radio);
+            const int markTop = radio->geometry().top() - box->geometry().top() + (radio->height() - mark) / 2;
+            EXPECT_LT(line + 1, markTop) << "frame line at " << line << ", radio mark from " << markTop;
+        }
+    });
 }
 
 TEST_F(CSoortVakDlgTest, CharacterAndModuleFields)

@@ -58,6 +58,38 @@ TEST(MessageBox, ScriptedAnswersAreQueuedAndEveryBoxRecorded)
     EXPECT_EQ(AfxMessageBox("stil", MB_OKCANCEL | MB_DEFBUTTON2), IDCANCEL);
 }
 
+// The framework's box gives a type without an icon the icon of its buttons;
+// a window's own box shows the type as given.
+TEST(MessageBox, FrameworkBoxesGetTheIconOfTheirButtons)
+{
+    struct Case {
+        unsigned type;
+        unsigned icon;
+    };
+    const Case cases[] = {
+        {MB_OK, MB_ICONEXCLAMATION},
+        {MB_OKCANCEL | MB_DEFBUTTON2, MB_ICONEXCLAMATION},
+        {MB_YESNO, MB_ICONQUESTION},
+        {MB_YESNOCANCEL, MB_ICONQUESTION},
+        {MB_RETRYCANCEL, 0},
+        {MB_ABORTRETRYIGNORE, 0},
+        {MB_OK | MB_ICONINFORMATION, MB_ICONINFORMATION},
+        {MB_YESNO | MB_ICONSTOP, MB_ICONSTOP},
+        {MB_OKCANCEL | MB_ICONQUESTION, MB_ICONQUESTION},
+    };
+    ScriptedMessageBoxes boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        (void)AfxMessageBox("Doorgaan?", c.type);
+        ASSERT_FALSE(boxes.shown().empty());
+        EXPECT_EQ(boxes.shown().back().type & MB_ICONMASK, c.icon);
+        // Buttons and default button stay as asked.
+        EXPECT_EQ(boxes.shown().back().type & ~MB_ICONMASK, c.type & ~MB_ICONMASK);
+        (void)PlainMessageBox("Doorgaan?", c.type);
+        EXPECT_EQ(boxes.shown().back().type, c.type);
+    }
+}
+
 TEST(StringTable, TextsByIdAsWindows1252)
 {
     static const StringTableEntry texts[] = {

@@ -4,7 +4,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/DialogRunner.h"
@@ -132,11 +134,96 @@ TEST(QtMessageBox, ButtonSetsDefaultsAndEscape)
             if (!box)
                 return;
             if (box->defaultButton())
-                seenDefault = box->defaultButton()->text().toStdString();
+                seenDefault = box->defaultButton()->text().remove('&').toStdString();
             box->reject();
         });
         EXPECT_EQ(service.Show("Doorgaan?", "Vesk", c.type), c.escapeAnswer) << c.type;
         EXPECT_EQ(seenDefault, c.defaultText) << c.type;
+    }
+}
+
+// A box answers by the letter of a button, with or without Alt, as the
+// platform's boxes do; Enter gives the default button and Escape the
+// dismissing answer.
+TEST(QtMessageBox, AnswersByKey)
+{
+    EnsureUiApplication();
+    QtMessageBoxService service;
+    struct Case {
+        unsigned type;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int answer;
+    } cases[] = {
+        {MB_YESNO, Qt::Key_J, Qt::NoModifier, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, Qt::Key_J, Qt::NoModifier, IDYES},
+        {MB_YESNO, Qt::Key_N, Qt::NoModifier, IDNO},
+        {MB_YESNO | MB_DEFBUTTON2, Qt::Key_J, Qt::AltModifier, IDYES},
+        {MB_YESNO, Qt::Key_N, Qt::AltModifier, IDNO},
+        {MB_YESNOCANCEL, Qt::Key_N, Qt::NoModifier, IDNO},
+        {MB_YESNO | MB_DEFBUTTON2, Qt::Key_Return, Qt::NoModifier, IDNO},
+        {MB_YESNOCANCEL, Qt::Key_Escape, Qt::NoModifier, IDCANCEL},
+        {MB_OKCANCEL, Qt::Key_Return, Qt::NoModifier, IDOK},
+        {MB_OKCANCEL, Qt::Key_Escape, Qt::NoModifier, IDCANCEL},
+        {MB_ABORTRETRYIGNORE, Qt::Key_O, Qt::NoModifier, IDRETRY},
+        {MB_ABORTRETRYIGNORE, Qt::Key_N, Qt::AltModifier, IDIGNORE},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, Qt::Key_A, Qt::NoModifier, IDABORT},
+        {MB_RETRYCANCEL, Qt::Key_O, Qt::NoModifier, IDRETRY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " key " << c.key << " modifiers " << c.modifiers);
+        bool pressed = false;
+        // The box goes after the key, or after the test gave up on it.
+        std::function<void()> press = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) {
+                QTimer::singleShot(1, press);
+                return;
+            }
+            box->activateWindow();
+            QApplication::setActiveWindow(box);
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, static_cast<Qt::Key>(c.key), c.modifiers);
+            pressed = true;
+            QTimer::singleShot(2000, box, [box] { box->done(-1); });
+        };
+        QTimer::singleShot(0, press);
+        EXPECT_EQ(service.Show("Doorgaan?", "Vesk", c.type), c.answer);
+        EXPECT_TRUE(pressed);
+    }
+}
+
+// A box opens over the middle of its owner window, or of the screen when the
+// program has no window in sight.
+TEST(QtMessageBox, OpensCentredOnItsOwner)
+{
+    EnsureUiApplication();
+    QtMessageBoxService service;
+    QScreen* screen = QApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    QWidget owner;
+    owner.setGeometry(area.left() + 40, area.top() + 30, area.width() / 2, area.height() / 2);
+    for (QWidget* shownOwner : {static_cast<QWidget*>(&owner), static_cast<QWidget*>(nullptr)}) {
+        SCOPED_TRACE(shownOwner ? "owner" : "screen");
+        if (shownOwner) {
+            owner.show();
+            owner.activateWindow();
+            QApplication::setActiveWindow(&owner);
+        } else {
+            owner.hide();
+        }
+        QPoint boxCentre, ownerCentre;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            boxCentre = box->frameGeometry().center();
+            ownerCentre = shownOwner ? owner.frameGeometry().center() : area.center();
+            box->accept();
+        });
+        (void)service.Show("Het programma wordt nu afgesloten.", "Vesk", MB_OKCANCEL);
+        EXPECT_LE((boxCentre - ownerCentre).manhattanLength(), 2) << boxCentre.x() << "," << boxCentre.y() << " vs "
+                                                                   << ownerCentre.x() << "," << ownerCentre.y();
     }
 }
 
@@ -171,8 +258,12 @@ TEST(QtMessageBox, LongTextStaysOnTheScreen)
 }  // namespace vesk
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 
 #include "platform/gfx/DeviceContext.h"
 
@@ -200,6 +291,65 @@ TEST(FileDialog, OpenDialogShowsTheProgramsPreviewArea)
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(previewPixel & 0xFFFFFFu, 0xFF0000u);
+    fs::remove_all(dir);
+}
+
+// The list names types in Dutch, gives sizes and dates in Dutch forms, and
+// shows every column whole.
+TEST(FileDialog, ListShowsDutchTypesAndWholeColumns)
+{
+    EnsureUiApplication();
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("vesk-columns-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "submap");
+    std::ofstream(dir / "blad.K01") << std::string(2000, 'x');
+    std::ofstream(dir / "foto.png") << "x";
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, "Alle bestanden|*.*||");
+    dlg.m_ofn.lpstrInitialDir = dir.c_str();
+    std::map<std::string, std::vector<std::string>> rows;
+    std::vector<std::string> cut;
+    std::function<void()> look = [&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* view = fd ? fd->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+        if (!view || !view->model() || view->model()->rowCount(view->rootIndex()) < 3) {
+            QTimer::singleShot(5, look);
+            return;
+        }
+        QAbstractItemModel* m = view->model();
+        for (int r = 0; r < m->rowCount(view->rootIndex()); ++r) {
+            std::vector<std::string> texts;
+            for (int c = 0; c < 4; ++c)
+                texts.push_back(m->index(r, c, view->rootIndex()).data().toString().toStdString());
+            rows[texts[0]] = texts;
+        }
+        fd->show();
+        QCoreApplication::processEvents();
+        for (int c = 1; c < 4; ++c) {
+            int needed = view->header()->sectionSizeHint(c);
+            for (int r = 0; r < m->rowCount(view->rootIndex()); ++r)
+                needed = std::max(needed, view->sizeHintForIndex(m->index(r, c, view->rootIndex())).width());
+            if (view->columnWidth(c) < needed)
+                cut.push_back(m->headerData(c, Qt::Horizontal).toString().toStdString());
+        }
+        fd->reject();
+    };
+    QTimer::singleShot(0, look);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows["submap"][2], "Bestandsmap");
+    EXPECT_EQ(rows["submap"][1], "");
+    EXPECT_EQ(rows["blad.K01"][2], "K01-bestand");
+    EXPECT_EQ(rows["blad.K01"][1], "2 kB");
+    EXPECT_EQ(rows["foto.png"][1], "1 kB");
+    // The system's type database names a picture in Dutch where it has the name.
+    if (fs::exists("/usr/share/mime/image/png.xml")) {
+        EXPECT_EQ(rows["foto.png"][2], "PNG-afbeelding");
+    }
+    const std::regex date(R"(\d\d-\d\d-\d{4} \d\d:\d\d)");
+    for (const auto& [name, texts] : rows)
+        EXPECT_TRUE(std::regex_match(texts[3], date)) << name << ": " << texts[3];
+    EXPECT_TRUE(cut.empty()) << cut.front();
     fs::remove_all(dir);
 }
 

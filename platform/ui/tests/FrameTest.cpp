@@ -276,6 +276,7 @@ TEST_F(FrameTest, CheckMarkFollowsItsUpdateHandlerInMenuAndToolbar)
     }
     // Choosing the menu item runs the command.
     blissItem->trigger();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(app.bliss);
 }
 
@@ -300,6 +301,7 @@ TEST_F(FrameTest, RecentFilesFillTheirMenuItemsAndOpenByNumber)
     for (QAction* a : file->actions())
         if (a->text() == "&2 /a/een.zv1")
             a->trigger();
+    QCoreApplication::processEvents();
     EXPECT_EQ(app.opened, (std::vector<UINT>{ID_FILE_MRU_FILE1 + 1}));
     // A program's own rule for the range replaces the default one.
     app.MapUpdateRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 3, [](CCmdUI* ui) { ui->Enable(FALSE); });

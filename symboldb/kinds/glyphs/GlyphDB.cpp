@@ -75,7 +75,7 @@ bool TGlyphDB::ReadGlyphFile(TStream& file)
         TGlyph* target = glyph.get();
         if (wide) {
             if (Glyphs.AddUnique(glyph) < 0) {
-                AfxMessageBox("Database Error in " + FileName());
+                PlainMessageBox("Database Error in " + FileName());
                 return completed;
             }
         } else {
