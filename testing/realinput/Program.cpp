@@ -166,11 +166,15 @@ std::vector<Item> Program::Probe()
     }
     std::filesystem::rename(probe_.string() + ".tmp", probe_.string() + ".req");
     const std::string header = "seq " + seq;
+    bool ended = false;
     const bool answered = WaitUntil([&] {
         std::ifstream in(probe_);
         std::string line;
-        if (!std::getline(in, line) || line != header)
-            return false;
+        if (!std::getline(in, line) || line != header) {
+            // A program that ends answers no more; whoever waits for a window says so.
+            ended = !Running();
+            return ended;
+        }
         items.clear();
         while (std::getline(in, line)) {
             Item item;
@@ -180,8 +184,7 @@ std::vector<Item> Program::Probe()
         return true;
     });
     if (!answered)
-        ADD_FAILURE() << "the program did not answer the probe" << (Running() ? "" : " (it has ended)") << "; its output: "
-                      << log_;
+        ADD_FAILURE() << "the program did not answer the probe; its output: " << log_;
     return items;
 }
 

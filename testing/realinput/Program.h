@@ -60,7 +60,8 @@ public:
     // kept as the test may have prepared it (the Display empties OutputDir()).
     const std::filesystem::path& HomeDir() const { return home_; }
 
-    // A fresh answer of the probe; empty (and a failure) when none came by the deadline.
+    // A fresh answer of the probe; empty when the program has ended, and
+    // empty with a failure when no answer came by the deadline.
     std::vector<Item> Probe();
     std::vector<Item> FindAll(const Match& match);
     Item Find(const Match& match);
