@@ -40,7 +40,7 @@ std::optional<Result<unsigned>> modemHook(const std::string& path)
 {
     std::lock_guard lock(g_liveMutex);
     auto it = g_models.find(path);
-    if (it != g_models.end() && it->second->faults.noModemLines)
+    if (it != g_models.end() && it->second->locked()->faults.noModemLines)
         return Result<unsigned>(0u);
     for (SerialDeviceSim* sim : g_live)
         if (sim->path() == path)
@@ -105,6 +105,8 @@ void SerialDeviceSim::attachAs(unsigned com)
 
 void SerialDeviceSim::hangUp()
 {
+    // waitQuiet() asks the master side from the test's thread.
+    std::lock_guard lock(masterMutex_);
     if (master_ >= 0)
         ::close(master_);
     master_ = -1;
@@ -131,7 +133,7 @@ void SerialDeviceSim::run()
         if (n > 0)
             writeAnnounced_ = false;
         for (ssize_t i = 0; i < n && master_ >= 0; ++i) {
-            long limit = model_.faults.disconnectAfterBytes;
+            long limit = model_.locked()->faults.disconnectAfterBytes;
             if (limit >= 0 && bytesIn_ >= limit) {
                 disconnected_ = true;  // before the host can see the hang-up
                 hangUp();
@@ -158,11 +160,13 @@ void SerialDeviceSim::waitQuiet() const
     const long long start = realNowNs();
     for (;;) {
         int pending = 0;
-        if (master_ >= 0)
+        {
+            std::lock_guard lock(masterMutex_);
+            if (master_ < 0)
+                return;  // hung up: nothing will come
             (void)::ioctl(master_, FIONREAD, &pending);
+        }
         long long now = realNowNs();
-        if (master_ < 0)
-            return;  // hung up: nothing will come
         if (!busy_ && pending == 0 && !writeAnnounced_ && now - lastActivityNs_ > 3'000'000)
             return;
         if (now - start > 2'000'000'000LL)

@@ -83,7 +83,7 @@ protected:
 
 TEST_F(TransferResponsiveTest, SilentDeviceKeepsTheWindowsAnswering)
 {
-    model.faults.noAnswer = true;
+    model.locked()->faults.noAnswer = true;
     ASSERT_TRUE(transfer->StartSend(1, 3, false, false));
     const Run run = loop();
     EXPECT_FALSE(transfer->Busy());
