@@ -15,7 +15,8 @@ tests=(vesk_simdevice_tests Linkor_tests editor_transfer_tests editor_shell_test
        vesk_tools_editor_tests)
 
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_TSAN=ON -DVESK_WERROR=ON >/dev/null
-cmake --build build/tsan --target "${tests[@]}"
+# The tests also read the sample content and start the programs the editor run builds.
+cmake --build build/tsan --target "${tests[@]}" vesk_editor_run
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 history_size=4 suppressions=$root/scripts/tsan.supp ${TSAN_OPTIONS:-}"
 pattern="^($(IFS='|'; echo "${tests[*]}"))\$"
