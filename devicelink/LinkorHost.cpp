@@ -5,6 +5,7 @@
 #include "devicelink/CLinkorApp.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/StringTable.h"
+#include "platform/ui/UiThread.h"
 #include "platform/ui/WinApp.h"
 
 
@@ -20,13 +21,17 @@ std::atomic<LinkorHost*> g_host{&g_default};
 void LinkorHost::setWaitCursor(bool on)
 {
     // The application's wait cursor; a program without an application object
-    // (a test, a command-line tool) has none to show.
-    if (vesk::CWinApp* app = vesk::AfxGetApp()) {
-        if (on)
-            app->BeginWaitCursor();
-        else
-            app->EndWaitCursor();
-    }
+    // (a test, a command-line tool) has none to show. It belongs to the
+    // window's thread: a link used on a worker hands it over, in order, so
+    // that it stays balanced.
+    vesk::RunOnUiThread([on] {
+        if (vesk::CWinApp* app = vesk::AfxGetApp()) {
+            if (on)
+                app->BeginWaitCursor();
+            else
+                app->EndWaitCursor();
+        }
+    });
 }
 
 void LinkorHost::messageBox(const std::string& text, const std::string& caption, bool infoIcon)

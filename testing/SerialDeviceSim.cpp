@@ -24,6 +24,12 @@ long long realNowNs()
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+void sleepUntilNs(long long ns)
+{
+    using namespace std::chrono;
+    std::this_thread::sleep_until(steady_clock::time_point(duration_cast<steady_clock::duration>(nanoseconds(ns))));
+}
+
 std::mutex g_liveMutex;
 std::set<SerialDeviceSim*> g_live;
 std::map<std::string, DeviceModel*> g_models;
@@ -139,7 +145,19 @@ void SerialDeviceSim::run()
                 break;
             }
             ++bytesIn_;
+            // A paced line: each byte arrives one byte time after the one
+            // before it, each answer takes its own bytes' time back.
+            const unsigned rate = lineRate_.load();
+            const long long byteNs = rate ? 11'000'000'000LL / rate : 0;
+            if (byteNs) {
+                lineInFreeNs_ = std::max(lineInFreeNs_, realNowNs() - byteNs) + byteNs;
+                sleepUntilNs(lineInFreeNs_);
+            }
             Bytes out = protocol_.feed(buf[i]);
+            if (byteNs && !out.empty()) {
+                lineOutFreeNs_ = std::max(lineOutFreeNs_, realNowNs()) + byteNs * static_cast<long long>(out.size());
+                sleepUntilNs(lineOutFreeNs_);
+            }
             size_t off = 0;
             while (off < out.size() && master_ >= 0) {
                 ssize_t w = ::write(master_, out.data() + off, out.size() - off);

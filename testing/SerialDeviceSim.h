@@ -38,6 +38,11 @@ public:
     // True once the device hung up (fault "disconnect after N bytes").
     bool disconnected() const { return disconnected_.load(); }
 
+    // Paces the line as a real one at this many baud, 8E1 (11 bits a byte):
+    // the device takes the host's bytes and its answers reach the host no
+    // faster. 0, the default: as fast as the pseudo-terminal moves them.
+    void setLineRate(unsigned baud) { lineRate_ = baud; }
+
 private:
     void run();
     void hangUp();
@@ -55,6 +60,9 @@ private:
     std::atomic<bool> busy_{false};
     std::atomic<bool> writeAnnounced_{false};
     std::atomic<long long> lastActivityNs_{0};
+    std::atomic<unsigned> lineRate_{0};
+    long long lineInFreeNs_ = 0;   // the device's thread only
+    long long lineOutFreeNs_ = 0;
     std::thread thread_;
 };
 

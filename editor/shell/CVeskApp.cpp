@@ -389,9 +389,14 @@ BOOL CVeskApp::OnIdle(LONG lCount)
     KeepLibraryBox();
     if (viewState_.m_fields != shownSelection_)
         ShowSelectionInFields();
-    if (lCount >= 0 && (sheet_.m_nTransferState != 0 || TransferBusy())) {
+    // A transfer started by a command gets its worker here; from then on the
+    // worker wakes the window itself when it hands it something, and idle
+    // time is not asked for (the loop sleeps while the send waits).
+    const auto onWorker = [this] { return transfer_ && transfer_->OnWorker(); };
+    if (lCount >= 0 && (sheet_.m_nTransferState != 0 || TransferBusy()) && !onWorker()) {
         TransferStep();
-        more = TRUE;
+        if (sheet_.m_nTransferState != 0 && !onWorker())
+            more = TRUE;
     }
     return more;
 }

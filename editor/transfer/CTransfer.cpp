@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -80,12 +81,8 @@ CTransfer::~CTransfer()
     // The program is going away: the worker stops without calling back into
     // an application that is being taken down, then the transfer lets go of
     // what it holds.
-    {
-        std::lock_guard lock(mutex_);
-        dying_ = true;
-    }
+    queue_->Close();
     cancel_ = true;
-    cv_.notify_all();
     if (worker_.joinable())
         worker_.join();
     if (ir_ && sheetApp().m_pIrTable == ir_.get())
@@ -97,82 +94,93 @@ CTransfer::~CTransfer()
 // --- the worker ------------------------------------------------------------------
 
 namespace {
-// How long one idle call waits for the worker to hand something over: short,
-// so that the window's events come first.
+// How long a caller that drives the transfer in its own loop waits for the
+// worker to hand something over.
 constexpr int kServeWaitMs = 5;
+// Progress updates: one kind per bar (0 to 4), and the status line.
+constexpr int kStatusLine = 5;
+
+std::atomic<bool> g_linkOnGuiFatal{false};
 }  // namespace
 
-void CTransfer::onGui(const std::function<void()>& f)
+void CTransfer::SetLinkOnWindowThreadFatal(bool fatal) { g_linkOnGuiFatal = fatal; }
+
+void CTransfer::linkEntered() const
 {
-    if (std::this_thread::get_id() == guiThread_) {
-        f();
+#ifndef NDEBUG
+    if (!onGuiThread())
         return;
-    }
-    std::unique_lock lock(mutex_);
-    if (dying_)
-        return;
-    guiCall_ = &f;
-    cv_.notify_all();
-    cv_.wait(lock, [this] { return guiCall_ == nullptr || dying_; });
+    std::fputs("CTransfer: de verbinding wordt vanuit de thread van het venster gebruikt\n", stderr);
+    if (g_linkOnGuiFatal)
+        std::abort();
+#endif
 }
 
-bool CTransfer::serveGui(int waitMs)
+bool CTransfer::onGui(std::function<void()> f)
 {
-    std::unique_lock lock(mutex_);
-    cv_.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return guiCall_ != nullptr || !workerRunning_; });
-    if (!guiCall_)
-        return false;
-    const std::function<void()>* f = guiCall_;
-    lock.unlock();
-    serving_ = true;
-    (*f)();
-    serving_ = false;
-    lock.lock();
-    guiCall_ = nullptr;
-    cv_.notify_all();
-    return true;
+    if (onGuiThread()) {
+        // What the worker handed over earlier comes first.
+        queue_->RunPending();
+        f();
+        return true;
+    }
+    return queue_->Call(std::move(f));
+}
+
+void CTransfer::post(std::function<void()> f)
+{
+    if (onGuiThread() || handOverWaits_) {
+        (void)onGui(std::move(f));
+        return;
+    }
+    queue_->Post(std::move(f));
+}
+
+void CTransfer::progress(int kind, std::function<void()> f)
+{
+    if (onGuiThread() || handOverWaits_) {
+        (void)onGui(std::move(f));
+        return;
+    }
+    queue_->PostProgress(kind, std::move(f));
 }
 
 void CTransfer::startWorker(std::function<void()> job)
 {
-    reapWorker();
     if (worker_.joinable())
         return;
-    {
-        std::lock_guard lock(mutex_);
-        workerRunning_ = true;
-    }
     cancel_ = false;
     workerActive_ = true;
     worker_ = std::thread([this, job = std::move(job)] {
         job();
-        std::lock_guard lock(mutex_);
-        workerRunning_ = false;
-        cv_.notify_all();
+        // After everything the job handed over; never waited for, as it
+        // joins this thread.
+        queue_->Post([this] { workerDone(); });
     });
 }
 
-void CTransfer::reapWorker()
+void CTransfer::workerDone()
 {
     if (!worker_.joinable())
         return;
-    {
-        std::lock_guard lock(mutex_);
-        if (workerRunning_)
-            return;
-    }
     worker_.join();
     sheetApp().m_nTransferState = state_.load();
     workerActive_ = false;
+    // The commands that wait for the transfer's end are looked at again.
+    if (vesk::CWinApp* a = vesk::AfxGetApp())
+        a->NoteMessage(vesk::MessageKind::Other);
 }
 
 void CTransfer::stopWorker()
 {
     cancel_ = true;
+    // Also from inside a box one of the worker's calls opened: the calls
+    // after it run now.
     while (worker_.joinable()) {
-        serveGui(kServeWaitMs);
-        reapWorker();
+        if (!queue_->RunPending(true))
+            queue_->WaitForWork(kServeWaitMs);
     }
+    queue_->RunPending(true);
     cancel_ = false;
 }
 
@@ -190,13 +198,13 @@ void CTransfer::runSteps()
 void CTransfer::setState(int state)
 {
     state_ = state;
-    onGui([state] { sheetApp().m_nTransferState = state; });
+    post([state] { sheetApp().m_nTransferState = state; });
 }
 
 void CTransfer::publishDevice()
 {
     const int type = deviceType_, firmware = firmware_;
-    onGui([type, firmware] {
+    post([type, firmware] {
         sheetApp().m_nDeviceType = type;
         sheetApp().m_nFirmware = firmware;
     });
@@ -204,12 +212,12 @@ void CTransfer::publishDevice()
 
 void CTransfer::message(const CString& text, unsigned icon)
 {
-    onGui([&text, icon] { vesk::AfxMessageBox(text, icon); });
+    post([text, icon] { vesk::AfxMessageBox(text, icon); });
 }
 
 void CTransfer::log(const CString& text, const char* function, int line)
 {
-    onGui([&] { host_.WriteLog(text, function, line); });
+    post([this, text, function, line] { host_.WriteLog(text, function, line); });
 }
 
 unsigned CTransfer::LinkMessage(unsigned r)
@@ -232,14 +240,14 @@ unsigned CTransfer::LinkMessage(unsigned r)
 
 void CTransfer::status(const CString& text)
 {
-    onGui([this, &text] { dialog_.SetStatusText(text); });
+    progress(kStatusLine, [this, text] { dialog_.SetStatusText(text); });
 }
 
 void CTransfer::status(unsigned id) { status(TransferString(id)); }
 
 void CTransfer::bar(int which, int position, int maximum)
 {
-    onGui([this, which, position, maximum] { dialog_.SetProgress(which, position, maximum); });
+    progress(which, [this, which, position, maximum] { dialog_.SetProgress(which, position, maximum); });
 }
 
 void CTransfer::resetBars() { bar(0, 0, 100); }
@@ -275,23 +283,25 @@ void CTransfer::StartReadBack()
 
 bool CTransfer::Step()
 {
-    // A call the worker hands over may open a box whose own loop gets here
-    // again: nothing more is served until it has ended.
-    if (serving_)
+    // A call the worker handed over may open a box whose own loop gets here
+    // again: nothing more is run until it has ended.
+    if (queue_->Running())
         return Busy();
-    reapWorker();
     if (!worker_.joinable()) {
         if (State() == TS_IDLE)
             return false;
         startWorker([this] { runSteps(); });
+        return true;
     }
-    serveGui(kServeWaitMs);
-    reapWorker();
+    const int max = handOverWaits_ ? 1 : -1;
+    if (!queue_->RunPending(false, max) && queue_->WaitForWork(kServeWaitMs))
+        queue_->RunPending(false, max);
     return Busy();
 }
 
 void CTransfer::stepOnce()
 {
+    linkEntered();
     if (waitUntilMs_ > 0) {
         const std::int64_t now = vesk::clock().monotonicMs();
         if (now < waitUntilMs_) {
@@ -417,7 +427,7 @@ void CTransfer::EndTransfer()
 {
     // From the window's thread the worker is stopped first; it ends the
     // transfer itself on its way out.
-    if (std::this_thread::get_id() == guiThread_ && worker_.joinable())
+    if (onGuiThread() && worker_.joinable())
         stopWorker();
     if (State() != TS_IDLE)
         endTransfer();
@@ -430,15 +440,18 @@ void CTransfer::endTransfer()
     state_ = TS_IDLE;
     alwaysSheets_ = alwaysControl_ = false;
     deviceType_ = 0;
-    if (usbCount_ == 0)
-        com_.reset();
-    else
-        usb_.StopUsbLoop(0);
+    // Only the worker opens the link: a transfer ended on the window's
+    // thread never got that far.
+    const bool onWorker = !onGuiThread();
+    if (onWorker) {
+        if (usbCount_ == 0)
+            com_.reset();
+        else
+            usb_.StopUsbLoop(0);
+    }
     const bool waitCursor = waitCursor_;
     waitCursor_ = false;
-    const bool onWorker = std::this_thread::get_id() != guiThread_;
-    bool unpublished = false;
-    onGui([this, waitCursor, onWorker, &unpublished] {
+    post([this, waitCursor, onWorker] {
         SheetApp& app = sheetApp();
         // Ended by the worker, the windows see the end when the worker is
         // done, after its last message: no second transfer starts under it.
@@ -446,25 +459,22 @@ void CTransfer::endTransfer()
             app.m_nTransferState = TS_IDLE;
         app.m_nDeviceType = 0;
         dialog_.Stop();
+        // The table goes where the sheets let go of it. While the program
+        // goes away this never runs: the destructor lets go of both.
         if (app.m_pIrTable == ir_.get())
             app.m_pIrTable = nullptr;
-        unpublished = true;
+        ir_.reset();
         if (waitCursor)
             if (vesk::CWinApp* a = vesk::AfxGetApp())
                 a->EndWaitCursor();
     });
-    // While the program goes away the window's thread runs nothing for the
-    // worker: the sheets may still point at the table, and the destructor
-    // lets go of both.
-    if (unpublished)
-        ir_.reset();
     sheets_.clear();
     current_ = nullptr;
     connecting_ = false;
     storing_ = false;
     waitUntilMs_ = 0;
     finishing_.reset();
-    onGui([this] { host_.UpdateAllDocuments(); });
+    post([this] { host_.UpdateAllDocuments(); });
 }
 
 void CTransfer::fail(unsigned messageId, unsigned icon)
@@ -815,7 +825,7 @@ void CTransfer::stepSendStream(bool image)
         storing_ = true;
         if (!waitCursor_) {
             waitCursor_ = true;
-            onGui([] {
+            post([] {
                 if (vesk::CWinApp* a = vesk::AfxGetApp())
                     a->BeginWaitCursor();
             });
@@ -832,7 +842,7 @@ void CTransfer::stepSendStream(bool image)
     setState(TS_NEXT_SHEET);
     if (waitCursor_) {
         waitCursor_ = false;
-        onGui([] {
+        post([] {
             if (vesk::CWinApp* a = vesk::AfxGetApp())
                 a->EndWaitCursor();
         });
@@ -994,15 +1004,16 @@ void CTransfer::completeFinish(Closing closing)
         com_->SerieOut('x');
     }
     CheckFirmwareVersion(true);
-    bool irError = false;
-    onGui([&irError] { irError = sheetApp().m_bIrError; });
     endTransfer();
     log(formatId(IDS_LOG_TOTAAL, imageTotal_, dataTotal_), "CVeskApp::OnIdle", __LINE__);
     // Codes the infrared table refused while the sheets were filled: said once.
-    if (irError) {
-        onGui([] { sheetApp().m_bIrError = false; });
-        message(TransferString(IDS_IR_CODES_FOUT), vesk::MB_ICONEXCLAMATION);
-    }
+    post([] {
+        SheetApp& app = sheetApp();
+        if (!app.m_bIrError)
+            return;
+        app.m_bIrError = false;
+        vesk::AfxMessageBox(TransferString(IDS_IR_CODES_FOUT), vesk::MB_ICONEXCLAMATION);
+    });
 }
 
 // --- read-back -----------------------------------------------------------------
@@ -1024,7 +1035,7 @@ void CTransfer::stepReadStart()
             return;
         }
     }
-    onGui([this] {
+    post([this] {
         dialog_.Start(dialogOwner_);
         dialog_.SetWindowText(TransferString(IDS_OPSLAAN_IR_TITEL));
     });
@@ -1096,7 +1107,7 @@ void CTransfer::stepReadBlocks()
         return;
     }
     endTransfer();
-    onGui([irBuffer, this] {
+    post([irBuffer, this] {
         const std::string base = host_.SheetSetPath();
         if (SaveIrTable(base, irBuffer))
             vesk::AfxMessageBox(TransferString(IDS_IR_GELEZEN));
@@ -1129,6 +1140,7 @@ std::array<std::uint8_t, 8> CTransfer::ClockRecord(std::time_t t)
 
 void CTransfer::SendClock()
 {
+    linkEntered();
     const auto record = ClockRecord(vesk::clock().wallTime());
     if (usbCount_ > 0) {
         // The device takes a whole 256-byte block; the rest is zero.
@@ -1178,6 +1190,7 @@ void CTransfer::Informatie()
 
 void CTransfer::informatieJob()
 {
+    linkEntered();
     deviceType_ = 0;
     firmware_ = 0;
     publishDevice();

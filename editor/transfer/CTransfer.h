@@ -3,21 +3,22 @@
 // reading back of the infrared control table, as a state machine. The steps
 // run on a worker thread, because the link blocks (handshakes of a second,
 // the device's pauses of seconds); everything that touches windows,
-// documents, the log or the settings is handed to the window's thread, which
-// runs it when the application's idle time calls Step. So the editor keeps
-// answering through a whole send, also with a silent device. Every end, good
-// or bad, goes through one clean-up that closes the link; a failure shows its
-// one message after it.
+// documents, the log or the settings is handed to the window's thread as a
+// posted call (WindowQueue), which its event loop runs when it turns, also
+// under an open menu or dialog. The worker waits for the window only where
+// it needs an answer (a document's bytes, the sheet image, the port); the
+// window never calls into the link. So the editor keeps answering through a
+// whole send, also with a silent device, and uses no processor while the
+// send only waits. Every end, good or bad, goes through one clean-up that
+// closes the link; a failure shows its one message after it.
 //
 // The state number is mirrored into the sheets' shared state (SheetApp) on
 // the window's thread, where the sheet view and the menus read it.
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <ctime>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "editor/transfer/CDllZip.h"
 #include "editor/transfer/CTramloDlg.h"
 #include "editor/transfer/SheetStreams.h"
+#include "editor/transfer/WindowQueue.h"
 
 class CCom;
 class CComPort;
@@ -74,11 +76,15 @@ public:
     bool StartSend(int first, int last, bool alwaysSheets, bool alwaysControl);
     // Starts reading the infrared control table back into the set's ".ir" file.
     void StartReadBack();
-    // Called from the window's idle time: starts the worker for a transfer
-    // that was started, runs what the worker hands to the window (waiting at
-    // most a few milliseconds for it) and reaps a worker that is done. False
-    // when nothing runs any more.
+    // Starts the worker for a transfer that was started (the window's idle
+    // time calls it once for that). A caller that drives the transfer in a
+    // loop of its own instead of the window's event loop gets, on later
+    // calls, what the worker handed the window run, waiting at most a few
+    // milliseconds for it. False when nothing runs any more.
     bool Step();
+    // The worker carries the transfer (or the device information): the
+    // window needs to do nothing until the worker hands it something.
+    bool OnWorker() const { return workerActive_.load(); }
     // Ends a transfer in any state: link closed, dialog gone, state 0. From
     // the window's thread while the worker runs, the worker is stopped first.
     void EndTransfer();
@@ -110,17 +116,36 @@ public:
     int DoneCount() const { return doneShown_.load(); }
     bool UsesUsb() const { return usbCount_.load() > 0; }
 
+    // The window's thread must never wait on the link: where the transfer
+    // enters it, a debug build counts (and reports) a call from that thread,
+    // and ends the program when this is set (the tests set it).
+    static void SetLinkOnWindowThreadFatal(bool fatal);
+    // Lockstep for a caller that watches the window's side of each step
+    // against a test clock: the worker waits until each thing it hands over
+    // has run, and Step runs one of them per call.
+    void SetHandOverWaits(bool waits) { handOverWaits_ = waits; }
+    static int LinkCallsOnWindowThread();
+
 private:
     // --- the worker and the hand-over to the window's thread
     void startWorker(std::function<void()> job);
     void runSteps();
     void stepOnce();
-    // Runs f on the window's thread (at once when called there) and waits.
-    void onGui(const std::function<void()>& f);
-    // Runs the call the worker waits for, waiting up to waitMs for one.
-    bool serveGui(int waitMs);
-    void reapWorker();
+    // Runs f on the window's thread (at once when called there) and waits;
+    // false when the program went away first.
+    bool onGui(std::function<void()> f);
+    // Hands f to the window's thread without waiting (in order with onGui).
+    void post(std::function<void()> f);
+    // A bar or the status line: merged with an update of the same kind that
+    // still waits.
+    void progress(int kind, std::function<void()> f);
+    // The worker's last call on the window's thread: joins it and shows the
+    // end to the windows.
+    void workerDone();
     void stopWorker();
+    bool onGuiThread() const { return std::this_thread::get_id() == guiThread_; }
+    // Checks that the link is not entered from the window's thread.
+    void linkEntered() const;
     void setState(int state);
     void publishDevice();
     bool cancelled() const { return cancel_.load(); }
@@ -171,13 +196,9 @@ private:
 
     std::thread::id guiThread_;
     std::thread worker_;
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    const std::function<void()>* guiCall_ = nullptr;  // guarded by mutex_
-    bool workerRunning_ = false;                      // guarded by mutex_
-    bool dying_ = false;                              // guarded by mutex_
-    bool serving_ = false;                            // window's thread only
+    std::shared_ptr<WindowQueue> queue_ = WindowQueue::Create();
     std::atomic<bool> workerActive_{false};
+    std::atomic<bool> handOverWaits_{false};
     std::atomic<bool> cancel_{false};
     std::atomic<int> state_{TS_IDLE};
     vesk::CWnd* dialogOwner_ = nullptr;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <mutex>
 
 #include "platform/base/Clock.h"
@@ -17,8 +18,10 @@ namespace vesk {
 
 namespace {
 
-// The longest real wait of one poll. Short, so that a test clock that does not
-// move by itself is noticed quickly.
+// The first real wait of one poll. Short, so that a test clock that does not
+// move by itself is noticed quickly; once the clock has kept pace with the
+// machine's, the wait runs to the deadline in one poll (a program that only
+// waits for the device does not wake for nothing).
 constexpr int kRealSliceMs = 2;
 // How far a test clock is moved when it did not move during a real wait.
 constexpr std::int64_t kTestClockStepMs = 50;
@@ -147,13 +150,15 @@ Status SerialPort::configure(unsigned long baud)
 
 Result<short> SerialPort::waitReady(short events, std::int64_t deadlineMs) const
 {
+    bool realClock = false;
     for (;;) {
         std::int64_t now = clock().monotonicMs();
         if (now >= deadlineMs)
             return short{0};
         std::int64_t remaining = deadlineMs - now;
         pollfd p{fd_, events, 0};
-        int r = ::poll(&p, 1, static_cast<int>(std::min<std::int64_t>(remaining, kRealSliceMs)));
+        const auto realStart = std::chrono::steady_clock::now();
+        int r = ::poll(&p, 1, static_cast<int>(realClock ? remaining : std::min<std::int64_t>(remaining, kRealSliceMs)));
         if (r < 0) {
             if (errno == EINTR)
                 continue;
@@ -163,8 +168,16 @@ Result<short> SerialPort::waitReady(short events, std::int64_t deadlineMs) const
             return p.revents;
         // A clock that stood still during a real wait is a test clock: move
         // it, so that deadlines pass without waiting real seconds.
-        if (clock().monotonicMs() == now)
+        const std::int64_t moved = clock().monotonicMs() - now;
+        if (moved == 0) {
             clock().sleepMs(std::min(remaining, kTestClockStepMs));
+            continue;
+        }
+        // One that moved as far as the machine's (within a millisecond) is
+        // taken as the machine's own.
+        const auto real =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - realStart).count();
+        realClock = moved >= real - 1 && moved <= real + 1;
     }
 }
 

@@ -4,7 +4,8 @@
 // take on the serial line at 115200 baud 8E1 (10472 bytes/s). The counters
 // give the compressed sizes, the line time they cost and the share of it the
 // CPU work takes ("cpu_share", target at most 0.02): BM_SheetWait is what a
-// send waits for, BM_SheetCpu the whole work when nothing overlaps it.
+// send waits for (the drawing, and compression the device's pause does not
+// cover), BM_SheetCpu the whole work when nothing overlaps it.
 // BM_Strategies compares zlib's strategies on the same image.
 //
 // Configure a Release build with -DVESK_BENCHMARKS=ON, build editor_transfer_bench
@@ -12,9 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 #include <zlib.h>
@@ -95,12 +96,17 @@ void sheetCounters(benchmark::State& state, int imageSize, int dataSize)
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// What the send waits for: the transfer draws the sheet and starts its
-// streams, then asks the device for the sheet's checksum, which pauses
-// before it answers (1.5 s for a 'C' device, 0.5 s for a colour device);
-// only what is left of the compression after that pause is waited for.
+// What the send waits for, as a send has it: the transfer draws the sheet
+// (the window's thread, waited for) and starts its streams, then asks the
+// device for the sheet's checksum, which pauses before it answers (1.5 s for
+// a 'C' device, 0.5 s for a colour device); only what is left of the
+// compression after that pause is waited for. Each sheet is drawn right
+// after the one before it, with the caches as that left them: the pause is
+// not slept here (a sleep would leave the next drawing a cold machine) but
+// taken off the compression's own time.
 void BM_SheetWait(benchmark::State& state)
 {
+    using Steady = std::chrono::steady_clock;
     const int type = static_cast<int>(state.range(0));
     SheetFixture f(static_cast<int>(state.range(1)));
     f.app->m_nDeviceType = type;
@@ -108,24 +114,32 @@ void BM_SheetWait(benchmark::State& state)
     SheetStreams streams;
     SheetStreams::Sizes sizes;
     const auto devicePause = std::chrono::milliseconds(type == 99 ? 500 : 1500);
+    double drawn = 0, left = 0;
     for (auto _ : state) {
+        const auto start = Steady::now();
         sheet_image::Render(*f.view, image.data(), image.size(), type);
         f.doc.VulBladData(data.data());
         streams.Start(image.data(), static_cast<std::uint32_t>(sheet_image::ImageBytes(type)), data.data(),
                       0x15000, cimage.data(), cimage.size() - 16, cdata.data(), cdata.size() - 16, type == 99);
-        state.PauseTiming();
-        std::this_thread::sleep_for(devicePause);
-        state.ResumeTiming();
+        const auto started = Steady::now();
         sizes = streams.Wait();
+        const auto compressed = Steady::now();
         benchmark::DoNotOptimize(sizes);
+        const auto after = std::max(Steady::duration::zero(), compressed - started - devicePause);
+        const double draw = std::chrono::duration<double>(started - start).count();
+        const double rest = std::chrono::duration<double>(after).count();
+        drawn += draw;
+        left += rest;
+        state.SetIterationTime(draw + rest);
     }
     sheetCounters(state, sizes.image, sizes.data);
+    state.counters["draw_ms"] = benchmark::Counter(drawn * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["left_ms"] = benchmark::Counter(left * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SheetWait)
     ->ArgNames({"type", "kind"})
     ->ArgsProduct({{'C', 99}, {kEmpty, kSimple, kBusy}})
-    ->Iterations(6)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // The whole work of a sheet before its bytes go out, when nothing overlaps

@@ -65,6 +65,8 @@ protected:
         base = (dir / "voorbeeld").string();
 
         EnsureUiApplication();
+        // The window's thread never waits on the link.
+        CTransfer::SetLinkOnWindowThreadFatal(true);
         startup_timer::Reset();
         CSplashWnd::Enable(false);
         SerialPortList::setScanMachine(false);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,7 +61,12 @@ public:
         return t;
     }
     void WriteLog(const vesk::CString& text, const char*, int) override { log.push_back(text.str()); }
-    void UpdateAllDocuments() override { ++redraws; }
+    void UpdateAllDocuments() override
+    {
+        ++redraws;
+        if (onRedraw)
+            onRedraw();
+    }
 
     std::vector<CVeskDoc*> sheets;
     std::vector<CVeskView*> views;
@@ -69,6 +75,7 @@ public:
     FakeIrTable* lastIr = nullptr;
     std::vector<std::string> log;
     int redraws = 0;
+    std::function<void()> onRedraw;  // the clean-up's last call to the windows
 };
 
 class TransferFixture : public ::testing::Test {
@@ -78,6 +85,8 @@ protected:
     void SetUp() override
     {
         vesk::EnsureUiApplication();
+        // The window's thread never waits on the link.
+        CTransfer::SetLinkOnWindowThreadFatal(true);
         vesk::SerialPortList::setScanMachine(false);
         sim.attachAs(kPort);
         ports = std::make_unique<CComPort>();

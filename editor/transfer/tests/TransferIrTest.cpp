@@ -118,6 +118,9 @@ TEST_F(TransferIrTest, TheFinishPausesWhereTheDeviceNeedsIt)
         std::filesystem::remove(host.setPath + ".ir");
         if (c.controlFile)
             writeIrFile(controlTable());
+        // The status is looked at as each step shows it, before the test
+        // clock moves on.
+        transfer->SetHandOverWaits(true);
         ASSERT_TRUE(transfer->StartSend(1, 3, false, c.forceControl));
         std::int64_t finishedAt = -1;
         for (int i = 0; i < 2000000 && transfer->Running(); ++i) {

@@ -1,119 +1,170 @@
-// The windows keep answering while the link waits: the test is the window's
-// thread, running the transfer's idle step and the toolkit's events in turn
-// as the message loop does, and it measures the longest gap between two
-// turns. The waits are real: a clock that runs ten times as fast as the
-// machine's, so a silent device's handshake of 1.1 s blocks the link for
-// 110 ms of real time, longer than the 100 ms the windows may wait.
+// The send goes on while the window's thread is somewhere else than its idle
+// time: in a modal dialog's loop or an open menu. What the worker hands the
+// window runs there, in order; the worker only waits where it needs an
+// answer. (How fast the window answers is measured by the transfer's
+// benchmark, not asserted here.)
 // The fixture first: its doubles use names the toolkit's headers define.
 #include "editor/transfer/tests/TransferFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <algorithm>
-#include <chrono>
+#include <QEventLoop>
+#include <QMenu>
+#include <QTimer>
 #include <fstream>
-#include <thread>
 
 #include "editor/transfer/TransferStrings.h"
 
 namespace {
 
-constexpr std::int64_t kScale = 10;
-
-class FastRealClock : public vesk::Clock {
+// Boxes that note what the transfer showed when each one came up.
+class NotingBoxes : public vesk::ScriptedMessageBoxes {
 public:
-    std::int64_t monotonicMs() override
+    struct Seen {
+        std::string text;
+        bool dialogOpen;
+        std::string status;
+        std::size_t logLines;
+    };
+    NotingBoxes(CTransfer& t, TestTransferHost& h) : transfer(t), host(h) {}
+    int Show(const vesk::CString& text, const vesk::CString& caption, unsigned type) override
     {
-        const auto real = std::chrono::steady_clock::now() - start_;
-        return std::chrono::duration_cast<std::chrono::milliseconds>(real).count() * kScale;
+        CTramloDlg& d = transfer.ProgressDialog();
+        seen.push_back({text.ToUtf8(), d.IsOpen(), d.IsOpen() ? d.StatusText().ToUtf8() : "", host.log.size()});
+        return ScriptedMessageBoxes::Show(text, caption, type);
     }
-    std::time_t wallTime() override { return 1'800'000'000 + static_cast<std::time_t>(monotonicMs() / 1000); }
-    void sleepMs(std::int64_t ms) override
-    {
-        if (ms > 0)
-            std::this_thread::sleep_for(std::chrono::microseconds(ms * 1000 / kScale));
-    }
-
-private:
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    CTransfer& transfer;
+    TestTransferHost& host;
+    std::vector<Seen> seen;
 };
 
 class TransferResponsiveTest : public TransferFixture {
 protected:
-    struct Run {
-        std::chrono::milliseconds longestGap{0};
-        std::chrono::milliseconds total{0};
-        int turns = 0;
-    };
-    // The message loop until the transfer is over.
-    Run loop()
+    enum class Hold { ModalLoop, Menu };
+
+    // Starts the worker the way the window's idle time does, then keeps the
+    // window's thread in a loop of the given kind until the transfer's
+    // clean-up has reached the windows. Nothing calls Step meanwhile: only
+    // the calls the worker posts run. False when the loop had to be ended by
+    // the safety bound (the send did not get through).
+    bool sendUnder(Hold hold)
     {
-        using std::chrono::steady_clock;
-        Run run;
-        const auto start = steady_clock::now();
-        auto last = start;
-        while (transfer->Busy() && steady_clock::now() - start < std::chrono::seconds(60)) {
+        // Always sent: each case moves every sheet.
+        if (!transfer->StartSend(1, 3, true, false))
+            return false;
+        transfer->Step();
+        // A window coming up closes an open menu: the hold starts once the
+        // progress dialog shows.
+        for (int i = 0; i < 100000 && transfer->Busy() && !transfer->ProgressDialog().IsOpen(); ++i)
             transfer->Step();
-            QCoreApplication::processEvents();
-            const auto now = steady_clock::now();
-            run.longestGap = std::max(run.longestGap, std::chrono::duration_cast<std::chrono::milliseconds>(now - last));
-            last = now;
-            ++run.turns;
+        bool ended = false, held = false;
+        QEventLoop loop;
+        QMenu menu;
+        menu.addAction("Bestand");
+        host.onRedraw = [&] {
+            ended = held;
+            if (hold == Hold::Menu)
+                menu.close();
+            else
+                loop.quit();
+        };
+        // Only a bound for a send that hangs; never reached when it works.
+        QTimer bound;
+        bound.setSingleShot(true);
+        QObject::connect(&bound, &QTimer::timeout, [&] {
+            menu.close();
+            loop.quit();
+        });
+        bound.start(120000);
+        held = true;
+        if (hold == Hold::Menu) {
+            menu.exec(QPoint(10, 10));
+        } else {
+            vesk::ModalLoopScope modal;
+            loop.exec();
         }
-        run.total = std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - start);
-        RecordProperty("longest_gap_ms", static_cast<int>(run.longestGap.count()));
-        RecordProperty("turns", run.turns);
-        return run;
+        held = false;
+        host.onRedraw = nullptr;
+        // The worker's last call after the clean-up.
+        for (int i = 0; i < 10000 && transfer->Busy(); ++i)
+            transfer->Step();
+        return ended;
     }
-
-    void SetUp() override
-    {
-        TransferFixture::SetUp();
-        // In the editor the windows have loaded their fonts long before a
-        // send; here the progress dialog is the first window of the program.
-        transfer->ProgressDialog().Start();
-        QCoreApplication::processEvents();
-        transfer->ProgressDialog().Stop();
-    }
-
-    FastRealClock fast;
-    vesk::ScopedClock useFast{fast};
 };
 
-TEST_F(TransferResponsiveTest, SilentDeviceKeepsTheWindowsAnswering)
+TEST_F(TransferResponsiveTest, SendGoesOnUnderAModalLoopOrAnOpenMenu)
 {
-    model.locked()->faults.noAnswer = true;
-    ASSERT_TRUE(transfer->StartSend(1, 3, false, false));
-    const Run run = loop();
-    EXPECT_FALSE(transfer->Busy());
-    EXPECT_EQ(messages(), std::vector<std::string>{TransferString(transfer_ids::IDS_GEEN_VERBINDING).ToUtf8()});
-    // Five connection attempts of five handshakes of 1.1 s: 27.5 s on the
-    // device's clock, waited for in full.
-    EXPECT_GE(run.total.count() * kScale, 27500 * 9 / 10);
-    EXPECT_LT(run.longestGap.count(), 100) << "over " << run.turns << " turns";
+    struct Case {
+        const char* what;
+        Hold hold;
+        bool silent;
+    } cases[] = {
+        {"modal loop, device answers", Hold::ModalLoop, false},
+        {"open menu, device answers", Hold::Menu, false},
+        {"modal loop, silent device", Hold::ModalLoop, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.locked()->faults.noAnswer = c.silent;
+        int storedBefore = 0;
+        {
+            std::lock_guard lock(model.mutex());
+            storedBefore = model.sheets.sheetsStored;
+        }
+        const std::size_t boxesBefore = boxes.count();
+        ASSERT_TRUE(sendUnder(c.hold));
+        EXPECT_FALSE(transfer->Busy());
+        EXPECT_FALSE(transfer->ProgressDialog().IsOpen());
+        if (c.silent) {
+            ASSERT_EQ(boxes.count(), boxesBefore + 1);
+            EXPECT_EQ(boxes.lastText(), TransferString(transfer_ids::IDS_GEEN_VERBINDING));
+            continue;
+        }
+        EXPECT_EQ(boxes.count(), boxesBefore) << boxes.lastText().ToUtf8();
+        {
+            std::lock_guard lock(model.mutex());
+            EXPECT_EQ(model.sheets.sheetsStored, storedBefore + 3);
+        }
+        expectDeviceHoldsSheets('C');
+    }
 }
 
-TEST_F(TransferResponsiveTest, FullSendKeepsTheWindowsAnswering)
+// Messages keep their place among the other calls: the firmware warning
+// while the progress dialog still shows the last status, a failure after the
+// clean-up and after the log's total.
+TEST_F(TransferResponsiveTest, MessagesComeInTheirPlace)
 {
-    // Sheets, infrared library and control table, to a 'C' device.
-    std::vector<std::uint8_t> control(CTransfer::kIrTable);
-    for (std::size_t i = 0; i < control.size(); ++i)
-        control[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
-    {
-        std::ofstream out(host.setPath + ".ir", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(control.data()), static_cast<std::streamsize>(control.size()));
-    }
-    ASSERT_TRUE(transfer->StartSend(1, 3, false, false));
-    const Run run = loop();
-    EXPECT_FALSE(transfer->Busy());
-    EXPECT_TRUE(messages().empty()) << messages().front();
-    EXPECT_TRUE(model.area(250) == control);
-    std::lock_guard lock(model.mutex());
-    EXPECT_EQ(model.sheets.sheetsStored, 3);
-    // Three sheets stored for 8.5 s each at least.
-    EXPECT_GE(run.total.count() * kScale, 3 * 8500);
-    EXPECT_LT(run.longestGap.count(), 100) << "over " << run.turns << " turns";
+    NotingBoxes noted(*transfer, host);
+    model.locked()->version2 = 2;
+    model.locked()->version1 = 50;  // a 'C' device needs 2.92
+    docs[1].SetVakSpecial(4, 26, -1, "leeg");  // a code the table refuses
+    ASSERT_TRUE(send());
+    ASSERT_EQ(noted.seen.size(), 2u);
+    EXPECT_EQ(noted.seen[0].text, "Alle bladen zijn goed verzonden.\nVersie Info:\n\nVersie gewenst:\t2.92\nVersie "
+                                  "aanwezig:\t2.50");
+    EXPECT_TRUE(noted.seen[0].dialogOpen);
+    EXPECT_EQ(noted.seen[0].status, TransferString(transfer_ids::IDS_ALLES_VERZONDEN).ToUtf8());
+    EXPECT_EQ(noted.seen[0].logLines, 3u) << "the sheets' lines, not yet the total";
+    EXPECT_EQ(noted.seen[1].text, TransferString(transfer_ids::IDS_IR_CODES_FOUT).ToUtf8());
+    EXPECT_FALSE(noted.seen[1].dialogOpen);
+    EXPECT_EQ(noted.seen[1].logLines, 4u);
+
+    // A failure: its message once the dialog is gone.
+    noted.seen.clear();
+    model.locked()->faults.brokenBlockEnd = true;
+    ASSERT_TRUE(send(1, 3, true));
+    ASSERT_EQ(noted.seen.size(), 1u);
+    EXPECT_EQ(noted.seen[0].text, TransferString(transfer_ids::IDS_FRAME1).ToUtf8());
+    EXPECT_FALSE(noted.seen[0].dialogOpen);
 }
+
+#ifndef NDEBUG
+TEST_F(TransferResponsiveTest, TheLinkFromTheWindowsThreadIsFatalInTheTests)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(transfer->SendClock(), "venster");
+}
+#endif
 
 }  // namespace

@@ -226,6 +226,8 @@ namespace {
 // windows answering meanwhile is TransferResponsiveTest's).
 TEST_F(TransferFixture, TheDeviceStoresTheSheetForItsWholePause)
 {
+    // The test clock only moves while the worker waits for the test's steps.
+    transfer->SetHandOverWaits(true);
     ASSERT_TRUE(transfer->StartSend(1, 1, false, false));
     std::int64_t storing = 0;
     for (int i = 0; i < 100000 && transfer->Running(); ++i) {

@@ -1,0 +1,149 @@
+#include "WindowQueue.h"
+
+#include "platform/ui/UiThread.h"
+
+std::shared_ptr<WindowQueue> WindowQueue::Create() { return std::shared_ptr<WindowQueue>(new WindowQueue); }
+
+void WindowQueue::Post(std::function<void()> f)
+{
+    Wake wake;
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_)
+            return;
+        items_.push_back(Item{kPlain, 0, std::move(f)});
+        wake = wakeLocked(false);
+    }
+    cv_.notify_all();
+    send(wake);
+}
+
+void WindowQueue::PostProgress(int kind, std::function<void()> f)
+{
+    Wake wake;
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_)
+            return;
+        // The same bar or line still waiting: only its newest value counts.
+        if (!items_.empty() && items_.back().kind == kind && items_.back().ticket == 0)
+            items_.back().f = std::move(f);
+        else
+            items_.push_back(Item{kind, 0, std::move(f)});
+        wake = wakeLocked(true);
+    }
+    cv_.notify_all();
+    send(wake);
+}
+
+bool WindowQueue::Call(std::function<void()> f)
+{
+    std::unique_lock lock(mutex_);
+    if (closed_)
+        return false;
+    const std::uint64_t ticket = ++lastTicket_;
+    items_.push_back(Item{kPlain, ticket, std::move(f)});
+    const Wake wake = wakeLocked(false);
+    lock.unlock();
+    cv_.notify_all();
+    send(wake);
+    lock.lock();
+    cv_.wait(lock, [&] { return ranTicket_ >= ticket || closed_; });
+    return ranTicket_ >= ticket;
+}
+
+WindowQueue::Wake WindowQueue::wakeLocked(bool progress)
+{
+    if (wakePosted_)
+        return Wake{};
+    if (progress) {
+        if (delayedWakePosted_)
+            return Wake{};
+        const auto due = lastRun_ + std::chrono::milliseconds(1000 / kProgressPerSecond);
+        const auto now = Clock::now();
+        if (due > now) {
+            delayedWakePosted_ = true;
+            const auto ms = std::chrono::ceil<std::chrono::milliseconds>(due - now).count();
+            return Wake{true, static_cast<int>(ms)};
+        }
+    }
+    wakePosted_ = true;
+    return Wake{true, 0};
+}
+
+void WindowQueue::send(const Wake& wake)
+{
+    if (!wake.post)
+        return;
+    std::weak_ptr<WindowQueue> weak = weak_from_this();
+    const bool delayed = wake.delayMs > 0;
+    const bool posted = vesk::PostToUiThreadAfter(wake.delayMs, [weak, delayed] {
+        if (auto self = weak.lock())
+            self->onWake(delayed);
+    });
+    if (!posted) {
+        // No window loop (a program without one drives the queue itself).
+        std::lock_guard lock(mutex_);
+        (delayed ? delayedWakePosted_ : wakePosted_) = false;
+    }
+}
+
+void WindowQueue::onWake(bool delayed)
+{
+    {
+        std::lock_guard lock(mutex_);
+        (delayed ? delayedWakePosted_ : wakePosted_) = false;
+    }
+    RunPending();
+}
+
+bool WindowQueue::RunPending(bool nested, int max)
+{
+    if (running_ && !nested)
+        return false;
+    // A call may end the transfer that owns the queue.
+    const std::shared_ptr<WindowQueue> keep = shared_from_this();
+    const bool outer = !running_;
+    running_ = true;
+    bool ran = false;
+    for (int n = 0; max < 0 || n < max; ++n) {
+        Item item;
+        {
+            std::lock_guard lock(mutex_);
+            if (closed_ || items_.empty())
+                break;
+            item = std::move(items_.front());
+            items_.pop_front();
+            lastRun_ = Clock::now();
+        }
+        item.f();
+        ran = true;
+        if (item.ticket != 0) {
+            {
+                std::lock_guard lock(mutex_);
+                ranTicket_ = item.ticket;
+            }
+            cv_.notify_all();
+        }
+    }
+    if (outer)
+        running_ = false;
+    return ran;
+}
+
+bool WindowQueue::WaitForWork(int ms)
+{
+    std::unique_lock lock(mutex_);
+    return cv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !items_.empty() || closed_; });
+}
+
+void WindowQueue::Close()
+{
+    std::deque<Item> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        dropped.swap(items_);
+    }
+    cv_.notify_all();
+}

@@ -1,0 +1,545 @@
+// The editor's own processor time over whole sends, and how fast its window
+// answers meanwhile. The editor is the real one (VeskColor's application on a
+// sheet set, its idle time, its menus); the device is the simulated one,
+// serial in a process of its own on a line paced at 115200 baud 8E1, or
+// USB through the stand-in (whose work, expanding what it is sent, runs in
+// the editor's process and is counted with it).
+//
+// BM_SendCpu: processor time of the editor's process (getrusage, all its
+// threads) over one send, against the send's wall time: "cpu_share", target
+// at most 0.03; to a silent device, which the send only waits for, target
+// under 0.01. Sets: the sample set, three sheets of 12 x 16 text cells, three
+// sheets of pictures; devices: serial 'C' and 'c', USB.
+//
+// BM_WindowAnswers: while a send runs, a probe posts a call to the window
+// every 10 ms and presses the menu key (Alt+B) every 700 ms. "longest_ms" is
+// the longest the window took to run a probe's call (the longest gap between
+// two turns of its loop that someone waited for), "menu_ms" the longest from
+// the key to the menu shown; target: no answer over 100 ms. With
+// VESK_BENCH_TRACE=1 each answer over 50 ms is printed with the transfer's state.
+//
+// Configure a Release build with -DVESK_BENCHMARKS=ON, build
+// editor_transfer_bench and run build/bench/bin/editor_transfer_bench
+// (--benchmark_filter=Send). Under an X server (DISPLAY set and
+// QT_QPA_PLATFORM=xcb) the figures include the window system's share.
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "editor/document/CDrawFiguur.h"
+#include "editor/document/CVeskDoc.h"
+#include "editor/document/CellType.h"
+#include "editor/document/DrawObjHost.h"
+#include "editor/document/SheetApp.h"
+#include "editor/document/SheetDrawObjHost.h"
+#include "editor/document/SheetSetNames.h"
+#include "editor/shell/CMainFrame.h"
+#include "editor/shell/CSplashWnd.h"
+#include "editor/shell/CVeskApp.h"
+#include "editor/shell/EditorIds.h"
+#include "editor/shell/StartupTimer.h"
+#include "editor/transfer/CTransfer.h"
+#include "platform/base/MessageBox.h"
+#include "platform/comm/SerialPortList.h"
+#include "platform/ui/WinApp.h"
+#include "testing/DeviceModel.h"
+#include "testing/SerialDeviceSim.h"
+#include "testing/TempSettingsHome.h"
+#include "testing/usb/SimUsbDevice.h"
+
+extern char** environ;
+
+namespace {
+
+using vesk::CString;
+using Steady = std::chrono::steady_clock;
+
+constexpr unsigned kPort = 7;
+constexpr unsigned kBaud = 115200;
+
+std::filesystem::path g_sets;
+std::string g_self;
+
+// --- the device in a process of its own -------------------------------------------
+
+// Runs the serial device until the editor closes the pipe: "<type> <silent>".
+int runDevice(char type, bool silent)
+{
+    vesk::sim::DeviceModel model;
+    model.serialType = type;
+    model.faults.noAnswer = silent;
+    vesk::sim::SerialDeviceSim sim(model);
+    sim.setLineRate(kBaud);
+    std::printf("%s\n", sim.path().c_str());
+    std::fflush(stdout);
+    char c;
+    while (::read(0, &c, 1) > 0) {
+    }
+    return 0;
+}
+
+class DeviceProcess {
+public:
+    DeviceProcess(char type, bool silent)
+    {
+        int toChild[2], fromChild[2];
+        if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+        posix_spawn_file_actions_addclose(&actions, toChild[1]);
+        posix_spawn_file_actions_addclose(&actions, fromChild[0]);
+        const std::string typeArg(1, type), silentArg = silent ? "1" : "0";
+        char* argv[] = {g_self.data(), const_cast<char*>("--apparaat"), const_cast<char*>(typeArg.c_str()),
+                        const_cast<char*>(silentArg.c_str()), nullptr};
+        if (posix_spawn(&pid_, g_self.c_str(), &actions, nullptr, argv, environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        pipe_ = toChild[1];
+        char buf[256] = {};
+        std::size_t got = 0;
+        while (got + 1 < sizeof buf) {
+            const ssize_t n = ::read(fromChild[0], buf + got, 1);
+            if (n <= 0 || buf[got] == '\n')
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        buf[got] = 0;
+        ::close(fromChild[0]);
+        path_ = buf;
+        if (!path_.empty())
+            vesk::SerialPortList::setExplicit(kPort, path_);
+    }
+    ~DeviceProcess()
+    {
+        vesk::SerialPortList::removeExplicit(kPort);
+        if (pipe_ >= 0)
+            ::close(pipe_);
+        if (pid_ > 0) {
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+    }
+    bool ok() const { return pid_ > 0 && !path_.empty(); }
+
+private:
+    pid_t pid_ = -1;
+    int pipe_ = -1;
+    std::string path_;
+};
+
+// --- the sheet sets ----------------------------------------------------------------
+
+void put(CVeskDoc& doc, int cell, std::unique_ptr<CDrawObj> obj)
+{
+    obj->m_pDocument = &doc;
+    doc.m_objects[static_cast<std::size_t>(cell)].AddTail(obj.release());
+}
+
+// A 48 x 48 picture of soft colour bands, as a 24-bit bitmap file.
+std::vector<std::uint8_t> bandBitmap(int seed)
+{
+    const int w = 48, h = 48, row = w * 3;
+    const std::uint32_t pixels = static_cast<std::uint32_t>(row * h), size = 54 + pixels;
+    std::vector<std::uint8_t> f;
+    auto u16 = [&f](std::uint32_t v) {
+        f.push_back(static_cast<std::uint8_t>(v & 0xFF));
+        f.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+    };
+    auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+    f.push_back('B');
+    f.push_back('M');
+    u32(size), u32(0), u32(54);
+    u32(40), u32(w), u32(h), u16(1), u16(24), u32(0), u32(pixels), u32(2835), u32(2835), u32(0), u32(0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            f.push_back(static_cast<std::uint8_t>((x * 5 + seed * 40) & 0xFF));
+            f.push_back(static_cast<std::uint8_t>((y * 5 + seed * 20) & 0xFF));
+            f.push_back(static_cast<std::uint8_t>(((x + y) * 3 + seed * 70) & 0xFF));
+        }
+    return f;
+}
+
+bool writeSet(const std::string& name, void (*fill)(CVeskDoc&, int))
+{
+    ScopedSheetApp app;
+    SheetDrawObjHost host;
+    ScopedDrawObjHost installHost{host};
+    const CString base((g_sets / name).string());
+    for (int i = 0; i < 3; ++i) {
+        CVeskDoc doc;
+        doc.m_bAutoDelete = FALSE;
+        if (!doc.OnNewDocument())
+            return false;
+        doc.m_blad.sheetNumber = i;
+        fill(doc, i);
+        if (!doc.OnSaveDocument(SheetSetNames::SheetFile(base, i + 1)))
+            return false;
+    }
+    return true;
+}
+
+// Sixteen rows of cells, each with a word on its own colour: twelve to a row,
+// the most the sheet check lets go to the device (cell numbers count 16 to a row).
+void textSheet(CVeskDoc& doc, int n)
+{
+    doc.m_blad.columns = 12;
+    doc.m_blad.rows = 16;
+    static const char* words[] = {"ik", "wil", "eten", "drinken", "slapen", "buiten", "spelen", "mama",
+                                  "papa", "ja", "nee", "hallo", "dag", "meer", "klaar", "help"};
+    // A later sheet's first cell leads back to the first sheet, as a new sheet has it.
+    for (int cell = n > 0 ? 1 : 0; cell < 256; ++cell) {
+        if (cell % 16 >= 12)
+            continue;
+        const char* w = words[(cell + n) % 16];
+        put(doc, cell, doc.MakeText(CString::FromUtf8(w), TextPlaceBelow));
+        doc.SetVakSpecial(cell, ToRaw(CellType::Symbol), 0x20, CString::FromUtf8(w));
+        doc.m_kleur[static_cast<std::size_t>(cell)].m_crColour =
+            0x808080u + static_cast<std::uint32_t>(((cell * 37 + n * 11) % 64) * 0x010203);
+    }
+}
+
+// Four rows of four cells, each a picture with its word below.
+void pictureSheet(CVeskDoc& doc, int n)
+{
+    doc.m_blad.columns = 4;
+    doc.m_blad.rows = 4;
+    for (int i = n > 0 ? 1 : 0; i < 16; ++i) {
+        const int cell = (i % 4) + 16 * (i / 4);
+        auto pic = std::make_unique<CDrawFiguur>(CDrawObj::Rect{-300, -220, 300, 220});
+        pic->m_figuur.LoadBytes(bandBitmap(i + n * 16), "BMP");
+        pic->m_secondText = "plaatje";
+        pic->m_nTextPlace = TextPlaceBelow;
+        put(doc, cell, std::move(pic));
+        doc.SetVakSpecial(cell, ToRaw(CellType::Symbol), 0x20, "plaatje");
+    }
+}
+
+std::string setPath(int set)
+{
+    switch (set) {
+    case 0:
+        return VESK_SAMPLE_SET;
+    case 1:
+        return (g_sets / "tekst").string();
+    default:
+        return (g_sets / "plaatjes").string();
+    }
+}
+
+const char* setName(int set) { return set == 0 ? "voorbeeld" : set == 1 ? "tekst12x16" : "plaatjes"; }
+
+// --- the editor ----------------------------------------------------------------------
+
+double cpuSeconds()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+class Editor {
+public:
+    explicit Editor(const std::string& set)
+    {
+        startup_timer::Reset();
+        CSplashWnd::Enable(false);
+        vesk::SerialPortList::setScanMachine(false);
+        app_ = std::make_unique<CVeskApp>();
+        app_->SetCommandLine({set});
+        ok_ = app_->InitInstance();
+        if (CSplashWnd* splash = CSplashWnd::Current())
+            splash->Hide();
+        app_->m_nComPort = kPort;
+        app_->EnableIdleProcessing();
+        settle();
+    }
+    ~Editor()
+    {
+        app_->CloseAllDocuments(TRUE);
+        if (app_->m_pMainWnd)
+            app_->m_pMainWnd->DestroyWindow();
+        app_.reset();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        startup_timer::Reset();
+    }
+    bool ok() const { return ok_; }
+    CVeskApp& app() { return *app_; }
+    QWidget* mainWidget() { return app_->MainFrame()->GetWidget(); }
+
+    // The editor's own loop until things settle after the start.
+    void settle()
+    {
+        QEventLoop loop;
+        QTimer::singleShot(500, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    // "Zend blad(en)" from the menu, then the editor's loop until the send
+    // has ended; the wall time of the send.
+    double send()
+    {
+        const auto start = Steady::now();
+        if (!app_->MainFrame()->ExecuteCommand(editor_ids::ID_ZEND_BLADEN) || !app_->TransferBusy())
+            return -1;
+        QEventLoop loop;
+        // Looks whether the send has ended, four times a second.
+        QTimer done;
+        QObject::connect(&done, &QTimer::timeout, [&] {
+            if (!app_->TransferBusy() && app_->Sheet().m_nTransferState == 0)
+                loop.quit();
+        });
+        done.start(250);
+        loop.exec();
+        return std::chrono::duration<double>(Steady::now() - start).count();
+    }
+
+private:
+    std::unique_ptr<CVeskApp> app_;
+    bool ok_ = false;
+};
+
+// Serial type 'C' or 'c', or 'U' for USB.
+struct Link {
+    explicit Link(char kind, bool silent = false)
+    {
+        if (kind == 'U') {
+            usb = std::make_unique<vesk::sim::SimUsbDevice>(usbModel, 99);
+            vesk::sim::SimUsbBus::attach(usb.get());
+        } else {
+            serial = std::make_unique<DeviceProcess>(kind, silent);
+        }
+    }
+    ~Link()
+    {
+        if (usb)
+            vesk::sim::SimUsbBus::detach(usb.get());
+    }
+    bool ok() const { return usb || (serial && serial->ok()); }
+
+    vesk::sim::DeviceModel usbModel;
+    std::unique_ptr<vesk::sim::SimUsbDevice> usb;
+    std::unique_ptr<DeviceProcess> serial;
+};
+
+void BM_SendCpu(benchmark::State& state)
+{
+    const int set = static_cast<int>(state.range(0));
+    const char kind = static_cast<char>(state.range(1));
+    const bool silent = state.range(2) != 0;
+    vesk::ScriptedMessageBoxes boxes;
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Link link(kind, silent);
+        if (!link.ok()) {
+            state.SkipWithError("no simulated device");
+            return;
+        }
+        Editor editor(setPath(set));
+        if (!editor.ok()) {
+            state.SkipWithError("the editor did not start");
+            return;
+        }
+        state.ResumeTiming();
+        const double before = cpuSeconds();
+        const double w = editor.send();
+        cpu += cpuSeconds() - before;
+        wall += w;
+        state.PauseTiming();
+        // A box is a failed send, except the silent device's one message.
+        if (w < 0 || boxes.count() != (silent ? 1u : 0u)) {
+            state.SkipWithError(("box: " + boxes.lastText().ToUtf8()).c_str());
+            return;
+        }
+        state.ResumeTiming();
+    }
+    state.SetLabel(std::string(setName(set)) + (kind == 'U' ? " usb" : std::string(" serial ") + kind) +
+                   (silent ? " silent" : ""));
+    state.counters["cpu_s"] = cpu;
+    state.counters["wall_s"] = wall;
+    state.counters["cpu_share"] = wall > 0 ? cpu / wall : 0;
+}
+BENCHMARK(BM_SendCpu)
+    ->ArgNames({"set", "link", "silent"})
+    ->ArgsProduct({{0, 1, 2}, {'C', 'c', 'U'}, {0}})
+    ->Args({0, 'C', 1})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+// --- the window's answers --------------------------------------------------------------
+
+// Posts a timed call to the window every 10 ms and presses Alt+B every
+// 700 ms; notes the longest answers.
+class Probe : public QObject {
+public:
+    explicit Probe(QWidget* main) : main_(main)
+    {
+        qApp->installEventFilter(this);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~Probe() override
+    {
+        stop_ = true;
+        thread_.join();
+        qApp->removeEventFilter(this);
+    }
+    double longestMs() const { return longestNs_.load() / 1e6; }
+    double menuMs() const { return menuNs_.load() / 1e6; }
+    int menus() const { return menus_.load(); }
+    int misses() const { return misses_.load(); }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && qobject_cast<QMenu*>(o)) {
+            const long long pressed = keyAt_.exchange(0);
+            if (pressed) {
+                note(menuNs_, now() - pressed);
+                ++menus_;
+                // Closed again at once, as a person would after a look.
+                QMetaObject::invokeMethod(
+                    o, [o] { static_cast<QMenu*>(o)->close(); }, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+private:
+    static long long now() { return Steady::now().time_since_epoch().count(); }
+    static void note(std::atomic<long long>& longest, long long v)
+    {
+        long long cur = longest.load();
+        while (v > cur && !longest.compare_exchange_weak(cur, v)) {
+        }
+    }
+    void run()
+    {
+        int tick = 0;
+        while (!stop_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const long long posted = now();
+            QMetaObject::invokeMethod(
+                qApp,
+                [this, posted] {
+                    const long long took = now() - posted;
+                    note(longestNs_, took);
+                    if (took > 50'000'000 && std::getenv("VESK_BENCH_TRACE"))
+                        std::fprintf(stderr, "antwoord na %.1f ms, toestand %d\n", took / 1e6,
+                                     static_cast<CVeskApp*>(vesk::AfxGetApp())->Sheet().m_nTransferState);
+                },
+                Qt::QueuedConnection);
+            if (++tick % 70 != 0)
+                continue;
+            // A key that opened no menu (the progress dialog had the input)
+            // is pressed again.
+            if (const long long pressed = keyAt_.load(); pressed && now() - pressed < 1'000'000'000LL)
+                continue;
+            if (keyAt_.exchange(0))
+                ++misses_;
+            // The person clicks the main window, then presses the key.
+            QMetaObject::invokeMethod(
+                qApp, [w = main_] { w->activateWindow(); }, Qt::QueuedConnection);
+            keyAt_ = now();
+            QCoreApplication::postEvent(main_, new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::AltModifier, "b"));
+            QCoreApplication::postEvent(main_, new QKeyEvent(QEvent::KeyRelease, Qt::Key_B, Qt::AltModifier, "b"));
+        }
+    }
+
+    QWidget* main_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<long long> longestNs_{0}, menuNs_{0}, keyAt_{0};
+    std::atomic<int> menus_{0}, misses_{0};
+};
+
+void BM_WindowAnswers(benchmark::State& state)
+{
+    const bool silent = state.range(0) != 0;
+    vesk::ScriptedMessageBoxes boxes;
+    double longest = 0, menu = 0;
+    int menus = 0, misses = 0;
+    for (auto _ : state) {
+        Link link('C', silent);
+        Editor editor(setPath(0));
+        if (!link.ok() || !editor.ok()) {
+            state.SkipWithError("no device or no editor");
+            return;
+        }
+        editor.mainWidget()->show();
+        editor.settle();
+        Probe probe(editor.mainWidget());
+        editor.send();
+        longest = std::max(longest, probe.longestMs());
+        menu = std::max(menu, probe.menuMs());
+        menus += probe.menus();
+        misses += probe.misses();
+    }
+    state.SetLabel(silent ? "silent device" : "full send, sample set, serial C");
+    state.counters["longest_ms"] = longest;
+    state.counters["menu_ms"] = menu;
+    state.counters["menus"] = menus;
+    state.counters["keys_without_menu"] = misses;
+}
+BENCHMARK(BM_WindowAnswers)->ArgNames({"silent"})->Arg(1)->Arg(0)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--apparaat") == 0)
+        return runDevice(argv[2][0], argv[3][0] == '1');
+    g_self = "/proc/self/exe";
+    {
+        char buf[4096];
+        const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+        if (n > 0)
+            g_self.assign(buf, static_cast<std::size_t>(n));
+    }
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    vesk::sim::TempSettingsHome home;
+    vesk::EnsureUiApplication();
+    g_sets = std::filesystem::temp_directory_path() / ("vesk-send-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(g_sets);
+    if (!writeSet("tekst", textSheet) || !writeSet("plaatjes", pictureSheet)) {
+        std::fprintf(stderr, "de bladensets konden niet worden geschreven\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(g_sets, ec);
+    return 0;
+}

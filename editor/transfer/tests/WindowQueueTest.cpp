@@ -1,0 +1,110 @@
+// What the worker hands the window's thread: in order, waiting updates of
+// one bar merged to the newest, run by the window's own loop without anyone
+// asking, a call waited for only where its answer is needed, nothing more
+// from inside a call's own loop, and a closed queue letting a waiting worker go.
+#include "editor/transfer/WindowQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ui/WinApp.h"
+
+namespace {
+
+TEST(WindowQueueTest, WaitingUpdatesOfOneKindMergeAndEverythingKeepsItsOrder)
+{
+    vesk::EnsureUiApplication();
+    auto queue = WindowQueue::Create();
+    std::vector<std::string> ran;
+    std::thread worker([&] {
+        auto bar = [&](int kind, int value) {
+            queue->PostProgress(kind, [&ran, kind, value] {
+                ran.push_back("bar" + std::to_string(kind) + "=" + std::to_string(value));
+            });
+        };
+        bar(1, 1);
+        bar(1, 2);
+        queue->Post([&ran] { ran.push_back("log"); });
+        bar(1, 3);
+        bar(2, 1);
+        bar(1, 4);
+        bar(1, 5);
+    });
+    worker.join();
+    EXPECT_TRUE(queue->RunPending());
+    EXPECT_EQ(ran, (std::vector<std::string>{"bar1=2", "log", "bar1=3", "bar2=1", "bar1=5"}));
+    EXPECT_FALSE(queue->RunPending());
+    // The posted wakes find nothing left.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran.size(), 5u);
+}
+
+TEST(WindowQueueTest, TheWindowsLoopRunsWhatIsHandedOverAndTheLastValueShows)
+{
+    vesk::EnsureUiApplication();
+    auto queue = WindowQueue::Create();
+    int shown = 0;
+    bool answered = false;
+    QEventLoop loop;
+    std::thread worker([&] {
+        for (int i = 1; i <= 2000; ++i)
+            queue->PostProgress(0, [&shown, i] { shown = i; });
+        // An answer the worker needs: it waits for the window's loop.
+        answered = queue->Call([&] { EXPECT_EQ(shown, 2000); });
+        queue->Post([&loop] { loop.quit(); });
+    });
+    // Only a bound for a queue that never wakes the loop.
+    QTimer::singleShot(60000, &loop, [&loop] {
+        ADD_FAILURE() << "the loop was never woken";
+        loop.quit();
+    });
+    loop.exec();
+    worker.join();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(shown, 2000);
+}
+
+TEST(WindowQueueTest, NothingMoreRunsFromInsideACallsOwnLoop)
+{
+    vesk::EnsureUiApplication();
+    auto queue = WindowQueue::Create();
+    std::vector<std::string> ran;
+    std::thread worker([&] {
+        queue->Post([&] {
+            // A box's loop turning: the next call waits for this one.
+            EXPECT_FALSE(queue->RunPending());
+            QCoreApplication::processEvents();
+            ran.push_back("box closed");
+        });
+        queue->Post([&ran] { ran.push_back("after the box"); });
+    });
+    worker.join();
+    EXPECT_TRUE(queue->RunPending());
+    EXPECT_EQ(ran, (std::vector<std::string>{"box closed", "after the box"}));
+}
+
+TEST(WindowQueueTest, ClosingLetsAWaitingWorkerGoWithoutRunningItsCall)
+{
+    vesk::EnsureUiApplication();
+    auto queue = WindowQueue::Create();
+    bool ran = false;
+    bool answered = true;
+    std::thread worker([&] { answered = queue->Call([&ran] { ran = true; }); });
+    ASSERT_TRUE(queue->WaitForWork(60000));
+    queue->Close();
+    worker.join();
+    EXPECT_FALSE(answered);
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(queue->RunPending());
+    queue->Post([&ran] { ran = true; });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ran);
+}
+
+}  // namespace
