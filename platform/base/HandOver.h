@@ -5,14 +5,14 @@
 // they are nothing.
 
 #if defined(__SANITIZE_THREAD__)
-#define VESK_TSAN 1
+#define VESK_THREAD_SANITIZER 1
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
-#define VESK_TSAN 1
+#define VESK_THREAD_SANITIZER 1
 #endif
 #endif
 
-#if defined(VESK_TSAN)
+#if defined(VESK_THREAD_SANITIZER)
 extern "C" {
 void __tsan_acquire(void* addr);
 void __tsan_release(void* addr);
@@ -27,14 +27,14 @@ namespace vesk::hand_over {
 // Receive(token) of the same token.
 inline void Give([[maybe_unused]] const void* token)
 {
-#if defined(VESK_TSAN)
+#if defined(VESK_THREAD_SANITIZER)
     __tsan_release(const_cast<void*>(token));
 #endif
 }
 
 inline void Receive([[maybe_unused]] const void* token)
 {
-#if defined(VESK_TSAN)
+#if defined(VESK_THREAD_SANITIZER)
     __tsan_acquire(const_cast<void*>(token));
 #endif
 }
@@ -46,13 +46,13 @@ class Unwatched {
 public:
     Unwatched()
     {
-#if defined(VESK_TSAN)
+#if defined(VESK_THREAD_SANITIZER)
         AnnotateIgnoreWritesBegin(__FILE__, __LINE__);
 #endif
     }
     ~Unwatched()
     {
-#if defined(VESK_TSAN)
+#if defined(VESK_THREAD_SANITIZER)
         AnnotateIgnoreWritesEnd(__FILE__, __LINE__);
 #endif
     }
