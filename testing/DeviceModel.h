@@ -4,7 +4,8 @@
 // battery, code block, pages) and which faults it should show. Both front ends
 // (the serial protocol on a pseudo-terminal and the USB stand-in) serve this
 // one model. All access goes through the model's lock, because a front end
-// runs on a thread of its own.
+// runs on a thread of its own: tests set and read the fields below through
+// locked() once a front end is running.
 
 #include <array>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "testing/DeviceSheetStore.h"
+#include "testing/Locked.h"
 
 namespace vesk::sim {
 
@@ -81,6 +83,8 @@ public:
     void clearRecords();
 
     std::mutex& mutex() const { return mutex_; }
+    Locked<DeviceModel> locked() { return {mutex_, *this}; }
+    Locked<const DeviceModel> locked() const { return {mutex_, *this}; }
 
     // Used by the front ends (with the lock held).
     struct NextBlock {

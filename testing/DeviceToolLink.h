@@ -22,6 +22,10 @@ public:
     DeviceToolLink(const DeviceToolLink&) = delete;
     DeviceToolLink& operator=(const DeviceToolLink&) = delete;
 
+    // The device reads the fields below under the model's lock; a test that
+    // changes them while the device serves goes through locked().
+    Locked<DeviceToolLink> locked() { return {model_.mutex(), *this}; }
+
     // What the device holds (set before the host talks to it).
     // The speech data: for 'c' 4 KiB followed by the speech size in KiB,
     // else the speech size in KiB.

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -46,7 +45,7 @@ std::optional<Result<unsigned>> modemHook(const std::string& path)
 {
     std::lock_guard lock(g_liveMutex);
     auto it = g_models.find(path);
-    if (it != g_models.end() && it->second->faults.noModemLines)
+    if (it != g_models.end() && it->second->locked()->faults.noModemLines)
         return Result<unsigned>(0u);
     for (SerialDeviceSim* sim : g_live)
         if (sim->path() == path)
@@ -111,6 +110,8 @@ void SerialDeviceSim::attachAs(unsigned com)
 
 void SerialDeviceSim::hangUp()
 {
+    // waitQuiet() asks the master side from the test's thread.
+    std::lock_guard lock(masterMutex_);
     if (master_ >= 0)
         ::close(master_);
     master_ = -1;
@@ -136,8 +137,8 @@ void SerialDeviceSim::run()
         ssize_t n = ::read(master_, buf, sizeof buf);
         if (n > 0)
             writeAnnounced_ = false;
+        const long limit = model_.locked()->faults.disconnectAfterBytes;
         for (ssize_t i = 0; i < n && master_ >= 0; ++i) {
-            long limit = model_.faults.disconnectAfterBytes;
             if (limit >= 0 && bytesIn_ >= limit) {
                 disconnected_ = true;  // before the host can see the hang-up
                 hangUp();
@@ -175,13 +176,20 @@ void SerialDeviceSim::waitQuiet() const
 {
     const long long start = realNowNs();
     for (;;) {
-        int pending = 0;
-        if (master_ >= 0)
-            (void)::ioctl(master_, FIONREAD, &pending);
+        bool pending = false;
+        {
+            std::lock_guard lock(masterMutex_);
+            if (master_ < 0)
+                return;  // hung up: nothing will come
+            // Asked with poll, not FIONREAD: the kernel hands bytes written on
+            // the slave side to the master side from a worker thread, and only
+            // a poll or read makes it finish that first. On a loaded machine
+            // the host's last bytes could otherwise still be on their way.
+            pollfd p{master_, POLLIN, 0};
+            pending = ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+        }
         long long now = realNowNs();
-        if (master_ < 0)
-            return;  // hung up: nothing will come
-        if (!busy_ && pending == 0 && !writeAnnounced_ && now - lastActivityNs_ > 3'000'000)
+        if (!busy_ && !pending && !writeAnnounced_ && now - lastActivityNs_ > 3'000'000)
             return;
         if (now - start > 2'000'000'000LL)
             return;

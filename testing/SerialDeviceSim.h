@@ -5,6 +5,7 @@
 // list).
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -48,6 +49,7 @@ private:
 
     DeviceModel& model_;
     SerialProtocol protocol_;
+    mutable std::mutex masterMutex_;  // closing the master side, and asking it from the test
     int master_ = -1;
     int slave_ = -1;  // kept open so that the line stays up between host opens
     int stopPipe_[2] = {-1, -1};

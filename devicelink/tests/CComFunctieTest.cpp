@@ -25,7 +25,7 @@ TEST_F(CComFunctieTest, VerbindingOpensAndTries)
     EXPECT_EQ(f.Verbinding(true, 99, 2, &com), LINK_FAILED);
     EXPECT_EQ(f.Verbinding(true, kPort, 2, nullptr), LINK_FAILED);
 
-    model.faults.noAnswer = true;
+    model.locked()->faults.noAnswer = true;
     model.clearRecords();
     EXPECT_EQ(f.Verbinding(true, kPort, 2, &com), LINK_FAILED);  // reopens its own port
     EXPECT_EQ(wire(), std::string(10, '1'));  // 2 tries of 5 handshakes
@@ -46,7 +46,7 @@ TEST_F(CComFunctieTest, CheckType)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(1, c.device) + " wanted " + std::string(1, static_cast<char>(c.wanted)));
-        model.serialType = c.device;
+        model.locked()->serialType = c.device;
         CCom com;
         ASSERT_EQ(f.Verbinding(true, kPort, 1, &com), LINK_OK);
         std::int64_t before = clock.monotonicMs();
@@ -79,11 +79,11 @@ TEST_F(CComFunctieTest, CodeLeesAndCodeSchrijf)
 
 TEST_F(CComFunctieTest, CodeLeesPassesOnAWrongAnswer)
 {
-    model.faults.echo['K'] = 'L';
+    model.locked()->faults.echo['K'] = 'L';
     Bytes got(4);
     EXPECT_EQ(f.CodeLees(kPort, 1, got.data(), 4, nullptr), 'L');
-    model.faults = {};
-    model.faults.echo['k'] = 0;
+    model.locked()->faults = {};
+    model.locked()->faults.echo['k'] = 0;
     EXPECT_EQ(f.CodeSchrijf(kPort, 1, got.data(), 4), 0);
 }
 

@@ -40,9 +40,9 @@ TEST_F(CComTest, HandshakeVariants)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        model.serialType = c.type;
-        model.vAnswersZero = c.vZero;
-        model.faults.failSecondVersion = c.failSecond;
+        model.locked()->serialType = c.type;
+        model.locked()->vAnswersZero = c.vZero;
+        model.locked()->faults.failSecondVersion = c.failSecond;
         model.clearRecords();
         EXPECT_EQ(com.Verbinding(c.wake), c.result);
         EXPECT_EQ(com.type, c.type);
@@ -68,16 +68,16 @@ TEST_F(CComTest, VerbindingGivesUpAfterFiveAttemptsWithTheLastCode)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        model.faults = {};
-        model.serialType = 'C';
-        c.setup(model);
+        model.locked()->faults = {};
+        model.locked()->serialType = 'C';
+        c.setup(*model.locked());
         model.clearRecords();
         EXPECT_EQ(com.Verbinding('1'), c.result);
         EXPECT_EQ(wire(), c.wire);
     }
     // The unknown letter stays stored for the caller to see.
-    model.faults = {};
-    model.serialType = 'X';
+    model.locked()->faults = {};
+    model.locked()->serialType = 'X';
     EXPECT_EQ(com.Verbinding('1'), LINK_RECEIVE);
     EXPECT_EQ(com.type, 'X');
 }
@@ -86,7 +86,7 @@ TEST_F(CComTest, VerbindingShowsTheWaitCursorMeanwhile)
 {
     RecordingHost host;
     linkor::LinkorHost* previous = linkor::setHost(&host);
-    model.faults.noAnswer = true;
+    model.locked()->faults.noAnswer = true;
     EXPECT_EQ(com.Verbinding('1'), LINK_NO_DATA);
     linkor::setHost(previous);
     EXPECT_EQ(host.cursor, (std::vector<bool>{true, false}));
@@ -94,7 +94,7 @@ TEST_F(CComTest, VerbindingShowsTheWaitCursorMeanwhile)
 
 TEST_F(CComTest, SilentDeviceCostsFiveOneByteTimeOuts)
 {
-    model.faults.noAnswer = true;
+    model.locked()->faults.noAnswer = true;
     EXPECT_EQ(com.Verbinding('1'), LINK_NO_DATA);
     // Each attempt waits the full one-byte read time: 100 ms + 1000 ms.
     EXPECT_EQ(elapsedMs(), 5 * 1100);
@@ -128,13 +128,13 @@ TEST_F(CComTest, BlokOutSendsFramedDataAndWantsE)
     EXPECT_EQ(model.blocksReceived()[0], data);
     EXPECT_EQ(wire(), "B" + std::string(data.begin(), data.end()));
 
-    model.faults.brokenBlockEnd = true;
+    model.locked()->faults.brokenBlockEnd = true;
     EXPECT_EQ(com.BlokOut(data.data(), 16), LINK_NO_BLOCK_END);
 }
 
 TEST_F(CComTest, LargeFrameIsNotCutByTheShortWriteWait)
 {
-    model.defaultBlockSize = 8192;
+    model.locked()->defaultBlockSize = 8192;
     Bytes data(8192, 0x5A);
     EXPECT_EQ(com.BlokOut(data.data(), 8192), LINK_OK);
     EXPECT_EQ(model.blocksReceived().at(0).size(), 8192u);
@@ -150,12 +150,12 @@ TEST_F(CComTest, BlokInDirect)
     EXPECT_EQ(got, block);
 
     // Data that stops early is a failure, not stale bytes with an 'e'.
-    model.faults.shortDirectBlock = 3;
+    model.locked()->faults.shortDirectBlock = 3;
     model.setNextBlock(vesk::sim::BlockMode::Direct, block, 8);
     EXPECT_EQ(com.BlokInDirect(got.data(), 8), LINK_NO_DATA);
 
-    model.faults = {};
-    model.faults.brokenBlockEnd = true;
+    model.locked()->faults = {};
+    model.locked()->faults.brokenBlockEnd = true;
     model.setNextBlock(vesk::sim::BlockMode::Direct, block, 8);
     EXPECT_EQ(com.BlokInDirect(got.data(), 8), LINK_NO_BLOCK_END);
 }
@@ -169,7 +169,7 @@ TEST_F(CComTest, BlokInAsksEachByteWithN)
     EXPECT_EQ(got, block);
     EXPECT_EQ(wire(), "Bnnnn");
 
-    model.faults.noAnswer = true;
+    model.locked()->faults.noAnswer = true;
     model.setNextBlock(vesk::sim::BlockMode::ByEcho, block, 4);
     EXPECT_EQ(com.BlokIn(got.data(), 4), LINK_BLOCK_DATA);
 }
@@ -196,7 +196,7 @@ TEST_F(CComTest, ChecksumDialogues)
 
     // A device that reports a wrong sum completes the dialogue; the caller
     // sees the wrong sum.
-    model.faults.checksumDelta = 1;
+    model.locked()->faults.checksumDelta = 1;
     EXPECT_EQ(com.ChecksumPxa(3, &sum), LINK_OK);
     EXPECT_EQ(sum, 0x12345679u);
 }
@@ -204,20 +204,20 @@ TEST_F(CComTest, ChecksumDialogues)
 TEST_F(CComTest, FailedChecksumDialogue)
 {
     unsigned sum = 77;
-    model.faults.echo['E'] = 'F';
+    model.locked()->faults.echo['E'] = 'F';
     EXPECT_EQ(com.Checksum(3, &sum), LINK_CHECKSUM_FAILED);
     EXPECT_EQ(sum, 77u);  // left alone
     EXPECT_EQ(com.ChecksumPxa(3, &sum), LINK_CHECKSUM_FAILED);
     EXPECT_EQ(sum, 0u);   // cleared first
 
-    model.faults = {};
-    model.faults.echo['c'] = 'x';
+    model.locked()->faults = {};
+    model.locked()->faults.echo['c'] = 'x';
     EXPECT_EQ(com.Checksum(3, &sum), LINK_CHECKSUM_FAILED);
 }
 
 TEST_F(CComTest, NoModemLinesMakesWritesFail)
 {
-    model.faults.noModemLines = true;
+    model.locked()->faults.noModemLines = true;
     EXPECT_EQ(com.SerieOut('1'), LINK_WRITE);
     EXPECT_GE(elapsedMs(), 1000);
     EXPECT_EQ(wire(), "");
@@ -225,7 +225,7 @@ TEST_F(CComTest, NoModemLinesMakesWritesFail)
 
 TEST_F(CComTest, DisconnectAfterBytes)
 {
-    model.faults.disconnectAfterBytes = 3;  // hears "13t", then hangs up
+    model.locked()->faults.disconnectAfterBytes = 3;  // hears "13t", then hangs up
     EXPECT_EQ(com.Verbinding('1'), LINK_NO_DATA);
     EXPECT_EQ(com.type, 0);
     EXPECT_TRUE(sim.disconnected());

@@ -4,8 +4,42 @@
 #include <QMetaObject>
 #include <QThread>
 #include <QTimer>
+#include <memory>
+
+#include "platform/base/HandOver.h"
 
 namespace vesk {
+
+namespace {
+
+// A call as the toolkit's queue carries it. The queue puts the post before
+// the call with a lock inside the toolkit; the call says so itself, for
+// ThreadSanitizer: the posting thread gives it, the window's thread receives
+// it before touching it, also when it is dropped without running.
+class PostedCall {
+public:
+    explicit PostedCall(std::function<void()> f) : f_(std::make_unique<std::function<void()>>(std::move(f)))
+    {
+        hand_over::Give(f_.get());
+    }
+    PostedCall(PostedCall&&) noexcept = default;
+    PostedCall& operator=(PostedCall&&) noexcept = default;
+    ~PostedCall()
+    {
+        if (f_)
+            hand_over::Receive(f_.get());
+    }
+    void operator()()
+    {
+        hand_over::Receive(f_.get());
+        (*f_)();
+    }
+
+private:
+    std::unique_ptr<std::function<void()>> f_;
+};
+
+}  // namespace
 
 bool IsUiThread()
 {
@@ -19,8 +53,11 @@ bool PostToUiThread(std::function<void()> f)
     if (!app || !f)
         return false;
     // A queued call on the application object: posted to its thread's queue
-    // and run by whichever loop that thread turns.
-    return QMetaObject::invokeMethod(app, std::move(f), Qt::QueuedConnection);
+    // and run by whichever loop that thread turns. The toolkit's holder of the
+    // call is made here and read there after the hand-over.
+    PostedCall call(std::move(f));
+    hand_over::Unwatched holder;
+    return QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
 }
 
 bool PostToUiThreadAfter(int delayMs, std::function<void()> f)

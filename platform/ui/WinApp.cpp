@@ -35,7 +35,9 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override
     {
-        if (g_app && receiver && receiver->isWidgetType()) {
+        // Qt's own threads deliver their events here too: only widget events,
+        // which are the window thread's, may look at the application object.
+        if (receiver && receiver->isWidgetType() && g_app) {
             MSG msg;
             if (TranslateToMsg(receiver, event, msg)) {
                 g_app->NoteMessage(MessageKind::Input);

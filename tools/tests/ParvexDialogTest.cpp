@@ -141,7 +141,7 @@ TEST_F(ParvexDialogTest, ReadingPagesAndAFailedReadKeepTheFile)
     WriteBytes(home.path() / "woordenlijsten" / "x", "");
     std::filesystem::create_directories(home.path() / "woordenlijsten");
     WriteBytes(home.path() / "woordenlijsten" / "pagina.txt", "mijn pagina's\r\n");
-    model.faults.echo['F'] = '?';
+    model.locked()->faults.echo['F'] = '?';
     Run([&](CParvexMainDlg& d) {
         UserClicks(d, IDC_PAGINA);
         UserClicks(d, IDC_LEZEN);

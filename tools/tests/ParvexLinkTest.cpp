@@ -57,8 +57,9 @@ TEST_F(ParvexLinkTest, ReadsAWordListOverSerialInFifteenByteBlocks)
 
 TEST_F(ParvexLinkTest, WritesASynthesizerListOverSerialInSixteenByteBlocks)
 {
-    model.serialType = 'V';
-    model.version1 = 11, model.version2 = 1;  // 1.11: 16-byte blocks
+    model.locked()->serialType = 'V';
+    model.locked()->version1 = 11;  // 1.11: 16-byte blocks
+    model.locked()->version2 = 1;
     WriteBytes(dir / "synth.txt", "ui=ui\r\nHuis=h ui s\r\n");
     ASSERT_EQ(link.WriteListToDevice(2, Stored(dir / "synth.txt"), CString()), 2);
     Bytes expected = ListImage('V', 2, "ui=ui\r\nHuis=h ui s\r\n");
@@ -83,9 +84,9 @@ TEST_F(ParvexLinkTest, FailuresLeaveTheUsersFileAndEndTheLinkMode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.faults = {};
+        model.locked()->faults = {};
         model.clearRecords();
-        c.fault(model);
+        c.fault(*model.locked());
         EXPECT_EQ(link.ReadListFromDevice(1, Stored(dir / "woorden.txt")), kWvNoLink);
         EXPECT_EQ(ReadBytes(dir / "woorden.txt"), "mijn woorden\r\n");
         EXPECT_FALSE(std::filesystem::exists(dir / "woorden.txtb"));
@@ -102,7 +103,7 @@ TEST_F(ParvexLinkTest, NoTriesOrNoAnswerIsALinkFailure)
     link.m_nTries = 0;
     EXPECT_EQ(link.WriteListToDevice(1, Stored(dir / "woorden.txt"), CString()), kWvNoLink);
     link.m_nTries = 1;
-    model.faults.noAnswer = true;
+    model.locked()->faults.noAnswer = true;
     EXPECT_EQ(link.WriteListToDevice(1, Stored(dir / "woorden.txt"), CString()), kWvNoLink);
     // No handshake succeeded, so no 'x' was sent.
     const std::string wire = Wire();
@@ -129,7 +130,7 @@ TEST_F(ParvexLinkTest, AnEmptyOwnListIsNotSent)
 
 TEST_F(ParvexLinkTest, ReadsAndWritesOverUsb)
 {
-    model.serialType = 'c';
+    model.locked()->serialType = 'c';
     auto& dev = PlugInUsb(99);
     Bytes image = ListImage('c', 4, "bv=bijvoorbeeld\r\nzgn=zogenaamd\r\n");
     model.setArea(19, image);
@@ -147,7 +148,7 @@ TEST_F(ParvexLinkTest, ReadsAndWritesOverUsb)
 
 TEST_F(ParvexLinkTest, AListReadBackKeepsTheEncodingOfTheFileItReplaces)
 {
-    model.serialType = 'c';
+    model.locked()->serialType = 'c';
     PlugInUsb(99);
     // The device's list: "café" (é is device code 0x8F) and "kaas".
     model.setArea(14, ListImage('c', 1, "caf\xE9\r\nkaas\r\n"));
@@ -175,7 +176,7 @@ TEST_F(ParvexLinkTest, AListReadBackKeepsTheEncodingOfTheFileItReplaces)
 
 TEST_F(ParvexLinkTest, AFailedUsbReadIsALinkFailureAndTouchesNoFile)
 {
-    model.serialType = 'c';
+    model.locked()->serialType = 'c';
     auto& dev = PlugInUsb(99);
     WriteBytes(dir / "w.txt", "blijft\r\n");
     // The synchronisation before the read fails: its status packet comes short.
@@ -193,8 +194,9 @@ TEST_F(ParvexLinkTest, AFailedUsbReadIsALinkFailureAndTouchesNoFile)
 TEST_F(ParvexLinkTest, ReadsThePagesOfADevice)
 {
     // Two pages of a 'V' device: slot 0 holds page 2, slot 1 page 1.
-    model.serialType = 'V';
-    model.version1 = 12, model.version2 = 1;
+    model.locked()->serialType = 'V';
+    model.locked()->version1 = 12;
+    model.locked()->version2 = 1;
     Bytes image(65536, 0xFF);
     auto page = [&](int slot, int n, std::string text) {
         std::uint8_t* s = &image[static_cast<size_t>(slot) * 8192];

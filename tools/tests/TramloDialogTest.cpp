@@ -160,7 +160,7 @@ TEST_F(TramloDialogTest, AnUpdateWithoutAFileEndsAfterTheDeviceAnswered)
 
 TEST_F(TramloDialogTest, FlashesTheColourKelmarOverSerialWithItsEraseAndReadiness)
 {
-    model.serialType = 'c';
+    model.locked()->serialType = 'c';
     const std::string image = Pattern(40 * 1024 + 100, 4);
     WriteBytes(dir / "qckgb_400.binzav", std::string(":)->ceH|") + image);
     ChooseFile(dir / "qckgb_400.binzav");
@@ -189,9 +189,9 @@ TEST_F(TramloDialogTest, FlashesTheColourKelmarOverSerialWithItsEraseAndReadines
 
 TEST_F(TramloDialogTest, AFailedEraseOrReadinessStopsTheFlash)
 {
-    model.serialType = 'c';
+    model.locked()->serialType = 'c';
     WriteBytes(dir / "qckgb_400.binzav", std::string(":)->ceH|") + Pattern(2048, 5));
-    tools.missingEraseMarks = 1;
+    tools.locked()->missingEraseMarks = 1;
     ChooseFile(dir / "qckgb_400.binzav");
     Run([&](CTramloMainDlg& d) {
         UserClicks(d, IDC_UPDATE_BROWSE);
@@ -199,8 +199,8 @@ TEST_F(TramloDialogTest, AFailedEraseOrReadinessStopsTheFlash)
     });
     EXPECT_TRUE(Shown(2024));
     EXPECT_TRUE(tools.flash().empty());
-    tools.missingEraseMarks = 0;
-    tools.readyRefusals = 30;
+    tools.locked()->missingEraseMarks = 0;
+    tools.locked()->readyRefusals = 30;
     ChooseFile(dir / "qckgb_400.binzav");
     Run([&](CTramloMainDlg& d) {
         UserClicks(d, IDC_UPDATE_BROWSE);
@@ -212,10 +212,11 @@ TEST_F(TramloDialogTest, AFailedEraseOrReadinessStopsTheFlash)
 
 TEST_F(TramloDialogTest, ReadsSpeechIntoTheChosenFileKeepingTheOldOneAsBackup)
 {
-    model.version1 = 51, model.version2 = 2;  // 2.51: a 15-byte header
+    model.locked()->version1 = 51;  // 2.51: a 15-byte header
+    model.locked()->version2 = 2;
     const std::string speech = Pattern(20 * 1024, 6);
     tools.setSpeech(Bytes(speech.begin(), speech.end()));
-    tools.speechStep = 16;
+    tools.locked()->speechStep = 16;
     WriteBytes(dir / "spraak.zavsp", "oude spraak");
     ChooseFile(dir / "spraak.zavsp");
     Run([&](CTramloMainDlg& d) { UserClicks(d, IDC_LEZEN); });
@@ -234,19 +235,20 @@ TEST_F(TramloDialogTest, SpeechReadFailuresShowTheirMessageAndLeaveTheFile)
         unsigned box;
     };
     const Case cases[] = {
-        {"transfer step 0", [&] { tools.speechStep = 0; }, 2025},
-        {"transfer step above 32", [&] { tools.speechStep = 33; }, 2025},
-        {"not a speech header", [&] { tools.speechHeaderOverride = Bytes{16, 0, 0, 0, 0x34, 0x12, 0, 0x78, 1, 0, 1, 0, 0, 0, 0, 0}; }, 2026},
-        {"no speech", [&] { tools.speechHeaderOverride = Bytes{16, 0, 0, 0, 0x34, 0x12, 0, 0x89, 0, 0, 1, 0, 0, 0, 0, 0}; }, 2027},
-        {"more than the memory", [&] { tools.speechHeaderOverride = Bytes{16, 0, 0, 0, 0x34, 0x12, 0, 0x89, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}; }, 2027},
-        {"a block that breaks", [&] { model.faults.shortDirectBlock = 1; }, 2011},
+        {"transfer step 0", [&] { tools.locked()->speechStep = 0; }, 2025},
+        {"transfer step above 32", [&] { tools.locked()->speechStep = 33; }, 2025},
+        {"not a speech header", [&] { tools.locked()->speechHeaderOverride = Bytes{16, 0, 0, 0, 0x34, 0x12, 0, 0x78, 1, 0, 1, 0, 0, 0, 0, 0}; }, 2026},
+        {"no speech", [&] { tools.locked()->speechHeaderOverride = Bytes{16, 0, 0, 0, 0x34, 0x12, 0, 0x89, 0, 0, 1, 0, 0, 0, 0, 0}; }, 2027},
+        {"more than the memory", [&] { tools.locked()->speechHeaderOverride = Bytes{16, 0, 0, 0, 0x34, 0x12, 0, 0x89, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}; }, 2027},
+        {"a block that breaks", [&] { model.locked()->faults.shortDirectBlock = 1; }, 2011},
     };
-    model.version1 = 12, model.version2 = 2;  // 2.12: a 16-byte header
+    model.locked()->version1 = 12;  // 2.12: a 16-byte header
+    model.locked()->version2 = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        tools.speechStep = 16;
-        tools.speechHeaderOverride.reset();
-        model.faults = {};
+        tools.locked()->speechStep = 16;
+        tools.locked()->speechHeaderOverride.reset();
+        model.locked()->faults = {};
         tools.setSpeech(Bytes(4096, 's'));
         c.fault();
         ChooseFile(dir / "spraak.zavsp");
@@ -260,14 +262,15 @@ TEST_F(TramloDialogTest, SpeechReadFailuresShowTheirMessageAndLeaveTheFile)
 
 TEST_F(TramloDialogTest, AnOldColourDeviceCannotGiveItsSpeechAndAWrongFileIsRefused)
 {
-    model.version1 = 70, model.version2 = 1;  // 1.70, below the minimum 1.71
+    model.locked()->version1 = 70;  // 1.70, below the minimum 1.71
+    model.locked()->version2 = 1;
     ChooseFile(dir / "spraak.zavsp");
     Run([&](CTramloMainDlg& d) { UserClicks(d, IDC_LEZEN); });
     EXPECT_NE(boxes.lastText().Find("Minimaal versie 1.71 nodig"), -1);
     EXPECT_FALSE(std::filesystem::exists(dir / "spraak.zavsp"));
 
     // A speech file of a Sorvi for a Quenby Color: refused before any transfer.
-    model.version1 = 71;
+    model.locked()->version1 = 71;
     WriteBytes(dir / "v.zavsp", HeadedImage('V', 2, Pattern(1024, 7)));
     ChooseFile(dir / "v.zavsp");
     Run([&](CTramloMainDlg& d) { UserClicks(d, IDC_SCHRIJVEN); });
@@ -282,7 +285,7 @@ TEST_F(TramloDialogTest, AnOldColourDeviceCannotGiveItsSpeechAndAWrongFileIsRefu
 
 TEST_F(TramloDialogTest, WritesColourKelmarSpeechOverSerial)
 {
-    model.serialType = 'c';
+    model.locked()->serialType = 'c';
     const std::uint8_t head[12] = {0, 0, 0, 0x80, 1, 0, 2, 0, 3, 0, 0, 0};
     auto h = SpeechFileHeader('c', head, 3);
     const std::string data = Pattern(7 * 1024, 8);
@@ -297,11 +300,11 @@ TEST_F(TramloDialogTest, WritesColourKelmarSpeechOverSerial)
 
 TEST_F(TramloDialogTest, OverUsbTheColourKelmarGivesAndTakesSpeechAndFirmware)
 {
-    model.serialType = 'c';
+    model.locked()->serialType = 'c';
     auto& dev = PlugInUsb(99);
     const std::string speech = Pattern((4 + 300) * 1024, 9);
     tools.setSpeech(Bytes(speech.begin(), speech.end()));
-    tools.speechStep = 0x10;
+    tools.locked()->speechStep = 0x10;
     ChooseFile(dir / "usb.zavsp");
     Run([&](CTramloMainDlg& d) {
         EXPECT_EQ(d.GetWindowText(), TramloString(134));
@@ -342,7 +345,7 @@ TEST_F(TramloDialogTest, OverUsbTheColourKelmarGivesAndTakesSpeechAndFirmware)
 
 TEST_F(TramloDialogTest, TheNuboHasNoSpeechButTakesItsFirmwareOverUsb)
 {
-    model.serialType = 'd';
+    model.locked()->serialType = 'd';
     auto& dev = PlugInUsb(100);
     WriteBytes(dir / "nubo2nl_210.binzav", std::string(":)->deH|") + Pattern(20 * 1024, 11));
     ChooseFile(dir / "nubo2nl_210.binzav");

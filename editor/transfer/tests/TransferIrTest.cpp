@@ -66,7 +66,7 @@ class TransferIrTypeTest : public TransferIrTest, public ::testing::WithParamInt
 
 TEST_P(TransferIrTypeTest, SerialSendsBothTablesOnceAndSkipsThemWhenTheDeviceHoldsThem)
 {
-    model.serialType = GetParam();
+    model.locked()->serialType = GetParam();
     addIrCells();
     writeIrFile(controlTable());
     ASSERT_TRUE(send());
@@ -206,9 +206,9 @@ TEST_F(TransferIrTest, SerialReadBackOverwritesTheFile)
 
 TEST_F(TransferIrTest, OldColourFirmwareGetsTheClockAndOneWarningPerRun)
 {
-    model.serialType = 'c';
-    model.version2 = 1;
-    model.version1 = 10;
+    model.locked()->serialType = 'c';
+    model.locked()->version2 = 1;
+    model.locked()->version1 = 10;
     clock.setWallTime(1'800'000'000);
     ASSERT_TRUE(send());
     ASSERT_EQ(boxes.count(), 1u);
@@ -225,8 +225,8 @@ TEST_F(TransferIrTest, OldColourFirmwareGetsTheClockAndOneWarningPerRun)
     EXPECT_EQ(boxes.count(), 1u) << "the warning comes once per run";
 
     // A 'C' device gets no clock.
-    model.serialType = 'C';
-    model.version2 = 3;
+    model.locked()->serialType = 'C';
+    model.locked()->version2 = 3;
     model.clearRecords();
     ASSERT_TRUE(send());
     const std::string w = wire();
@@ -298,9 +298,9 @@ TEST_F(TransferIrTest, SerialInformationLeavesThePortFree)
     }
 
     // Another kind of device has no required version to show.
-    model.serialType = 'V';
-    model.version2 = 4;
-    model.version1 = 7;
+    model.locked()->serialType = 'V';
+    model.locked()->version2 = 4;
+    model.locked()->version1 = 7;
     transfer->Informatie();
     runToEnd();
     EXPECT_EQ(boxes.lastText().ToUtf8(), "Informatie over het aangesloten apparaat:\n\nVersie aanwezig:\t\t4.07");

@@ -106,7 +106,7 @@ TEST_F(TransferResponsiveTest, SendGoesOnUnderAModalLoopOrAnOpenMenu)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        model.faults.noAnswer = c.silent;
+        model.locked()->faults.noAnswer = c.silent;
         int storedBefore = 0;
         {
             std::lock_guard lock(model.mutex());
@@ -136,8 +136,8 @@ TEST_F(TransferResponsiveTest, SendGoesOnUnderAModalLoopOrAnOpenMenu)
 TEST_F(TransferResponsiveTest, MessagesComeInTheirPlace)
 {
     NotingBoxes noted(*transfer, host);
-    model.version2 = 2;
-    model.version1 = 50;  // a 'C' device needs 2.92
+    model.locked()->version2 = 2;
+    model.locked()->version1 = 50;  // a 'C' device needs 2.92
     docs[1].SetVakSpecial(4, 26, -1, "leeg");  // a code the table refuses
     ASSERT_TRUE(send());
     ASSERT_EQ(noted.seen.size(), 2u);
@@ -152,7 +152,7 @@ TEST_F(TransferResponsiveTest, MessagesComeInTheirPlace)
 
     // A failure: its message once the dialog is gone.
     noted.seen.clear();
-    model.faults.brokenBlockEnd = true;
+    model.locked()->faults.brokenBlockEnd = true;
     ASSERT_TRUE(send(1, 3, true));
     ASSERT_EQ(noted.seen.size(), 1u);
     EXPECT_EQ(noted.seen[0].text, TransferString(transfer_ids::IDS_FRAME1).ToUtf8());

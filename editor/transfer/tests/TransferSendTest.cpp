@@ -13,14 +13,14 @@ class SerialSendTest : public TransferFixture, public ::testing::WithParamInterf
 
 TEST_P(SerialSendTest, DeviceHoldsTheRenderedSheetsAndSkipsThemNextTime)
 {
-    model.serialType = GetParam();
+    model.locked()->serialType = GetParam();
     const int type = GetParam() == 'c' ? 99 : 'C';
     docs[0].m_windowExt = {1000, 700};
     ASSERT_TRUE(send());
     EXPECT_EQ(docs[0].m_windowExt, (vesk::gfx::Size{1000, 700})) << "the sheet's own extent comes back";
     EXPECT_TRUE(messages().empty()) << messages().front();
     expectDeviceHoldsSheets(type);
-    EXPECT_EQ(model.sheets.sheetsStored, 3);
+    EXPECT_EQ(model.locked()->sheets.sheetsStored, 3);
     EXPECT_FALSE(transfer->ProgressDialog().IsOpen());
     EXPECT_EQ(app->m_nDeviceType, 0);
     // One log line per sheet and the total.
@@ -35,15 +35,15 @@ TEST_P(SerialSendTest, DeviceHoldsTheRenderedSheetsAndSkipsThemNextTime)
 
     // Nothing changed: every sheet is skipped.
     ASSERT_TRUE(send());
-    EXPECT_EQ(model.sheets.sheetsStored, 3);
+    EXPECT_EQ(model.locked()->sheets.sheetsStored, 3);
     // Forced: every sheet again.
     ASSERT_TRUE(send(1, 3, true));
-    EXPECT_EQ(model.sheets.sheetsStored, 6);
+    EXPECT_EQ(model.locked()->sheets.sheetsStored, 6);
     // A changed sheet goes alone.
     docs[1].m_kleur[2].m_crColour = 0xFF0000;
     ASSERT_TRUE(send());
-    EXPECT_EQ(model.sheets.sheetsStored, 7);
-    EXPECT_EQ(model.sheets.sheets[2].sends, 3);
+    EXPECT_EQ(model.locked()->sheets.sheetsStored, 7);
+    EXPECT_EQ(model.locked()->sheets.sheets[2].sends, 3);
     expectDeviceHoldsSheets(type);
 }
 
@@ -51,12 +51,12 @@ INSTANTIATE_TEST_SUITE_P(Types, SerialSendTest, ::testing::Values('C', 'c'));
 
 TEST_F(TransferFixture, BusyColourDeviceIsPolledUntilItIsReady)
 {
-    model.serialType = 'c';
-    model.sheets.busyPolls = 3;
+    model.locked()->serialType = 'c';
+    model.locked()->sheets.busyPolls = 3;
     ASSERT_TRUE(transfer->StartSend(1, 1, false, false));
     runToEnd();
     EXPECT_TRUE(messages().empty());
-    EXPECT_EQ(model.sheets.sheetsStored, 1);
+    EXPECT_EQ(model.locked()->sheets.sheetsStored, 1);
 }
 
 TEST_F(TransferFixture, RangesOutsideTheSetAreRefusedAndAPartialRangeSendsOnlyIt)
@@ -82,9 +82,9 @@ TEST_F(TransferFixture, UsbSendHoldsTheSheetsAndSkipsThemNextTime)
     EXPECT_EQ(dev.requests.back().request, 4);
     EXPECT_EQ(dev.openHandles, 0);
     ASSERT_TRUE(send());
-    EXPECT_EQ(model.sheets.sheetsStored, 3);
+    EXPECT_EQ(model.locked()->sheets.sheetsStored, 3);
     ASSERT_TRUE(send(1, 3, true));
-    EXPECT_EQ(model.sheets.sheetsStored, 6);
+    EXPECT_EQ(model.locked()->sheets.sheetsStored, 6);
 }
 
 TEST_F(TransferFixture, UsbDeviceOfAnotherKindEndsSilently)
@@ -94,7 +94,7 @@ TEST_F(TransferFixture, UsbDeviceOfAnotherKindEndsSilently)
     ASSERT_TRUE(send());
     EXPECT_TRUE(messages().empty());
     EXPECT_FALSE(transfer->ProgressDialog().IsOpen());
-    EXPECT_EQ(model.sheets.sheetsStored, 0);
+    EXPECT_EQ(model.locked()->sheets.sheetsStored, 0);
 }
 
 using Fault = vesk::sim::DeviceSheetStore::Fault;
@@ -112,8 +112,8 @@ TEST_F(TransferFixture, SerialFaultsEndInTheirMessage)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.fault));
-        model.faults.noAnswer = false;
-        model.sheets.fault = row.fault;
+        model.locked()->faults.noAnswer = false;
+        model.locked()->sheets.fault = row.fault;
         const std::size_t before = boxes.count();
         ASSERT_TRUE(send());
         ASSERT_EQ(boxes.count(), before + 1);
@@ -122,8 +122,8 @@ TEST_F(TransferFixture, SerialFaultsEndInTheirMessage)
         EXPECT_FALSE(transfer->ProgressDialog().IsOpen());
         EXPECT_EQ(app->m_pIrTable, nullptr);
         // The port is free again: a new send starts from the beginning.
-        model.faults.noAnswer = false;
-        model.sheets.fault = Fault::None;
+        model.locked()->faults.noAnswer = false;
+        model.locked()->sheets.fault = Fault::None;
         ASSERT_TRUE(send());
         EXPECT_EQ(boxes.count(), before + 1) << boxes.lastText().ToUtf8();
         expectDeviceHoldsSheets('C');
@@ -147,7 +147,7 @@ TEST_F(TransferFixture, UsbFaultsEndInTheirMessage)
     for (const auto& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.fault));
         dev.openFails = false;
-        model.sheets.fault = row.fault;
+        model.locked()->sheets.fault = row.fault;
         const std::size_t before = boxes.count();
         ASSERT_TRUE(send());
         ASSERT_EQ(boxes.count(), before + 1);
@@ -158,7 +158,7 @@ TEST_F(TransferFixture, UsbFaultsEndInTheirMessage)
     }
     // A page header that is refused stops before the image.
     dev.openFails = false;
-    model.sheets.fault = Fault::None;
+    model.locked()->sheets.fault = Fault::None;
     dev.pageAnswers = {'x'};
     const std::size_t before = boxes.count();
     ASSERT_TRUE(send());
@@ -179,27 +179,27 @@ TEST_F(TransferFixture, UsbFaultsEndInTheirMessage)
 
 TEST_F(TransferFixture, AChecksumThatNeverMatchesSendsEveryTime)
 {
-    model.sheets.fault = Fault::ChecksumNeverMatches;
+    model.locked()->sheets.fault = Fault::ChecksumNeverMatches;
     ASSERT_TRUE(send());
     ASSERT_TRUE(send());
-    EXPECT_EQ(model.sheets.sheetsStored, 6);
+    EXPECT_EQ(model.locked()->sheets.sheetsStored, 6);
     EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(TransferFixture, NoDeviceOnThePortGivesTheConnectionMessage)
 {
-    model.faults.noAnswer = true;
+    model.locked()->faults.noAnswer = true;
     ASSERT_TRUE(transfer->StartSend(1, 3, false, false));
     runToEnd();
     EXPECT_EQ(messages(), std::vector<std::string>{TransferString(transfer_ids::IDS_GEEN_VERBINDING).ToUtf8()});
     EXPECT_EQ(transfer->State(), 0);
     // An old 'C' device counts as not connected; another kind is refused.
-    model.faults.noAnswer = false;
-    model.version2 = 0;
-    model.version1 = 79;
+    model.locked()->faults.noAnswer = false;
+    model.locked()->version2 = 0;
+    model.locked()->version1 = 79;
     ASSERT_TRUE(send());
     EXPECT_EQ(boxes.lastText(), TransferString(transfer_ids::IDS_GEEN_VERBINDING));
-    model.serialType = 'B';
+    model.locked()->serialType = 'B';
     ASSERT_TRUE(send());
     EXPECT_EQ(boxes.lastText(), TransferString(transfer_ids::IDS_VERKEERD_APPARAAT));
 }

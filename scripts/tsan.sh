@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the tests of the code that runs threads (the device link, the
+# simulated device, the editor's transfer and shell, the transfer tools) with
+# ThreadSanitizer in build/tsan and runs them. The first race ends its test
+# program. scripts/tsan.supp names what is left out: only the uninstrumented
+# libraries beneath us, never our own code.
+#   scripts/tsan.sh            build and run
+#   scripts/tsan.sh -R Linkor  only the tests whose name matches (ctest -R)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+bash scripts/setup.sh
+
+tests=(vesk_simdevice_tests Linkor_tests editor_transfer_tests editor_shell_tests vesk_tools_tests
+       vesk_tools_editor_tests)
+
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_TSAN=ON -DVESK_WERROR=ON >/dev/null
+# The tests also read the sample content and start the programs the editor run builds.
+cmake --build build/tsan --target "${tests[@]}" vesk_editor_run
+
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 history_size=4 suppressions=$root/scripts/tsan.supp ${TSAN_OPTIONS:-}"
+pattern="^($(IFS='|'; echo "${tests[*]}"))\$"
+if [ "${1:-}" = -R ] && [ -n "${2:-}" ]; then
+  pattern="$2"
+fi
+cd build/tsan
+ctest --output-on-failure -j"$(nproc)" --timeout 900 -R "$pattern"
