@@ -16,7 +16,10 @@
 // the longest the window took to run a probe's call (the longest gap between
 // two turns of its loop that someone waited for), "menu_ms" the longest from
 // the key to the menu shown; target: no answer over 100 ms. With
-// VESK_BENCH_TRACE=1 each answer over 50 ms is printed with the transfer's state.
+// VESK_BENCH_TRACE=1 each answer over 50 ms is printed with the transfer's state
+// and the events the window's loop started meanwhile (with the time until the
+// next one started), and each handed-over call of the transfer that ran over
+// 20 ms is printed with where it was handed over.
 //
 // Configure a Release build with -DVESK_BENCHMARKS=ON, build
 // editor_transfer_bench and run build/bench/bin/editor_transfer_bench
@@ -65,6 +68,7 @@
 #include "editor/shell/EditorIds.h"
 #include "editor/shell/StartupTimer.h"
 #include "editor/transfer/CTransfer.h"
+#include "editor/transfer/WindowQueue.h"
 #include "platform/base/MessageBox.h"
 #include "platform/comm/SerialPortList.h"
 #include "platform/ui/WinApp.h"
@@ -401,6 +405,15 @@ BENCHMARK(BM_SendCpu)
 
 // --- the window's answers --------------------------------------------------------------
 
+bool tracing() { return std::getenv("VESK_BENCH_TRACE") != nullptr; }
+
+void traceQueueCall(const WindowQueue::Where& where, long long ns)
+{
+    if (ns > 20'000'000)
+        std::fprintf(stderr, "  oproep %s:%u liep %.1f ms\n", std::filesystem::path(where.file_name()).filename().c_str(),
+                     static_cast<unsigned>(where.line()), ns / 1e6);
+}
+
 // Posts a timed call to the window every 10 ms and presses Alt+B every
 // 700 ms; notes the longest answers.
 class Probe : public QObject {
@@ -423,6 +436,11 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (trace_) {
+            if (events_.size() >= 4096)
+                events_.erase(events_.begin(), events_.begin() + 2048);
+            events_.push_back({now(), o->metaObject()->className(), static_cast<int>(e->type())});
+        }
         if (e->type() == QEvent::Show && qobject_cast<QMenu*>(o)) {
             const long long pressed = keyAt_.exchange(0);
             if (pressed) {
@@ -444,6 +462,20 @@ private:
         while (v > cur && !longest.compare_exchange_weak(cur, v)) {
         }
     }
+    // The events started since `from`, each with the time until the next one
+    // started (a long one ran long, or the loop waited outside any event).
+    void printEvents(long long from)
+    {
+        const long long end = now();
+        for (std::size_t i = 0; i < events_.size(); ++i) {
+            if (events_[i].at < from - 20'000'000)
+                continue;
+            const long long next = i + 1 < events_.size() ? events_[i + 1].at : end;
+            if (next - events_[i].at > 5'000'000)
+                std::fprintf(stderr, "  %s gebeurtenis %d: %.1f ms tot de volgende\n", events_[i].cls,
+                             events_[i].type, (next - events_[i].at) / 1e6);
+        }
+    }
     void run()
     {
         int tick = 0;
@@ -455,9 +487,11 @@ private:
                 [this, posted] {
                     const long long took = now() - posted;
                     note(longestNs_, took);
-                    if (took > 50'000'000 && std::getenv("VESK_BENCH_TRACE"))
+                    if (took > 50'000'000 && trace_) {
                         std::fprintf(stderr, "antwoord na %.1f ms, toestand %d\n", took / 1e6,
                                      static_cast<CVeskApp*>(vesk::AfxGetApp())->Sheet().m_nTransferState);
+                        printEvents(posted);
+                    }
                 },
                 Qt::QueuedConnection);
             if (++tick % 70 != 0)
@@ -477,6 +511,13 @@ private:
         }
     }
 
+    struct Started {
+        long long at;
+        const char* cls;
+        int type;
+    };
+    const bool trace_ = tracing();
+    std::vector<Started> events_;  // the window's thread only
     QWidget* main_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
@@ -499,8 +540,11 @@ void BM_WindowAnswers(benchmark::State& state)
         }
         editor.mainWidget()->show();
         editor.settle();
+        if (tracing())
+            WindowQueue::SetTraceHook(traceQueueCall);
         Probe probe(editor.mainWidget());
         editor.send();
+        WindowQueue::SetTraceHook(nullptr);
         longest = std::max(longest, probe.longestMs());
         menu = std::max(menu, probe.menuMs());
         menus += probe.menus();
