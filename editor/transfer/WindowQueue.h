@@ -23,9 +23,10 @@ public:
     static constexpr int kPlain = -1;
 
     using Where = std::source_location;
-    // Where a call was handed over and how long it ran, for measuring the
-    // window's answers; null (the default) costs nothing.
-    using TraceHook = void (*)(const Where& where, long long ns);
+    // Where a call was handed over, how long it ran and how much of that the
+    // thread had a processor, for measuring the window's answers; null (the
+    // default) costs nothing.
+    using TraceHook = void (*)(const Where& where, long long ns, long long cpuNs);
     static void SetTraceHook(TraceHook hook);
 
     static std::shared_ptr<WindowQueue> Create();

@@ -53,6 +53,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "editor/document/CDrawFiguur.h"
@@ -407,11 +408,19 @@ BENCHMARK(BM_SendCpu)
 
 bool tracing() { return std::getenv("VESK_BENCH_TRACE") != nullptr; }
 
-void traceQueueCall(const WindowQueue::Where& where, long long ns)
+long long threadCpuNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
+}
+
+void traceQueueCall(const WindowQueue::Where& where, long long ns, long long cpuNs)
 {
     if (ns > 20'000'000)
-        std::fprintf(stderr, "  oproep %s:%u liep %.1f ms\n", std::filesystem::path(where.file_name()).filename().c_str(),
-                     static_cast<unsigned>(where.line()), ns / 1e6);
+        std::fprintf(stderr, "  oproep %s:%u liep %.1f ms, waarvan %.1f ms processortijd\n",
+                     std::filesystem::path(where.file_name()).filename().c_str(), static_cast<unsigned>(where.line()),
+                     ns / 1e6, cpuNs / 1e6);
 }
 
 // Posts a timed call to the window every 10 ms and presses Alt+B every
@@ -439,7 +448,7 @@ public:
         if (trace_) {
             if (events_.size() >= 4096)
                 events_.erase(events_.begin(), events_.begin() + 2048);
-            events_.push_back({now(), o->metaObject()->className(), static_cast<int>(e->type())});
+            events_.push_back({now(), threadCpuNs(), o->metaObject()->className(), static_cast<int>(e->type())});
         }
         if (e->type() == QEvent::Show && qobject_cast<QMenu*>(o)) {
             const long long pressed = keyAt_.exchange(0);
@@ -466,14 +475,17 @@ private:
     // started (a long one ran long, or the loop waited outside any event).
     void printEvents(long long from)
     {
-        const long long end = now();
+        const long long end = now(), endCpu = threadCpuNs();
         for (std::size_t i = 0; i < events_.size(); ++i) {
             if (events_[i].at < from - 20'000'000)
                 continue;
-            const long long next = i + 1 < events_.size() ? events_[i + 1].at : end;
+            const bool last = i + 1 == events_.size();
+            const long long next = last ? end : events_[i + 1].at;
+            const long long nextCpu = last ? endCpu : events_[i + 1].cpu;
             if (next - events_[i].at > 5'000'000)
-                std::fprintf(stderr, "  %s gebeurtenis %d: %.1f ms tot de volgende\n", events_[i].cls,
-                             events_[i].type, (next - events_[i].at) / 1e6);
+                std::fprintf(stderr, "  %s gebeurtenis %d: %.1f ms tot de volgende, waarvan %.1f ms processortijd\n",
+                             events_[i].cls, events_[i].type, (next - events_[i].at) / 1e6,
+                             (nextCpu - events_[i].cpu) / 1e6);
         }
     }
     void run()
@@ -513,6 +525,7 @@ private:
 
     struct Started {
         long long at;
+        long long cpu;  // the window thread's processor time
         const char* cls;
         int type;
     };
