@@ -53,6 +53,8 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <execinfo.h>
+#include <pthread.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -408,6 +410,17 @@ BENCHMARK(BM_SendCpu)
 
 bool tracing() { return std::getenv("VESK_BENCH_TRACE") != nullptr; }
 
+// The window thread's stack, written to stderr from its own signal handler
+// (backtrace_symbols_fd does not allocate).
+void printOwnStack(int)
+{
+    void* frames[64];
+    const int n = ::backtrace(frames, 64);
+    static const char head[] = "  stapel van de venster-thread:\n";
+    (void)!::write(2, head, sizeof head - 1);
+    ::backtrace_symbols_fd(frames + 2, n - 2, 2);
+}
+
 long long threadCpuNs()
 {
     timespec t{};
@@ -429,6 +442,12 @@ class Probe : public QObject {
 public:
     explicit Probe(QWidget* main) : main_(main)
     {
+        if (trace_) {
+            void* warm[4];
+            (void)::backtrace(warm, 4);  // loads what backtrace needs, outside the handler
+            ::signal(SIGUSR2, printOwnStack);
+        }
+        window_ = ::pthread_self();
         qApp->installEventFilter(this);
         thread_ = std::thread([this] { run(); });
     }
@@ -494,9 +513,19 @@ private:
         while (!stop_) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             const long long posted = now();
+            // A turn that has kept the last probe waiting 40 ms: what runs.
+            if (trace_) {
+                const long long waiting = pending_.load();
+                if (waiting && posted - waiting > 40'000'000 && !sampled_.exchange(true))
+                    ::pthread_kill(window_, SIGUSR2);
+            }
+            long long expected = 0;
+            pending_.compare_exchange_strong(expected, posted);
             QMetaObject::invokeMethod(
                 qApp,
                 [this, posted] {
+                    pending_ = 0;
+                    sampled_ = false;
                     const long long took = now() - posted;
                     note(longestNs_, took);
                     if (took > 50'000'000 && trace_) {
@@ -531,6 +560,9 @@ private:
     };
     const bool trace_ = tracing();
     std::vector<Started> events_;  // the window's thread only
+    pthread_t window_{};
+    std::atomic<long long> pending_{0};  // when the oldest unanswered probe call was posted
+    std::atomic<bool> sampled_{false};
     QWidget* main_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
