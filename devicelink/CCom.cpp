@@ -5,6 +5,9 @@
 #include "platform/comm/SerialPort.h"
 #include "platform/comm/SerialPortList.h"
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 // Read time-outs of the link: a one-byte read waits at most 1100 ms, a read
@@ -106,10 +109,31 @@ int CCom::Echo(int byte)
 
 int CCom::BlokOut(unsigned char* data, int count)
 {
-    int r = SerieOut('B');
-    if (r != LINK_OK)
-        return r;
-    if (SerieOut(data, count) != LINK_OK)
+    if (count < 0 || (count > 0 && !data) || !port_->isOpen()) {
+        int r = SerieOut('B');
+        if (r != LINK_OK)
+            return r;
+        return LINK_BLOCK_DATA;
+    }
+    // 'B' and the data leave in one write: the same bytes in the same order,
+    // half the calls for each of the many small blocks of a send.
+    if (!waitForModemLines())
+        return LINK_WRITE;
+    unsigned char small[65];
+    std::vector<unsigned char> large;
+    unsigned char* frame = small;
+    const size_t size = static_cast<size_t>(count) + 1;
+    if (size > sizeof small) {
+        large.resize(size);
+        frame = large.data();
+    }
+    frame[0] = 'B';
+    if (count > 0)
+        std::memcpy(frame + 1, data, static_cast<size_t>(count));
+    auto sent = port_->write({frame, size});
+    if (!sent || *sent == 0)
+        return LINK_NO_DATA;  // not even the 'B' went
+    if (*sent != size)
         return LINK_BLOCK_DATA;
     return SerieIn() == 'e' ? LINK_OK : LINK_NO_BLOCK_END;
 }

@@ -1,9 +1,13 @@
 #include "devicelink/CCom.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "SerialFixture.h"
 #include "UsbFixture.h"  // RecordingHost
+#include "platform/comm/SerialPort.h"
+#include "platform/comm/SerialPortList.h"
 
 namespace {
 
@@ -232,6 +236,88 @@ TEST_F(CComTest, DisconnectAfterBytes)
     EXPECT_EQ(wire(), "13t");
     unsigned char b = 0;
     EXPECT_EQ(com.BlokOut(&b, 1), LINK_NO_DATA);
+}
+
+}  // namespace
+
+namespace {
+
+// A line that counts the port's writes and answers every read with 'e'.
+class CountingLine : public vesk::SerialLine {
+public:
+    bool open(const std::string&) override { return true; }
+    void close() override {}
+    std::size_t read(std::span<std::uint8_t> data, const vesk::SerialReadTimeouts&) override
+    {
+        std::fill(data.begin(), data.end(), std::uint8_t{'e'});
+        return data.size();
+    }
+    std::size_t write(std::span<const std::uint8_t> data) override
+    {
+        writes.emplace_back(data.begin(), data.end());
+        return std::min(data.size(), moves);
+    }
+    unsigned modemStatus() override { return vesk::kModemCts; }
+
+    std::vector<Bytes> writes;
+    std::size_t moves = SIZE_MAX;  // bytes a write moves at most
+};
+
+class CComCountedTest : public ::testing::Test {
+protected:
+    static constexpr unsigned kPort = 9;
+    CComCountedTest()
+    {
+        vesk::SerialPortList::setScanMachine(false);
+        vesk::SerialPortList::setExplicit(kPort, "/dev/geteld");
+        vesk::SerialPort::setStandIn(&line);
+    }
+    ~CComCountedTest() override
+    {
+        vesk::SerialPort::setStandIn(nullptr);
+        vesk::SerialPortList::removeExplicit(kPort);
+    }
+    CountingLine line;
+};
+
+TEST_F(CComCountedTest, BlokOutWritesTheWholeFrameAtOnce)
+{
+    CCom com;
+    ASSERT_TRUE(com.SetCom(kPort, 115200));
+    Bytes data(16);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<unsigned char>(0xF0 + i);
+    EXPECT_EQ(com.BlokOut(data.data(), 16), LINK_OK);
+    Bytes frame{'B'};
+    frame.insert(frame.end(), data.begin(), data.end());
+    ASSERT_EQ(line.writes.size(), 1u);
+    EXPECT_EQ(line.writes[0], frame);
+
+    // Also a block larger than the frame kept on the stack.
+    Bytes big(300, 0x33);
+    EXPECT_EQ(com.BlokOut(big.data(), 300), LINK_OK);
+    ASSERT_EQ(line.writes.size(), 2u);
+    EXPECT_EQ(line.writes[1].size(), 301u);
+    EXPECT_EQ(line.writes[1][0], 'B');
+}
+
+TEST_F(CComCountedTest, BlokOutThatStopsShortSaysWhere)
+{
+    CCom com;
+    ASSERT_TRUE(com.SetCom(kPort, 115200));
+    Bytes data(16, 0x42);
+    struct Case {
+        std::size_t moves;
+        int result;
+    } cases[] = {
+        {0, LINK_NO_DATA},     // not even the 'B': the 'B' write's own failure
+        {1, LINK_BLOCK_DATA},  // 'B' went, the data did not
+        {9, LINK_BLOCK_DATA},
+    };
+    for (const Case& c : cases) {
+        line.moves = c.moves;
+        EXPECT_EQ(com.BlokOut(data.data(), 16), c.result) << c.moves;
+    }
 }
 
 }  // namespace

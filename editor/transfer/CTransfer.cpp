@@ -116,7 +116,7 @@ void CTransfer::linkEntered() const
 #endif
 }
 
-bool CTransfer::onGui(std::function<void()> f)
+bool CTransfer::onGui(std::function<void()> f, WindowQueue::Where where)
 {
     if (onGuiThread()) {
         // What the worker handed over earlier comes first.
@@ -124,25 +124,25 @@ bool CTransfer::onGui(std::function<void()> f)
         f();
         return true;
     }
-    return queue_->Call(std::move(f));
+    return queue_->Call(std::move(f), where);
 }
 
-void CTransfer::post(std::function<void()> f)
+void CTransfer::post(std::function<void()> f, WindowQueue::Where where)
 {
     if (onGuiThread() || handOverWaits_) {
-        (void)onGui(std::move(f));
+        (void)onGui(std::move(f), where);
         return;
     }
-    queue_->Post(std::move(f));
+    queue_->Post(std::move(f), where);
 }
 
-void CTransfer::progress(int kind, std::function<void()> f)
+void CTransfer::progress(int kind, std::function<void()> f, WindowQueue::Where where)
 {
     if (onGuiThread() || handOverWaits_) {
-        (void)onGui(std::move(f));
+        (void)onGui(std::move(f), where);
         return;
     }
-    queue_->PostProgress(kind, std::move(f));
+    queue_->PostProgress(kind, std::move(f), where);
 }
 
 void CTransfer::startWorker(std::function<void()> job)

@@ -133,12 +133,13 @@ private:
     void stepOnce();
     // Runs f on the window's thread (at once when called there) and waits;
     // false when the program went away first.
-    bool onGui(std::function<void()> f);
+    bool onGui(std::function<void()> f, WindowQueue::Where where = WindowQueue::Where::current());
     // Hands f to the window's thread without waiting (in order with onGui).
-    void post(std::function<void()> f);
+    void post(std::function<void()> f, WindowQueue::Where where = WindowQueue::Where::current());
     // A bar or the status line: merged with an update of the same kind that
     // still waits.
-    void progress(int kind, std::function<void()> f);
+    void progress(int kind, std::function<void()> f,
+                  WindowQueue::Where where = WindowQueue::Where::current());
     // The worker's last call on the window's thread: joins it and shows the
     // end to the windows.
     void workerDone();

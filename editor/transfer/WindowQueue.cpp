@@ -2,23 +2,40 @@
 
 #include "platform/ui/UiThread.h"
 
+#include <atomic>
+
+#include <time.h>
+
+namespace {
+std::atomic<WindowQueue::TraceHook> g_trace{nullptr};
+
+long long threadCpuNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
+}
+}  // namespace
+
+void WindowQueue::SetTraceHook(TraceHook hook) { g_trace = hook; }
+
 std::shared_ptr<WindowQueue> WindowQueue::Create() { return std::shared_ptr<WindowQueue>(new WindowQueue); }
 
-void WindowQueue::Post(std::function<void()> f)
+void WindowQueue::Post(std::function<void()> f, Where where)
 {
     Wake wake;
     {
         std::lock_guard lock(mutex_);
         if (closed_)
             return;
-        items_.push_back(Item{kPlain, 0, std::move(f)});
+        items_.push_back(Item{kPlain, 0, std::move(f), where});
         wake = wakeLocked(false);
     }
     cv_.notify_all();
     send(wake);
 }
 
-void WindowQueue::PostProgress(int kind, std::function<void()> f)
+void WindowQueue::PostProgress(int kind, std::function<void()> f, Where where)
 {
     Wake wake;
     {
@@ -27,22 +44,22 @@ void WindowQueue::PostProgress(int kind, std::function<void()> f)
             return;
         // The same bar or line still waiting: only its newest value counts.
         if (!items_.empty() && items_.back().kind == kind && items_.back().ticket == 0)
-            items_.back().f = std::move(f);
+            items_.back().f = std::move(f), items_.back().where = where;
         else
-            items_.push_back(Item{kind, 0, std::move(f)});
+            items_.push_back(Item{kind, 0, std::move(f), where});
         wake = wakeLocked(true);
     }
     cv_.notify_all();
     send(wake);
 }
 
-bool WindowQueue::Call(std::function<void()> f)
+bool WindowQueue::Call(std::function<void()> f, Where where)
 {
     std::unique_lock lock(mutex_);
     if (closed_)
         return false;
     const std::uint64_t ticket = ++lastTicket_;
-    items_.push_back(Item{kPlain, ticket, std::move(f)});
+    items_.push_back(Item{kPlain, ticket, std::move(f), where});
     const Wake wake = wakeLocked(false);
     lock.unlock();
     cv_.notify_all();
@@ -116,7 +133,15 @@ bool WindowQueue::RunPending(bool nested, int max)
             items_.pop_front();
             lastRun_ = Clock::now();
         }
-        item.f();
+        if (const TraceHook trace = g_trace.load(std::memory_order_relaxed)) {
+            const auto start = Clock::now();
+            const long long cpuStart = threadCpuNs();
+            item.f();
+            trace(item.where, std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count(),
+                  threadCpuNs() - cpuStart);
+        } else {
+            item.f();
+        }
         ran = true;
         if (item.ticket != 0) {
             {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <source_location>
 
 class WindowQueue : public std::enable_shared_from_this<WindowQueue> {
 public:
@@ -21,16 +22,23 @@ public:
     // A progress update of this kind; kinds below it are plain calls.
     static constexpr int kPlain = -1;
 
+    using Where = std::source_location;
+    // Where a call was handed over, how long it ran and how much of that the
+    // thread had a processor, for measuring the window's answers; null (the
+    // default) costs nothing.
+    using TraceHook = void (*)(const Where& where, long long ns, long long cpuNs);
+    static void SetTraceHook(TraceHook hook);
+
     static std::shared_ptr<WindowQueue> Create();
 
     // From any thread: f runs on the window's thread after every call handed
     // before it.
-    void Post(std::function<void()> f);
+    void Post(std::function<void()> f, Where where = Where::current());
     // A progress update of one kind (a bar, the status line).
-    void PostProgress(int kind, std::function<void()> f);
+    void PostProgress(int kind, std::function<void()> f, Where where = Where::current());
     // Hands f over and waits until it has run; false when the queue was
     // closed first (f then never runs).
-    bool Call(std::function<void()> f);
+    bool Call(std::function<void()> f, Where where = Where::current());
 
     // The window's thread: runs what waits, in order. A call that opens a box
     // runs the box's own loop, which wakes the queue again: nothing more runs
@@ -52,6 +60,7 @@ private:
         int kind = kPlain;
         std::uint64_t ticket = 0;  // non-zero for a call the worker waits for
         std::function<void()> f;
+        Where where;
     };
     using Clock = std::chrono::steady_clock;
     // A turn of the window's loop to ask for, now or after a pause.

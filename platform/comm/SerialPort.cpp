@@ -107,6 +107,7 @@ void SerialPort::close()
         ::close(fd_);  // also drops the flock
     }
     fd_ = -1;
+    noModemControl_ = false;
     path_.clear();
 }
 
@@ -258,9 +259,17 @@ Result<unsigned> SerialPort::modemStatus() const
         return line_->modemStatus();
     if (fd_ < 0)
         return Error::badArgument("port not open");
+    // A line without modem control (a pseudo-terminal) will not get it later:
+    // it is asked once, not before every write.
+    if (noModemControl_)
+        return Error::os("ioctl TIOCMGET", ENOTTY);
     int bits = 0;
-    if (::ioctl(fd_, TIOCMGET, &bits) != 0)
-        return Error::os("ioctl TIOCMGET");
+    if (::ioctl(fd_, TIOCMGET, &bits) != 0) {
+        const int e = errno;
+        if (e == ENOTTY || e == EINVAL)
+            noModemControl_ = true;
+        return Error::os("ioctl TIOCMGET", e);
+    }
     unsigned lines = 0;
     if (bits & TIOCM_CTS) lines |= kModemCts;
     if (bits & TIOCM_DSR) lines |= kModemDsr;

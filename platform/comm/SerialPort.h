@@ -98,6 +98,7 @@ private:
     std::string path_;
     unsigned long baud_ = 115200;
     SerialReadTimeouts timeouts_;
+    mutable bool noModemControl_ = false;  // the line refused the modem-status query
 };
 
 }  // namespace vesk

@@ -16,7 +16,10 @@
 // the longest the window took to run a probe's call (the longest gap between
 // two turns of its loop that someone waited for), "menu_ms" the longest from
 // the key to the menu shown; target: no answer over 100 ms. With
-// VESK_BENCH_TRACE=1 each answer over 50 ms is printed with the transfer's state.
+// VESK_BENCH_TRACE=1 each answer over 50 ms is printed with the transfer's state
+// and the events the window's loop started meanwhile (with the time until the
+// next one started), and each handed-over call of the transfer that ran over
+// 20 ms is printed with where it was handed over.
 //
 // Configure a Release build with -DVESK_BENCHMARKS=ON, build
 // editor_transfer_bench and run build/bench/bin/editor_transfer_bench
@@ -50,6 +53,9 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <execinfo.h>
+#include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "editor/document/CDrawFiguur.h"
@@ -65,6 +71,7 @@
 #include "editor/shell/EditorIds.h"
 #include "editor/shell/StartupTimer.h"
 #include "editor/transfer/CTransfer.h"
+#include "editor/transfer/WindowQueue.h"
 #include "platform/base/MessageBox.h"
 #include "platform/comm/SerialPortList.h"
 #include "platform/ui/WinApp.h"
@@ -401,12 +408,46 @@ BENCHMARK(BM_SendCpu)
 
 // --- the window's answers --------------------------------------------------------------
 
+bool tracing() { return std::getenv("VESK_BENCH_TRACE") != nullptr; }
+
+// The window thread's stack, written to stderr from its own signal handler
+// (backtrace_symbols_fd does not allocate).
+void printOwnStack(int)
+{
+    void* frames[64];
+    const int n = ::backtrace(frames, 64);
+    static const char head[] = "  stapel van de venster-thread:\n";
+    (void)!::write(2, head, sizeof head - 1);
+    ::backtrace_symbols_fd(frames + 2, n - 2, 2);
+}
+
+long long threadCpuNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
+}
+
+void traceQueueCall(const WindowQueue::Where& where, long long ns, long long cpuNs)
+{
+    if (ns > 20'000'000)
+        std::fprintf(stderr, "  oproep %s:%u liep %.1f ms, waarvan %.1f ms processortijd\n",
+                     std::filesystem::path(where.file_name()).filename().c_str(), static_cast<unsigned>(where.line()),
+                     ns / 1e6, cpuNs / 1e6);
+}
+
 // Posts a timed call to the window every 10 ms and presses Alt+B every
 // 700 ms; notes the longest answers.
 class Probe : public QObject {
 public:
     explicit Probe(QWidget* main) : main_(main)
     {
+        if (trace_) {
+            void* warm[4];
+            (void)::backtrace(warm, 4);  // loads what backtrace needs, outside the handler
+            ::signal(SIGUSR2, printOwnStack);
+        }
+        window_ = ::pthread_self();
         qApp->installEventFilter(this);
         thread_ = std::thread([this] { run(); });
     }
@@ -423,6 +464,11 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (trace_) {
+            if (events_.size() >= 4096)
+                events_.erase(events_.begin(), events_.begin() + 2048);
+            events_.push_back({now(), threadCpuNs(), o->metaObject()->className(), static_cast<int>(e->type())});
+        }
         if (e->type() == QEvent::Show && qobject_cast<QMenu*>(o)) {
             const long long pressed = keyAt_.exchange(0);
             if (pressed) {
@@ -444,20 +490,49 @@ private:
         while (v > cur && !longest.compare_exchange_weak(cur, v)) {
         }
     }
+    // The events started since `from`, each with the time until the next one
+    // started (a long one ran long, or the loop waited outside any event).
+    void printEvents(long long from)
+    {
+        const long long end = now(), endCpu = threadCpuNs();
+        for (std::size_t i = 0; i < events_.size(); ++i) {
+            if (events_[i].at < from - 20'000'000)
+                continue;
+            const bool last = i + 1 == events_.size();
+            const long long next = last ? end : events_[i + 1].at;
+            const long long nextCpu = last ? endCpu : events_[i + 1].cpu;
+            if (next - events_[i].at > 5'000'000)
+                std::fprintf(stderr, "  %s gebeurtenis %d: %.1f ms tot de volgende, waarvan %.1f ms processortijd\n",
+                             events_[i].cls, events_[i].type, (next - events_[i].at) / 1e6,
+                             (nextCpu - events_[i].cpu) / 1e6);
+        }
+    }
     void run()
     {
         int tick = 0;
         while (!stop_) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             const long long posted = now();
+            // A turn that has kept the last probe waiting 40 ms: what runs.
+            if (trace_) {
+                const long long waiting = pending_.load();
+                if (waiting && posted - waiting > 40'000'000 && !sampled_.exchange(true))
+                    ::pthread_kill(window_, SIGUSR2);
+            }
+            long long expected = 0;
+            pending_.compare_exchange_strong(expected, posted);
             QMetaObject::invokeMethod(
                 qApp,
                 [this, posted] {
+                    pending_ = 0;
+                    sampled_ = false;
                     const long long took = now() - posted;
                     note(longestNs_, took);
-                    if (took > 50'000'000 && std::getenv("VESK_BENCH_TRACE"))
+                    if (took > 50'000'000 && trace_) {
                         std::fprintf(stderr, "antwoord na %.1f ms, toestand %d\n", took / 1e6,
                                      static_cast<CVeskApp*>(vesk::AfxGetApp())->Sheet().m_nTransferState);
+                        printEvents(posted);
+                    }
                 },
                 Qt::QueuedConnection);
             if (++tick % 70 != 0)
@@ -477,6 +552,17 @@ private:
         }
     }
 
+    struct Started {
+        long long at;
+        long long cpu;  // the window thread's processor time
+        const char* cls;
+        int type;
+    };
+    const bool trace_ = tracing();
+    std::vector<Started> events_;  // the window's thread only
+    pthread_t window_{};
+    std::atomic<long long> pending_{0};  // when the oldest unanswered probe call was posted
+    std::atomic<bool> sampled_{false};
     QWidget* main_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
@@ -499,8 +585,11 @@ void BM_WindowAnswers(benchmark::State& state)
         }
         editor.mainWidget()->show();
         editor.settle();
+        if (tracing())
+            WindowQueue::SetTraceHook(traceQueueCall);
         Probe probe(editor.mainWidget());
         editor.send();
+        WindowQueue::SetTraceHook(nullptr);
         longest = std::max(longest, probe.longestMs());
         menu = std::max(menu, probe.menuMs());
         menus += probe.menus();
