@@ -17,6 +17,21 @@ namespace vesk {
 
 using namespace controls;
 
+namespace {
+// The toolkit's bar repaints at once inside setValue, which on X waits for the
+// server on every step of a send; the new value is drawn on the next paint
+// instead, like any other change.
+void setValueLater(QProgressBar* p, int value)
+{
+    const bool enabled = p->updatesEnabled();
+    p->setUpdatesEnabled(false);
+    p->setValue(value);
+    p->setUpdatesEnabled(enabled);
+    if (enabled)
+        p->update();
+}
+}  // namespace
+
 void CProgressCtrl::SetRange32(int lower, int upper)
 {
     if (auto* p = as<QProgressBar>(this))
@@ -29,7 +44,7 @@ int CProgressCtrl::SetPos(int pos)
     if (!p)
         return 0;
     int previous = p->value();
-    p->setValue(std::clamp(pos, p->minimum(), p->maximum()));
+    setValueLater(p, std::clamp(pos, p->minimum(), p->maximum()));
     return previous;
 }
 
@@ -62,7 +77,7 @@ int CProgressCtrl::StepIt()
     // The bar wraps to its start when it passes its end.
     if (next > p->maximum())
         next = p->minimum() + (next - p->maximum());
-    p->setValue(next);
+    setValueLater(p, next);
     return previous;
 }
 
