@@ -31,6 +31,7 @@
 #include "platform/settings/Hive.h"
 #include "platform/settings/IniFile.h"
 #include "platform/settings/RegBranchFile.h"
+#include "testing/SheetListHost.h"
 #include "FileKind.h"
 
 using namespace vesk;
@@ -192,37 +193,6 @@ std::vector<FileKind> editorFileKinds()
          [](const fs::path& p) { return fs::file_size(p) == 10000 || fs::file_size(p) == 20000; }},
     };
 }
-
-// The application's part under a set: its sheets in order, without frames.
-class SetHost : public SheetSetHost {
-public:
-    CVeskDoc* OpenSheet(const CString& path, bool) override
-    {
-        auto doc = std::make_unique<CVeskDoc>();
-        if (!doc->OnOpenDocument(path))
-            return nullptr;
-        doc->SetPathName(path);
-        doc->SetModifiedFlag(false);
-        docs.push_back(std::move(doc));
-        return docs.back().get();
-    }
-    std::vector<CVeskDoc*> Sheets() const override
-    {
-        std::vector<CVeskDoc*> out;
-        for (const auto& d : docs)
-            out.push_back(d.get());
-        return out;
-    }
-    void CloseAllSheets() override { docs.clear(); }
-    bool SaveAllSheets() override
-    {
-        for (const auto& d : docs)
-            if (!d->SaveModified())
-                return false;
-        return true;
-    }
-    std::vector<std::unique_ptr<CVeskDoc>> docs;
-};
 
 // Counts the steps of a save and fails or ends it at a chosen one. A failed
 // step stays failed, as a full disk stays full: a writer that tries again
@@ -408,7 +378,7 @@ TEST_F(SaveCrashTest, ASetSaveFailedOrKilledAtAnyStepLosesNoSheet)
     };
     // Opens the set, changes every sheet (a new text in cell 2) and saves it.
     auto saveChanged = [&] {
-        SetHost setHost;
+        vesk::sim::SheetListHost setHost;
         SheetSet set(setHost);
         // Each round opens the set afresh, as after starting the editor.
         app->m_nAantalBladen = 0;

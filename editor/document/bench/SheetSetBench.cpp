@@ -18,6 +18,7 @@
 #include "editor/document/SheetSetHost.h"
 #include "editor/document/SheetSetNames.h"
 #include "platform/base/MessageBox.h"
+#include "testing/SheetListHost.h"
 
 namespace fs = std::filesystem;
 using vesk::CString;
@@ -88,37 +89,6 @@ void BM_SaveSet(benchmark::State& state)
 }
 BENCHMARK(BM_SaveSet)->Unit(benchmark::kMillisecond);
 
-// The application's part under a set: sheets kept in order, without frames.
-class BenchSetHost : public SheetSetHost {
-public:
-    CVeskDoc* OpenSheet(const CString& path, bool) override
-    {
-        auto doc = std::make_unique<CVeskDoc>();
-        if (!doc->OnOpenDocument(path))
-            return nullptr;
-        doc->SetPathName(path);
-        doc->SetModifiedFlag(false);
-        docs.push_back(std::move(doc));
-        return docs.back().get();
-    }
-    std::vector<CVeskDoc*> Sheets() const override
-    {
-        std::vector<CVeskDoc*> out;
-        for (const auto& d : docs)
-            out.push_back(d.get());
-        return out;
-    }
-    void CloseAllSheets() override { docs.clear(); }
-    bool SaveAllSheets() override
-    {
-        for (const auto& d : docs)
-            if (!d->SaveModified())
-                return false;
-        return true;
-    }
-    std::vector<std::unique_ptr<CVeskDoc>> docs;
-};
-
 void BM_SaveAllChanged(benchmark::State& state)
 {
     Quiet quiet;
@@ -127,7 +97,7 @@ void BM_SaveAllChanged(benchmark::State& state)
     const CString base((full.dir / "blad").string());
     for (int n = 1; n <= kSheets; ++n)
         fs::copy_file(full.path(n).str(), SheetSetNames::SheetFile(base, n).str());
-    BenchSetHost host;
+    vesk::sim::SheetListHost host;
     SheetSet set(host);
     if (!set.OpenBladen(base) || set.Count() != kSheets)
         state.SkipWithError("the set did not open");

@@ -15,24 +15,22 @@
 #include "editor/document/SheetSetNames.h"
 #include "editor/document/tests/SheetFixture.h"
 #include "platform/ui/DialogRunner.h"
+#include "testing/SheetListHost.h"
 
 namespace sheetsetfixture {
 
-class FakeSetHost : public SheetSetHost {
+class FakeSetHost : public vesk::sim::SheetListHost {
 public:
     CVeskDoc* OpenSheet(const vesk::CString& path, bool visible) override
     {
-        auto doc = std::make_unique<CVeskDoc>();
-        if (!doc->OnOpenDocument(path))
+        CVeskDoc* doc = SheetListHost::OpenSheet(path, visible);
+        if (!doc)
             return nullptr;
-        doc->SetPathName(path);
-        doc->SetModifiedFlag(false);
         opened.push_back(path);
         visibleFlags.push_back(visible);
         if (set)
             set->AddToRecentFileList(path);
-        docs.push_back(std::move(doc));
-        return docs.back().get();
+        return doc;
     }
     CVeskDoc* NewSheet() override
     {
@@ -42,24 +40,9 @@ public:
         docs.push_back(std::move(doc));
         return docs.back().get();
     }
-    std::vector<CVeskDoc*> Sheets() const override
-    {
-        std::vector<CVeskDoc*> out;
-        for (const auto& d : docs)
-            out.push_back(d.get());
-        return out;
-    }
-    void CloseAllSheets() override { docs.clear(); }
     void CloseSheet(CVeskDoc* doc) override
     {
         std::erase_if(docs, [doc](const auto& d) { return d.get() == doc; });
-    }
-    bool SaveAllSheets() override
-    {
-        for (const auto& d : docs)
-            if (!d->SaveModified())
-                return false;
-        return true;
     }
     void AddToRecentFiles(const vesk::CString& base) override { recent.push_back(base); }
     std::optional<int> AskSheetCount(int) override { return count; }
@@ -67,7 +50,6 @@ public:
     bool ShowRememberedSheet() override { return remembered && !(remembered = false); }
 
     SheetSet* set = nullptr;
-    std::vector<std::unique_ptr<CVeskDoc>> docs;
     std::vector<vesk::CString> opened;
     std::vector<bool> visibleFlags;
     std::vector<vesk::CString> recent;
