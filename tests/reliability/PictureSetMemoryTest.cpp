@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,6 +22,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/gfx/image/ByteReader.h"
 #include "platform/gfx/image/Dib.h"
+#include "testing/AllocationProbe.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // From the sanitizer runtime (its header is not installed with g++).
@@ -43,20 +42,6 @@ size_t heapInUse()
 #else
     return mallinfo2().uordblks;
 #endif
-}
-
-// The largest single allocation while a probe is active; the replacement
-// operators below report to it.
-std::atomic<bool> g_probing{false};
-std::atomic<size_t> g_largest{0};
-
-void note(size_t n)
-{
-    if (!g_probing.load(std::memory_order_relaxed))
-        return;
-    size_t seen = g_largest.load(std::memory_order_relaxed);
-    while (n > seen && !g_largest.compare_exchange_weak(seen, n))
-        ;
 }
 
 constexpr int kSheets = 120;
@@ -79,29 +64,6 @@ std::vector<uint8_t> bitmapFile(int seed)
 }
 
 }  // namespace
-
-void* operator new(size_t n)
-{
-    note(n);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t n) { return operator new(n); }
-// The no-throw forms too (temporary buffers of the library's sorts use them),
-// so that everything the deletes below free came from malloc.
-void* operator new(size_t n, const std::nothrow_t&) noexcept
-{
-    note(n);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 TEST(PictureSetMemory, OpeningASetFullOfPicturesStaysWithinItsBound)
 {
@@ -147,8 +109,7 @@ TEST(PictureSetMemory, OpeningASetFullOfPicturesStaysWithinItsBound)
     }
 
     const size_t before = heapInUse();
-    g_largest = 0;
-    g_probing = true;
+    vesk::sim::AllocationProbe probe;
     std::vector<std::unique_ptr<CVeskDoc>> open;
     for (const auto& e : fs::directory_iterator(dir)) {
         auto doc = std::make_unique<CVeskDoc>();
@@ -157,7 +118,7 @@ TEST(PictureSetMemory, OpeningASetFullOfPicturesStaysWithinItsBound)
     }
     ASSERT_EQ(open.size(), size_t(kSheets));
     const size_t grown = heapInUse() - before;
-    g_probing = false;
+    probe.stop();
     fs::remove_all(dir);
 
     // Each picture is held twice (its stored bytes and its decoded bitmap),
@@ -169,5 +130,5 @@ TEST(PictureSetMemory, OpeningASetFullOfPicturesStaysWithinItsBound)
                 double(fileBytes) / 1e6, double(grown) / 1e6, perSheet);
     ::testing::Test::RecordProperty("heap_kb_per_sheet", int(perSheet));
     EXPECT_LT(grown, 3 * fileBytes);
-    EXPECT_LT(g_largest.load(), sheet.size() + 4096) << "largest single allocation";
+    EXPECT_LT(probe.largest(), sheet.size() + 4096) << "largest single allocation";
 }

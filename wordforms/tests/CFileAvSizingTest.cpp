@@ -3,68 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "WordFormFixture.h"
+#include "testing/AllocationProbe.h"
 #include "wordforms/CFileAv.h"
 #include "wordforms/CVvData.h"
 #include "wordforms/VennikFiles.h"
 
 using vesk::CString;
+using vesk::sim::AllocationProbe;
 using wordform_test::Scramble;
 
 namespace {
 
-// While a probe is active: the largest single allocation, and how many were
-// large enough to be the entry list rather than one field's text.
+// Large enough to be the entry list rather than one field's text.
 constexpr size_t kLarge = 4096;
-std::atomic<bool> g_probing{false};
-std::atomic<size_t> g_largest{0};
-std::atomic<int> g_large{0};
-
-void note(size_t n)
-{
-    if (!g_probing.load(std::memory_order_relaxed))
-        return;
-    size_t seen = g_largest.load(std::memory_order_relaxed);
-    while (n > seen && !g_largest.compare_exchange_weak(seen, n))
-        ;
-    if (n >= kLarge)
-        ++g_large;
-}
-
-struct AllocationProbe {
-    AllocationProbe()
-    {
-        g_largest = 0;
-        g_large = 0;
-        g_probing = true;
-    }
-    ~AllocationProbe() { g_probing = false; }
-    size_t largest() const { return g_largest.load(); }
-    int large() const { return g_large.load(); }
-};
-
-}  // namespace
-
-void* operator new(size_t n)
-{
-    note(n);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-
-namespace {
 
 const std::string kTwoRecords = "W!%loop%loopt%loopt%lopen%liep%liepen%gelopen%Z%\r\nZ!%hond%honden%hondje%%%%%%\r\n";
 
@@ -150,7 +105,7 @@ TEST_F(WordFormSizing, AWholeFileReadsIdenticallyWithOneAllocationOfTheList)
         const std::string bytes = ReadFile(f.name);
         reader.SetInput(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         CString error;
-        AllocationProbe probe;
+        AllocationProbe probe(kLarge);
         ASSERT_TRUE(reader.ParseInto(f.origin, &error));
         EXPECT_EQ(probe.large(), 1);
     }

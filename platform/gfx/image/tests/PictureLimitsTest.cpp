@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <climits>
-#include <cstdlib>
-#include <new>
 #include <zlib.h>
 
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
@@ -19,47 +16,11 @@
 #include "platform/gfx/image/ImageDecoders.h"
 #include "platform/gfx/image/Picture.h"
 #include "platform/gfx/metafile/EmfRecorder.h"
+#include "testing/AllocationProbe.h"
 
 using namespace vesk;
 using namespace vesk::gfx;
-
-namespace {
-
-// The largest single allocation while a probe is active. The replacement
-// operators below report to it, the picture library's included.
-std::atomic<bool> g_probing{false};
-std::atomic<size_t> g_largest{0};
-
-void note(size_t n) {
-    if (!g_probing.load(std::memory_order_relaxed))
-        return;
-    size_t seen = g_largest.load(std::memory_order_relaxed);
-    while (n > seen && !g_largest.compare_exchange_weak(seen, n))
-        ;
-}
-
-struct LargestAllocation {
-    LargestAllocation() {
-        g_largest = 0;
-        g_probing = true;
-    }
-    ~LargestAllocation() { g_probing = false; }
-    size_t bytes() const { return g_largest.load(); }
-};
-
-}  // namespace
-
-void* operator new(size_t n) {
-    note(n);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
+using vesk::sim::AllocationProbe;
 
 namespace {
 
@@ -201,13 +162,13 @@ TEST(PictureLimits, HeadersThatPromiseMoreThanTheirBytesAreRefusedBeforeAllocati
         {"bitmap past the size cap", bmpFile(info(16385, 1, 1, 0, 0), 54), ErrorKind::BadFormat},
     };
     for (const Case& c : cases) {
-        LargestAllocation probe;
+        AllocationProbe probe;
         auto decoded = DecodeImage(c.file);
         ASSERT_FALSE(decoded.ok()) << c.name;
         EXPECT_EQ(decoded.error().kind, c.kind) << c.name << ": " << decoded.error().describe();
         // A picture that cannot be decoded draws nothing: loading it fails the same way.
         EXPECT_FALSE(Picture::load(c.file).ok()) << c.name;
-        EXPECT_LT(probe.bytes(), size_t(1) << 20) << c.name;
+        EXPECT_LT(probe.largest(), size_t(1) << 20) << c.name;
     }
 }
 
