@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -285,6 +286,26 @@ protected:
     ScriptedMessageBoxes boxes;
 };
 
+// Runs a save in a child process that is killed at step `at` (not at all when
+// the save has fewer steps) and checks the child ended that way.
+void saveInChildKilledAt(size_t at, size_t steps, const std::function<bool()>& save, const std::string& where)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        StepFaults kill(StepFaults::Action::Kill, int(at));
+        ScopedSaveFaults installed(kill);
+        ::_exit(save() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (at < steps)
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << where;
+    else
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where;
+}
+
 }  // namespace
 
 TEST_F(SaveCrashTest, EverySaveEndsByRenamingAndSyncingTheFolder)
@@ -335,20 +356,8 @@ TEST_F(SaveCrashTest, AProcessKilledAtAnyStepLeavesTheOldFileOrTheNewOneWhole)
         for (size_t at = 0; at <= v.steps.size(); ++at) {
             restoreOld(k, v);
             const std::string where = std::string(k.name) + ", killed at step " + std::to_string(at);
-            std::fflush(nullptr);
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                StepFaults kill(StepFaults::Action::Kill, int(at));
-                ScopedSaveFaults installed(kill);
-                ::_exit(k.saveNew(dir / k.fileName) ? 0 : 1);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            if (at < v.steps.size())
-                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << where;
-            else
-                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where;
+            ASSERT_NO_FATAL_FAILURE(
+                saveInChildKilledAt(at, v.steps.size(), [&] { return k.saveNew(dir / k.fileName); }, where));
             // Killed before a step means that step never ran: the new file is
             // in place exactly when the rename came before the kill.
             EXPECT_EQ(readFile(dir / k.fileName), at > lastRename(v.steps) ? v.newBytes : v.oldBytes) << where;
@@ -443,20 +452,7 @@ TEST_F(SaveCrashTest, ASetSaveFailedOrKilledAtAnyStepLosesNoSheet)
     for (size_t at = 0; at <= steps.size(); ++at) {
         restoreOld();
         const std::string where = "killed at step " + std::to_string(at);
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            StepFaults kill(StepFaults::Action::Kill, int(at));
-            ScopedSaveFaults installed(kill);
-            ::_exit(saveChanged() ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        if (at < steps.size())
-            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << where;
-        else
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where;
+        ASSERT_NO_FATAL_FAILURE(saveInChildKilledAt(at, steps.size(), saveChanged, where));
         check(at, where);
     }
 }
