@@ -19,7 +19,7 @@
 #include "editor/views/SmallDialogTemplates.h"
 #include "platform/ui/Dialog.h"
 #include "testing/PointerInput.h"
-#include "tests/E2eFixture.h"
+#include "tests/DrawingFixture.h"
 
 using namespace vesk;
 using namespace editor_ids;
@@ -29,34 +29,11 @@ using V = CVeskVtek;
 
 namespace {
 
-class DrawingPointer : public E2eFixture {
+class DrawingPointer : public DrawingFixture {
 protected:
-    // The drawing window opened on cell (1, 1) of a new, saved fourth sheet.
-    void OpenDrawing()
-    {
-        OpenSet();
-        ASSERT_TRUE(Command(ID_FILE_NEW));
-        ASSERT_TRUE(Command(ID_FILE_SAVE));
-        Activate(4);
-        Click(4, 1, 1);
-        ASSERT_TRUE(Command(ID_TEKENING_BEWERKEN));
-        ASSERT_NE(Drawing(), nullptr);
-        CFrameWnd* frame = Drawing()->GetParentFrame();
-        frame->ActivateFrame(SW_SHOW);
-        frame->MoveWindow(0, 0, 700, 560);
-        app_.MainFrame()->MDIActivate(frame);
-        Settle();
-        ASSERT_TRUE(Drawing()->IsActiveView());
-    }
-    CVeskVtek* Drawing()
-    {
-        CVeskDtek* doc = app_.Sheet().m_pDrawingDoc;
-        return doc ? dynamic_cast<CVeskVtek*>(doc->GetFirstView()) : nullptr;
-    }
     // The widget the pointer is over when it is over the drawing.
     QWidget* Viewport() { return qobject_cast<QAbstractScrollArea*>(Drawing()->GetWidget())->viewport(); }
     vesk::testing::Pointer Mouse() { return vesk::testing::Pointer(Viewport()); }
-    CDrawObjList& Cell() { return Sheet(4)->m_objects[1 + 16]; }
     CDrawObj* Nth(int n)
     {
         int i = 0;
@@ -72,7 +49,6 @@ protected:
         return {p.x, p.y};
     }
     Point D(QPoint p) { return Drawing()->ClientToDoc(Point{p.x(), p.y()}); }
-    static Rect R(Point a, Point b) { return {a.x, a.y, b.x, b.y}; }
     void ExpectPointerFree(const char* what)
     {
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << what;
@@ -89,19 +65,8 @@ protected:
 TEST_F(DrawingPointer, ToolsSeeTheWholeDragAndThePointerIsFreeAfterwards)
 {
     OpenDrawing();
-    struct Case {
-        UINT command;
-        int shape;
-        Point from, to;
-    };
-    const Case cases[] = {
-        {V::kCmdLine, CDrawRect::line, {-280, 200}, {-180, 120}},
-        {V::kCmdRect, CDrawRect::rectangle, {-150, 200}, {-50, 120}},
-        {V::kCmdRoundRect, CDrawRect::roundRectangle, {0, 200}, {100, 120}},
-        {V::kCmdEllipse, CDrawRect::ellipse, {150, 200}, {280, 100}},
-    };
     std::vector<Rect> expected;
-    for (const Case& c : cases) {
+    for (const ShapeDrag& c : kShapeDrags) {
         ASSERT_TRUE(Command(c.command));
         const QPoint from = C(c.from.x, c.from.y), to = C(c.to.x, c.to.y);
         vesk::testing::Pointer mouse = Mouse();
@@ -198,7 +163,7 @@ TEST_F(DrawingPointer, ToolsSeeTheWholeDragAndThePointerIsFreeAfterwards)
         if (i < 4) {
             auto* r = dynamic_cast<CDrawRect*>(obj);
             ASSERT_NE(r, nullptr);
-            EXPECT_EQ(r->m_nShape, cases[i].shape);
+            EXPECT_EQ(r->m_nShape, kShapeDrags[i].shape);
             EXPECT_EQ(r->m_position, i == 1 ? sized : expected[static_cast<size_t>(i)]) << i;
         } else {
             auto* p = dynamic_cast<CDrawPoly*>(obj);

@@ -24,7 +24,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Resources.h"
-#include "tests/E2eFixture.h"
+#include "tests/DrawingFixture.h"
 
 using namespace vesk;
 using namespace editor_ids;
@@ -34,32 +34,8 @@ using V = CVeskVtek;
 
 namespace {
 
-class DrawingWindow : public E2eFixture {
+class DrawingWindow : public DrawingFixture {
 protected:
-    // The sample set plus one empty sheet (5 by 5 visible cells), saved; the
-    // drawing window opened on cell (1, 1) of that sheet.
-    void OpenDrawing()
-    {
-        OpenSet();
-        ASSERT_TRUE(Command(ID_FILE_NEW));
-        ASSERT_TRUE(Command(ID_FILE_SAVE));
-        Activate(4);
-        Click(4, 1, 1);
-        ASSERT_TRUE(Command(ID_TEKENING_BEWERKEN));
-        ASSERT_NE(Drawing(), nullptr) << "the drawing window shows the drawing view";
-        CFrameWnd* frame = Drawing()->GetParentFrame();
-        frame->ActivateFrame(SW_SHOW);
-        frame->MoveWindow(0, 0, 700, 560);
-        app_.MainFrame()->MDIActivate(frame);
-        Settle();
-        ASSERT_TRUE(Drawing()->IsActiveView());
-    }
-    CVeskVtek* Drawing()
-    {
-        CVeskDtek* doc = app_.Sheet().m_pDrawingDoc;
-        return doc ? dynamic_cast<CVeskVtek*>(doc->GetFirstView()) : nullptr;
-    }
-    CDrawObjList& Cell() { return Sheet(4)->m_objects[1 + 16]; }
     // The client point of a drawing point, and the drawing point it stands for.
     Point C(int x, int y) { return Drawing()->DocToClientPoint({x, y}); }
     Point D(int x, int y) { return Drawing()->ClientToDoc(C(x, y)); }
@@ -88,7 +64,6 @@ protected:
         ASSERT_TRUE(Command(ID_FILE_CLOSE));
         OpenSet(4);
     }
-    static Rect R(Point a, Point b) { return {a.x, a.y, b.x, b.y}; }
 };
 
 // Each shape tool makes its kind of object from a drag; a plain click with a
@@ -96,19 +71,8 @@ protected:
 TEST_F(DrawingWindow, EveryShapeToolDrawsItsKindAndASavedSetKeepsThem)
 {
     OpenDrawing();
-    struct Case {
-        UINT command;
-        int shape;
-        Point from, to;
-    };
-    const Case cases[] = {
-        {V::kCmdLine, CDrawRect::line, {-280, 200}, {-180, 120}},
-        {V::kCmdRect, CDrawRect::rectangle, {-150, 200}, {-50, 120}},
-        {V::kCmdRoundRect, CDrawRect::roundRectangle, {0, 200}, {100, 120}},
-        {V::kCmdEllipse, CDrawRect::ellipse, {150, 200}, {280, 100}},
-    };
     std::vector<Rect> expected;
-    for (const Case& c : cases) {
+    for (const ShapeDrag& c : kShapeDrags) {
         ASSERT_TRUE(Command(c.command));
         EXPECT_TRUE(app_.MainFrame()->QueryCommandState(c.command).m_bRadio) << c.command;
         Drag(C(c.from.x, c.from.y), C(c.to.x, c.to.y));
@@ -139,7 +103,7 @@ TEST_F(DrawingWindow, EveryShapeToolDrawsItsKindAndASavedSetKeepsThem)
     for (CDrawObj* obj : Cell()) {
         auto* r = dynamic_cast<CDrawRect*>(obj);
         ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->m_nShape, cases[i].shape);
+        EXPECT_EQ(r->m_nShape, kShapeDrags[i].shape);
         EXPECT_EQ(r->m_position, expected[static_cast<size_t>(i)]);
         ++i;
     }
