@@ -63,6 +63,24 @@ protected:
         ASSERT_TRUE(Command(ID_FILE_SAVE));
         ASSERT_EQ(app_.Sheet().m_nAantalBladen, 5);
     }
+    // The roomy set shown whole, with "Auto" in cell (2, 2) of sheet 4 and
+    // "Fiets" in (5, 5) of sheet 5, the two sheets side by side, each whole.
+    void TwoFilledSheetsSideBySide()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenRoomy());
+        ASSERT_TRUE(Command(IDC_TOON_ALLES));
+        Activate(4);
+        Click(4, 2, 2);
+        InsertText("Auto");
+        Activate(5);
+        Click(5, 5, 5);
+        InsertText("Fiets");
+        Activate(4);
+        app_.MainFrame()->MoveWindow(0, 0, 800, 600);
+        ViewOf(4)->GetParentFrame()->MoveWindow(0, 0, 395, 480);
+        ViewOf(5)->GetParentFrame()->MoveWindow(400, 0, 395, 480);
+        Settle();
+    }
     static CString TextOf(const CVeskDoc& doc, int cell)
     {
         for (CDrawObj* obj : doc.m_objects[static_cast<size_t>(cell)])
@@ -378,20 +396,7 @@ TEST_F(SheetEditing, ContextMenuGreysByTheCell)
 // another sheet, changes place with it; releasing on the source cell does nothing.
 TEST_F(SheetEditing, DraggingACellSwapsItBetweenSheetViews)
 {
-    OpenRoomy();
-    ASSERT_TRUE(Command(IDC_TOON_ALLES));
-    Activate(4);
-    Click(4, 2, 2);
-    InsertText("Auto");
-    Activate(5);
-    Click(5, 5, 5);
-    InsertText("Fiets");
-    Activate(4);
-    // The two sheets side by side, each whole.
-    app_.MainFrame()->MoveWindow(0, 0, 800, 600);
-    ViewOf(4)->GetParentFrame()->MoveWindow(0, 0, 395, 480);
-    ViewOf(5)->GetParentFrame()->MoveWindow(400, 0, 395, 480);
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(TwoFilledSheetsSideBySide());
     // The press itself selects the cell that is dragged.
     Click(4, 0, 3);
     CVeskView* two = ViewOf(4);
@@ -442,19 +447,7 @@ TEST_F(SheetEditing, DraggingACellSwapsItBetweenSheetViews)
 // sheet reach the view the button went down in, and nothing keeps the pointer.
 TEST_F(SheetEditing, ACellDraggedByThePointerSwapsBetweenSheetViews)
 {
-    OpenRoomy();
-    ASSERT_TRUE(Command(IDC_TOON_ALLES));
-    Activate(4);
-    Click(4, 2, 2);
-    InsertText("Auto");
-    Activate(5);
-    Click(5, 5, 5);
-    InsertText("Fiets");
-    Activate(4);
-    app_.MainFrame()->MoveWindow(0, 0, 800, 600);
-    ViewOf(4)->GetParentFrame()->MoveWindow(0, 0, 395, 480);
-    ViewOf(5)->GetParentFrame()->MoveWindow(400, 0, 395, 480);
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(TwoFilledSheetsSideBySide());
     Click(4, 0, 3);
     CVeskView* two = ViewOf(4);
     CVeskView* three = ViewOf(5);
