@@ -81,6 +81,29 @@ protected:
             return nullptr;
         return dynamic_cast<CVeskVlib*>(docs.back()->GetFirstView());
     }
+    // Sheet 2 active, with the library window beside it, both whole.
+    void PlaceBesideSheet2(CVeskVlib* view)
+    {
+        Activate(2);
+        app_.MainFrame()->MoveWindow(0, 0, 900, 600);
+        ViewOf(2)->GetParentFrame()->MoveWindow(420, 0, 420, 480);
+        view->GetParentFrame()->MoveWindow(0, 0, 410, 400);
+        view->GetParentFrame()->ActivateFrame(SW_SHOW);
+        Settle();
+    }
+    // A free cell of sheet 2 (-1: none). The sample's sheets are full, so
+    // the sheet gets one more column first.
+    int FreeCellOfSheet2()
+    {
+        Sheet(2)->m_blad.columns += 1;
+        Sheet(2)->UpdateAllViews(nullptr);
+        Settle();
+        for (int r = 0; r < Sheet(2)->m_blad.UsedRows(); ++r)
+            for (int c = 0; c < Sheet(2)->m_blad.columns; ++c)
+                if (Sheet(2)->m_objects[c + 16 * r].IsEmpty() && Sheet(2)->m_vak[c + 16 * r].m_nType == 0)
+                    return c + 16 * r;
+        return -1;
+    }
 };
 
 TEST_F(LibraryWindow, OpensFromTheLibraryBoxWithItsGeometry)
@@ -208,20 +231,8 @@ TEST_F(LibraryWindow, ACellDraggedByThePointerLandsInTheSheet)
     MakeLibrary();
     CVeskVlib* view = OpenFromCombo("Dieren");
     ASSERT_NE(view, nullptr);
-    Activate(2);
-    app_.MainFrame()->MoveWindow(0, 0, 900, 600);
-    ViewOf(2)->GetParentFrame()->MoveWindow(420, 0, 420, 480);
-    view->GetParentFrame()->MoveWindow(0, 0, 410, 400);
-    view->GetParentFrame()->ActivateFrame(SW_SHOW);
-    Settle();
-    Sheet(2)->m_blad.columns += 1;
-    Sheet(2)->UpdateAllViews(nullptr);
-    Settle();
-    int target = -1;
-    for (int r = 0; r < Sheet(2)->m_blad.UsedRows() && target < 0; ++r)
-        for (int c = 0; c < Sheet(2)->m_blad.columns && target < 0; ++c)
-            if (Sheet(2)->m_objects[c + 16 * r].IsEmpty() && Sheet(2)->m_vak[c + 16 * r].m_nType == 0)
-                target = c + 16 * r;
+    PlaceBesideSheet2(view);
+    const int target = FreeCellOfSheet2();
     ASSERT_GE(target, 0);
     Point over = PointOf(ViewOf(2), target % 16, target / 16);
     ASSERT_GE(over.x, 0);
@@ -318,22 +329,9 @@ TEST_F(LibraryWindow, ACellDraggedOntoASheetIsSavedWithIt)
     const std::string before = Bytes(libFile);
     CVeskVlib* view = OpenFromCombo("Dieren");
     ASSERT_NE(view, nullptr);
-    Activate(2);
-    app_.MainFrame()->MoveWindow(0, 0, 900, 600);
-    ViewOf(2)->GetParentFrame()->MoveWindow(420, 0, 420, 480);
-    view->GetParentFrame()->MoveWindow(0, 0, 410, 400);
-    view->GetParentFrame()->ActivateFrame(SW_SHOW);
-    Settle();
+    PlaceBesideSheet2(view);
     CVeskView* sheet = ViewOf(2);
-    // A free cell of sheet 2: the sample's sheets are full, so one more column.
-    Sheet(2)->m_blad.columns += 1;
-    Sheet(2)->UpdateAllViews(nullptr);
-    Settle();
-    int target = -1;
-    for (int r = 0; r < Sheet(2)->m_blad.UsedRows() && target < 0; ++r)
-        for (int c = 0; c < Sheet(2)->m_blad.columns && target < 0; ++c)
-            if (Sheet(2)->m_objects[c + 16 * r].IsEmpty() && Sheet(2)->m_vak[c + 16 * r].m_nType == 0)
-                target = c + 16 * r;
+    const int target = FreeCellOfSheet2();
     ASSERT_GE(target, 0);
     Point over = PointOf(sheet, target % 16, target / 16);
     ASSERT_GE(over.x, 0);
