@@ -37,7 +37,7 @@ constexpr int kSlack = 4;
 }
 
 template <bool Maximised>
-class DrawingSession : public ::testing::Test {
+class DrawingSession : public EditorGroup<DrawingSession<Maximised>> {
 protected:
     static void SetUpTestSuite()
     {
@@ -46,31 +46,19 @@ protected:
             WriteEditorProfile(home, "bliss", "active", "YES");
         });
     }
-    static void TearDownTestSuite()
-    {
-        delete editor_;
-        editor_ = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(editor_->display.Ready());
-        ASSERT_TRUE(editor_->program->Started());
-    }
     void TearDown() override
     {
         // Whatever a case left open is closed, so that the next case starts at the sheets.
-        if (HasFailure())
+        if (this->HasFailure())
             editor_->display.Key("Escape");
     }
 
-    Display& D() { return editor_->display; }
-    Program& P() { return *editor_->program; }
+    using Group = EditorGroup<DrawingSession<Maximised>>;
+    using Group::D;
+    using Group::editor_;
+    using Group::ExpectPointerFree;
+    using Group::P;
 
-    void ExpectPointerFree(const char* after)
-    {
-        EXPECT_TRUE(WaitUntil([&] { return D().PointerFree(); }, std::chrono::seconds(5)))
-            << "after " << after << " another program cannot take the pointer: it is still grabbed";
-    }
     // The view of the sheet window "Vesk Color - Blad: n" and its client area.
     Item SheetView(int n)
     {
@@ -170,11 +158,7 @@ protected:
         Save(n);
         return SavedSheet(editor_->File(n)).Layout();
     }
-
-    static Editor* editor_;
 };
-template <bool Maximised>
-Editor* DrawingSession<Maximised>::editor_ = nullptr;
 
 // The checks are the same in a normal and a maximised drawing frame.
 template <bool Maximised>

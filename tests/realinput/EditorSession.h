@@ -58,6 +58,33 @@ struct Editor {
     std::unique_ptr<Program> program;
 };
 
+// A group of tests sharing one editor: the group's SetUpTestSuite starts it
+// in editor_, and it ends after the group's last test.
+template <class Group>
+class EditorGroup : public ::testing::Test {
+protected:
+    static void TearDownTestSuite()
+    {
+        delete editor_;
+        editor_ = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(editor_->display.Ready());
+        ASSERT_TRUE(editor_->program->Started());
+    }
+
+    Display& D() { return editor_->display; }
+    Program& P() { return *editor_->program; }
+    void ExpectPointerFree(const char* after)
+    {
+        EXPECT_TRUE(WaitUntil([&] { return D().PointerFree(); }, std::chrono::seconds(5)))
+            << "after " << after << " another program cannot take the pointer: it is still grabbed";
+    }
+
+    static inline Editor* editor_ = nullptr;
+};
+
 // Screen points of a sheet view's cells and of a drawing view's units, from
 // the views' mappings: the 640 x 480 sheet (and the 640 x 480 drawing centred
 // on its origin, y upward) drawn at 16 / k pixels per unit, where

@@ -14,7 +14,7 @@ namespace {
 constexpr int kSave = 57603;
 constexpr int kLibraryBox = 170;
 
-class Library : public ::testing::Test {
+class Library : public EditorGroup<Library> {
 protected:
     // A library made of the sample's first sheet, in a library folder the settings name.
     static void SetUpTestSuite()
@@ -28,28 +28,8 @@ protected:
             WriteEditorProfile(home, "Default", "libpathCW", folder.string() + "/");
         });
     }
-    static void TearDownTestSuite()
-    {
-        delete editor_;
-        editor_ = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(editor_->display.Ready());
-        ASSERT_TRUE(editor_->program->Started());
-    }
-    Display& D() { return editor_->display; }
-    Program& P() { return *editor_->program; }
-    void ExpectPointerFree(const char* after)
-    {
-        EXPECT_TRUE(WaitUntil([&] { return D().PointerFree(); }, std::chrono::seconds(5)))
-            << "after " << after << " another program cannot take the pointer: it is still grabbed";
-    }
     Item LibraryView() { return P().Find(All({OfView("CVeskVlib"), TitleStarts("Bibliotheek: ")})); }
-
-    static Editor* editor_;
 };
-Editor* Library::editor_ = nullptr;
 
 // The list of the box drops down on a click; a click on a library's name opens it.
 TEST_F(Library, ChoosingALibraryInTheBoxOpensItsWindow)
