@@ -18,16 +18,32 @@ namespace vesk {
 using namespace controls;
 
 namespace {
+// Whether moving the bar from one value to another changes what it shows: its
+// percentage or the filled part's width in pixels.
+bool showsDifferently(const QProgressBar* p, int from, int to)
+{
+    const long long span = static_cast<long long>(p->maximum()) - p->minimum();
+    if (span <= 0)
+        return from != to;
+    const auto scaled = [&](int value, long long by) { return (value - p->minimum()) * by / span; };
+    return scaled(from, 100) != scaled(to, 100) || scaled(from, p->width()) != scaled(to, p->width());
+}
+
 // The toolkit's bar repaints at once inside setValue, which on X waits for the
-// server on every step of a send; the new value is drawn on the next paint
-// instead, like any other change.
+// server on every step of a send. Updates are held off for the call alone (the
+// flag, not setUpdatesEnabled, which would ask for a paint each time), and a
+// change that shows is drawn on the next paint like any other change.
 void setValueLater(QProgressBar* p, int value)
 {
-    const bool enabled = p->updatesEnabled();
-    p->setUpdatesEnabled(false);
+    if (!p->updatesEnabled()) {
+        p->setValue(value);
+        return;
+    }
+    const bool shows = showsDifferently(p, p->value(), value);
+    p->setAttribute(Qt::WA_UpdatesDisabled, true);
     p->setValue(value);
-    p->setUpdatesEnabled(enabled);
-    if (enabled)
+    p->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (shows)
         p->update();
 }
 }  // namespace

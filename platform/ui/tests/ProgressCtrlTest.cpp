@@ -56,6 +56,18 @@ TEST(ProgressCtrl, ANewPositionIsPaintedAtTheNextTurnNotInsideTheCall)
         QCoreApplication::processEvents();
         EXPECT_GT(counter.paints, before) << pos;
     }
+    // A step too small to show asks for no paint at all.
+    bar->SetRange32(0, 100000);
+    bar->SetPos(50000);
+    QCoreApplication::processEvents();
+    const int settled = counter.paints;
+    bar->SetPos(50001);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, settled);
+    EXPECT_EQ(bar->GetPos(), 50001);
+
+    bar->SetRange32(0, 100);
+    bar->SetPos(90);
     bar->SetStep(20);
     const int before = counter.paints;
     EXPECT_EQ(bar->StepIt(), 90);
