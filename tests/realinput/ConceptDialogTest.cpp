@@ -57,7 +57,17 @@ TEST_F(ConceptDialog, ARepresentationPickedByTheMouseIsTheDatabaseOfTheSymbol)
 
     MenuCommand(D(), P(), "Va&k", kInsertGlarvin);
     EXPECT_TRUE(S().PointerFree("choosing Invoegen Glarvin symbool"));
-    const Item box = P().WaitFor(All({Kind('W'), Titled(kDialog), OfClass("QComboBox")}), "the list Representatie");
+    const auto findBox = [&] { return P().WaitFor(All({Kind('W'), Titled(kDialog), OfClass("QComboBox")}), "the list Representatie"); };
+    Item box = findBox();
+    ASSERT_TRUE(box);
+    // The dialog is placed by the window manager after it shows: the click
+    // goes where the list stands once two looks agree.
+    EXPECT_TRUE(WaitUntil([&] {
+        const Item again = findBox();
+        const bool still = again && again.x == box.x && again.y == box.y && again.w == box.w && again.h == box.h;
+        box = again;
+        return still;
+    })) << "the dialog comes to rest";
     ASSERT_TRUE(box);
     ASSERT_NE(box.text, kPictureSymbols) << "the dialog starts on another database";
 
