@@ -65,11 +65,16 @@ void CTramloDlg::SetStatusText(const CString& text)
         SetDlgItemText(IDC_STATUS, text);
 }
 
-void CTramloDlg::SetProgress(int bar, int position, int maximum)
+int CTramloDlg::Percent(int position, int maximum)
 {
     // A stream shorter than one bar step has nothing left to show: full.
-    const int percent = maximum <= 0 ? 100 : std::clamp(static_cast<int>(static_cast<long long>(position) * 100 / maximum), 0, 100);
-    if (bar != 0 && percent == lastPercent_)
+    return maximum <= 0 ? 100 : std::clamp(static_cast<int>(static_cast<long long>(position) * 100 / maximum), 0, 100);
+}
+
+void CTramloDlg::SetProgress(int bar, int position, int maximum)
+{
+    const int percent = Percent(position, maximum);
+    if (!Changes(bar, percent, lastPercent_))
         return;
     lastPercent_ = percent;
     if (!IsOpen())

@@ -40,6 +40,13 @@ public:
     int BarPosition(int bar) const;
     int LastPercent() const { return lastPercent_; }
 
+    // The percentage shown for position of maximum, and whether a SetProgress
+    // for bar at that percentage changes anything after last was shown (the
+    // last percentage is one for all bars). A transfer asks before it wakes
+    // the window for an update that would be passed over anyway.
+    static int Percent(int position, int maximum);
+    static bool Changes(int bar, int percent, int last) { return bar == 0 || percent != last; }
+
     static void RegisterTemplate();
 
 private:

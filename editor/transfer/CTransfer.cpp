@@ -238,8 +238,23 @@ unsigned CTransfer::LinkMessage(unsigned r)
     }
 }
 
+void CTransfer::openDialog(unsigned titleId)
+{
+    dialog_.Start(dialogOwner_);
+    dialog_.SetWindowText(TransferString(titleId));
+    std::lock_guard lock(shownMutex_);
+    shownPercent_ = dialog_.LastPercent();
+    shownStatus_.reset();
+}
+
 void CTransfer::status(const CString& text)
 {
+    {
+        std::lock_guard lock(shownMutex_);
+        if (shownStatus_ == text)
+            return;
+        shownStatus_ = text;
+    }
     progress(kStatusLine, [this, text] { dialog_.SetStatusText(text); });
 }
 
@@ -247,6 +262,13 @@ void CTransfer::status(unsigned id) { status(TransferString(id)); }
 
 void CTransfer::bar(int which, int position, int maximum)
 {
+    {
+        std::lock_guard lock(shownMutex_);
+        const int percent = CTramloDlg::Percent(position, maximum);
+        if (!CTramloDlg::Changes(which, percent, shownPercent_))
+            return;
+        shownPercent_ = percent;
+    }
     progress(which, [this, which, position, maximum] { dialog_.SetProgress(which, position, maximum); });
 }
 
@@ -523,8 +545,7 @@ void CTransfer::stepStart()
         }
         ir_ = host_.CreateIrTable();
         app.m_pIrTable = ir_.get();
-        dialog_.Start(dialogOwner_);
-        dialog_.SetWindowText(TransferString(IDS_BLADEN_TITEL));
+        openDialog(IDS_BLADEN_TITEL);
         sheets_ = host_.Sheets();
     });
     status(IDS_MAAK_VERBINDING);
@@ -1036,8 +1057,7 @@ void CTransfer::stepReadStart()
         }
     }
     post([this] {
-        dialog_.Start(dialogOwner_);
-        dialog_.SetWindowText(TransferString(IDS_OPSLAAN_IR_TITEL));
+        openDialog(IDS_OPSLAAN_IR_TITEL);
     });
     status(IDS_MAAK_VERBINDING);
     setState(TS_READ_IR_HANDSHAKE);

@@ -22,6 +22,7 @@
 #include <thread>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -177,6 +178,8 @@ private:
     bool connectSerial();
     std::uint32_t areaChecksum(int area);
     void afterStartAnswer(int r, int n);
+    // Opens the progress dialog with its title (the window's thread).
+    void openDialog(unsigned titleId);
     void resetBars();
     void bar(int which, int position, int maximum);
     void totalBar();
@@ -205,6 +208,11 @@ private:
     vesk::CWnd* dialogOwner_ = nullptr;
     bool waitCursor_ = false;
     std::atomic<int> doneShown_{0};  // read by the window while the worker counts
+    // What the dialog will show once the updates handed over have run: an
+    // update that changes nothing there does not wake the window.
+    std::mutex shownMutex_;
+    int shownPercent_ = 0;
+    std::optional<vesk::CString> shownStatus_;
     int deviceType_ = 0;
     int firmware_ = 0;
 

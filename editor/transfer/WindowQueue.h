@@ -18,7 +18,7 @@
 
 class WindowQueue : public std::enable_shared_from_this<WindowQueue> {
 public:
-    static constexpr int kProgressPerSecond = 25;
+    static constexpr int kProgressPerSecond = 10;
     // A progress update of this kind; kinds below it are plain calls.
     static constexpr int kPlain = -1;
 

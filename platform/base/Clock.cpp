@@ -29,6 +29,8 @@ std::atomic<Clock*> g_clock{&g_system};
 
 Clock& clock() { return *g_clock.load(); }
 
+bool isSystemClock() { return g_clock.load() == &g_system; }
+
 Clock* setClock(Clock* c)
 {
     Clock* previous = g_clock.exchange(c ? c : &g_system);

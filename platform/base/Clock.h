@@ -23,6 +23,8 @@ public:
 Clock& clock();
 // Installs a clock (nullptr restores the system clock); returns the previous one.
 Clock* setClock(Clock* c);
+// True while no test clock is installed.
+bool isSystemClock();
 
 // Local calendar fields of a wall-clock time.
 std::tm localTime(std::time_t t);

@@ -151,7 +151,8 @@ Status SerialPort::configure(unsigned long baud)
 
 Result<short> SerialPort::waitReady(short events, std::int64_t deadlineMs) const
 {
-    bool realClock = false;
+    // The machine's own clock needs no finding out: one poll to the deadline.
+    bool realClock = isSystemClock();
     for (;;) {
         std::int64_t now = clock().monotonicMs();
         if (now >= deadlineMs)

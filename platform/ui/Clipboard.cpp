@@ -3,7 +3,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 #include <map>
+#include <optional>
 
 #include "platform/ui/WidgetText.h"
 #include "platform/ui/WinApp.h"
@@ -30,6 +32,41 @@ QString MimeOf(UINT format)
     if (name.IsEmpty())
         return {};
     return QStringLiteral("application/x-vesk-") + ToQt(name.Lower()).toUtf8().toHex();
+}
+
+// The clipboard's formats, asked once per change of its contents. The
+// commands' states ask on every idle pass, and on X each ask is a round trip
+// to the server and to the clipboard's owner; a change, also by another
+// program, is reported by the toolkit.
+class ClipboardFormats {
+public:
+    bool Has(const QString& type)
+    {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard != watched_) {
+            watched_ = clipboard;
+            formats_.reset();
+            QObject::connect(clipboard, &QClipboard::changed, clipboard, [this](QClipboard::Mode mode) {
+                if (mode == QClipboard::Clipboard)
+                    formats_.reset();
+            });
+        }
+        if (!formats_) {
+            const QMimeData* mime = clipboard->mimeData();
+            formats_ = mime ? mime->formats() : QStringList();
+        }
+        return formats_->contains(type);
+    }
+
+private:
+    QPointer<QClipboard> watched_;
+    std::optional<QStringList> formats_;
+};
+
+ClipboardFormats& clipboardFormats()
+{
+    static ClipboardFormats f;
+    return f;
 }
 }  // namespace
 
@@ -78,16 +115,19 @@ void COleDataSource::SetClipboard()
 BOOL COleDataObject::IsDataAvailable(UINT format) const
 {
     EnsureUiApplication();
-    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     const QString type = MimeOf(format);
-    return mime && !type.isEmpty() && mime->hasFormat(type);
+    return !type.isEmpty() && clipboardFormats().Has(type);
 }
 
 std::optional<std::string> COleDataObject::GetData(UINT format) const
 {
-    if (!IsDataAvailable(format))
+    EnsureUiApplication();
+    // The data itself is always asked for, not taken from what was seen.
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    const QString type = MimeOf(format);
+    if (!mime || type.isEmpty() || !mime->hasFormat(type))
         return std::nullopt;
-    const QByteArray data = QGuiApplication::clipboard()->mimeData()->data(MimeOf(format));
+    const QByteArray data = mime->data(type);
     return std::string(data.constData(), static_cast<size_t>(data.size()));
 }
 

@@ -34,15 +34,20 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -268,6 +273,8 @@ const char* setName(int set) { return set == 0 ? "voorbeeld" : set == 1 ? "tekst
 
 // --- the editor ----------------------------------------------------------------------
 
+bool tracing() { return std::getenv("VESK_BENCH_TRACE") != nullptr; }
+
 double cpuSeconds()
 {
     rusage u{};
@@ -275,6 +282,128 @@ double cpuSeconds()
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
+
+// Processor time per thread of this process, by thread name (ticks of
+// /proc/self/task/*/stat), so a trace can say whose wake-ups cost.
+std::map<std::string, double> threadSeconds()
+{
+    std::map<std::string, double> out;
+    const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
+    for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream f(t.path() / "stat");
+        std::string line;
+        std::getline(f, line);
+        const auto open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 2));
+        std::string field;
+        double utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && rest >> field; ++i) {
+            if (i == 14)
+                utime = std::stod(field);
+            if (i == 15)
+                stime = std::stod(field);
+        }
+        out[line.substr(open + 1, close - open - 1) + "#" + t.path().filename().string()] +=
+            (utime + stime) / tick;
+    }
+    return out;
+}
+
+// Threads that ended meanwhile (the transfer's worker) show as the rest.
+void printThreadShare(const std::map<std::string, double>& before, double cpu, double wall)
+{
+    auto line = [wall](const std::string& name, double d) {
+        std::fprintf(stderr, "  %-28s %6.3f s  %5.2f %%\n", name.c_str(), d, wall > 0 ? 100 * d / wall : 0);
+    };
+    double listed = 0;
+    for (const auto& [name, s] : threadSeconds()) {
+        const auto b = before.find(name);
+        const double d = s - (b == before.end() ? 0.0 : b->second);
+        listed += d;
+        if (d > 0)
+            line(name, d);
+    }
+    line("ended threads", cpu - listed);
+}
+
+long long threadCpuNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
+}
+
+// Under tracing: which events the window's thread ran during a send, how
+// often, and the thread's processor time from each to the next one.
+class EventCensus : public QObject {
+public:
+    EventCensus()
+    {
+        calls_ = &calls;
+        WindowQueue::SetTraceHook([](const WindowQueue::Where& where, long long, long long cpuNs) {
+            Entry& e = (*calls_)[std::filesystem::path(where.file_name()).filename().string() + ":" +
+                                 std::to_string(where.line())];
+            ++e.count;
+            e.cpuNs += cpuNs;
+        });
+        qApp->installEventFilter(this);
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this,
+                         [this] { ++wakes_; });
+        last_ = threadCpuNs();
+    }
+    ~EventCensus() override
+    {
+        qApp->removeEventFilter(this);
+        WindowQueue::SetTraceHook(nullptr);
+        close();
+        for (const auto& [where, e] : calls)
+            std::fprintf(stderr, "  handed over at %-30s %7ld x %8.1f ms\n", where.c_str(), e.count, e.cpuNs / 1e6);
+        std::vector<std::pair<std::string, Entry>> rows(census_.begin(), census_.end());
+        std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.second.cpuNs > b.second.cpuNs; });
+        std::fprintf(stderr, "  wake-ups of the window's loop: %ld\n", wakes_);
+        for (std::size_t i = 0; i < rows.size() && i < 20; ++i)
+            std::fprintf(stderr, "  %-48s %7ld x %8.1f ms, longest %5.1f ms\n", rows[i].first.c_str(),
+                         rows[i].second.count, rows[i].second.cpuNs / 1e6, rows[i].second.maxNs / 1e6);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (QThread::currentThread() != thread())
+            return false;
+        close();
+        key_ = std::string(o->metaObject()->className()) + " " + std::to_string(static_cast<int>(e->type()));
+        if (e->type() == QEvent::Timer)
+            if (auto* t = qobject_cast<QTimer*>(o))
+                key_ += " every " + std::to_string(t->interval()) + " ms" + (t->isSingleShot() ? " once " : " ") +
+                        (t->parent() ? t->parent()->metaObject()->className() : "");
+        ++census_[key_].count;
+        return false;
+    }
+
+private:
+    struct Entry {
+        long count = 0;
+        long long cpuNs = 0;
+        long long maxNs = 0;
+    };
+    std::map<std::string, Entry> calls;
+    static inline std::map<std::string, Entry>* calls_ = nullptr;
+    void close()
+    {
+        const long long t = threadCpuNs();
+        if (!key_.empty()) {
+            Entry& e = census_[key_];
+            e.cpuNs += t - last_;
+            e.maxNs = std::max(e.maxNs, t - last_);
+        }
+        last_ = t;
+    }
+    std::map<std::string, Entry> census_;
+    std::string key_;
+    long long last_ = 0;
+    long wakes_ = 0;
+};
 
 class Editor {
 public:
@@ -321,14 +450,15 @@ public:
         if (!app_->MainFrame()->ExecuteCommand(editor_ids::ID_ZEND_BLADEN) || !app_->TransferBusy())
             return -1;
         QEventLoop loop;
-        // Looks whether the send has ended, four times a second.
-        QTimer done;
-        QObject::connect(&done, &QTimer::timeout, [&] {
-            if (!app_->TransferBusy() && app_->Sheet().m_nTransferState == 0)
-                loop.quit();
-        });
-        done.start(250);
+        // Looks whether the send has ended each time the loop is about to
+        // sleep: no wake-up of its own, which would be counted with the send.
+        const auto connection =
+            QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+                if (!app_->TransferBusy() && app_->Sheet().m_nTransferState == 0)
+                    loop.quit();
+            });
         loop.exec();
+        QObject::disconnect(connection);
         return std::chrono::duration<double>(Steady::now() - start).count();
     }
 
@@ -381,8 +511,16 @@ void BM_SendCpu(benchmark::State& state)
         }
         state.ResumeTiming();
         const double before = cpuSeconds();
+        const auto threadsBefore = threadSeconds();
+        std::unique_ptr<EventCensus> census;
+        if (tracing())
+            census = std::make_unique<EventCensus>();
         const double w = editor.send();
-        cpu += cpuSeconds() - before;
+        census.reset();
+        const double used = cpuSeconds() - before;
+        cpu += used;
+        if (tracing())
+            printThreadShare(threadsBefore, used, w);
         wall += w;
         state.PauseTiming();
         // A box is a failed send, except the silent device's one message.
@@ -406,9 +544,22 @@ BENCHMARK(BM_SendCpu)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
-// --- the window's answers --------------------------------------------------------------
+// One pass of the window's idle work (commands' enabled states, the library
+// box, the selection fields): every wake-up of the window during a send
+// ends with one.
+void BM_IdlePass(benchmark::State& state)
+{
+    Editor editor(setPath(0));
+    if (!editor.ok()) {
+        state.SkipWithError("the editor did not start");
+        return;
+    }
+    for (auto _ : state)
+        editor.app().OnIdle(0);
+}
+BENCHMARK(BM_IdlePass)->Unit(benchmark::kMicrosecond);
 
-bool tracing() { return std::getenv("VESK_BENCH_TRACE") != nullptr; }
+// --- the window's answers --------------------------------------------------------------
 
 // The window thread's stack, written to stderr from its own signal handler
 // (backtrace_symbols_fd does not allocate).
@@ -421,12 +572,6 @@ void printOwnStack(int)
     ::backtrace_symbols_fd(frames + 2, n - 2, 2);
 }
 
-long long threadCpuNs()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
-}
 
 void traceQueueCall(const WindowQueue::Where& where, long long ns, long long cpuNs)
 {

@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QTimer>
+#include <array>
 #include <fstream>
 
 #include "editor/transfer/TransferStrings.h"
@@ -157,6 +158,69 @@ TEST_F(TransferResponsiveTest, MessagesComeInTheirPlace)
     ASSERT_EQ(noted.seen.size(), 1u);
     EXPECT_EQ(noted.seen[0].text, TransferString(transfer_ids::IDS_FRAME1).ToUtf8());
     EXPECT_FALSE(noted.seen[0].dialogOpen);
+}
+
+// What the progress dialog shows (every text and bar position) and the last
+// percentage it holds, which every bar update it does not pass over sets.
+struct Shown {
+    std::string status;
+    std::array<std::string, 4> percent;
+    std::array<int, 4> position{};
+    int lastPercent = 0;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown shownBy(const CTramloDlg& d)
+{
+    Shown s{d.StatusText().ToUtf8(), {}, {}, d.LastPercent()};
+    for (int bar = 1; bar <= 4; ++bar) {
+        s.percent[static_cast<std::size_t>(bar - 1)] = d.PercentText(bar).ToUtf8();
+        s.position[static_cast<std::size_t>(bar - 1)] = d.BarPosition(bar);
+    }
+    return s;
+}
+
+struct ProgressCalls {
+    const CTramloDlg* dialog = nullptr;
+    Shown before;
+    int run = 0, unchanged = 0;
+    std::string firstUnchanged;
+};
+ProgressCalls* g_progress = nullptr;
+
+// The window is woken for a bar or the status line only when the dialog takes
+// the update: one it would pass over (the same percentage as the last one
+// shown, the same status text) stays with the worker. A reset of bars that
+// already stand at zero may change nothing.
+TEST_F(TransferResponsiveTest, EveryProgressUpdateTheWindowRunsChangesTheDialog)
+{
+    ProgressCalls calls;
+    calls.dialog = &transfer->ProgressDialog();
+    g_progress = &calls;
+    WindowQueue::SetTraceHook([](const WindowQueue::Where& where, long long, long long) {
+        ProgressCalls& c = *g_progress;
+        const Shown now = shownBy(*c.dialog);
+        const std::string function = where.function_name();
+        const bool progress = function.find("CTransfer::bar") != std::string::npos ||
+                              function.find("CTransfer::status") != std::string::npos;
+        const bool zeroed =
+            now.position[0] == 0 && now.position[1] == 0 && now.position[2] == 0 && now.lastPercent == 0;
+        if (progress && c.dialog->IsOpen()) {
+            ++c.run;
+            if (now == c.before && !zeroed && c.unchanged++ == 0)
+                c.firstUnchanged = function + " " + now.status + " " + now.percent[0] + now.percent[1] +
+                                   now.percent[2] + now.percent[3];
+        }
+        c.before = now;
+    });
+    const bool sent = send(1, 3, true, true);
+    WindowQueue::SetTraceHook(nullptr);
+    g_progress = nullptr;
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(boxes.count(), 0u) << boxes.lastText().ToUtf8();
+    EXPECT_GT(calls.run, 0);
+    EXPECT_EQ(calls.unchanged, 0) << calls.firstUnchanged;
+    expectDeviceHoldsSheets('C');
 }
 
 #ifndef NDEBUG

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
 #include "platform/base/Archive.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Process.h"
@@ -38,6 +42,35 @@ TEST(Clipboard, DataRoundTripsByFormatAndReadsAsAFile)
     SetClipboardText(CString::FromUtf8("één"));
     EXPECT_EQ(GetClipboardText(), CString::FromUtf8("één"));
     EXPECT_FALSE(data.IsDataAvailable(drawing));
+}
+
+// What the clipboard holds is remembered between looks, so a change made
+// past this layer (another program taking the clipboard) must still show.
+TEST(Clipboard, AvailabilityFollowsChangesMadeByOthers)
+{
+    EnsureUiApplication();
+    const UINT sheet = RegisterClipboardFormat("VESK sheet");
+    COleDataSource source;
+    source.CacheGlobalData(sheet, "blad");
+    source.SetClipboard();
+    COleDataObject data;
+    ASSERT_TRUE(data.IsDataAvailable(sheet));
+    const QStringList types = QGuiApplication::clipboard()->mimeData()->formats();
+
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(data.IsDataAvailable(sheet));
+    EXPECT_FALSE(data.GetData(sheet).has_value());
+
+    // Another writer puts the same type back with its own bytes.
+    auto* mime = new QMimeData;
+    for (const QString& type : types)
+        mime->setData(type, "ander");
+    QGuiApplication::clipboard()->setMimeData(mime);
+    EXPECT_TRUE(data.IsDataAvailable(sheet));
+    EXPECT_EQ(data.GetData(sheet), std::optional<std::string>("ander"));
+
+    EmptyClipboard();
+    EXPECT_FALSE(data.IsDataAvailable(sheet));
 }
 
 TEST(Process, RunsAndWaitsWithTheExitCode)
