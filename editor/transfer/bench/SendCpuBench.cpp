@@ -9,7 +9,14 @@
 // threads) over one send, against the send's wall time: "cpu_share", target
 // at most 0.03; to a silent device, which the send only waits for, target
 // under 0.01. Sets: the sample set, three sheets of 12 x 16 text cells, three
-// sheets of pictures; devices: serial 'C' and 'c', USB.
+// sheets of pictures; devices: serial 'C' and 'c', USB. The send's end is
+// looked for when the loop is about to sleep, so the benchmark adds no
+// wake-up of its own. With VESK_BENCH_TRACE=1 each send also prints the
+// processor time of each thread, how often the window's loop woke, the
+// events it ran with the processor time up to the next one, and the calls
+// the transfer handed over by where they were handed over.
+//
+// BM_IdlePass: one pass of the window's idle work, which ends every wake-up.
 //
 // BM_WindowAnswers: while a send runs, a probe posts a call to the window
 // every 10 ms and presses the menu key (Alt+B) every 700 ms. "longest_ms" is
@@ -396,12 +403,17 @@ private:
             Entry& e = census_[key_];
             e.cpuNs += t - last_;
             e.maxNs = std::max(e.maxNs, t - last_);
+            if (t - last_ > 10'000'000)
+                std::fprintf(stderr, "  at %.2f s: %s took %.1f ms\n",
+                             std::chrono::duration<double>(Steady::now() - start_).count(), key_.c_str(),
+                             (t - last_) / 1e6);
         }
         last_ = t;
     }
     std::map<std::string, Entry> census_;
     std::string key_;
     long long last_ = 0;
+    const Steady::time_point start_ = Steady::now();
     long wakes_ = 0;
 };
 
