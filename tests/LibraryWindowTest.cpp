@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -184,6 +185,7 @@ TEST_F(LibraryWindow, TheBoxOpensTheLibraryChosenByKeysOrByThePointer)
     auto down = [&] { return box->GetDroppedState() && box->FindStringExact(-1, title) < 0; };
     QWindow* window = combo->window()->windowHandle();
     combo->window()->activateWindow();
+    ASSERT_TRUE(until([&] { return QApplication::activeWindow() == combo->window(); }));
     combo->setFocus(Qt::OtherFocusReason);
 
     // Alt+Down, then Escape: nothing chosen.

@@ -304,6 +304,17 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         widget_->show();
         break;
     }
+    // A control or other child has no activation of its own: showing it must
+    // not activate its window, which would take the keyboard back from
+    // whatever window or program the user is in (the library box is shown
+    // on every idle pass).
+    if (!widget_->isWindow()) {
+        const QWidget* parent = widget_->parentWidget();
+        const bool onTop = parent && !parent->children().isEmpty() && parent->children().last() == widget_;
+        if (nCmdShow != SW_HIDE && !onTop)
+            widget_->raise();
+        return wasVisible;
+    }
     if (nCmdShow != SW_HIDE && nCmdShow != SW_SHOWNOACTIVATE && nCmdShow != SW_SHOWNA
         && nCmdShow != SW_MINIMIZE) {
         widget_->raise();

@@ -418,14 +418,38 @@ bool Display::PopupShown()
     return shown;
 }
 
+namespace {
+
+std::string TitleOf(::Display* x, Window w)
+{
+    const Atom netName = XInternAtom(x, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* name = nullptr;
+    std::string title;
+    if (XGetWindowProperty(x, w, netName, 0, 1024, False, utf8, &type, &format, &n, &after, &name) == Success && name) {
+        title.assign(reinterpret_cast<char*>(name), n);
+        XFree(name);
+        return title;
+    }
+    char* old = nullptr;
+    if (XFetchName(x, w, &old) && old) {
+        title = old;
+        XFree(old);
+    }
+    return title;
+}
+
+}  // namespace
+
 std::vector<std::string> Display::TopLevelTitles()
 {
     std::vector<std::string> titles;
     if (!x_)
         return titles;
     const Atom clients = XInternAtom(x_, "_NET_CLIENT_LIST", False);
-    const Atom netName = XInternAtom(x_, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(x_, "UTF8_STRING", False);
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -434,23 +458,54 @@ std::vector<std::string> Display::TopLevelTitles()
                            &data) != Success || !data)
         return titles;
     const Window* windows = reinterpret_cast<Window*>(data);
-    for (unsigned long i = 0; i < count; ++i) {
-        unsigned char* name = nullptr;
-        unsigned long n = 0;
-        if (XGetWindowProperty(x_, windows[i], netName, 0, 1024, False, utf8, &type, &format, &n, &after, &name) == Success &&
-            name) {
-            titles.emplace_back(reinterpret_cast<char*>(name), n);
-            XFree(name);
-            continue;
-        }
-        char* old = nullptr;
-        if (XFetchName(x_, windows[i], &old) && old) {
-            titles.emplace_back(old);
-            XFree(old);
-        }
-    }
+    for (unsigned long i = 0; i < count; ++i)
+        if (std::string title = TitleOf(x_, windows[i]); !title.empty())
+            titles.push_back(std::move(title));
     XFree(data);
     return titles;
+}
+
+void Display::OpenOwnWindow(const std::string& title)
+{
+    if (!x_)
+        return;
+    const Window w = XCreateSimpleWindow(x_, DefaultRootWindow(x_), width_ / 2, height_ / 2, 320, 200, 0, 0, 0xFFFFFF);
+    XStoreName(x_, w, title.c_str());
+    XChangeProperty(x_, w, XInternAtom(x_, "_NET_WM_NAME", False), XInternAtom(x_, "UTF8_STRING", False), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    XMapWindow(x_, w);
+    XSync(x_, False);
+    WaitUntil([&] {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(x_, w, &a) && a.map_state == IsViewable;
+    });
+    // As a pager asks it: the window manager gives the window the focus.
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(x_, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2;
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x_, DefaultRootWindow(x_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(x_, False);
+}
+
+std::string Display::ActiveWindowTitle()
+{
+    if (!x_)
+        return {};
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x_, DefaultRootWindow(x_), XInternAtom(x_, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) != Success ||
+        !data)
+        return {};
+    const Window w = count == 1 ? *reinterpret_cast<Window*>(data) : 0;
+    XFree(data);
+    return w ? TitleOf(x_, w) : std::string();
 }
 
 namespace {

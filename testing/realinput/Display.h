@@ -58,6 +58,11 @@ public:
     bool PopupShown();
     // The titles of the managed top-level windows.
     std::vector<std::string> TopLevelTitles();
+    // A plain top-level window of the test's own (another program, to the
+    // editor), mapped and asked active through the window manager.
+    void OpenOwnWindow(const std::string& title);
+    // The title of the window the window manager reports active; empty when none.
+    std::string ActiveWindowTitle();
 
     // Saves the whole screen as OutputDir()/name.png; returns the path ("" on failure).
     std::string Screenshot(const std::string& name);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -577,6 +578,36 @@ TEST_F(FrameTest, TitleDropsTheDocumentWhenTheLastChildIsHidden)
     ViewOf(doc)->GetParentFrame()->ActivateFrame(SW_HIDE);
     EXPECT_FALSE(main->GetWidget()->windowTitle().contains("blad.zv1"));
     EXPECT_EQ(main->MDIGetActive(), nullptr);
+}
+
+// Showing a control (the library box is shown on every idle pass) leaves
+// the active window alone: the user may be in another window or program.
+// Showing a window still activates it.
+TEST_F(FrameTest, ShowingAControlDoesNotActivateItsWindow)
+{
+    QWidget other;
+    other.setWindowTitle("ander venster");
+    other.show();
+    other.activateWindow();
+    testing::PumpEvents();
+    if (QApplication::activeWindow() != &other)
+        GTEST_SKIP() << "this platform does not activate windows";
+
+    auto* box = new QComboBox(main->GetWidget());
+    box->hide();
+    CWnd control;
+    control.Attach(box);
+    control.ShowWindow(SW_SHOW);
+    control.ShowWindow(SW_SHOW);
+    testing::PumpEvents();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &other);
+
+    main->ShowWindow(SW_SHOW);
+    testing::PumpEvents();
+    EXPECT_EQ(QApplication::activeWindow(), main->GetWidget());
+    control.Detach();
+    delete box;
 }
 
 }  // namespace

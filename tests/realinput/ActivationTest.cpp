@@ -1,0 +1,38 @@
+// The editor leaves the keyboard with another program: its idle work (which
+// also runs when it loses the activation, and on each tick of its start-up
+// timer) must not take the activation back.
+
+#include <gtest/gtest.h>
+
+#include "tests/realinput/EditorSession.h"
+
+using namespace realinput;
+
+namespace {
+
+TEST(RealInputActivation, AnotherProgramKeepsTheActivation)
+{
+    Editor editor("activation");
+    ASSERT_TRUE(editor.display.Ready());
+    Program& p = *editor.program;
+    const Item sheet = p.WaitFor(OfView("CVeskView"), "a sheet view");
+    ASSERT_TRUE(sheet);
+    const auto editorActive = [&] { return editor.display.ActiveWindowTitle().starts_with("Vesk Color"); };
+    ASSERT_TRUE(WaitUntil(editorActive)) << editor.display.ActiveWindowTitle();
+
+    editor.display.OpenOwnWindow("ander programma");
+    const auto otherActive = [&] { return editor.display.ActiveWindowTitle() == "ander programma"; };
+    ASSERT_TRUE(WaitUntil(otherActive)) << editor.display.ActiveWindowTitle();
+    // The editor has seen its deactivation once its window thread answers
+    // the probe; a tick of the start-up timer comes every three seconds.
+    p.Settle();
+    p.Settle();
+    EXPECT_FALSE(WaitUntil([&] { return !otherActive(); }, std::chrono::milliseconds(4000)))
+        << "the editor took the activation back: " << editor.display.ActiveWindowTitle();
+
+    // A click on the editor still brings it back.
+    editor.display.Click(sheet.CentreX(), sheet.CentreY());
+    EXPECT_TRUE(WaitUntil(editorActive)) << editor.display.ActiveWindowTitle();
+}
+
+}  // namespace
