@@ -8,7 +8,8 @@
 // BM_SendCpu: processor time of the editor's process (getrusage, all its
 // threads) over one send, against the send's wall time: "cpu_share", target
 // at most 0.03; to a silent device, which the send only waits for, target
-// under 0.01. Sets: the sample set, three sheets of 12 x 16 text cells, three
+// under 0.01 ("waiting_share": from 3 s after the start to 20 s, before its
+// last try gives up). Sets: the sample set, three sheets of 12 x 16 text cells, three
 // sheets of pictures; devices: serial 'C' and 'c', USB. The send's end is
 // looked for when the loop is about to sleep, so the benchmark adds no
 // wake-up of its own. With VESK_BENCH_TRACE=1 each send also prints the
@@ -101,6 +102,9 @@ using Steady = std::chrono::steady_clock;
 
 constexpr unsigned kPort = 7;
 constexpr unsigned kBaud = 115200;
+// The stretch of a send to a silent device in which it only waits.
+constexpr int kWaitFromMs = 3000;
+constexpr int kWaitToMs = 20000;
 
 std::filesystem::path g_sets;
 std::string g_self;
@@ -508,7 +512,7 @@ void BM_SendCpu(benchmark::State& state)
     const char kind = static_cast<char>(state.range(1));
     const bool silent = state.range(2) != 0;
     vesk::ScriptedMessageBoxes boxes;
-    double cpu = 0, wall = 0;
+    double cpu = 0, wall = 0, waiting = 0, waitingWall = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Link link(kind, silent);
@@ -527,6 +531,26 @@ void BM_SendCpu(benchmark::State& state)
         std::unique_ptr<EventCensus> census;
         if (tracing())
             census = std::make_unique<EventCensus>();
+        // To a silent device the send only waits once the dialog is up, until
+        // its last try: the share of that stretch alone (two wake-ups of
+        // the loop, to look at the clock).
+        double waitFrom = 0, waitCpuFrom = 0;
+        QTimer waitStart, waitEnd;
+        if (silent) {
+            waitStart.setSingleShot(true);
+            waitEnd.setSingleShot(true);
+            QObject::connect(&waitStart, &QTimer::timeout, [&] {
+                waitFrom = std::chrono::duration<double>(Steady::now().time_since_epoch()).count();
+                waitCpuFrom = cpuSeconds();
+            });
+            QObject::connect(&waitEnd, &QTimer::timeout, [&] {
+                const double now = std::chrono::duration<double>(Steady::now().time_since_epoch()).count();
+                waiting += cpuSeconds() - waitCpuFrom;
+                waitingWall += now - waitFrom;
+            });
+            waitStart.start(kWaitFromMs);
+            waitEnd.start(kWaitToMs);
+        }
         const double w = editor.send();
         census.reset();
         const double used = cpuSeconds() - before;
@@ -547,6 +571,8 @@ void BM_SendCpu(benchmark::State& state)
     state.counters["cpu_s"] = cpu;
     state.counters["wall_s"] = wall;
     state.counters["cpu_share"] = wall > 0 ? cpu / wall : 0;
+    if (silent)
+        state.counters["waiting_share"] = waitingWall > 0 ? waiting / waitingWall : 0;
 }
 BENCHMARK(BM_SendCpu)
     ->ArgNames({"set", "link", "silent"})
