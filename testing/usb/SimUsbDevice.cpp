@@ -49,6 +49,18 @@ void SimUsbDevice::tick() const
         vesk::clock().sleepMs(msPerTransfer);
 }
 
+void SimUsbDevice::pace(int bytes)
+{
+    if (bytesPerSecond <= 0 || bytes <= 0)
+        return;
+    // A line's time per byte, slept in whole milliseconds as it adds up.
+    paceDebtUs_ += static_cast<std::int64_t>(bytes) * 1'000'000 / bytesPerSecond;
+    if (paceDebtUs_ >= 1000) {
+        vesk::clock().sleepMs(paceDebtUs_ / 1000);
+        paceDebtUs_ %= 1000;
+    }
+}
+
 void SimUsbDevice::buildDescriptors()
 {
     endpoints_.clear();
@@ -226,6 +238,7 @@ int SimUsbDevice::control(int request, int value, int index, char* bytes, int si
     n = std::min(n, size);
     if (bytes && n > 0)
         std::memcpy(bytes, reply, static_cast<size_t>(n));
+    pace(n);
     return n;
 }
 
@@ -247,6 +260,7 @@ int SimUsbDevice::read(int ep, char* bytes, int size, int timeout)
         bytes[i] = static_cast<char>(bulkIn.front());
         bulkIn.pop_front();
     }
+    pace(n);
     return n;
 }
 
@@ -272,6 +286,7 @@ int SimUsbDevice::write(int ep, const char* bytes, int size, int timeout)
     } else if (pagePending_) {
         page_ = data;
     }
+    pace(n);
     return n;
 }
 

@@ -57,6 +57,7 @@ public:
     std::uint16_t battery[27] = {};       // request 241 words; word 0 is ignored
     bool batteryHeaderOk = true;          // request 240 answers 0xF001
     std::int64_t msPerTransfer = 0;       // each transfer moves the injected clock
+    int bytesPerSecond = 0;               // paces the bytes moved on the clock (0: at once)
 
     // Requests of later device features: a hook that answers a request
     // (filling the 64-byte reply, queueing bulk IN data) and returns true, or
@@ -87,6 +88,7 @@ public:
 
 private:
     void tick() const;
+    void pace(int bytes);
 
     DeviceModel& model_;
     struct usb_device device_{};
@@ -101,6 +103,7 @@ private:
     // or the clock's request 97.
     bool pagePending_ = false;
     Bytes page_;
+    std::int64_t paceDebtUs_ = 0;
 };
 
 // The simulated bus the stand-in enumerates.

@@ -2,8 +2,8 @@
 // answers meanwhile. The editor is the real one (VeskColor's application on a
 // sheet set, its idle time, its menus); the device is the simulated one,
 // serial in a process of its own on a line paced at 115200 baud 8E1, or
-// USB through the stand-in (whose work, expanding what it is sent, runs in
-// the editor's process and is counted with it).
+// USB through the stand-in paced at the same rate (its work, expanding what
+// it is sent, runs in the editor's process and is counted with it).
 //
 // BM_SendCpu: processor time of the editor's process (getrusage, all its
 // threads) over one send, against the send's wall time: "cpu_share", target
@@ -489,6 +489,8 @@ struct Link {
     {
         if (kind == 'U') {
             usb = std::make_unique<vesk::sim::SimUsbDevice>(usbModel, 99);
+            // The device's line behind its USB side: as fast as the serial one.
+            usb->bytesPerSecond = static_cast<int>(kBaud / 11);
             vesk::sim::SimUsbBus::attach(usb.get());
         } else {
             serial = std::make_unique<DeviceProcess>(kind, silent);
