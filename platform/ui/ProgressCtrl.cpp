@@ -50,8 +50,19 @@ void setValueLater(QProgressBar* p, int value)
 
 void CProgressCtrl::SetRange32(int lower, int upper)
 {
-    if (auto* p = as<QProgressBar>(this))
+    auto* p = as<QProgressBar>(this);
+    if (!p || (p->minimum() == lower && p->maximum() == std::max(lower, upper)))
+        return;
+    // A position outside the new range resets the toolkit's bar, which then
+    // repaints at once: held off as for a new position.
+    if (!p->updatesEnabled()) {
         p->setRange(lower, std::max(lower, upper));
+        return;
+    }
+    p->setAttribute(Qt::WA_UpdatesDisabled, true);
+    p->setRange(lower, std::max(lower, upper));
+    p->setAttribute(Qt::WA_UpdatesDisabled, false);
+    p->update();
 }
 
 int CProgressCtrl::SetPos(int pos)

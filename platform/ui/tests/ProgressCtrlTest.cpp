@@ -56,6 +56,18 @@ TEST(ProgressCtrl, ANewPositionIsPaintedAtTheNextTurnNotInsideTheCall)
         QCoreApplication::processEvents();
         EXPECT_GT(counter.paints, before) << pos;
     }
+    // A new range that leaves the position outside (the next stream of a
+    // send) does not paint inside the call either.
+    {
+        const int before = counter.paints;
+        bar->SetRange32(0, 10);
+        EXPECT_EQ(counter.paints, before);
+        bar->SetPos(5);
+        EXPECT_EQ(counter.paints, before);
+        QCoreApplication::processEvents();
+        EXPECT_GT(counter.paints, before);
+        EXPECT_EQ(bar->GetPos(), 5);
+    }
     // A step too small to show asks for no paint at all.
     bar->SetRange32(0, 100000);
     bar->SetPos(50000);
