@@ -706,8 +706,9 @@ private:
             }
             long long expected = 0;
             pending_.compare_exchange_strong(expected, posted);
+            // On the probe itself: a call still queued when it goes is dropped.
             QMetaObject::invokeMethod(
-                qApp,
+                this,
                 [this, posted] {
                     pending_ = 0;
                     sampled_ = false;
@@ -730,7 +731,7 @@ private:
                 ++misses_;
             // The person clicks the main window, then presses the key.
             QMetaObject::invokeMethod(
-                qApp, [w = main_] { w->activateWindow(); }, Qt::QueuedConnection);
+                this, [w = main_] { w->activateWindow(); }, Qt::QueuedConnection);
             keyAt_ = now();
             QCoreApplication::postEvent(main_, new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::AltModifier, "b"));
             QCoreApplication::postEvent(main_, new QKeyEvent(QEvent::KeyRelease, Qt::Key_B, Qt::AltModifier, "b"));
