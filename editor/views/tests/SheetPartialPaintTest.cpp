@@ -14,6 +14,7 @@
 #include "editor/document/SheetApp.h"
 #include "editor/document/SheetDrawObjHost.h"
 #include "editor/views/CVeskView.h"
+#include "editor/views/SheetImage.h"
 #include "editor/views/SheetViewState.h"
 #include "platform/base/MessageBox.h"
 #include "platform/gfx/DeviceContext.h"
@@ -201,6 +202,12 @@ TEST_F(SheetPartialPaintTest, WithoutAClipEveryCellIsDrawn)
     // drawing (a metafile, a print job) has no surface edge.
     vesk::gfx::RasterSurface small(100, 100, 0xFFFFFF);
     vesk::RenderView(*view, small, nullptr);
+    EXPECT_EQ(draws, cells);
+
+    // The image rendered for the device.
+    draws = 0;
+    std::vector<std::uint8_t> image(sheet_image::ImageBytes(0));
+    ASSERT_TRUE(sheet_image::Render(*view, image.data(), image.size(), 0));
     EXPECT_EQ(draws, cells);
 }
 
