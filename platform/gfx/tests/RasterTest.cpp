@@ -390,6 +390,36 @@ TEST(RasterClip, RegionShowsThePixelsOfTheWholeDrawing)
     }
 }
 
+// Filling the paint box covers the whole clip also where a logical unit is
+// wider than a pixel and the clip box rounds inward.
+TEST(RasterClip, PaintBoxCoversEveryPixelOfTheClip)
+{
+    for (const Rect& clipRect : {Rect{2, 2, 9, 7}, Rect{5, 3, 6, 4}, Rect{1, 6, 30, 20}}) {
+        RasterSurface s(32, 32, kWhite);
+        RasterBackend b(s);
+        DeviceContext c(b);
+        c.SetMapMode(MM_ANISOTROPIC);
+        c.SetWindowExt(3, -3);
+        c.SetViewportExt(4, 4);
+        c.SetWindowOrg(-7, 5);
+        const Region clip = Region::FromRect(clipRect);
+        c.SelectClipRgn(&clip);
+        c.FillSolidRect(c.GetPaintBox(), kRed);
+        int missed = 0;
+        for (int y = clipRect.top; y < clipRect.bottom; ++y)
+            for (int x = clipRect.left; x < clipRect.right; ++x)
+                missed += s.getPixel(x, y) != kRed;
+        EXPECT_EQ(missed, 0) << clipRect.left << "," << clipRect.top;
+    }
+    // Without a clip it is the clip box as it was.
+    RasterSurface s(32, 32, kWhite);
+    RasterBackend b(s);
+    DeviceContext c(b);
+    Rect box;
+    c.GetClipBox(&box);
+    EXPECT_EQ(c.GetPaintBox(), box);
+}
+
 TEST_F(RasterTest, WildCoordinatesDoNotHang)
 {
     dc.MoveTo(-2000000000, -2000000000);
