@@ -89,6 +89,12 @@ bool CFiguur::IsLoaded() const
     return h.metafile || h.enhanced || h.image || h.imageMetafile || h.imageEnhanced;
 }
 
+bool CFiguur::DrawsThroughMetafile() const
+{
+    const Held& h = *m_held;
+    return h.metafile || h.enhanced || h.imageMetafile || h.imageEnhanced;
+}
+
 int CFiguur::PaletteEntryCount() const
 {
     return m_held->enhanced ? static_cast<int>(m_held->enhanced->paletteEntries().size()) : 0;

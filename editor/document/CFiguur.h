@@ -54,6 +54,8 @@ public:
     const std::vector<std::uint8_t>& Data() const { return m_data; }
     // Whether there is something to draw.
     bool IsLoaded() const;
+    // A metafile's records may draw anywhere, not only inside the rectangle.
+    bool DrawsThroughMetafile() const;
     // The enhanced metafile's palette entries (0 for other kinds).
     int PaletteEntryCount() const;
 

@@ -1,8 +1,15 @@
 #include "editor/document/CVeskDoc.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
 
+#include "editor/document/CDrawBliss.h"
 #include "editor/document/CDrawFiguur.h"
+#include "editor/document/CDrawOleObj.h"
+#include "editor/document/CDrawPoly.h"
+#include "editor/document/CDrawRect.h"
 #include "editor/document/CDrawText.h"
 #include "editor/document/CVeskDtek.h"
 #include "editor/document/DocumentStrings.h"
@@ -29,6 +36,107 @@ namespace {
 
 // The grey of the link cell of a new sheet.
 constexpr std::uint32_t kLinkCellColour = 0xC0C0C0;
+
+// How far a cell's drawing may reach, in the cell's own units. A cell has no
+// clip of its own: its objects may draw over the neighbours.
+struct CellReach {
+    vesk::gfx::Rect area{-320, -240, 320, 240};  // normal form, y still upward
+    bool wholeRow = false;    // reaches left and right without a known end
+    bool everywhere = false;  // no known end at all
+};
+
+// Logical units an object may draw past its position besides its pen: the
+// lift of an old record's caption, glyphs standing out of their line.
+constexpr std::int64_t kObjectMargin = 24;
+// Device pixels round the reach: one-pixel frames drawn in device units
+// (item trackers), a pen of width 0, the rounding of the mapping.
+constexpr int kDeviceMargin = 4;
+
+int Saturate(std::int64_t v)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+void Widen(vesk::gfx::Rect& area, vesk::gfx::Rect r, std::int64_t by)
+{
+    r = r.Normalized();
+    area.left = std::min(area.left, Saturate(std::int64_t(r.left) - by));
+    area.top = std::min(area.top, Saturate(std::int64_t(r.top) - by));
+    area.right = std::max(area.right, Saturate(std::int64_t(r.right) + by));
+    area.bottom = std::max(area.bottom, Saturate(std::int64_t(r.bottom) + by));
+}
+
+// A caption is laid out from its measured height and may stand that far past
+// the position (below its object, or scaled up with a large one): room for a
+// line per row of the text and a few rows it breaks into.
+std::int64_t CaptionReach(const CDrawObj& obj, const CString& caption)
+{
+    const vesk::gfx::Rect r = obj.m_position.Normalized();
+    const std::int64_t w = std::int64_t(r.right) - r.left;
+    const std::int64_t h = std::int64_t(r.bottom) - r.top;
+    std::int64_t font = std::llabs(obj.m_logfont.lfHeight);
+    // The larger of the scalings the kinds use.
+    const std::int64_t divisor = (1200 - w) * 440;
+    if (divisor <= 0)
+        return INT32_MAX;
+    font = std::max(font, font * 620 * h / divisor);
+    const std::string_view text(caption.c_str());
+    const std::int64_t lines = 4 + std::count(text.begin(), text.end(), '\n');
+    return lines * std::max<std::int64_t>(2 * font, 160);
+}
+
+void AddToReach(CellReach& reach, const CDrawObj& obj)
+{
+    std::int64_t by = kObjectMargin;
+    if (obj.m_bPen)
+        by += std::max(std::llabs(obj.m_logpen.lopnWidth.x), std::llabs(obj.m_logpen.lopnWidth.y));
+    if (const auto* text = dynamic_cast<const CDrawText*>(&obj))
+        by += CaptionReach(obj, text->m_captionText);
+    else if (const auto* bliss = dynamic_cast<const CDrawBliss*>(&obj))
+        by += CaptionReach(obj, bliss->m_strDisplayText);
+    else if (const auto* ole = dynamic_cast<const CDrawOleObj*>(&obj))
+        by += CaptionReach(obj, ole->m_strSecondText);
+    else if (const auto* figure = dynamic_cast<const CDrawFiguur*>(&obj))
+        by += CaptionReach(obj, figure->m_secondText);
+    by = std::min<std::int64_t>(by, INT32_MAX);
+    if (const auto* poly = dynamic_cast<const CDrawPoly*>(&obj)) {
+        // Corners read from a file need not lie inside the position.
+        for (int i = 0; i < poly->PointCount(); ++i)
+            Widen(reach.area, {poly->Points()[i].x, poly->Points()[i].y, poly->Points()[i].x, poly->Points()[i].y},
+                  by);
+    } else if (dynamic_cast<const CDrawBliss*>(&obj)) {
+        // A symbol is drawn up to its size (at most 140 %) of the height, but
+        // a long chain runs on sideways.
+        const vesk::gfx::Rect r = obj.m_position.Normalized();
+        by += std::int64_t(r.bottom) - r.top;
+        reach.wholeRow = true;
+    } else if (const auto* figure = dynamic_cast<const CDrawFiguur*>(&obj)) {
+        if (figure->m_figuur.DrawsThroughMetafile())
+            reach.everywhere = true;
+    } else if (!dynamic_cast<const CDrawRect*>(&obj) && !dynamic_cast<const CDrawText*>(&obj) &&
+               !dynamic_cast<const CDrawOleObj*>(&obj)) {
+        // Symbols from the databases come from another library's drawing.
+        reach.everywhere = true;
+    }
+    Widen(reach.area, obj.m_position, by);
+}
+
+// Could anything the cell draws, with the context's current mapping, show
+// inside the device clip box?
+bool ReachesClip(const vesk::gfx::DeviceContext& dc, const CellReach& reach, const vesk::gfx::Rect& clip)
+{
+    if (reach.everywhere)
+        return true;
+    vesk::gfx::Rect d = reach.area;
+    dc.LPtoDP(&d);
+    d = d.Normalized();
+    d.left = Saturate(std::int64_t(d.left) - kDeviceMargin);
+    d.top = Saturate(std::int64_t(d.top) - kDeviceMargin);
+    d.right = Saturate(std::int64_t(d.right) + kDeviceMargin);
+    d.bottom = Saturate(std::int64_t(d.bottom) + kDeviceMargin);
+    const bool columns = reach.wholeRow || (d.left < clip.right && clip.left < d.right);
+    return columns && d.top < clip.bottom && clip.top < d.bottom;
+}
 
 std::uint16_t w16(CArchive& ar)
 {
@@ -308,6 +416,11 @@ void CVeskDoc::Draw(vesk::gfx::DeviceContext& dc, ISheetView& view)
     if (app.m_bConversionReported)
         Changed();
 
+    // A paint of part of the window (a menu closing over it) draws only the
+    // cells that can reach it; without a clip every cell is drawn.
+    const std::optional<vesk::gfx::Region>& clip = dc.state().clip;
+    const vesk::gfx::Rect clipBox = clip ? clip->GetRgnBox() : vesk::gfx::Rect{};
+
     dc.SetWindowExt(m_windowExt.cx * columns, -(m_windowExt.cy * rows));
     for (int i = 0; i < columns; ++i) {
         for (int j = firstRow; j < firstRow + usedRows; ++j) {
@@ -315,6 +428,13 @@ void CVeskDoc::Draw(vesk::gfx::DeviceContext& dc, ISheetView& view)
             const int cell = i + (j - firstRow) * kMaxGrid;
             if (!IsCell(cell))
                 continue;
+            if (clip) {
+                CellReach reach;
+                for (const CDrawObj* obj : m_objects[cell])
+                    AddToReach(reach, *obj);
+                if (!ReachesClip(dc, reach, clipBox))
+                    continue;
+            }
             view.FillCellBackground(dc, cell, ShownColour(cell));
             for (CDrawObj* obj : m_objects[cell])
                 obj->Draw(dc);

@@ -235,9 +235,7 @@ void CVeskView::DrawSheet(vesk::CDC& dc)
     CVeskDoc* doc = GetDocument();
     if (!doc)
         return;
-    Rect clip;
-    dc.GetClipBox(&clip);
-    dc.FillSolidRect(clip.Normalized(), doc->m_crBackground);
+    dc.FillSolidRect(dc.GetPaintBox().Normalized(), doc->m_crBackground);
     DrawSheetAreas(dc, true, true);
     doc->Draw(dc, *this);
     DrawGrid(dc);

@@ -228,8 +228,7 @@ void CVeskVlib::OnDraw(vesk::CDC* pDC)
     const int columns = std::clamp(doc->m_nColumns, 1, CVeskDoc::kMaxGrid);
     const int rows = std::clamp(doc->m_nRows, 1, CVeskDoc::kMaxGrid);
     const int w = CellWidth(), h = CellHeight();
-    Rect clip;
-    dc.GetClipBox(&clip);
+    const Rect clip = dc.GetPaintBox();
     // On paper the page stays white around the sheet.
     if (!dc.IsPrinting())
         dc.FillSolidRect(clip, kBackground);

@@ -394,8 +394,7 @@ void CVeskVtek::OnDraw(vesk::CDC* pDC)
     if (!pDC || !doc)
         return;
     DeviceContext& dc = *pDC;
-    Rect clip;
-    dc.GetClipBox(&clip);
+    const Rect clip = dc.GetPaintBox();
     dc.FillSolidRect(clip, CVeskDtek::kPaperColour);
     doc->Draw(dc, *this);
 

@@ -1,6 +1,7 @@
 #include "platform/gfx/DeviceContext.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/gfx/FontEngine.h"
@@ -412,6 +413,21 @@ int DeviceContext::GetClipBox(Rect* logical) const
         *logical = box;
     }
     return kind;
+}
+
+Rect DeviceContext::GetPaintBox() const
+{
+    Rect box;
+    GetClipBox(&box);
+    if (!state_.clip)
+        return box;
+    box = box.Normalized();
+    // Two device pixels, at least one logical unit, each way.
+    Size px{2, 2};
+    DPtoLP(&px);
+    const long long mx = std::max(1, std::abs(px.cx)), my = std::max(1, std::abs(px.cy));
+    auto sat = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); };
+    return Rect{sat(box.left - mx), sat(box.top - my), sat(box.right + mx), sat(box.bottom + my)};
 }
 
 // --- colours and modes -----------------------------------------------------------

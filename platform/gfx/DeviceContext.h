@@ -84,6 +84,10 @@ public:
     int SelectClipRgn(const Region* deviceRegion);  // null: no clipping
     int IntersectClipRect(int left, int top, int right, int bottom);
     int GetClipBox(Rect* logical) const;
+    // The clip box in logical units; with a clip normalised and widened so
+    // that filling it covers every pixel of the clip whatever the mapping
+    // rounds; without a clip, the surface's box just as GetClipBox has it.
+    Rect GetPaintBox() const;
 
     // --- colours and modes -------------------------------------------------
     COLORREF SetTextColor(COLORREF c);

@@ -116,6 +116,8 @@ public:
         clipB_ = s.height();
         if (st.clip) {
             Rect box = st.clip->GetRgnBox();
+            clipIsBox_ = st.clip->Kind() == SIMPLEREGION;
+            clipBox_ = box;
             clipL_ = std::max(clipL_, box.left);
             clipT_ = std::max(clipT_, box.top);
             clipR_ = std::min(clipR_, box.right);
@@ -447,7 +449,16 @@ public:
         }
     }
 
-    bool clipped(int x, int y) const { return st_.clip && !st_.clip->PtInRegion(x, y); }
+    bool clipped(int x, int y) const
+    {
+        if (!st_.clip)
+            return false;
+        // A single rectangle, the usual region of a paint, is its box: no
+        // search through the region's bands for every pixel.
+        if (clipIsBox_)
+            return x < clipBox_.left || x >= clipBox_.right || y < clipBox_.top || y >= clipBox_.bottom;
+        return !st_.clip->PtInRegion(x, y);
+    }
 
     void flushMask()
     {
@@ -488,8 +499,9 @@ public:
         int rr = std::min(r.right, clipR_), b = std::min(r.bottom, clipB_);
         if (l >= rr || t >= b)
             return;
-        // The common case, a solid fill without a clip region, by rows.
-        if (brush && brush->style() == BS_SOLID && rop == PATCOPY && !st_.clip) {
+        // The common case, a solid fill without a clip region or inside a
+        // rectangular one (already cut to it above), by rows.
+        if (brush && brush->style() == BS_SOLID && rop == PATCOPY && (!st_.clip || clipIsBox_)) {
             std::uint32_t c = RasterSurface::toNative(brush->color());
             for (int y = t; y < b; ++y)
                 std::fill(s_.row(y) + l, s_.row(y) + rr, c);
@@ -545,6 +557,8 @@ public:
     RasterSurface& s_;
     const DcState& st_;
     int clipL_, clipT_, clipR_, clipB_;
+    bool clipIsBox_ = false;
+    Rect clipBox_{};
     int mx0_ = 0, my0_ = 0, mx1_ = 0, my1_ = 0, mw_ = 0;
     std::vector<std::uint8_t> mask_;
     std::size_t dashIndex_ = 0;

@@ -16,11 +16,13 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <filesystem>
+#include <optional>
 #include <QScrollBar>
 #include <QWidget>
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterSurface.h"
+#include "platform/gfx/Region.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/Document.h"
@@ -130,19 +132,38 @@ UINT FlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
 
 gfx::Point PointOf(const QPointF& p) { return {static_cast<int>(p.x()), static_cast<int>(p.y())}; }
 
-// Draws the view into a raster picture of `size` and shows it with `painter`.
-void PaintView(CView* view, QPainter& painter, QSize size)
+// The paint's region as a device clip; none when it covers the whole view,
+// so that a full paint draws exactly as before.
+std::optional<gfx::Region> ClipOf(const QRegion& region, QSize size)
 {
-    if (size.isEmpty())
+    const QRect all(QPoint(0, 0), size);
+    const QRegion inside = region.intersected(all);
+    if (QRegion(all).subtracted(inside).isEmpty())
+        return std::nullopt;
+    gfx::Region clip;
+    for (const QRect& r : inside)
+        clip = gfx::Region::Combine(clip, gfx::Region::FromRect({r.left(), r.top(), r.right() + 1, r.bottom() + 1}),
+                                    gfx::RGN_OR);
+    return clip;
+}
+
+// Draws the view into a raster picture of `size` and shows the part inside
+// `region` with `painter`: a menu closing over the view draws only what it uncovered.
+void PaintView(CView* view, QPainter& painter, QSize size, const QRegion& region)
+{
+    if (size.isEmpty() || region.isEmpty())
         return;
     gfx::RasterSurface surface(size.width(), size.height(), gfx::RGB(255, 255, 255));
-    gfx::RasterBackend backend(surface);
-    gfx::DeviceContext dc(backend);
-    view->OnPrepareDC(&dc, nullptr);
-    view->OnDraw(&dc);
-    QImage image(reinterpret_cast<const uchar*>(surface.pixels().data()), size.width(), size.height(),
-                 size.width() * 4, QImage::Format_RGB32);
-    painter.drawImage(0, 0, image);
+    const std::optional<gfx::Region> clip = ClipOf(region, size);
+    RenderView(*view, surface, clip ? &*clip : nullptr);
+    const QImage image(reinterpret_cast<const uchar*>(surface.pixels().data()), size.width(), size.height(),
+                       size.width() * 4, QImage::Format_RGB32);
+    if (!clip) {
+        painter.drawImage(0, 0, image);
+    } else {
+        for (const QRect& r : region.intersected(QRect(QPoint(0, 0), size)))
+            painter.drawImage(r.topLeft(), image, r);
+    }
     ViewPainter::DrawCaret(view, painter);
 }
 
@@ -245,10 +266,10 @@ public:
     using ViewInput::ViewInput;
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
         QPainter painter(this);
-        PaintView(view_, painter, size());
+        PaintView(view_, painter, size(), e->region());
     }
 };
 
@@ -266,14 +287,25 @@ public:
 protected:
     // The viewport's size: the client area without the scroll bars.
     void resizeEvent(QResizeEvent* e) override { view_->OnSize(0, e->size().width(), e->size().height()); }
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
         QPainter painter(viewport());
-        PaintView(view_, painter, viewport()->size());
+        PaintView(view_, painter, viewport()->size(), e->region());
     }
     void scrollContentsBy(int, int) override { viewport()->update(); }
 };
 }  // namespace
+
+void RenderView(CView& view, gfx::RasterSurface& surface, const gfx::Region* clip)
+{
+    gfx::RasterBackend backend(surface);
+    gfx::DeviceContext dc(backend);
+    view.OnPrepareDC(&dc, nullptr);
+    // In device units, so the mapping the view chose (a scroll position) leaves it alone.
+    if (clip)
+        dc.SelectClipRgn(clip);
+    view.OnDraw(&dc);
+}
 
 CView::CView() = default;
 

@@ -13,6 +13,8 @@ namespace vesk {
 
 namespace gfx {
 class DeviceContext;
+class RasterSurface;
+class Region;
 }
 using CDC = gfx::DeviceContext;
 
@@ -145,5 +147,9 @@ private:
     gfx::Point caretPos_;
     bool caretShown_ = false;
 };
+
+// Draws the view into `surface` as its window paints it; with a clip (device
+// units), what lies outside it may be left undrawn.
+void RenderView(CView& view, gfx::RasterSurface& surface, const gfx::Region* clip);
 
 }  // namespace vesk

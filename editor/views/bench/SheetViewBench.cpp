@@ -1,6 +1,7 @@
 // Painting one sheet as the user waits for it: a full 16 x 16 sheet with cell
 // colours, sheet links, drawn shapes and the cell information, onto a window
-// of 640 by 480 pixels.
+// of 640 by 480 pixels; whole, and only where a menu of 200 by 250 pixels at
+// the top left closed over it.
 #include <benchmark/benchmark.h>
 
 #include "editor/document/CDrawRect.h"
@@ -11,8 +12,11 @@
 #include "editor/views/CVeskView.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterSurface.h"
+#include "platform/gfx/Region.h"
 
-static void BM_PaintFullSheet(benchmark::State& st)
+namespace {
+
+void PaintSheet(benchmark::State& st, const vesk::gfx::Region* clip)
 {
     ScopedSheetApp app;
     SheetDrawObjHost host;
@@ -36,9 +40,22 @@ static void BM_PaintFullSheet(benchmark::State& st)
         vesk::gfx::RasterBackend backend(surface);
         vesk::gfx::DeviceContext dc(backend);
         view.OnPrepareDC(&dc);
+        if (clip)
+            dc.SelectClipRgn(clip);
         view.OnDraw(&dc);
         benchmark::DoNotOptimize(surface.pixels().data());
     }
     view.m_pDocument = nullptr;
 }
+
+}  // namespace
+
+static void BM_PaintFullSheet(benchmark::State& st) { PaintSheet(st, nullptr); }
 BENCHMARK(BM_PaintFullSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+static void BM_PaintMenuRegion(benchmark::State& st)
+{
+    const vesk::gfx::Region menu = vesk::gfx::Region::FromRect({0, 0, 200, 250});
+    PaintSheet(st, &menu);
+}
+BENCHMARK(BM_PaintMenuRegion)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterSurface.h"
+#include "platform/gfx/Region.h"
 
 using namespace vesk::gfx;
 
@@ -348,6 +349,75 @@ TEST_F(RasterTest, PixelsAndClipping)
     Rect box;
     dc.GetClipBox(&box);
     EXPECT_EQ(box, (Rect{10, 10, 20, 20}));
+}
+
+// A window's paint region: inside it the very pixels of the whole drawing,
+// outside it nothing, as a rectangle and as a region of several pieces.
+TEST(RasterClip, RegionShowsThePixelsOfTheWholeDrawing)
+{
+    auto scene = [](const Region* clip) {
+        RasterSurface s(96, 64, kWhite);
+        RasterBackend b(s);
+        DeviceContext c(b);
+        c.SetMapMode(MM_ANISOTROPIC);
+        c.SetWindowExt(960, -640);
+        c.SetViewportExt(96, 64);
+        c.SetWindowOrg(-480, 320);
+        if (clip)
+            c.SelectClipRgn(clip);
+        c.FillSolidRect({-480, 320, 480, -320}, RGB(200, 220, 240));
+        c.SelectObject(CreateHatchBrush(HS_DIAGCROSS, kRed));
+        c.SelectObject(CreatePen(PS_SOLID, 40, kBlack));
+        c.Ellipse(-400, 300, 100, -250);
+        c.SelectObject(CreatePen(PS_DASH, 0, RGB(0, 0, 255)));
+        c.MoveTo(-470, -300);
+        c.LineTo(470, 310);
+        c.InvertRect({0, 100, 300, -100});
+        c.SetBkMode(TRANSPARENT);
+        c.TextOut(-200, 0, "Wolk");
+        return s;
+    };
+    const RasterSurface full = scene(nullptr);
+    const Rect box{20, 10, 61, 37};
+    const Region pieces = Region::Combine(Region::FromRect(box), Region::FromRect({70, 40, 90, 60}), RGN_OR);
+    for (const Region& clip : {Region::FromRect(box), pieces}) {
+        const RasterSurface part = scene(&clip);
+        int wrong = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x)
+                wrong += part.getPixel(x, y) != (clip.PtInRegion(x, y) ? full.getPixel(x, y) : kWhite);
+        EXPECT_EQ(wrong, 0) << clip.Kind();
+    }
+}
+
+// Filling the paint box covers the whole clip also where a logical unit is
+// wider than a pixel and the clip box rounds inward.
+TEST(RasterClip, PaintBoxCoversEveryPixelOfTheClip)
+{
+    for (const Rect& clipRect : {Rect{2, 2, 9, 7}, Rect{5, 3, 6, 4}, Rect{1, 6, 30, 20}}) {
+        RasterSurface s(32, 32, kWhite);
+        RasterBackend b(s);
+        DeviceContext c(b);
+        c.SetMapMode(MM_ANISOTROPIC);
+        c.SetWindowExt(3, -3);
+        c.SetViewportExt(4, 4);
+        c.SetWindowOrg(-7, 5);
+        const Region clip = Region::FromRect(clipRect);
+        c.SelectClipRgn(&clip);
+        c.FillSolidRect(c.GetPaintBox(), kRed);
+        int missed = 0;
+        for (int y = clipRect.top; y < clipRect.bottom; ++y)
+            for (int x = clipRect.left; x < clipRect.right; ++x)
+                missed += s.getPixel(x, y) != kRed;
+        EXPECT_EQ(missed, 0) << clipRect.left << "," << clipRect.top;
+    }
+    // Without a clip it is the clip box as it was.
+    RasterSurface s(32, 32, kWhite);
+    RasterBackend b(s);
+    DeviceContext c(b);
+    Rect box;
+    c.GetClipBox(&box);
+    EXPECT_EQ(c.GetPaintBox(), box);
 }
 
 TEST_F(RasterTest, WildCoordinatesDoNotHang)

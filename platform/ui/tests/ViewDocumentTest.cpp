@@ -127,6 +127,43 @@ TEST_F(ViewDocumentTest, CaretLiesOverThePictureAndTabReachesTheView)
     doc->OnCloseDocument();
 }
 
+TEST_F(ViewDocumentTest, PartOfTheWindowIsDrawnWithItsRegionAsTheClip)
+{
+    // Draws a shape crossing every region below and notes the clip it got.
+    struct ClipView : PaintView {
+        void OnDraw(CDC* dc) override
+        {
+            clipped = dc->state().clip.has_value();
+            dc->GetClipBox(&box);
+            dc->FillSolidRect({5, 5, 60, 40}, gfx::RGB(0, 0, 255));
+            dc->Ellipse(0, 0, 64, 48);
+        }
+        bool clipped = false;
+        gfx::Rect box;
+    };
+    auto clipTemplate = CDocTemplate::Make<NoteDoc, CFrameWnd, ClipView>(7003);
+    auto* doc = clipTemplate->OpenDocumentFile(nullptr);
+    auto* view = static_cast<ClipView*>(doc->GetFirstView());
+    QWidget* w = view->GetWidget();
+    w->resize(64, 48);
+    view->CreateSolidCaret(4, 4);
+    view->SetCaretPos({20, 12});
+    view->ShowCaret();
+    const QImage full = w->grab().toImage();
+    EXPECT_FALSE(view->clipped);
+    for (const QRect& part : {QRect(0, 0, 24, 16), QRect(18, 10, 30, 20), QRect(63, 47, 1, 1)}) {
+        const QImage shot = w->grab(part).toImage();
+        EXPECT_TRUE(view->clipped);
+        EXPECT_EQ(view->box, (gfx::Rect{part.left(), part.top(), part.right() + 1, part.bottom() + 1}));
+        ASSERT_EQ(shot.size(), part.size());
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                ASSERT_EQ(shot.pixel(x, y) & 0xFFFFFFu, full.pixel(part.left() + x, part.top() + y) & 0xFFFFFFu)
+                    << part.left() + x << "," << part.top() + y;
+    }
+    doc->OnCloseDocument();
+}
+
 TEST_F(ViewDocumentTest, PrintJobRunsTheHooksPerPageIntoAPdfFile)
 {
     auto* doc = notes->OpenDocumentFile(nullptr);
@@ -257,7 +294,14 @@ namespace {
 
 class BigView : public CScrollView {
 public:
-    void OnDraw(CDC* dc) override { dc->FillSolidRect({60, 70, 64, 74}, gfx::RGB(0, 160, 0)); }
+    void OnDraw(CDC* dc) override
+    {
+        gfx::Rect box;
+        dc->GetClipBox(&box);
+        clipBoxes.push_back(box);
+        dc->FillSolidRect({60, 70, 64, 74}, gfx::RGB(0, 160, 0));
+    }
+    std::vector<gfx::Rect> clipBoxes;
 };
 
 TEST(ScrollView, ScrollsInDeviceUnitsAndMovesThePicture)
@@ -282,6 +326,15 @@ TEST(ScrollView, ScrollsInDeviceUnitsAndMovesThePicture)
     const QImage shot = viewport->grab().toImage();
     EXPECT_EQ(shot.pixel(11, 11) & 0xFFFFFFu, 0x00A000u);
     EXPECT_EQ(shot.pixel(61, 71) & 0xFFFFFFu, 0xFFFFFFu);
+    // A part of the viewport: the clip goes in viewport pixels, past the
+    // scroll position in the view's own units.
+    view->clipBoxes.clear();
+    const QImage part = viewport->grab(QRect(8, 9, 6, 5)).toImage();
+    ASSERT_EQ(view->clipBoxes.size(), 1u);
+    EXPECT_EQ(view->clipBoxes[0], (gfx::Rect{58, 69, 64, 74}));
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(part.pixel(x, y) & 0xFFFFFFu, shot.pixel(8 + x, 9 + y) & 0xFFFFFFu) << x << "," << y;
     doc->OnCloseDocument();
 }
 
