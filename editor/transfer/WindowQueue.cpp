@@ -28,7 +28,7 @@ void WindowQueue::Post(std::function<void()> f, Where where)
         std::lock_guard lock(mutex_);
         if (closed_)
             return;
-        items_.push_back(Item{kPlain, 0, std::move(f), where});
+        items_.push_back(Item{kPlain, 0, std::move(f), where, {}});
         wake = wakeLocked(false);
     }
     cv_.notify_all();
@@ -42,11 +42,15 @@ void WindowQueue::PostProgress(int kind, std::function<void()> f, Where where)
         std::lock_guard lock(mutex_);
         if (closed_)
             return;
-        // The same bar or line still waiting: only its newest value counts.
+        // The same bar or line still waiting: its newest value takes the
+        // place of the ones before. The one right before it runs first, as
+        // the window would have run it: the dialog passes over a value equal
+        // to the last one it showed, and the newest differs from that one.
         if (!items_.empty() && items_.back().kind == kind && items_.back().ticket == 0)
-            items_.back().f = std::move(f), items_.back().where = where;
+            items_.back().before = std::move(items_.back().f), items_.back().f = std::move(f),
+            items_.back().where = where;
         else
-            items_.push_back(Item{kind, 0, std::move(f), where});
+            items_.push_back(Item{kind, 0, std::move(f), where, {}});
         wake = wakeLocked(true);
     }
     cv_.notify_all();
@@ -59,7 +63,7 @@ bool WindowQueue::Call(std::function<void()> f, Where where)
     if (closed_)
         return false;
     const std::uint64_t ticket = ++lastTicket_;
-    items_.push_back(Item{kPlain, ticket, std::move(f), where});
+    items_.push_back(Item{kPlain, ticket, std::move(f), where, {}});
     const Wake wake = wakeLocked(false);
     lock.unlock();
     cv_.notify_all();
@@ -136,10 +140,14 @@ bool WindowQueue::RunPending(bool nested, int max)
         if (const TraceHook trace = g_trace.load(std::memory_order_relaxed)) {
             const auto start = Clock::now();
             const long long cpuStart = threadCpuNs();
+            if (item.before)
+                item.before();
             item.f();
             trace(item.where, std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count(),
                   threadCpuNs() - cpuStart);
         } else {
+            if (item.before)
+                item.before();
             item.f();
         }
         ran = true;

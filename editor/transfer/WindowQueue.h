@@ -2,7 +2,8 @@
 // WindowQueue: what the transfer's worker hands the window's thread, run
 // there in the order it was handed. Each call wakes the window's loop with a
 // posted event; a progress update (one bar, the status line) takes the
-// place of the same kind of update still waiting right before it, and wakes
+// place of the same kind of update still waiting right before it (which
+// then runs just before it, nothing older), and wakes
 // the window at most kProgressPerSecond times a second, so a person sees
 // every last value but the window is not woken for every block. Only a call
 // whose answer the worker needs makes it wait.
@@ -61,6 +62,7 @@ private:
         std::uint64_t ticket = 0;  // non-zero for a call the worker waits for
         std::function<void()> f;
         Where where;
+        std::function<void()> before;  // the update f took the place of
     };
     using Clock = std::chrono::steady_clock;
     // A turn of the window's loop to ask for, now or after a pause.

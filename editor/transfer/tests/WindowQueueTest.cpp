@@ -4,6 +4,8 @@
 // from inside a call's own loop, and a closed queue letting a waiting worker go.
 #include "editor/transfer/WindowQueue.h"
 
+#include "editor/transfer/CTramloDlg.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -30,19 +32,45 @@ TEST(WindowQueueTest, WaitingUpdatesOfOneKindMergeAndEverythingKeepsItsOrder)
         };
         bar(1, 1);
         bar(1, 2);
-        queue->Post([&ran] { ran.push_back("log"); });
         bar(1, 3);
-        bar(2, 1);
+        queue->Post([&ran] { ran.push_back("log"); });
         bar(1, 4);
+        bar(2, 1);
         bar(1, 5);
+        bar(1, 6);
+        bar(1, 7);
     });
     worker.join();
     EXPECT_TRUE(queue->RunPending());
-    EXPECT_EQ(ran, (std::vector<std::string>{"bar1=2", "log", "bar1=3", "bar2=1", "bar1=5"}));
+    // Of a merged run, the newest value and the one right before it.
+    EXPECT_EQ(ran, (std::vector<std::string>{"bar1=2", "bar1=3", "log", "bar1=4", "bar2=1", "bar1=6", "bar1=7"}));
     EXPECT_FALSE(queue->RunPending());
     // The posted wakes find nothing left.
     QCoreApplication::processEvents();
-    EXPECT_EQ(ran.size(), 5u);
+    EXPECT_EQ(ran.size(), 7u);
+}
+
+// The progress dialog passes over a percentage equal to the last one it
+// showed, on any bar. A data bar's 50 % and 100 %, merged while the window
+// was busy, must still end on 100 % after the image bar showed 100 %.
+TEST(WindowQueueTest, AMergedBarEndsOnItsNewestValueInTheDialog)
+{
+    vesk::EnsureUiApplication();
+    CTramloDlg dialog;
+    dialog.Start();
+    auto queue = WindowQueue::Create();
+    std::thread worker([&] {
+        queue->PostProgress(1, [&dialog] { dialog.SetProgress(1, 100, 100); });
+        queue->Post([] {});
+        queue->PostProgress(2, [&dialog] { dialog.SetProgress(2, 50, 100); });
+        queue->PostProgress(2, [&dialog] { dialog.SetProgress(2, 100, 100); });
+    });
+    worker.join();
+    queue->RunPending();
+    EXPECT_EQ(dialog.PercentText(1), "100%");
+    EXPECT_EQ(dialog.PercentText(2), "100%");
+    EXPECT_EQ(dialog.BarPosition(2), 100);
+    dialog.Stop();
 }
 
 TEST(WindowQueueTest, TheWindowsLoopRunsWhatIsHandedOverAndTheLastValueShows)
