@@ -50,19 +50,33 @@ void CTramloDlg::Start(CWnd* owner)
         owner = AfxGetMainWnd();
     if (!IsOpen())
         Create(IDD, owner);
+    findControls();
     ShowWindow(SW_SHOW);
+}
+
+void CTramloDlg::findControls()
+{
+    controls_ = {};
+    if (!IsOpen())
+        return;
+    for (int i = 0; i < 4; ++i) {
+        controls_.percent[i] = GetDlgItem(kBars[i].percent);
+        controls_.bar[i] = GetProgress(kBars[i].bar);
+    }
+    controls_.status = GetDlgItem(IDC_STATUS);
 }
 
 void CTramloDlg::Stop()
 {
     if (IsOpen())
         DestroyWindow();
+    controls_ = {};
 }
 
 void CTramloDlg::SetStatusText(const CString& text)
 {
-    if (IsOpen())
-        SetDlgItemText(IDC_STATUS, text);
+    if (IsOpen() && controls_.status)
+        controls_.status->SetWindowText(text);
 }
 
 int CTramloDlg::Percent(int position, int maximum)
@@ -82,8 +96,9 @@ void CTramloDlg::SetProgress(int bar, int position, int maximum)
     const int range = std::clamp(maximum, 0, 0xFFFF);
     if (bar == 0) {
         for (int i = 0; i < 3; ++i) {
-            SetDlgItemText(kBars[i].percent, "0%");
-            if (CProgressCtrl* p = GetProgress(kBars[i].bar)) {
+            if (CWnd* label = controls_.percent[i])
+                label->SetWindowText("0%");
+            if (CProgressCtrl* p = controls_.bar[i]) {
                 p->SetRange32(0, range);
                 p->SetPos(0);
             }
@@ -92,9 +107,9 @@ void CTramloDlg::SetProgress(int bar, int position, int maximum)
     }
     if (bar < 1 || bar > 4)
         return;
-    const BarIds& ids = kBars[bar - 1];
-    SetDlgItemText(ids.percent, CString::Format("%d%%", percent));
-    if (CProgressCtrl* p = GetProgress(ids.bar)) {
+    if (CWnd* label = controls_.percent[bar - 1])
+        label->SetWindowText(CString::Format("%d%%", percent));
+    if (CProgressCtrl* p = controls_.bar[bar - 1]) {
         p->SetRange32(0, maximum <= 0 ? 1 : range);
         p->SetPos(maximum <= 0 ? 1 : std::clamp(position, 0, range));
     }

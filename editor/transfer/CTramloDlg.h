@@ -50,5 +50,15 @@ public:
     static void RegisterTemplate();
 
 private:
+    // The controls a step sets, found once per window: a send sets them many
+    // times, and each search walks every control.
+    struct Controls {
+        vesk::CWnd* percent[4] = {};
+        vesk::CProgressCtrl* bar[4] = {};
+        vesk::CWnd* status = nullptr;
+    };
+    void findControls();
+
     int lastPercent_ = 0;
+    Controls controls_;
 };

@@ -640,7 +640,8 @@ void CTransfer::stepNextSheet()
         doc.m_viewportExt = {640, 480};
         state_ = TS_COMPARE_SHEET;
         sheetApp().m_nTransferState = TS_COMPARE_SHEET;
-        doc.UpdateAllViews(nullptr);
+        // Drawn off screen, with the sheet's extents put back: its windows
+        // still show what they showed and need no repaint.
     });
     if (!drawn) {
         log("Blad kon niet worden getekend voor het apparaat", "CTransfer::stepNextSheet", __LINE__);

@@ -19,6 +19,9 @@
 //
 // BM_IdlePass: one pass of the window's idle work, which ends every wake-up.
 //
+// BM_ProgressRound: one step of the progress dialog on the window's thread,
+// after the window slept as long as between a send's steps.
+//
 // BM_WindowAnswers: while a send runs, a probe posts a call to the window
 // every 10 ms and presses the menu key (Alt+B) every 700 ms. "longest_ms" is
 // the longest the window took to run a probe's call (the longest gap between
@@ -83,6 +86,7 @@
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
 #include "editor/shell/StartupTimer.h"
+#include "editor/transfer/CTramloDlg.h"
 #include "editor/transfer/CTransfer.h"
 #include "editor/transfer/WindowQueue.h"
 #include "platform/base/MessageBox.h"
@@ -361,7 +365,7 @@ public:
         });
         qApp->installEventFilter(this);
         QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this,
-                         [this] { ++wakes_; });
+                         [this] { ++wakes_; woke_ = true; });
         last_ = threadCpuNs();
     }
     ~EventCensus() override
@@ -374,6 +378,8 @@ public:
         std::vector<std::pair<std::string, Entry>> rows(census_.begin(), census_.end());
         std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.second.cpuNs > b.second.cpuNs; });
         std::fprintf(stderr, "  wake-ups of the window's loop: %ld\n", wakes_);
+        for (const auto& [what, n] : wokenBy_)
+            std::fprintf(stderr, "    first event after a wake-up: %-40s %5ld\n", what.c_str(), n);
         for (std::size_t i = 0; i < rows.size() && i < 20; ++i)
             std::fprintf(stderr, "  %-48s %7ld x %8.1f ms, longest %5.1f ms\n", rows[i].first.c_str(),
                          rows[i].second.count, rows[i].second.cpuNs / 1e6, rows[i].second.maxNs / 1e6);
@@ -389,6 +395,10 @@ public:
                 key_ += " every " + std::to_string(t->interval()) + " ms" + (t->isSingleShot() ? " once " : " ") +
                         (t->parent() ? t->parent()->metaObject()->className() : "");
         ++census_[key_].count;
+        if (woke_) {
+            woke_ = false;
+            ++wokenBy_[key_];
+        }
         return false;
     }
 
@@ -419,6 +429,8 @@ private:
     long long last_ = 0;
     const Steady::time_point start_ = Steady::now();
     long wakes_ = 0;
+    bool woke_ = false;
+    std::map<std::string, long> wokenBy_;
 };
 
 class Editor {
@@ -598,6 +610,41 @@ void BM_IdlePass(benchmark::State& state)
         editor.app().OnIdle(0);
 }
 BENCHMARK(BM_IdlePass)->Unit(benchmark::kMicrosecond);
+
+// One progress step as a send shows it: a new percentage on one bar of the
+// progress dialog, then the window's turn that paints it, after the window
+// slept pause_ms (a send's steps come 100 ms or more apart). "window_cpu_us"
+// is the window thread's processor time per step. On a virtual machine the
+// memory a wake-up touches costs more the longer the thread slept.
+void BM_ProgressRound(benchmark::State& state)
+{
+    Editor editor(setPath(0));
+    if (!editor.ok()) {
+        state.SkipWithError("the editor did not start");
+        return;
+    }
+    CTramloDlg dialog;
+    dialog.Start();
+    editor.settle();
+    const int pauseMs = static_cast<int>(state.range(0));
+    int step = 0;
+    long long cpuNs = 0;
+    for (auto _ : state) {
+        if (pauseMs > 0) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+            state.ResumeTiming();
+        }
+        const long long before = threadCpuNs();
+        dialog.SetProgress(3, step % 100 + 1, 100);
+        ++step;
+        QCoreApplication::processEvents();
+        cpuNs += threadCpuNs() - before;
+    }
+    state.counters["window_cpu_us"] = benchmark::Counter(cpuNs / 1e3 / std::max<long long>(1, state.iterations()));
+    dialog.Stop();
+}
+BENCHMARK(BM_ProgressRound)->ArgName("pause_ms")->Arg(0)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 // --- the window's answers --------------------------------------------------------------
 

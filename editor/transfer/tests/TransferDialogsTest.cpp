@@ -60,6 +60,18 @@ TEST(CTramloDlg, BarsShowTheirPercentageAndShareTheLastOne)
     dlg.Stop();
     EXPECT_FALSE(dlg.IsOpen());
     dlg.SetProgress(4, 1, 2);  // harmless without a window
+    dlg.SetStatusText("Zonder venster");
+
+    // The next transfer gets a new window, and its steps show in it.
+    dlg.Start();
+    ASSERT_TRUE(dlg.IsOpen());
+    EXPECT_EQ(dlg.PercentText(2), "0%");
+    dlg.SetProgress(2, 7, 10);
+    EXPECT_EQ(dlg.PercentText(2), "70%");
+    EXPECT_EQ(dlg.BarPosition(2), 7);
+    dlg.SetStatusText("Verzend beeld 1");
+    EXPECT_EQ(dlg.StatusText(), "Verzend beeld 1");
+    dlg.Stop();
 }
 
 class PortDialogTest : public ::testing::Test {
