@@ -10,13 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "editor/app/tests/SampleSetApp.h"
 #include "editor/document/CVeskDoc.h"
-#include "editor/shell/CMainFrame.h"
-#include "editor/shell/CSplashWnd.h"
-#include "editor/shell/CVeskApp.h"
-#include "editor/shell/StartupTimer.h"
-#include "editor/shell/tests/CloseEditor.h"
-#include "platform/base/MessageBox.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/DocTemplate.h"
@@ -25,16 +20,6 @@
 using namespace vesk;
 
 namespace {
-
-class SampleApp : public CVeskApp {
-public:
-    int ProbeUsb() override { return 0; }
-    bool DetermineComPort(unsigned& port) override
-    {
-        port = 1;
-        return false;
-    }
-};
 
 std::string Shell(const std::string& cmd)
 {
@@ -71,36 +56,19 @@ bool Near(const QImage& image, int x, int y, QRgb want)
            std::abs(qBlue(p) - qBlue(want)) < 8;
 }
 
-class PrintCommandTest : public ::testing::Test {
+class PrintCommandTest : public SampleSetApp {
 protected:
+    PrintCommandTest() : SampleSetApp("vesk-print-command") {}
     void SetUp() override
     {
         ASSERT_EQ(Shell("which pdftoppm pdfinfo | wc -l"), "2\n") << "pdftoppm and pdfinfo (Debian poppler-utils) are needed";
-        EnsureUiApplication();
-        startup_timer::Reset();
-        CSplashWnd::Enable(false);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        app.SetCommandLine({VESK_SAMPLE_SET});
-        ASSERT_TRUE(app.InitInstance());
-        if (CSplashWnd* splash = CSplashWnd::Current())
-            splash->Hide();
-        app.MainFrame()->MoveWindow(0, 0, 1024, 768);
-        app.OnIdle(0);
-        QCoreApplication::processEvents();
+        SampleSetApp::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Start(VESK_SAMPLE_SET, Window::Placed, Idle::OnePass));
         ASSERT_EQ(app.Sheet().m_nAantalBladen, 3);
-    }
-    void TearDown() override
-    {
-        CloseEditor(app);
-        std::filesystem::remove_all(folder);
     }
     bool Execute(UINT id) { return app.MainFrame()->ExecuteCommand(id) != FALSE; }
 
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "vesk-print-command";
     std::filesystem::path pdf = folder / "klas.pdf";
-    SampleApp app;
-    ScriptedMessageBoxes boxes;
     DialogRunner runner;
 };
 

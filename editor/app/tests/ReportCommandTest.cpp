@@ -4,7 +4,6 @@
 // "Afdrukken..." (a PDF file).
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <array>
 #include <cstdlib>
 #include <cstdio>
@@ -13,14 +12,9 @@
 #include <sstream>
 #include <string>
 
-#include "editor/shell/CMainFrame.h"
-#include "editor/shell/CSplashWnd.h"
-#include "editor/shell/CVeskApp.h"
+#include "editor/app/tests/SampleSetApp.h"
 #include "editor/shell/EditorIds.h"
-#include "editor/shell/StartupTimer.h"
-#include "editor/shell/tests/CloseEditor.h"
 #include "editor/views/CRapportBladenDlg.h"
-#include "platform/base/MessageBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/View.h"
@@ -210,16 +204,6 @@ const char* const kGolden[3] = {
     "Vakken met inhoud:\t10\n",
 };
 
-class SampleApp : public CVeskApp {
-public:
-    int ProbeUsb() override { return 0; }
-    bool DetermineComPort(unsigned& port) override
-    {
-        port = 1;
-        return false;
-    }
-};
-
 std::string ReadText(const std::filesystem::path& p)
 {
     std::ifstream in(p, std::ios::binary);
@@ -238,34 +222,19 @@ std::string Normalised(std::string text, const std::string& set)
     return text;
 }
 
-class ReportCommandTest : public ::testing::Test {
+// The editor on a copy of the sample set: saving the report writes beside it.
+class ReportCommandTest : public SampleSetApp {
 protected:
+    ReportCommandTest() : SampleSetApp("vesk-report-command") {}
     void SetUp() override
     {
-        EnsureUiApplication();
-        startup_timer::Reset();
-        CSplashWnd::Enable(false);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        SampleSetApp::SetUp();
         for (const char* ext : {".K01", ".K02", ".K03"})
             std::filesystem::copy_file(std::string(VESK_SAMPLE_SET) + ext, (folder / "voorbeeld").string() + ext);
-        app.SetCommandLine({(folder / "voorbeeld").string()});
-        ASSERT_TRUE(app.InitInstance());
-        if (CSplashWnd* splash = CSplashWnd::Current())
-            splash->Hide();
-        app.OnIdle(0);
-        QCoreApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(Start((folder / "voorbeeld").string(), Window::AsOpened, Idle::OnePass));
         ASSERT_EQ(app.Sheet().m_nAantalBladen, 3);
     }
-    void TearDown() override
-    {
-        CloseEditor(app);
-        std::filesystem::remove_all(folder);
-    }
 
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "vesk-report-command";
-    SampleApp app;
-    ScriptedMessageBoxes boxes;
     DialogRunner runner;
 };
 

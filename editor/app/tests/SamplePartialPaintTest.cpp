@@ -2,17 +2,10 @@
 // over them: inside each part the same pixels as the whole sheet painted.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "editor/shell/CMainFrame.h"
-#include "editor/shell/CSplashWnd.h"
-#include "editor/shell/CVeskApp.h"
-#include "editor/shell/StartupTimer.h"
-#include "editor/shell/tests/CloseEditor.h"
-#include "platform/base/MessageBox.h"
+#include "editor/app/tests/SampleSetApp.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/Region.h"
 #include "platform/ui/DocTemplate.h"
@@ -22,16 +15,6 @@
 using namespace vesk;
 
 namespace {
-
-class SampleApp : public CVeskApp {
-public:
-    int ProbeUsb() override { return 0; }
-    bool DetermineComPort(unsigned& port) override
-    {
-        port = 1;
-        return false;
-    }
-};
 
 int DifferencesInside(const gfx::RasterSurface& full, const gfx::RasterSurface& part, const gfx::Region& clip)
 {
@@ -43,26 +26,11 @@ int DifferencesInside(const gfx::RasterSurface& full, const gfx::RasterSurface& 
     return n;
 }
 
-TEST(SamplePartialPaint, EveryPartOfEverySheetMatchesTheWholeSheet)
+class SamplePartialPaint : public SampleSetApp {};
+
+TEST_F(SamplePartialPaint, EveryPartOfEverySheetMatchesTheWholeSheet)
 {
-    const std::string base = VESK_SAMPLE_SET;
-    ASSERT_TRUE(std::filesystem::exists(base + ".K01")) << "the build writes the sample set first";
-    EnsureUiApplication();
-    startup_timer::Reset();
-    CSplashWnd::Enable(false);
-    ScriptedMessageBoxes boxes;
-    SampleApp app;
-    app.SetCommandLine({base});
-    ASSERT_TRUE(app.InitInstance());
-    if (CSplashWnd* splash = CSplashWnd::Current())
-        splash->Hide();
-    CMainFrame& main = *app.MainFrame();
-    main.MoveWindow(0, 0, 1024, 768);
-    for (int i = 0; i < 3; ++i) {
-        app.OnIdle(0);
-        main.OnIdleUpdateCmdUI();
-        QCoreApplication::processEvents();
-    }
+    ASSERT_NO_FATAL_FAILURE(Start(VESK_SAMPLE_SET, Window::Placed, Idle::Settled));
 
     // A menu at the top left, one across cells, two pieces at once, and the
     // sheet in tiles.
@@ -88,7 +56,6 @@ TEST(SamplePartialPaint, EveryPartOfEverySheetMatchesTheWholeSheet)
             EXPECT_EQ(DifferencesInside(full, part, clip), 0) << "sheet " << s + 1 << ", " << what;
         }
     }
-    CloseEditor(app);
 }
 
 }  // namespace

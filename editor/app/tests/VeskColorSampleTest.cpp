@@ -6,30 +6,14 @@
 #include <filesystem>
 #include <string>
 
+#include "editor/app/tests/SampleSetApp.h"
 #include "editor/document/CVeskDoc.h"
-#include "editor/shell/CMainFrame.h"
-#include "editor/shell/CSplashWnd.h"
-#include "editor/shell/CVeskApp.h"
-#include "editor/shell/StartupTimer.h"
-#include "editor/shell/tests/CloseEditor.h"
-#include "platform/base/MessageBox.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/View.h"
 
 using namespace vesk;
 
 namespace {
-
-// The editor as the run command starts it, without a device to look for.
-class SampleApp : public CVeskApp {
-public:
-    int ProbeUsb() override { return 0; }
-    bool DetermineComPort(unsigned& port) override
-    {
-        port = 1;
-        return false;
-    }
-};
 
 // The pixels within `tolerance` of a colour in each channel.
 int CountNear(const QImage& image, QRgb colour, int tolerance = 6)
@@ -45,26 +29,12 @@ int CountNear(const QImage& image, QRgb colour, int tolerance = 6)
     return n;
 }
 
-TEST(VeskColorSample, StartsOnTheSampleSetAndShowsItsFirstSheet)
+class VeskColorSample : public SampleSetApp {};
+
+TEST_F(VeskColorSample, StartsOnTheSampleSetAndShowsItsFirstSheet)
 {
-    const std::string base = VESK_SAMPLE_SET;
-    ASSERT_TRUE(std::filesystem::exists(base + ".K01")) << "the build writes the sample set first";
-    EnsureUiApplication();
-    startup_timer::Reset();
-    CSplashWnd::Enable(false);
-    ScriptedMessageBoxes boxes;
-    SampleApp app;
-    app.SetCommandLine({base});
-    ASSERT_TRUE(app.InitInstance());
-    if (CSplashWnd* splash = CSplashWnd::Current())
-        splash->Hide();
+    ASSERT_NO_FATAL_FAILURE(Start(VESK_SAMPLE_SET, Window::Placed, Idle::Settled));
     CMainFrame& main = *app.MainFrame();
-    main.MoveWindow(0, 0, 1024, 768);
-    for (int i = 0; i < 3; ++i) {
-        app.OnIdle(0);
-        main.OnIdleUpdateCmdUI();
-        QCoreApplication::processEvents();
-    }
 
     // The whole set is open, only sheet 1 shown, and the start said nothing.
     EXPECT_EQ(app.Sheet().m_nAantalBladen, 3);
@@ -91,8 +61,6 @@ TEST(VeskColorSample, StartsOnTheSampleSetAndShowsItsFirstSheet)
     QCoreApplication::processEvents();
     EXPECT_TRUE(sheets[1]->GetFirstView()->IsWindowVisible());
     EXPECT_FALSE(sheets[0]->GetFirstView()->IsWindowVisible());
-
-    CloseEditor(app);
 }
 
 }  // namespace
