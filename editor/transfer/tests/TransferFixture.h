@@ -34,6 +34,17 @@
 #include "testing/TempSettingsHome.h"
 #include "testing/usb/SimUsbDevice.h"
 
+// A sheet's window that counts the repaints its document asks for.
+class CountingView : public CVeskView {
+public:
+    void OnUpdate(vesk::CView* sender, vesk::LPARAM hint, vesk::CObject* obj) override
+    {
+        ++updates;
+        CVeskView::OnUpdate(sender, hint, obj);
+    }
+    int updates = 0;
+};
+
 class TestTransferHost : public ITransferHost {
 public:
     TestTransferHost()
@@ -98,7 +109,7 @@ protected:
         for (int i = 0; i < 3; ++i) {
             docs[i].m_bAutoDelete = FALSE;
             docs[i].m_blad.sheetNumber = i;
-            auto* v = new CVeskView;
+            auto* v = new CountingView;
             v->CreateView(nullptr, &docs[i]);
             host.sheets.push_back(&docs[i]);
             host.views.push_back(v);

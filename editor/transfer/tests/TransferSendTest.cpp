@@ -18,6 +18,9 @@ TEST_P(SerialSendTest, DeviceHoldsTheRenderedSheetsAndSkipsThemNextTime)
     docs[0].m_windowExt = {1000, 700};
     ASSERT_TRUE(send());
     EXPECT_EQ(docs[0].m_windowExt, (vesk::gfx::Size{1000, 700})) << "the sheet's own extent comes back";
+    // The device's image is drawn off screen: the sheets' windows are not repainted.
+    for (CVeskView* v : host.views)
+        EXPECT_EQ(static_cast<CountingView*>(v)->updates, 0);
     EXPECT_TRUE(messages().empty()) << messages().front();
     expectDeviceHoldsSheets(type);
     EXPECT_EQ(model.locked()->sheets.sheetsStored, 3);
