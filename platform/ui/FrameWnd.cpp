@@ -351,18 +351,31 @@ void CFrameWnd::ExpandRecentFiles(QMenu* menu)
     // The first recent-file item stands for the whole list: one item per
     // file (ids 57616 on), or the greyed placeholder when the list is empty.
     QAction* placeholder = nullptr;
+    std::vector<QAction*> entries;
     for (QAction* a : menu->actions()) {
-        if (a->property("veskMruEntry").toBool()) {
-            menu->removeAction(a);
-            a->deleteLater();
-        } else if (a->property("veskMruPlaceholder").toBool() || a->property(kCommandProperty).toUInt() == ID_FILE_MRU_FILE1) {
+        if (a->property("veskMruEntry").toBool())
+            entries.push_back(a);
+        else if (a->property("veskMruPlaceholder").toBool() || a->property(kCommandProperty).toUInt() == ID_FILE_MRU_FILE1)
             placeholder = a;
-        }
     }
     if (!placeholder)
         return;
     CWinApp* app = AfxGetApp();
     const std::vector<CString> files = app ? app->RecentFiles() : std::vector<CString>{};
+    // The same list as the last time the menu opened: its items stay, and so
+    // does the layout the toolkit measured for them (new items make it
+    // measure every item's text again, each time the menu opens).
+    QStringList names;
+    for (const CString& f : files)
+        names.push_back(ToQt(f));
+    const QVariant built = menu->property("veskMruFiles");
+    if (built.isValid() && built.toStringList() == names)
+        return;
+    menu->setProperty("veskMruFiles", names);
+    for (QAction* a : entries) {
+        menu->removeAction(a);
+        a->deleteLater();
+    }
     placeholder->setVisible(files.empty());
     if (files.empty()) {
         placeholder->setProperty(kCommandProperty, QVariant());

@@ -299,14 +299,25 @@ TEST_F(FrameTest, RecentFilesFillTheirMenuItemsAndOpenByNumber)
     app.AddToRecentFileList("/a/een.zv1");
     app.AddToRecentFileList("/a/twee.zv1");
     EXPECT_EQ(visibleTexts(), (std::vector<std::string>{"&1 /a/twee.zv1", "&2 /a/een.zv1", "&Afsluiten"}));
+    // Opened again with the same list, the menu keeps its items.
+    const QList<QAction*> items = file->actions();
+    emit file->aboutToShow();
+    EXPECT_EQ(file->actions(), items);
+    app.AddToRecentFileList("/a/drie.zv1");
+    EXPECT_EQ(visibleTexts(),
+              (std::vector<std::string>{"&1 /a/drie.zv1", "&2 /a/twee.zv1", "&3 /a/een.zv1", "&Afsluiten"}));
+    app.AddToRecentFileList("/a/twee.zv1");
+    EXPECT_EQ(visibleTexts(),
+              (std::vector<std::string>{"&1 /a/twee.zv1", "&2 /a/drie.zv1", "&3 /a/een.zv1", "&Afsluiten"}));
     for (QAction* a : file->actions())
-        if (a->text() == "&2 /a/een.zv1")
+        if (a->text() == "&3 /a/een.zv1")
             a->trigger();
     QCoreApplication::processEvents();
-    EXPECT_EQ(app.opened, (std::vector<UINT>{ID_FILE_MRU_FILE1 + 1}));
+    EXPECT_EQ(app.opened, (std::vector<UINT>{ID_FILE_MRU_FILE1 + 2}));
     // A program's own rule for the range replaces the default one.
     app.MapUpdateRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 3, [](CCmdUI* ui) { ui->Enable(FALSE); });
-    EXPECT_EQ(visibleTexts(), (std::vector<std::string>{"&1 /a/twee.zv1 (grijs)", "&2 /a/een.zv1 (grijs)", "&Afsluiten"}));
+    EXPECT_EQ(visibleTexts(), (std::vector<std::string>{"&1 /a/twee.zv1 (grijs)", "&2 /a/drie.zv1 (grijs)",
+                                                        "&3 /a/een.zv1 (grijs)", "&Afsluiten"}));
 }
 
 TEST_F(FrameTest, StatusPanesTakeTheirTextsFromUpdateHandlersInTheIdlePass)
