@@ -137,18 +137,19 @@ bool WindowQueue::RunPending(bool nested, int max)
             items_.pop_front();
             lastRun_ = Clock::now();
         }
+        const auto run = [&item] {
+            if (item.before)
+                item.before();
+            item.f();
+        };
         if (const TraceHook trace = g_trace.load(std::memory_order_relaxed)) {
             const auto start = Clock::now();
             const long long cpuStart = threadCpuNs();
-            if (item.before)
-                item.before();
-            item.f();
+            run();
             trace(item.where, std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count(),
                   threadCpuNs() - cpuStart);
         } else {
-            if (item.before)
-                item.before();
-            item.f();
+            run();
         }
         ran = true;
         if (item.ticket != 0) {
