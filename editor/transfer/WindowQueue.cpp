@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include <pthread.h>
 #include <time.h>
 
 namespace {
@@ -21,9 +22,20 @@ void WindowQueue::SetTraceHook(TraceHook hook) { g_trace = hook; }
 
 std::shared_ptr<WindowQueue> WindowQueue::Create() { return std::shared_ptr<WindowQueue>(new WindowQueue); }
 
+WindowQueue::~WindowQueue()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopWaker_ = true;
+    }
+    wakerCv_.notify_all();
+    if (waker_.joinable())
+        waker_.join();
+}
+
 void WindowQueue::Post(std::function<void()> f, Where where)
 {
-    Wake wake;
+    Wake wake = Wake::None;
     {
         std::lock_guard lock(mutex_);
         if (closed_)
@@ -37,7 +49,7 @@ void WindowQueue::Post(std::function<void()> f, Where where)
 
 void WindowQueue::PostProgress(int kind, std::function<void()> f, Where where)
 {
-    Wake wake;
+    Wake wake = Wake::None;
     {
         std::lock_guard lock(mutex_);
         if (closed_)
@@ -76,29 +88,35 @@ bool WindowQueue::Call(std::function<void()> f, Where where)
 WindowQueue::Wake WindowQueue::wakeLocked(bool progress)
 {
     if (wakePosted_)
-        return Wake{};
+        return Wake::None;
     if (progress) {
         if (delayedWakePosted_)
-            return Wake{};
+            return Wake::None;
         const auto due = lastRun_ + std::chrono::milliseconds(1000 / kProgressPerSecond);
-        const auto now = Clock::now();
-        if (due > now) {
+        if (due > Clock::now()) {
             delayedWakePosted_ = true;
-            const auto ms = std::chrono::ceil<std::chrono::milliseconds>(due - now).count();
-            return Wake{true, static_cast<int>(ms)};
+            wakeAt_ = due;
+            if (!waker_.joinable())
+                waker_ = std::thread([this] { wake(); });
+            return Wake::Later;
         }
     }
     wakePosted_ = true;
-    return Wake{true, 0};
+    return Wake::Now;
 }
 
-void WindowQueue::send(const Wake& wake)
+void WindowQueue::send(Wake wake)
 {
-    if (!wake.post)
-        return;
+    if (wake == Wake::Now)
+        post(false);
+    else if (wake == Wake::Later)
+        wakerCv_.notify_all();
+}
+
+void WindowQueue::post(bool delayed)
+{
     std::weak_ptr<WindowQueue> weak = weak_from_this();
-    const bool delayed = wake.delayMs > 0;
-    const bool posted = vesk::PostToUiThreadAfter(wake.delayMs, [weak, delayed] {
+    const bool posted = vesk::PostToUiThread([weak, delayed] {
         if (auto self = weak.lock())
             self->onWake(delayed);
     });
@@ -106,6 +124,27 @@ void WindowQueue::send(const Wake& wake)
         // No window loop (a program without one drives the queue itself).
         std::lock_guard lock(mutex_);
         (delayed ? delayedWakePosted_ : wakePosted_) = false;
+    }
+}
+
+void WindowQueue::wake()
+{
+    ::pthread_setname_np(::pthread_self(), "voortgang");
+    std::unique_lock lock(mutex_);
+    while (!stopWaker_) {
+        if (!wakeAt_) {
+            wakerCv_.wait(lock);
+            continue;
+        }
+        const auto at = *wakeAt_;
+        if (Clock::now() < at) {
+            wakerCv_.wait_until(lock, at);
+            continue;
+        }
+        wakeAt_.reset();
+        lock.unlock();
+        post(true);
+        lock.lock();
     }
 }
 
@@ -136,6 +175,11 @@ bool WindowQueue::RunPending(bool nested, int max)
             item = std::move(items_.front());
             items_.pop_front();
             lastRun_ = Clock::now();
+            // A delayed turn not yet posted would find nothing left.
+            if (items_.empty() && wakeAt_) {
+                wakeAt_.reset();
+                delayedWakePosted_ = false;
+            }
         }
         const auto run = [&item] {
             if (item.before)
@@ -178,6 +222,7 @@ void WindowQueue::Close()
         std::lock_guard lock(mutex_);
         closed_ = true;
         dropped.swap(items_);
+        wakeAt_.reset();
     }
     cv_.notify_all();
 }

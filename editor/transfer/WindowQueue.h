@@ -5,8 +5,10 @@
 // place of the same kind of update still waiting right before it (which
 // then runs just before it, nothing older), and wakes
 // the window at most kProgressPerSecond times a second, so a person sees
-// every last value but the window is not woken for every block. Only a call
-// whose answer the worker needs makes it wait.
+// every last value but the window is not woken for every block. An update
+// that has to wait for its turn is posted by a small thread of the queue's
+// own when the turn comes: the window's loop wakes once for it, not also to
+// start a timer. Only a call whose answer the worker needs makes it wait.
 
 #include <chrono>
 #include <condition_variable>
@@ -15,7 +17,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <source_location>
+#include <thread>
 
 class WindowQueue : public std::enable_shared_from_this<WindowQueue> {
 public:
@@ -31,6 +35,9 @@ public:
     static void SetTraceHook(TraceHook hook);
 
     static std::shared_ptr<WindowQueue> Create();
+    ~WindowQueue();
+    WindowQueue(const WindowQueue&) = delete;
+    WindowQueue& operator=(const WindowQueue&) = delete;
 
     // From any thread: f runs on the window's thread after every call handed
     // before it.
@@ -65,17 +72,18 @@ private:
         std::function<void()> before;  // the update f took the place of
     };
     using Clock = std::chrono::steady_clock;
-    // A turn of the window's loop to ask for, now or after a pause.
-    struct Wake {
-        bool post = false;
-        int delayMs = 0;
-    };
+    // A turn of the window's loop to ask for now (a later one is left to
+    // the waker).
+    enum class Wake { None, Now, Later };
     // With the lock held: the turn a new item needs (none when one is asked
     // for already; a progress update waits for the progress pause).
     Wake wakeLocked(bool progress);
     // Without the lock: asks for it.
-    void send(const Wake& wake);
+    void send(Wake wake);
+    void post(bool delayed);
     void onWake(bool delayed);
+    // The waker's thread: posts the delayed turn when it is due.
+    void wake();
 
     mutable std::mutex mutex_;
     std::condition_variable cv_;
@@ -86,5 +94,9 @@ private:
     bool wakePosted_ = false;
     bool delayedWakePosted_ = false;
     Clock::time_point lastRun_{};
+    std::optional<Clock::time_point> wakeAt_;  // the delayed turn, not yet posted
+    bool stopWaker_ = false;
+    std::condition_variable wakerCv_;
+    std::thread waker_;
     bool running_ = false;  // the window's thread only
 };

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
-#include <QTimer>
 #include <memory>
 
 #include "platform/base/HandOver.h"
@@ -58,17 +57,6 @@ bool PostToUiThread(std::function<void()> f)
     PostedCall call(std::move(f));
     hand_over::Unwatched holder;
     return QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
-}
-
-bool PostToUiThreadAfter(int delayMs, std::function<void()> f)
-{
-    if (delayMs <= 0)
-        return PostToUiThread(std::move(f));
-    // The timer has to belong to the window's thread: it is started there.
-    return PostToUiThread([delayMs, f = std::move(f)]() mutable {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QTimer::singleShot(delayMs, Qt::PreciseTimer, app, std::move(f));
-    });
 }
 
 void RunOnUiThread(std::function<void()> f)

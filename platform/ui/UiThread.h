@@ -16,9 +16,6 @@ bool IsUiThread();
 // is no application: f is then dropped.
 bool PostToUiThread(std::function<void()> f);
 
-// The same, not before delayMs have passed.
-bool PostToUiThreadAfter(int delayMs, std::function<void()> f);
-
 // Runs f at once on the window's thread, or in a program without an
 // application yet; from any other thread posts it.
 void RunOnUiThread(std::function<void()> f);

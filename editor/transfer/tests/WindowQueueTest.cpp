@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 #include <string>
@@ -96,6 +97,46 @@ TEST(WindowQueueTest, TheWindowsLoopRunsWhatIsHandedOverAndTheLastValueShows)
     worker.join();
     EXPECT_TRUE(answered);
     EXPECT_EQ(shown, 2000);
+}
+
+// An update that has to wait for the progress pause wakes the window's loop
+// once, when its turn comes: the window is not woken first to start a timer.
+TEST(WindowQueueTest, AnUpdateThatWaitsForItsTurnWakesTheLoopOnce)
+{
+    vesk::EnsureUiApplication();
+    auto queue = WindowQueue::Create();
+    struct Turns : QObject {
+        int calls = 0;
+        int timers = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            calls += e->type() == QEvent::MetaCall;
+            timers += e->type() == QEvent::Timer;
+            return false;
+        }
+    } turns;
+    int shown = 0;
+    QEventLoop loop;
+    const auto showFromWorker = [&](int value) {
+        std::thread([&, value] { queue->PostProgress(1, [&shown, &loop, value] { shown = value, loop.quit(); }); })
+            .join();
+        loop.exec();
+    };
+    // Only a bound for a queue that never wakes the loop.
+    QTimer bound;
+    QObject::connect(&bound, &QTimer::timeout, [&loop] {
+        ADD_FAILURE() << "the loop was never woken";
+        loop.quit();
+    });
+    bound.start(60000);
+    QCoreApplication::instance()->installEventFilter(&turns);
+    showFromWorker(1);
+    // Right after the first: held back until the pause has passed.
+    showFromWorker(2);
+    QCoreApplication::instance()->removeEventFilter(&turns);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(turns.calls, 2);
+    EXPECT_EQ(turns.timers, 0);
 }
 
 TEST(WindowQueueTest, NothingMoreRunsFromInsideACallsOwnLoop)
