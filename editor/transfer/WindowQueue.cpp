@@ -223,6 +223,8 @@ void WindowQueue::Close()
         closed_ = true;
         dropped.swap(items_);
         wakeAt_.reset();
+        stopWaker_ = true;
     }
     cv_.notify_all();
+    wakerCv_.notify_all();
 }

@@ -23,7 +23,9 @@
 
 class WindowQueue : public std::enable_shared_from_this<WindowQueue> {
 public:
-    static constexpr int kProgressPerSecond = 10;
+    // Still a smoothly moving bar to the eye; each turn of the window's loop
+    // costs the process more than the paint it brings.
+    static constexpr int kProgressPerSecond = 5;
     // A progress update of this kind; kinds below it are plain calls.
     static constexpr int kPlain = -1;
 

@@ -613,7 +613,7 @@ BENCHMARK(BM_IdlePass)->Unit(benchmark::kMicrosecond);
 
 // One progress step as a send shows it: a new percentage on one bar of the
 // progress dialog, then the window's turn that paints it, after the window
-// slept pause_ms (a send's steps come 100 ms or more apart). "window_cpu_us"
+// slept pause_ms (a send's steps come 200 ms or more apart). "window_cpu_us"
 // is the window thread's processor time per step. On a virtual machine the
 // memory a wake-up touches costs more the longer the thread slept.
 void BM_ProgressRound(benchmark::State& state)
