@@ -129,6 +129,8 @@ TEST(WindowQueueTest, AnUpdateThatWaitsForItsTurnWakesTheLoopOnce)
         loop.quit();
     });
     bound.start(60000);
+    // Calls an earlier queue left posted are not this queue's turns.
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::instance()->installEventFilter(&turns);
     showFromWorker(1);
     // Right after the first: held back until the pause has passed.
