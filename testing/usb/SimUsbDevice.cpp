@@ -5,6 +5,8 @@
 #include <cstring>
 #include <mutex>
 
+#include <time.h>
+
 #include "platform/base/Clock.h"
 
 namespace vesk::sim {
@@ -31,7 +33,32 @@ std::uint32_t byteSum(const Bytes& b)
     return s;
 }
 
+long long threadCpuNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
+}
+
 }  // namespace
+
+// Adds the thread's processor time from its start to stop() (or its end) to
+// the device's work.
+class SimUsbDevice::WorkClock {
+public:
+    explicit WorkClock(SimUsbDevice& d) : d_(d), from_(threadCpuNs()) {}
+    ~WorkClock() { stop(); }
+    void stop()
+    {
+        if (from_ >= 0)
+            d_.workCpuNs += threadCpuNs() - from_;
+        from_ = -1;
+    }
+
+private:
+    SimUsbDevice& d_;
+    long long from_;
+};
 
 SimUsbDevice::SimUsbDevice(DeviceModel& model, int k) : kind(k), model_(model)
 {
@@ -113,6 +140,7 @@ std::vector<int> SimUsbDevice::requestNumbers() const
 int SimUsbDevice::control(int request, int value, int index, char* bytes, int size, int timeout)
 {
     tick();
+    WorkClock work(*this);
     requests.push_back({request, value, index, timeout});
     if (failRequests.count(request))
         return -EIO;
@@ -238,6 +266,7 @@ int SimUsbDevice::control(int request, int value, int index, char* bytes, int si
     n = std::min(n, size);
     if (bytes && n > 0)
         std::memcpy(bytes, reply, static_cast<size_t>(n));
+    work.stop();
     pace(n);
     return n;
 }
@@ -245,6 +274,7 @@ int SimUsbDevice::control(int request, int value, int index, char* bytes, int si
 int SimUsbDevice::read(int ep, char* bytes, int size, int timeout)
 {
     tick();
+    WorkClock work(*this);
     bulkInSizes.push_back(size);
     if (bulkTimeout)
         return -ETIMEDOUT;
@@ -260,6 +290,7 @@ int SimUsbDevice::read(int ep, char* bytes, int size, int timeout)
         bytes[i] = static_cast<char>(bulkIn.front());
         bulkIn.pop_front();
     }
+    work.stop();
     pace(n);
     return n;
 }
@@ -267,6 +298,7 @@ int SimUsbDevice::read(int ep, char* bytes, int size, int timeout)
 int SimUsbDevice::write(int ep, const char* bytes, int size, int timeout)
 {
     tick();
+    WorkClock work(*this);
     if (bulkTimeout)
         return -ETIMEDOUT;
     int n = std::max(0, size - bulkShortBy);
@@ -286,6 +318,7 @@ int SimUsbDevice::write(int ep, const char* bytes, int size, int timeout)
     } else if (pagePending_) {
         page_ = data;
     }
+    work.stop();
     pace(n);
     return n;
 }

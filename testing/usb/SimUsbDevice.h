@@ -9,6 +9,7 @@
 // announce it, and bulk OUT data is kept and stored where the request before
 // it says. Every call is recorded for the tests to check.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -74,6 +75,10 @@ public:
     std::vector<std::string> calls;  // "open", "config 1", "claim 0", "alt 0", "halt 02", "release 0", "close"
     std::vector<int> requestNumbers() const;
     int openHandles = 0;
+    // Processor time of the device's own work (keeping, storing, expanding
+    // what it is sent) on the caller's thread, not the paced waits: a
+    // benchmark of the host takes it out of the host's share.
+    std::atomic<long long> workCpuNs{0};
 
     // The pending bulk IN data (tests may add to it).
     std::deque<std::uint8_t> bulkIn;
@@ -87,6 +92,7 @@ public:
     void buildDescriptors();
 
 private:
+    class WorkClock;
     void tick() const;
     void pace(int bytes);
 

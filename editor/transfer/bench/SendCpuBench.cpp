@@ -2,8 +2,10 @@
 // answers meanwhile. The editor is the real one (VeskColor's application on a
 // sheet set, its idle time, its menus); the device is the simulated one,
 // serial in a process of its own on a line paced at 115200 baud 8E1, or
-// USB through the stand-in paced at the same rate (its work, expanding what
-// it is sent, runs in the editor's process and is counted with it).
+// USB through the stand-in paced at the same rate. The stand-in's device
+// does its work (keeping, storing and expanding what it is sent) on the
+// editor's thread that calls it; it counts that work's processor time, which
+// is taken out of the editor's share ("device_s"; "process_share" keeps it).
 //
 // BM_SendCpu: processor time of the editor's process (getrusage, all its
 // threads) over one send, against the send's wall time: "cpu_share", target
@@ -526,7 +528,7 @@ void BM_SendCpu(benchmark::State& state)
     const char kind = static_cast<char>(state.range(1));
     const bool silent = state.range(2) != 0;
     vesk::ScriptedMessageBoxes boxes;
-    double cpu = 0, wall = 0, waiting = 0, waitingWall = 0;
+    double cpu = 0, process = 0, deviceCpu = 0, wall = 0, waiting = 0, waitingWall = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Link link(kind, silent);
@@ -565,12 +567,19 @@ void BM_SendCpu(benchmark::State& state)
             waitStart.start(kWaitFromMs);
             waitEnd.start(kWaitToMs);
         }
+        const long long deviceFrom = link.usb ? link.usb->workCpuNs.load() : 0;
         const double w = editor.send();
         census.reset();
         const double used = cpuSeconds() - before;
-        cpu += used;
-        if (tracing())
+        const double device = link.usb ? static_cast<double>(link.usb->workCpuNs.load() - deviceFrom) / 1e9 : 0.0;
+        process += used;
+        cpu += used - device;
+        deviceCpu += device;
+        if (tracing()) {
             printThreadShare(threadsBefore, used, w);
+            if (link.usb)
+                std::fprintf(stderr, "  of which the device's work   %6.3f s  %5.2f %%\n", device, w > 0 ? 100 * device / w : 0);
+        }
         wall += w;
         state.PauseTiming();
         // A box is a failed send, except the silent device's one message.
@@ -585,6 +594,10 @@ void BM_SendCpu(benchmark::State& state)
     state.counters["cpu_s"] = cpu;
     state.counters["wall_s"] = wall;
     state.counters["cpu_share"] = wall > 0 ? cpu / wall : 0;
+    if (kind == 'U') {
+        state.counters["device_s"] = deviceCpu;
+        state.counters["process_share"] = wall > 0 ? process / wall : 0;
+    }
     if (silent)
         state.counters["waiting_share"] = waitingWall > 0 ? waiting / waitingWall : 0;
 }
