@@ -1,21 +1,14 @@
 #include "WindowQueue.h"
 
+#include "platform/base/Clock.h"
 #include "platform/ui/UiThread.h"
 
 #include <atomic>
 
 #include <pthread.h>
-#include <time.h>
 
 namespace {
 std::atomic<WindowQueue::TraceHook> g_trace{nullptr};
-
-long long threadCpuNs()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
-}
 }  // namespace
 
 void WindowQueue::SetTraceHook(TraceHook hook) { g_trace = hook; }
@@ -188,10 +181,10 @@ bool WindowQueue::RunPending(bool nested, int max)
         };
         if (const TraceHook trace = g_trace.load(std::memory_order_relaxed)) {
             const auto start = Clock::now();
-            const long long cpuStart = threadCpuNs();
+            const long long cpuStart = vesk::threadCpuNs();
             run();
             trace(item.where, std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count(),
-                  threadCpuNs() - cpuStart);
+                  vesk::threadCpuNs() - cpuStart);
         } else {
             run();
         }

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <thread>
 
+#include <time.h>
+
 namespace vesk {
 
 namespace {
@@ -42,6 +44,13 @@ std::tm localTime(std::time_t t)
     std::tm out{};
     localtime_r(&t, &out);
     return out;
+}
+
+std::int64_t threadCpuNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
 }  // namespace vesk

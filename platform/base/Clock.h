@@ -26,6 +26,10 @@ Clock* setClock(Clock* c);
 // True while no test clock is installed.
 bool isSystemClock();
 
+// Processor time the calling thread has used, in nanoseconds (the system's,
+// whatever clock is installed): for measuring where a thread's time goes.
+std::int64_t threadCpuNs();
+
 // Local calendar fields of a wall-clock time.
 std::tm localTime(std::time_t t);
 

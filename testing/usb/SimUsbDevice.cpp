@@ -5,8 +5,6 @@
 #include <cstring>
 #include <mutex>
 
-#include <time.h>
-
 #include "platform/base/Clock.h"
 
 namespace vesk::sim {
@@ -33,25 +31,18 @@ std::uint32_t byteSum(const Bytes& b)
     return s;
 }
 
-long long threadCpuNs()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
-}
-
 }  // namespace
 
 // Adds the thread's processor time from its start to stop() (or its end) to
 // the device's work.
 class SimUsbDevice::WorkClock {
 public:
-    explicit WorkClock(SimUsbDevice& d) : d_(d), from_(threadCpuNs()) {}
+    explicit WorkClock(SimUsbDevice& d) : d_(d), from_(vesk::threadCpuNs()) {}
     ~WorkClock() { stop(); }
     void stop()
     {
         if (from_ >= 0)
-            d_.workCpuNs += threadCpuNs() - from_;
+            d_.workCpuNs += vesk::threadCpuNs() - from_;
         from_ = -1;
     }
 

@@ -73,7 +73,6 @@
 #include <sys/wait.h>
 #include <execinfo.h>
 #include <pthread.h>
-#include <time.h>
 #include <unistd.h>
 
 #include "editor/document/CDrawFiguur.h"
@@ -91,6 +90,7 @@
 #include "editor/transfer/CTramloDlg.h"
 #include "editor/transfer/CTransfer.h"
 #include "editor/transfer/WindowQueue.h"
+#include "platform/base/Clock.h"
 #include "platform/base/MessageBox.h"
 #include "platform/comm/SerialPortList.h"
 #include "platform/ui/WinApp.h"
@@ -345,13 +345,6 @@ void printThreadShare(const std::map<std::string, double>& before, double cpu, d
     line("ended threads", cpu - listed);
 }
 
-long long threadCpuNs()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
-}
-
 // Under tracing: which events the window's thread ran during a send, how
 // often, and the thread's processor time from each to the next one.
 class EventCensus : public QObject {
@@ -368,7 +361,7 @@ public:
         qApp->installEventFilter(this);
         QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this,
                          [this] { ++wakes_; woke_ = true; });
-        last_ = threadCpuNs();
+        last_ = vesk::threadCpuNs();
     }
     ~EventCensus() override
     {
@@ -414,7 +407,7 @@ private:
     static inline std::map<std::string, Entry>* calls_ = nullptr;
     void close()
     {
-        const long long t = threadCpuNs();
+        const long long t = vesk::threadCpuNs();
         if (!key_.empty()) {
             Entry& e = census_[key_];
             e.cpuNs += t - last_;
@@ -648,11 +641,11 @@ void BM_ProgressRound(benchmark::State& state)
             std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
             state.ResumeTiming();
         }
-        const long long before = threadCpuNs();
+        const long long before = vesk::threadCpuNs();
         dialog.SetProgress(3, step % 100 + 1, 100);
         ++step;
         QCoreApplication::processEvents();
-        cpuNs += threadCpuNs() - before;
+        cpuNs += vesk::threadCpuNs() - before;
     }
     state.counters["window_cpu_us"] = benchmark::Counter(cpuNs / 1e3 / std::max<long long>(1, state.iterations()));
     dialog.Stop();
@@ -712,7 +705,7 @@ public:
         if (trace_) {
             if (events_.size() >= 4096)
                 events_.erase(events_.begin(), events_.begin() + 2048);
-            events_.push_back({now(), threadCpuNs(), o->metaObject()->className(), static_cast<int>(e->type())});
+            events_.push_back({now(), vesk::threadCpuNs(), o->metaObject()->className(), static_cast<int>(e->type())});
         }
         if (e->type() == QEvent::Show && qobject_cast<QMenu*>(o)) {
             const long long pressed = keyAt_.exchange(0);
@@ -739,7 +732,7 @@ private:
     // started (a long one ran long, or the loop waited outside any event).
     void printEvents(long long from)
     {
-        const long long end = now(), endCpu = threadCpuNs();
+        const long long end = now(), endCpu = vesk::threadCpuNs();
         for (std::size_t i = 0; i < events_.size(); ++i) {
             if (events_[i].at < from - 20'000'000)
                 continue;
