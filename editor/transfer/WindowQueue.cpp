@@ -168,7 +168,7 @@ bool WindowQueue::RunPending(bool nested, int max)
             item = std::move(items_.front());
             items_.pop_front();
             lastRun_ = Clock::now();
-            // A delayed turn not yet posted would find nothing left.
+            // A delayed turn still waiting to be posted would find nothing left.
             if (items_.empty() && wakeAt_) {
                 wakeAt_.reset();
                 delayedWakePosted_ = false;

@@ -96,7 +96,7 @@ private:
     bool wakePosted_ = false;
     bool delayedWakePosted_ = false;
     Clock::time_point lastRun_{};
-    std::optional<Clock::time_point> wakeAt_;  // the delayed turn, not yet posted
+    std::optional<Clock::time_point> wakeAt_;  // the delayed turn, until the waker posts it
     bool stopWaker_ = false;
     std::condition_variable wakerCv_;
     std::thread waker_;
