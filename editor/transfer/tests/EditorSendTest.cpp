@@ -151,6 +151,7 @@ TEST_F(EditorSendTest, ChoosePortThenSendTheSetWithTheProgressDialog)
     CTransfer& transfer = app->Transfer();
     EXPECT_EQ(transfer.State(), CTransfer::TS_START);
     bool dialogSeen = false, disabledWhileRunning = true, portStayedEnabled = true, ownedByMain = true;
+    bool shotTaken = false;
     for (int i = 0; i < 200000 && transfer.Running(); ++i) {
         idle(1);
         if (transfer.Running()) {
@@ -162,11 +163,14 @@ TEST_F(EditorSendTest, ChoosePortThenSendTheSetWithTheProgressDialog)
             for (UINT id : {ID_ZEND_BLADEN, ID_ZEND_SELECTIEF, ID_OPSLAAN_IR, ID_INFORMATIE, ID_FILE_CLOSE})
                 disabledWhileRunning &= !enabled(id);
             portStayedEnabled &= enabled(ID_POORT_INSTELLEN);
-            if (i == 50) {
-                // A screenshot of the running send, kept with the build.
-                const QImage shot = transfer.ProgressDialog().GetWidget()->grab().toImage();
+            // A screenshot of the running send, kept with the build: once the
+            // worker has had the dialog opened, which may take a while.
+            QWidget* dialog = transfer.ProgressDialog().GetWidget();
+            if (!shotTaken && i >= 50 && dialog) {
+                const QImage shot = dialog->grab().toImage();
                 std::filesystem::create_directories(VESK_ARTEFACT_DIR);
                 shot.save(VESK_ARTEFACT_DIR "/transfer-progress.png", "PNG");
+                shotTaken = true;
             }
         }
     }
