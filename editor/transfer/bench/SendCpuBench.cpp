@@ -24,6 +24,13 @@
 // BM_ProgressRound: one step of the progress dialog on the window's thread,
 // after the window slept as long as between a send's steps.
 //
+// BM_ThreadWake: what the machine itself charges for one thread waking
+// another (an eventfd, as the window's loop is woken), after the pause a
+// 'c' block's answer (2 ms) or a progress step (200 ms) leaves, with both
+// threads on one processor or on two. Every handing over in a send costs
+// at least this; on a virtual machine the wake across processors costs
+// many times what it costs on one.
+//
 // BM_WindowAnswers: while a send runs, a probe posts a call to the window
 // every 10 ms and presses the menu key (Alt+B) every 700 ms. "longest_ms" is
 // the longest the window took to run a probe's call (the longest gap between
@@ -69,6 +76,7 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <execinfo.h>
@@ -345,6 +353,18 @@ void printThreadShare(const std::map<std::string, double>& before, double cpu, d
     line("ended threads", cpu - listed);
 }
 
+// The calling thread's sleeps so far: the times it gave up the processor
+// (its voluntary context switches).
+long threadSleeps()
+{
+    std::ifstream f("/proc/thread-self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            return std::stol(line.substr(line.find(':') + 1));
+    return 0;
+}
+
 // Under tracing: which events the window's thread ran during a send, how
 // often, and the thread's processor time from each to the next one.
 class EventCensus : public QObject {
@@ -362,6 +382,7 @@ public:
         QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this,
                          [this] { ++wakes_; woke_ = true; });
         last_ = vesk::threadCpuNs();
+        sleeps_ = threadSleeps();
     }
     ~EventCensus() override
     {
@@ -372,7 +393,8 @@ public:
             std::fprintf(stderr, "  handed over at %-30s %7ld x %8.1f ms\n", where.c_str(), e.count, e.cpuNs / 1e6);
         std::vector<std::pair<std::string, Entry>> rows(census_.begin(), census_.end());
         std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.second.cpuNs > b.second.cpuNs; });
-        std::fprintf(stderr, "  wake-ups of the window's loop: %ld\n", wakes_);
+        std::fprintf(stderr, "  wake-ups of the window's loop: %ld, sleeps of its thread: %ld\n", wakes_,
+                     threadSleeps() - sleeps_);
         for (const auto& [what, n] : wokenBy_)
             std::fprintf(stderr, "    first event after a wake-up: %-40s %5ld\n", what.c_str(), n);
         for (std::size_t i = 0; i < rows.size() && i < 20; ++i)
@@ -424,6 +446,7 @@ private:
     long long last_ = 0;
     const Steady::time_point start_ = Steady::now();
     long wakes_ = 0;
+    long sleeps_ = 0;
     bool woke_ = false;
     std::map<std::string, long> wokenBy_;
 };
@@ -651,6 +674,68 @@ void BM_ProgressRound(benchmark::State& state)
     dialog.Stop();
 }
 BENCHMARK(BM_ProgressRound)->ArgName("pause_ms")->Arg(0)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+bool pinTo(unsigned cpu)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    return ::pthread_setaffinity_np(::pthread_self(), sizeof set, &set) == 0;
+}
+
+void BM_ThreadWake(benchmark::State& state)
+{
+    const int pauseMs = static_cast<int>(state.range(0));
+    const bool oneCpu = state.range(1) != 0;
+    const int fd = ::eventfd(0, EFD_CLOEXEC);
+    if (fd < 0 || ::sysconf(_SC_NPROCESSORS_ONLN) < 2) {
+        state.SkipWithError("no eventfd or a single processor");
+        return;
+    }
+    long rounds = 0;
+    long long wokenNs = 0, wakerNs = 0;
+    for (auto _ : state) {
+        std::atomic<bool> pinned{true};
+        constexpr int kRounds = 40;
+        std::thread woken([&] {
+            pinned = pinTo(0) && pinned;
+            const long long start = vesk::threadCpuNs();
+            std::uint64_t v = 0;
+            for (int i = 0; i < kRounds; ++i)
+                (void)!::read(fd, &v, sizeof v);
+            wokenNs += vesk::threadCpuNs() - start;
+        });
+        pinned = pinTo(oneCpu ? 0 : 1) && pinned;
+        const long long start = vesk::threadCpuNs();
+        for (int i = 0; i < kRounds; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+            const std::uint64_t one = 1;
+            (void)!::write(fd, &one, sizeof one);
+        }
+        wakerNs += vesk::threadCpuNs() - start;
+        woken.join();
+        rounds += kRounds;
+        if (!pinned) {
+            state.SkipWithError("the threads could not be placed");
+            break;
+        }
+    }
+    ::close(fd);
+    pinTo(0);
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    for (long c = 0; c < ::sysconf(_SC_NPROCESSORS_ONLN) && c < CPU_SETSIZE; ++c)
+        CPU_SET(c, &all);
+    ::pthread_setaffinity_np(::pthread_self(), sizeof all, &all);
+    state.counters["woken_cpu_us"] = wokenNs / 1e3 / std::max(1L, rounds);
+    state.counters["waker_cpu_us"] = wakerNs / 1e3 / std::max(1L, rounds);
+}
+BENCHMARK(BM_ThreadWake)
+    ->ArgNames({"pause_ms", "one_cpu"})
+    ->ArgsProduct({{2, 200}, {1, 0}})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // --- the window's answers --------------------------------------------------------------
 
