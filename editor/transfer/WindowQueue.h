@@ -23,9 +23,10 @@
 
 class WindowQueue : public std::enable_shared_from_this<WindowQueue> {
 public:
-    // Still a smoothly moving bar to the eye; each turn of the window's loop
-    // costs the process more than the paint it brings.
-    static constexpr int kProgressPerSecond = 5;
+    // A bar that moves a step every third of a second still moves to the
+    // eye; each turn of the window's loop costs the process more than the
+    // paint it brings (most of it the waking itself, after a pause).
+    static constexpr int kProgressPerSecond = 3;
     // A progress update of this kind; kinds below it are plain calls.
     static constexpr int kPlain = -1;
 

@@ -26,7 +26,7 @@
 //
 // BM_ThreadWake: what the machine itself charges for one thread waking
 // another (an eventfd, as the window's loop is woken), after the pause a
-// 'c' block's answer (2 ms) or a progress step (200 ms) leaves, with both
+// 'c' block's answer (2 ms) or a progress step (200 ms and more) leaves, with both
 // threads on one processor or on two. Every handing over in a send costs
 // at least this; on a virtual machine the wake across processors costs
 // many times what it costs on one.
@@ -642,7 +642,7 @@ BENCHMARK(BM_IdlePass)->Unit(benchmark::kMicrosecond);
 
 // One progress step as a send shows it: a new percentage on one bar of the
 // progress dialog, then the window's turn that paints it, after the window
-// slept pause_ms (a send's steps come 200 ms or more apart). "window_cpu_us"
+// slept pause_ms (a send's steps come 333 ms or more apart). "window_cpu_us"
 // is the window thread's processor time per step. On a virtual machine the
 // memory a wake-up touches costs more the longer the thread slept.
 void BM_ProgressRound(benchmark::State& state)
