@@ -25,11 +25,11 @@
 // after the window slept as long as between a send's steps.
 //
 // BM_ThreadWake: what the machine itself charges for one thread waking
-// another (an eventfd, as the window's loop is woken), after the pause a
-// 'c' block's answer (2 ms) or a progress step (200 ms and more) leaves, with both
-// threads on one processor or on two. Every handing over in a send costs
-// at least this; on a virtual machine the wake across processors costs
-// many times what it costs on one.
+// another (an eventfd, as the window's loop is woken), after a pause like
+// that before a 'c' block's answer (2 ms) or between progress steps
+// (200 ms), with both threads on one processor or on two. Every handing
+// over in a send costs at least this; on a virtual machine the wake across
+// processors costs many times what it costs on one.
 //
 // BM_WindowAnswers: while a send runs, a probe posts a call to the window
 // every 10 ms and presses the menu key (Alt+B) every 700 ms. "longest_ms" is
@@ -687,25 +687,30 @@ void BM_ThreadWake(benchmark::State& state)
 {
     const int pauseMs = static_cast<int>(state.range(0));
     const bool oneCpu = state.range(1) != 0;
-    const int fd = ::eventfd(0, EFD_CLOEXEC);
-    if (fd < 0 || ::sysconf(_SC_NPROCESSORS_ONLN) < 2) {
+    cpu_set_t own;
+    // One read for each write, even when two writes come before a read.
+    const int fd = ::eventfd(0, EFD_CLOEXEC | EFD_SEMAPHORE);
+    if (fd < 0 || ::sysconf(_SC_NPROCESSORS_ONLN) < 2 ||
+        ::pthread_getaffinity_np(::pthread_self(), sizeof own, &own) != 0) {
         state.SkipWithError("no eventfd or a single processor");
         return;
     }
     long rounds = 0;
     long long wokenNs = 0, wakerNs = 0;
+    std::atomic<bool> pinned{true};
     for (auto _ : state) {
-        std::atomic<bool> pinned{true};
         constexpr int kRounds = 40;
         std::thread woken([&] {
-            pinned = pinTo(0) && pinned;
+            if (!pinTo(0))
+                pinned = false;
             const long long start = vesk::threadCpuNs();
             std::uint64_t v = 0;
             for (int i = 0; i < kRounds; ++i)
                 (void)!::read(fd, &v, sizeof v);
             wokenNs += vesk::threadCpuNs() - start;
         });
-        pinned = pinTo(oneCpu ? 0 : 1) && pinned;
+        if (!pinTo(oneCpu ? 0 : 1))
+            pinned = false;
         const long long start = vesk::threadCpuNs();
         for (int i = 0; i < kRounds; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
@@ -715,18 +720,11 @@ void BM_ThreadWake(benchmark::State& state)
         wakerNs += vesk::threadCpuNs() - start;
         woken.join();
         rounds += kRounds;
-        if (!pinned) {
-            state.SkipWithError("the threads could not be placed");
-            break;
-        }
     }
     ::close(fd);
-    pinTo(0);
-    cpu_set_t all;
-    CPU_ZERO(&all);
-    for (long c = 0; c < ::sysconf(_SC_NPROCESSORS_ONLN) && c < CPU_SETSIZE; ++c)
-        CPU_SET(c, &all);
-    ::pthread_setaffinity_np(::pthread_self(), sizeof all, &all);
+    ::pthread_setaffinity_np(::pthread_self(), sizeof own, &own);
+    if (!pinned)
+        state.SkipWithError("the threads could not be placed");
     state.counters["woken_cpu_us"] = wokenNs / 1e3 / std::max(1L, rounds);
     state.counters["waker_cpu_us"] = wakerNs / 1e3 / std::max(1L, rounds);
 }
