@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QRegion>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,7 @@
 #include "platform/base/Paths.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/View.h"
+#include "tests/bench/XlibRoundTrip.h"
 
 namespace fs = std::filesystem;
 using vesk::CString;
@@ -235,6 +237,9 @@ double HeapInUse()
 // Closing and opening the 120-sheet set again and again with "Toon alles" on,
 // as a user does who goes back to a set all day: the memory after each round.
 // The first rounds build what the program keeps; after that it must stay level.
+// The heap is read after Xlib's round trip ("heap_*"); the most Xlib held
+// before it in one round is "xlib_notes_per_round_KiB". With VESK_BENCH_TRACE
+// set, every round is printed.
 void BM_ReopenMemoryShowAll(benchmark::State& state)
 {
     FullSet set;
@@ -248,9 +253,10 @@ void BM_ReopenMemoryShowAll(benchmark::State& state)
         return;
     }
     constexpr int kRounds = 100;
-    std::vector<double> heap, resident;
+    std::vector<double> heap, xlibNotes, resident;
     for (auto _ : state) {
         heap.clear();
+        xlibNotes.clear();
         resident.clear();
         for (int round = 0; round < kRounds; ++round) {
             // The sheet checks' box after each open, answered by a stand-in of
@@ -267,11 +273,19 @@ void BM_ReopenMemoryShowAll(benchmark::State& state)
             }
             editor.settle();
             editor.deliverDeletes();
+            const double before = HeapInUse();
+            (void)XlibRoundTrip();
             heap.push_back(HeapInUse());
+            xlibNotes.push_back(before - heap.back());
             resident.push_back(ResidentBytes());
         }
     }
     constexpr double kKiB = 1024.0;
+    if (std::getenv("VESK_BENCH_TRACE"))
+        for (std::size_t i = 0; i < heap.size(); ++i)
+            std::fprintf(stderr, "round %3zu: heap %8.1f KiB, Xlib's notes %6.1f KiB, resident %6.1f MiB\n", i + 1,
+                         heap[i] / kKiB, xlibNotes[i] / kKiB, resident[i] / (kKiB * kKiB));
+    state.counters["xlib_notes_per_round_KiB"] = *std::max_element(xlibNotes.begin(), xlibNotes.end()) / kKiB;
     for (int round : {1, 10, 50, 100})
         state.counters["heap_round" + std::to_string(round) + "_KiB"] = heap[round - 1] / kKiB;
     state.counters["rss_round10_MiB"] = resident[9] / (kKiB * kKiB);
