@@ -1,5 +1,6 @@
 #pragma once
-// The font dialog, taking and giving a logical-font record.
+// The font dialog, taking and giving a logical-font record and, with effects,
+// a text colour picked from its colour list.
 
 #include "platform/base/CString.h"
 #include "platform/gfx/LogFont.h"
@@ -16,7 +17,7 @@ inline constexpr DWORD CF_EFFECTS = 0x00000100;
 
 struct CHOOSEFONT {
     gfx::LOGFONT* lpLogFont = nullptr;  // in (with CF_INITTOLOGFONTSTRUCT) and out
-    COLORREF rgbColors = 0;
+    COLORREF rgbColors = 0;  // in and out, with CF_EFFECTS
     DWORD Flags = CF_SCREENFONTS | CF_EFFECTS;
     int iPointSize = 0;  // tenths of a point, out
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -111,6 +113,89 @@ TEST(FontDialog, ScriptedChoiceFillsTheCallersLogicalFont)
     auto back = gfx::LOGFONT::FromBytes(lf.ToBytes());
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(*back, lf);
+}
+
+// Acts on the on-screen font dialog once it shows.
+class WhenFontDialogShows {
+public:
+    explicit WhenFontDialogShows(std::function<void(QFontDialog&)> act)
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this, act] {
+            auto* dlg = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            if (!dlg || !dlg->isVisible())
+                return;
+            timer_.stop();
+            act(*dlg);
+        });
+        timer_.start();
+    }
+
+private:
+    QTimer timer_;
+};
+
+QComboBox* ColourList(QFontDialog& dlg)
+{
+    for (QComboBox* combo : dlg.findChildren<QComboBox*>())
+        if (combo->findText("Zwart") >= 0)
+            return combo;
+    return nullptr;
+}
+
+// With effects the dialog offers the text colour beside underline and
+// strike-out: the list starts at the caller's colour and its choice comes back.
+TEST(FontDialog, OnScreenColourListStartsAtTheCallersColourAndGivesTheChoice)
+{
+    EnsureUiApplication();
+    struct Case {
+        const char* what;
+        COLORREF start;
+        const char* shown;   // the list's choice as the dialog opens
+        const char* pick;    // the user's choice, or none
+        bool accept;
+        int answer;
+        COLORREF colour;     // GetColor() afterwards
+    } cases[] = {
+        {"a colour picked", gfx::RGB(128, 0, 0), "Kastanjebruin", "Rood", true, IDOK, gfx::RGB(255, 0, 0)},
+        {"the last of the list", gfx::RGB(0, 0, 0), "Zwart", "Wit", true, IDOK, gfx::RGB(255, 255, 255)},
+        {"OK keeps the colour", gfx::RGB(0, 128, 128), "Groenblauw", nullptr, true, IDOK, gfx::RGB(0, 128, 128)},
+        {"cancel keeps the colour", gfx::RGB(0, 0, 128), "Marineblauw", "Geel", false, IDCANCEL, gfx::RGB(0, 0, 128)},
+        {"a colour the list lacks stays offered", gfx::RGB(10, 20, 30), "Aangepast", nullptr, true, IDOK, gfx::RGB(10, 20, 30)},
+    };
+    const std::vector<std::string> names = {"Zwart", "Kastanjebruin", "Groen", "Olijfgroen", "Marineblauw", "Paars", "Groenblauw", "Grijs",
+                                            "Zilver", "Rood", "Limoengroen", "Geel", "Blauw", "Fuchsia", "Aqua", "Wit"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gfx::LOGFONT lf;
+        lf.lfFaceName = "Liberation Sans";
+        lf.lfHeight = -16;
+        CFontDialog dlg(&lf, CF_EFFECTS | CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT);
+        dlg.m_cf.rgbColors = c.start;
+        std::vector<std::string> offered;
+        QString shown;
+        WhenFontDialogShows act([&](QFontDialog& fd) {
+            QComboBox* list = ColourList(fd);
+            if (list) {
+                for (int i = 0; i < 16 && i < list->count(); ++i)
+                    offered.push_back(list->itemText(i).toStdString());
+                shown = list->currentText();
+                if (c.pick)
+                    list->setCurrentIndex(list->findText(c.pick));
+            }
+            if (c.accept)
+                fd.accept();
+            else
+                fd.reject();
+        });
+        EXPECT_EQ(dlg.DoModal(), c.answer);
+        ASSERT_EQ(offered, names) << "the colour list of the effects";
+        EXPECT_EQ(shown.toStdString(), c.shown);
+        EXPECT_EQ(dlg.GetColor(), c.colour);
+        if (c.answer == IDOK) {
+            EXPECT_EQ(lf.lfHeight, -16) << "the font comes back with the colour";
+        }
+    }
 }
 
 TEST(QtMessageBox, ButtonSetsDefaultsAndEscape)
