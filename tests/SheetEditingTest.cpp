@@ -14,11 +14,15 @@
 #include "editor/shell/EditorIds.h"
 #include "editor/adapters/BlissDialogTemplates.h"
 #include "editor/views/CSoortVakDlg.h"
+#include "editor/views/CVeskView.h"
+#include "editor/views/SheetGeometry.h"
+#include "editor/views/SheetImage.h"
 #include "editor/views/SmallDialogTemplates.h"
 #include "editor/views/ViewStrings.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/ColorDialog.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/FontDialog.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/PropertyPage.h"
@@ -499,6 +503,106 @@ TEST_F(SheetEditing, TextSettingsToAllSheets)
                     EXPECT_EQ(t->m_nTextPlace & 0xC0, 0x40) << "sheet " << n;
                 }
     EXPECT_GE(texts, 3);
+}
+
+// Pixels of one colour in a cell of the sheet as the device gets it.
+int PixelsOfColourInCell(CVeskView& view, int column, int row, COLORREF colour)
+{
+    SheetApp& app = sheetApp();
+    const int state = app.m_nTransferState;
+    app.m_nTransferState = 3;
+    std::vector<std::uint8_t> image(sheet_image::ImageBytes(99));
+    const bool drawn = sheet_image::Render(view, image.data(), image.size(), 99);
+    app.m_nTransferState = state;
+    if (!drawn)
+        return -1;
+    const unsigned r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
+    const unsigned want = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+    const gfx::Rect cell = CellRect(view.Grid(), column, row);
+    int n = 0;
+    for (int y = cell.top; y < cell.bottom; ++y)
+        for (int x = cell.left; x < cell.right; ++x) {
+            const std::size_t i = 2 * (static_cast<std::size_t>(y) * sheet_image::kWidth + static_cast<std::size_t>(x));
+            n += static_cast<unsigned>(image[i] | image[i + 1] << 8) == want ? 1 : 0;
+        }
+    return n;
+}
+
+// The colour picked in "Lettertype" of the text dialog is the text's colour:
+// in the sheet file and in the drawing. "Tekst instellingen" makes a picked
+// colour the program's text colour, for every text with "Toepassen op alle
+// vakken" and for the texts made after it.
+TEST_F(SheetEditing, TextColourFromTheFontDialogReachesTheFileAndTheDrawing)
+{
+    const COLORREF paars = gfx::RGB(128, 0, 128), groenblauw = gfx::RGB(0, 128, 128);
+    OpenRoomy();
+    Activate(4);
+    ASSERT_EQ(PixelsOfColourInCell(*ViewOf(4), 1, 1, paars), 0);
+    Click(4, 1, 1);
+    COLORREF offered = 0xFFFFFFFF;
+    runner_.OnFontDialog([&](CFontDialog& f) {
+        offered = f.m_cf.rgbColors;
+        f.m_cf.rgbColors = paars;
+        return IDOK;
+    });
+    runner_.OnDialog(IDD_TEKST, [](CDialog& d) {
+        UserTypes(d, IDC_TEKST, "Pruim");
+        UserClicks(d, IDC_LETTERTYPE);
+        UserClicks(d, IDOK);
+    });
+    ASSERT_TRUE(Command(ID_MENU_INSERT_TEXT));
+    EXPECT_EQ(offered, gfx::RGB(0, 0, 0)) << "the font dialog starts at the program's text colour";
+    SaveCloseReopen(5);
+    ASSERT_EQ(TextOf(*Sheet(4), 1 + 16 * 1).ToUtf8(), "Pruim");
+    for (CDrawObj* obj : Sheet(4)->m_objects[1 + 16 * 1])
+        EXPECT_EQ(obj->m_textColor, paars);
+    Activate(4);
+    EXPECT_GT(PixelsOfColourInCell(*ViewOf(4), 1, 1, paars), 10) << "the text is drawn in its colour";
+
+    // "Tekst instellingen", to every text of every sheet.
+    boxes_.Answer(IDYES);
+    runner_.OnFontDialog([&](CFontDialog& f) {
+        offered = f.m_cf.rgbColors;
+        f.m_cf.rgbColors = groenblauw;
+        return IDOK;
+    });
+    runner_.OnDialog(IDD_TEKST, [](CDialog& d) {
+        UserClicks(d, IDC_LETTERTYPE);
+        UserClicks(d, IDC_ALLE_VAKKEN);
+        UserClicks(d, IDOK);
+    });
+    ASSERT_TRUE(Command(ID_TEKST_INSTELLINGEN));
+    EXPECT_EQ(offered, gfx::RGB(0, 0, 0));
+    // A text made afterwards takes the new colour unless the user picks another.
+    Activate(4);
+    Click(4, 2, 1);
+    runner_.OnFontDialog([&](CFontDialog& f) {
+        offered = f.m_cf.rgbColors;
+        return IDOK;
+    });
+    runner_.OnDialog(IDD_TEKST, [](CDialog& d) {
+        UserTypes(d, IDC_TEKST, "Kiwi");
+        UserClicks(d, IDC_LETTERTYPE);
+        UserClicks(d, IDOK);
+    });
+    ASSERT_TRUE(Command(ID_MENU_INSERT_TEXT));
+    EXPECT_EQ(offered, groenblauw) << "the font dialog starts at the colour set for the texts";
+    SaveCloseReopen(5);
+    int texts = 0;
+    for (int n = 1; n <= 5; ++n)
+        for (const auto& list : Sheet(n)->m_objects)
+            for (CDrawObj* obj : list)
+                if (dynamic_cast<CDrawText*>(obj)) {
+                    ++texts;
+                    EXPECT_EQ(obj->m_textColor, groenblauw) << "sheet " << n;
+                }
+    EXPECT_GE(texts, 4);
+    EXPECT_EQ(TextOf(*Sheet(4), 2 + 16 * 1).ToUtf8(), "Kiwi");
+    EXPECT_EQ(app_.Sheet().m_crFontColour, groenblauw);
+    Activate(4);
+    EXPECT_EQ(PixelsOfColourInCell(*ViewOf(4), 1, 1, paars), 0);
+    EXPECT_GT(PixelsOfColourInCell(*ViewOf(4), 1, 1, groenblauw), 10);
+    EXPECT_TRUE(runner_.problems().empty());
 }
 
 }  // namespace
