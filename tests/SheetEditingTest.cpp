@@ -251,17 +251,17 @@ TEST_F(SheetEditing, CutCopyPasteWithAllDataOffAndOn)
     boxes_.Answer(IDNO);
     ASSERT_TRUE(Command(ID_EDIT_PASTE));
     EXPECT_EQ(Sheet(5)->m_objects[1 + 16 * 2].GetCount(), 2);
-    // An infrared cell pasted with all data counts as one; clearing it uncounts it.
-    const int irCells = app_.Sheet().m_nIrCellCount;
+    // An infrared cell pasted with all data takes the function; clearing it takes it away.
     Activate(4);
     Click(4, 6, 6);
     Sheet(4)->SetVakSpecial(6 + 16 * 6, ToRaw(CellType::LibraryCode), 0x010203, CString());
     ASSERT_TRUE(Command(ID_EDIT_COPY));
     Click(4, 7, 6);
     ASSERT_TRUE(Command(ID_EDIT_PASTE));
-    EXPECT_EQ(app_.Sheet().m_nIrCellCount, irCells + 1);
+    EXPECT_EQ(Sheet(4)->m_vak[7 + 16 * 6].m_nType, ToRaw(CellType::LibraryCode));
+    EXPECT_EQ(Sheet(4)->m_vak[7 + 16 * 6].m_nValue, 0x010203);
     ASSERT_TRUE(Command(ID_EDIT_CLEAR));
-    EXPECT_EQ(app_.Sheet().m_nIrCellCount, irCells);
+    EXPECT_EQ(Sheet(4)->m_vak[7 + 16 * 6].m_nType, 0);
     Sheet(4)->SetVakSpecial(6 + 16 * 6, 0, 32, CString());
     // Cut takes the cell's content and, with all data, its function and colour.
     Activate(4);

@@ -113,20 +113,16 @@ void CVeskDlib::Serialize(CArchive& ar)
         readWord(ar);  // display on top
         readWord(ar);  // symbols along frame
     }
-    int irCells = 0;
     for (int i = 0; i < CVeskDoc::kCells; ++i) {
         m_objects[i].Serialize(ar);
         m_vak[i].Serialize(ar, version);
         if (m_vak[i].m_nType == ToRaw(CellType::SynthesizerText))
             m_vak[i].RepairSynthesizerText(app.m_strLastReadText);
-        else if (m_vak[i].m_nType == ToRaw(CellType::LibraryCode))
-            ++irCells;
         if (old)
             m_kleur[i].m_crColour = CVakInstellingen::NoOwnColour;
         else
             m_kleur[i].Serialize(ar);
     }
-    app.m_nIrCellCount += irCells;
     convertOldSymbols();
 }
 

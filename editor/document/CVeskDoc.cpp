@@ -698,7 +698,6 @@ void CVeskDoc::load(CArchive& ar)
     // What the cells tell the application is applied only once the whole file
     // has been read, so a broken sheet leaves the set's state as it was.
     std::vector<std::int32_t> places;
-    int irCells = 0;
     for (int i = 0; i < kCells; ++i) {
         m_objects[i].Serialize(ar);
         m_vak[i].Serialize(ar, version);
@@ -708,9 +707,6 @@ void CVeskDoc::load(CArchive& ar)
             break;
         case ToRaw(CellType::SynthesizerText):
             m_vak[i].RepairSynthesizerText(app.m_strLastReadText);
-            break;
-        case ToRaw(CellType::LibraryCode):
-            ++irCells;
             break;
         default:
             break;
@@ -728,7 +724,6 @@ void CVeskDoc::load(CArchive& ar)
     }
     for (std::int32_t value : places)
         app.MarkPlace(value, true);
-    app.m_nIrCellCount += irCells;
     ConvertGlarvinZav(true);
 }
 

@@ -283,12 +283,6 @@ bool CVeskDoc::SoortVakAt(int cell)
     ICellDialogs::SoortVak out;
     if (!app.m_pDialogs || !app.m_pDialogs->RunSoortVakDlg(start, out))
         return false;
-    // The count of infrared cells follows the cell's type, whatever was clicked on the way.
-    const bool wasIr = start.type == ToRaw(CellType::LibraryCode), isIr = out.type == ToRaw(CellType::LibraryCode);
-    if (isIr && !wasIr)
-        ++app.m_nIrCellCount;
-    else if (wasIr && !isIr)
-        SheetApp::Decrement(app.m_nIrCellCount);
     SetVakSpecial(cell, out.type, out.value, out.text);
     if (out.type == ToRaw(CellType::WordFormText) && app.m_bWordFormText)
         EditVakTekstAt(cell);

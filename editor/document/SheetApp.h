@@ -55,7 +55,6 @@ struct SheetApp {
     int m_nBlissCount = 0;
     int m_nSymbolCount = 0;
     int m_nPictureCount = 0;
-    int m_nIrCellCount = 0;
     int m_nLastCellCommand = 0;
     // Drag source, drawing document and its owner.
     CVeskDoc* m_pDragSource = nullptr;
@@ -121,15 +120,14 @@ struct SheetApp {
     // The running counts that reading objects raises, kept aside so that a
     // file that fails half-way leaves them as they were.
     struct Counts {
-        int bliss, symbols, pictures, irCells, highestBliss;
+        int bliss, symbols, pictures, highestBliss;
     };
-    Counts SaveCounts() const { return {m_nBlissCount, m_nSymbolCount, m_nPictureCount, m_nIrCellCount, m_nHighestBliss}; }
+    Counts SaveCounts() const { return {m_nBlissCount, m_nSymbolCount, m_nPictureCount, m_nHighestBliss}; }
     void RestoreCounts(const Counts& c)
     {
         m_nBlissCount = c.bliss;
         m_nSymbolCount = c.symbols;
         m_nPictureCount = c.pictures;
-        m_nIrCellCount = c.irCells;
         m_nHighestBliss = c.highestBliss;
     }
     // Marks a type-10 value used or free; values outside 0..122 mark nothing.

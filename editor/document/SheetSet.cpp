@@ -155,7 +155,6 @@ void SheetSet::ResetBladenState()
     a.m_nSymbolCount = 0;
     a.m_nPictureCount = 0;
     a.m_nHighestBliss = 0;
-    a.m_nIrCellCount = 0;
     // The type-10 places of the set that went are free again.
     for (int v = 0; v < SheetApp::kPlaceCount; ++v)
         a.MarkPlace(v, false);

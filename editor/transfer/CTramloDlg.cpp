@@ -54,6 +54,10 @@ void CTramloDlg::Start(CWnd* owner)
     ShowWindow(SW_SHOW);
 }
 
+void CTramloDlg::OnOK() {}
+
+void CTramloDlg::OnCancel() {}
+
 void CTramloDlg::findControls()
 {
     controls_ = {};

@@ -49,6 +49,11 @@ public:
 
     static void RegisterTemplate();
 
+    // Only the transfer closes the window: Escape, Enter and the window
+    // manager's close leave it showing the transfer that still runs.
+    void OnOK() override;
+    void OnCancel() override;
+
 private:
     // The controls a step sets, found once per window: a send sets them many
     // times, and each search walks every control.

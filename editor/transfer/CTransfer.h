@@ -118,14 +118,13 @@ public:
     bool UsesUsb() const { return usbCount_.load() > 0; }
 
     // The window's thread must never wait on the link: where the transfer
-    // enters it, a debug build counts (and reports) a call from that thread,
-    // and ends the program when this is set (the tests set it).
+    // enters it, a debug build reports a call from that thread, and ends the
+    // program when this is set (the tests set it).
     static void SetLinkOnWindowThreadFatal(bool fatal);
     // Lockstep for a caller that watches the window's side of each step
     // against a test clock: the worker waits until each thing it hands over
     // has run, and Step runs one of them per call.
     void SetHandOverWaits(bool waits) { handOverWaits_ = waits; }
-    static int LinkCallsOnWindowThread();
 
 private:
     // --- the worker and the hand-over to the window's thread

@@ -7,7 +7,6 @@
 #include "editor/document/CDrawObj.h"
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/CVeskDtek.h"
-#include "editor/document/CellType.h"
 #include "editor/document/SheetApp.h"
 #include "editor/views/CVeskView.h"
 #include "editor/views/SheetViewState.h"
@@ -54,17 +53,6 @@ std::vector<CVeskView*>& liveViews()
 }
 
 bool allData() { return sheetViewState().m_bAllData; }
-
-// The count of infrared cells when a cell's type changes from `before` to `after`.
-void countIrCell(std::int32_t before, std::int32_t after)
-{
-    constexpr std::int32_t kIr = ToRaw(CellType::LibraryCode);
-    SheetApp& app = sheetApp();
-    if (after == kIr && before != kIr)
-        ++app.m_nIrCellCount;
-    else if (before == kIr && after != kIr)
-        SheetApp::Decrement(app.m_nIrCellCount);
-}
 
 bool contains(const Rect& r, Point p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
@@ -188,10 +176,8 @@ void CVeskView::OnEditClear()
     if (allData()) {
         doc->m_kleur[cell].m_crColour = CVakInstellingen::NoOwnColour;
         // Through the cell's own setter: a type-10 place is freed on the way.
-        if (doc->m_vak[cell].m_nType != 0) {
-            countIrCell(doc->m_vak[cell].m_nType, 0);
+        if (doc->m_vak[cell].m_nType != 0)
             doc->SetVakSpecial(cell, 0, CVakSpecial::ClearedValue, vesk::CString());
-        }
     }
     Invalidate(FALSE);
     doc->Changed();
@@ -295,8 +281,7 @@ void CVeskView::OnEditPaste()
         doc->Add(obj);
     }
     if (allData() && replaceCell) {
-        // The same bookkeeping as the cell-type command: places and infrared cells.
-        countIrCell(doc->m_vak[cell].m_nType, pastedVak.m_nType);
+        // The same bookkeeping as the cell-type command: the setter marks the type-10 places.
         doc->SetVakSpecial(cell, pastedVak.m_nType, pastedVak.m_nValue, pastedVak.m_strText);
         doc->m_kleur[cell] = pastedKleur;
     }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMargins>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/WidgetText.h"
@@ -58,9 +60,24 @@ void FitToScreen(QMessageBox& box)
     scroll->setMinimumWidth(label->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
     grid->addWidget(scroll, row, column, rows, columns);
 }
+// The frame the window manager put around a window, as far as the toolkit
+// knows it: empty before the window is framed, and nothing when what it
+// read does not hold the window (read while the manager was still framing it).
+std::optional<QMargins> FrameOf(const QWidget& w)
+{
+    const QRect f = w.frameGeometry(), g = w.geometry();
+    const QMargins m(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+        return std::nullopt;
+    return m;
+}
+
 // Keeps a box centred on its owner window (the screen when it has none) while
 // the owner settles: a window manager may still be placing or maximising the
 // owner when the box comes up, and some place a new window where they like.
+// The box's own frame is known only once the manager has framed it, after it
+// was placed: until then it is taken to be the owner's, a dialog's frame of
+// the same manager, and the box is centred again once it is on the screen.
 class CentreOnOwner : public QObject {
 public:
     CentreOnOwner(QWidget* box, QWidget* owner) : QObject(box), box_(box), owner_(owner ? owner->window() : nullptr)
@@ -77,17 +94,26 @@ public:
             screen = QApplication::primaryScreen();
         const QRect area = screen ? screen->availableGeometry() : QRect();
         QRect around = area;
-        if (owner_ && owner_->isVisible() && !owner_->isMinimized())
-            around = owner_->frameGeometry();
-        QRect r = box_->frameGeometry();
+        QMargins ownerFrame;
+        if (owner_ && owner_->isVisible() && !owner_->isMinimized()) {
+            ownerFrame = FrameOf(*owner_).value_or(QMargins());
+            around = owner_->geometry().marginsAdded(ownerFrame);
+        }
+        QMargins frame = FrameOf(*box_).value_or(QMargins());
+        if (frame.isNull())
+            frame = ownerFrame;
+        QRect r = box_->geometry().marginsAdded(frame);
         r.moveCenter(around.center());
         // Never off the screen: the title and the buttons stay in reach.
         if (!area.isEmpty()) {
             r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() - r.width() + 1)));
             r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() - r.height() + 1)));
         }
-        if (r.topLeft() != box_->frameGeometry().topLeft())
-            box_->move(r.topLeft());
+        // Moved by how far its window is from its place: the frame the toolkit
+        // takes the box to have, and so its position, may still be wrong.
+        const QPoint by = r.topLeft() + QPoint(frame.left(), frame.top()) - box_->geometry().topLeft();
+        if (!by.isNull())
+            box_->move(box_->pos() + by);
     }
 
 protected:
@@ -95,8 +121,13 @@ protected:
     {
         const QEvent::Type t = event->type();
         if (watched == box_ && t == QEvent::Show) {
+            shown_ = false;
             Centre();
             // The box settles its own size in its show handling, after this filter.
+            QTimer::singleShot(0, this, [this] { Centre(); });
+        } else if (watched == box_ && t == QEvent::Paint && !shown_) {
+            // On the screen: the window manager has placed and framed it.
+            shown_ = true;
             QTimer::singleShot(0, this, [this] { Centre(); });
         } else if (watched == box_ && t == QEvent::Resize && box_->isVisible()) {
             Centre();
@@ -109,6 +140,7 @@ protected:
 private:
     QWidget* box_;
     QPointer<QWidget> owner_;
+    bool shown_ = false;
 };
 }  // namespace
 

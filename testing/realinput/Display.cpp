@@ -442,6 +442,23 @@ std::string TitleOf(::Display* x, Window w)
     return title;
 }
 
+// The managed top-level windows, as the window manager lists them.
+std::vector<Window> ClientWindows(::Display* x)
+{
+    std::vector<Window> windows;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x, DefaultRootWindow(x), XInternAtom(x, "_NET_CLIENT_LIST", False), 0, 1024, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) != Success || !data)
+        return windows;
+    const Window* list = reinterpret_cast<Window*>(data);
+    windows.assign(list, list + count);
+    XFree(data);
+    return windows;
+}
+
 }  // namespace
 
 std::vector<std::string> Display::TopLevelTitles()
@@ -449,20 +466,32 @@ std::vector<std::string> Display::TopLevelTitles()
     std::vector<std::string> titles;
     if (!x_)
         return titles;
-    const Atom clients = XInternAtom(x_, "_NET_CLIENT_LIST", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(x_, DefaultRootWindow(x_), clients, 0, 1024, False, XA_WINDOW, &type, &format, &count, &after,
-                           &data) != Success || !data)
-        return titles;
-    const Window* windows = reinterpret_cast<Window*>(data);
-    for (unsigned long i = 0; i < count; ++i)
-        if (std::string title = TitleOf(x_, windows[i]); !title.empty())
+    for (Window w : ClientWindows(x_))
+        if (std::string title = TitleOf(x_, w); !title.empty())
             titles.push_back(std::move(title));
-    XFree(data);
     return titles;
+}
+
+bool Display::CloseWindow(const std::string& title)
+{
+    if (!x_)
+        return false;
+    for (Window w : ClientWindows(x_)) {
+        if (TitleOf(x_, w) != title)
+            continue;
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(x_, "_NET_CLOSE_WINDOW", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = CurrentTime;
+        e.xclient.data.l[1] = 2;  // as a pager asks it
+        XSendEvent(x_, DefaultRootWindow(x_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        Sync();
+        Settle();
+        return true;
+    }
+    return false;
 }
 
 void Display::OpenOwnWindow(const std::string& title)

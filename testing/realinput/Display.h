@@ -63,6 +63,10 @@ public:
     void OpenOwnWindow(const std::string& title);
     // The title of the window the window manager reports active; empty when none.
     std::string ActiveWindowTitle();
+    // Asks the window manager to close the managed window with this title, as
+    // its close button or a pager does (it sends the window WM_DELETE_WINDOW);
+    // false when no such window is managed. Settles like a gesture.
+    bool CloseWindow(const std::string& title);
 
     // Saves the whole screen as OutputDir()/name.png; returns the path ("" on failure).
     std::string Screenshot(const std::string& name);

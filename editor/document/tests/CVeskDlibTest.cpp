@@ -55,7 +55,6 @@ TEST_F(CVeskDlibTest, NewAndOldLibrariesLoadTheirCells)
 {
     for (unsigned version : {7u, 3u}) {
         SCOPED_TRACE(version);
-        app->m_nIrCellCount = 0;
         app->m_nFileVersion = 7;  // an open set of the current version
         CVeskDlib lib;
         ASSERT_TRUE(lib.OnOpenDocument(stored(writeFile(dir, "dieren.ZVL", library(version)))));
@@ -73,9 +72,8 @@ TEST_F(CVeskDlibTest, NewAndOldLibrariesLoadTheirCells)
         EXPECT_EQ(text->m_captionText, "tekst");
         EXPECT_EQ(lib.m_kleur[0].m_crColour, version >= 4 ? 0x0000FFu : 0xFF000000u);
         EXPECT_EQ(lib.m_vak[0].m_nType, 10);
-        // Library cells are no set's places; their infrared cells count.
+        // Library cells are no set's places.
         EXPECT_EQ(app->m_strPlaceState[4], vesk::LoadString(IDS_IS_VRIJ));
-        EXPECT_EQ(app->m_nIrCellCount, 1);
     }
 }
 

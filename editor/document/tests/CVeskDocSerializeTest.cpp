@@ -175,7 +175,6 @@ protected:
         EXPECT_EQ(app->m_strPlaceState[5], vesk::LoadString(IDS_IN_GEBRUIK));
         EXPECT_EQ(app->m_strPlaceState[4], vesk::LoadString(IDS_IS_VRIJ));
         EXPECT_EQ(doc.m_vak[2].m_nValue, version >= 6 ? 0x00010203 : 0x0203);
-        EXPECT_EQ(app->m_nIrCellCount, 1);
         // The text of the object read last repairs the synthesizer cell.
         EXPECT_EQ(doc.m_vak[3].m_strText, CString("rond") + TextSeparator);
         auto* poly = dynamic_cast<CDrawPoly*>(doc.m_objects[4].GetHead());
@@ -199,7 +198,6 @@ TEST_F(CVeskDocSerializeTest, VersionsFourToSevenReadTheSameModel)
 {
     for (unsigned version : {7u, 6u, 5u, 4u}) {
         SCOPED_TRACE(version);
-        app->m_nIrCellCount = 0;
         auto doc = open(richSheet(version));
         ASSERT_TRUE(opened);
         expectRichModel(*doc, version);
@@ -268,7 +266,6 @@ TEST_F(CVeskDocSerializeTest, WritingVersionSixLosesOnlyTheCustomColours)
     ASSERT_TRUE(doc->OnSaveDocument(stored(six)));
     EXPECT_TRUE(SameBytes(readFile(six), richSheet(6, false).b));
 
-    app->m_nIrCellCount = 0;
     CVeskDoc back;
     ASSERT_TRUE(back.OnOpenDocument(stored(six)));
     EXPECT_EQ(back.m_vak[3].m_strText, "ja\xFE");
@@ -394,13 +391,12 @@ TEST_F(CVeskDocSerializeTest, BlissScaleAndGridAreBroughtIntoRange)
 constexpr unsigned kOpenFailed = ~0u;
 
 // Each broken file gives its report; a sheet opened before keeps its
-// content, and the set's table of used places and infrared count stay as
-// they were.
+// content, and the set's table of used places and symbol count stay as they
+// were.
 TEST_F(CVeskDocSerializeTest, BrokenFilesFailCleanly)
 {
     auto good = open(richSheet(7), "goed.K01");
     ASSERT_TRUE(opened);
-    const int irCells = app->m_nIrCellCount;
 
     SymbolObjectFactory factory;
     InstallSymbolObjects(*app, factory);
@@ -470,7 +466,6 @@ TEST_F(CVeskDocSerializeTest, BrokenFilesFailCleanly)
             EXPECT_TRUE(list.IsEmpty());
         EXPECT_EQ(doc->m_vak[0].m_nType, 0);
         EXPECT_EQ(app->m_strPlaceState[7], vesk::LoadString(IDS_IS_VRIJ));
-        EXPECT_EQ(app->m_nIrCellCount, irCells);
         EXPECT_EQ(app->m_nSymbolCount, symbols);
     }
     EXPECT_EQ(good->m_objects[1].GetCount(), 2);

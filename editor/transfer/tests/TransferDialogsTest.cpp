@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -72,6 +74,34 @@ TEST(CTramloDlg, BarsShowTheirPercentageAndShareTheLastOne)
     dlg.SetStatusText("Verzend beeld 1");
     EXPECT_EQ(dlg.StatusText(), "Verzend beeld 1");
     dlg.Stop();
+}
+
+TEST(CTramloDlg, OnlyTheTransferClosesIt)
+{
+    // No command of the user ends the dialog: the transfer goes on, so its
+    // progress must stay in view until the transfer itself closes it.
+    EnsureUiApplication();
+    CTramloDlg dlg;
+    dlg.Start();
+    ASSERT_TRUE(dlg.IsOpen());
+    QWidget* window = dlg.GetWidget();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } attempts[] = {
+        {"Escape", [&] { QTest::keyClick(window, Qt::Key_Escape); }},
+        {"Enter", [&] { QTest::keyClick(window, Qt::Key_Return); }},
+        {"the window manager's close", [&] { window->close(); }},
+    };
+    for (const auto& a : attempts) {
+        dlg.Start();  // shown again should an earlier attempt have hidden it
+        a.act();
+        EXPECT_TRUE(dlg.IsOpen() && dlg.IsWindowVisible()) << a.what << " closed the progress dialog";
+    }
+    dlg.SetProgress(4, 1, 2);
+    EXPECT_EQ(dlg.PercentText(4), "50%") << "the dialog still shows the transfer";
+    dlg.Stop();
+    EXPECT_FALSE(dlg.IsOpen());
 }
 
 class PortDialogTest : public ::testing::Test {

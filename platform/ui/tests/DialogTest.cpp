@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 
 #include "platform/base/Helpers.h"
@@ -259,6 +260,27 @@ TEST_F(DialogTest, ModelessDialogLivesUntilDestroyed)
     EXPECT_EQ(dlg.GetWindowText(), "Bezig");
     EXPECT_TRUE(dlg.DestroyWindow());
     EXPECT_FALSE(dlg.IsWindow());
+}
+
+TEST_F(DialogTest, EscapeAndTheCloseBoxCancelAModelessDialog)
+{
+    const struct {
+        const char* what;
+        void (*act)(QWidget*);
+    } cases[] = {
+        {"Escape", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }},
+        {"the window manager's close", [](QWidget* w) { w->close(); }},
+    };
+    for (const auto& c : cases) {
+        TestDlg dlg;
+        ASSERT_TRUE(dlg.Create(kDialogId));
+        dlg.ShowWindow(SW_SHOW);
+        c.act(dlg.GetWidget());
+        EXPECT_FALSE(dlg.IsWindowVisible()) << c.what;
+        EXPECT_TRUE(dlg.HasEnded()) << c.what;
+        EXPECT_EQ(dlg.GetResult(), IDCANCEL) << c.what;
+        dlg.DestroyWindow();
+    }
 }
 
 }  // namespace

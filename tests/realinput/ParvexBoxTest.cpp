@@ -1,0 +1,103 @@
+// Parvex's message boxes, opened again and again as a user does, under
+// window managers that frame and place a new window each their own way: each
+// box comes up centred on the main dialog.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/comm/SerialPortList.h"
+#include "platform/settings/Profile.h"
+#include "platform/settings/RegKey.h"
+#include "testing/DeviceModel.h"
+#include "testing/SerialDeviceSim.h"
+#include "testing/realinput/RealInput.h"
+
+namespace realinput {
+namespace {
+
+constexpr unsigned kDevicePort = 7;
+constexpr int kKladblok = 1013;
+
+void InHome(const std::filesystem::path& home, const std::function<void()>& body)
+{
+    const char* old = std::getenv("VESK_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("VESK_HOME", home.c_str(), 1);
+    body();
+    if (old)
+        ::setenv("VESK_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("VESK_HOME");
+}
+
+// A window's rectangle, looked at until two looks in a row agree: a window
+// the window manager is still placing is not yet where it will stay.
+Item Settled(Program& p, const Match& match)
+{
+    Item last;
+    Item now;
+    WaitUntil([&] {
+        last = now;
+        now = p.Find(match);
+        return now && last && now.x == last.x && now.y == last.y && now.w == last.w && now.h == last.h;
+    });
+    return now;
+}
+
+std::string Place(const Item& i)
+{
+    return std::to_string(i.w) + "x" + std::to_string(i.h) + " at " + std::to_string(i.x) + "," + std::to_string(i.y);
+}
+
+TEST(ParvexBox, EveryBoxOpensCentredOnTheMainDialog)
+{
+    for (const char* manager : {"openbox", "fluxbox"}) {
+        SCOPED_TRACE(manager);
+        if (std::string(manager) != "openbox" && std::system(("command -v " + std::string(manager) + " > /dev/null 2>&1").c_str()) != 0)
+            continue;
+        vesk::sim::DeviceModel model;
+        vesk::sim::SerialDeviceSim device(model);
+        Display d(std::string("parvex-box-") + manager, 1280, 1024, manager);
+        ASSERT_TRUE(d.Ready());
+        // A free port, so that the start shows no box; a text editor that
+        // cannot start, so that "Kladblok" answers with a box.
+        const std::filesystem::path home = d.OutputDir() / "parvex-home";
+        std::filesystem::create_directories(home);
+        InHome(home, [&] {
+            auto key = vesk::RegKey::Create(vesk::RegRoot::LocalMachine, vesk::SerialPortList::kPathsKey);
+            ASSERT_TRUE(key && key->SetString(vesk::CString::Format("COM%u", kDevicePort), vesk::CString(device.path())).ok());
+            const vesk::Profile profile(vesk::Profile::kEditorProfileName);
+            ASSERT_TRUE(profile.WriteProfileInt("Computer", "com", static_cast<int>(kDevicePort)).ok());
+            ASSERT_TRUE(profile.WriteProfileString("Kovanta", "Teksteditor", "vesk-geen-teksteditor").ok());
+        });
+        Program p(d, ProgramPath("Parvex"), {}, "parvex");
+        ASSERT_TRUE(p.Started());
+        const Match mainDialog = All({Kind('W'), OfView("CParvexMainDlg")});
+        const Match box = All({Kind('W'), OfClass("QMessageBox")});
+        ASSERT_TRUE(p.WaitFor(mainDialog, "the main dialog"));
+        const Item button = p.WaitFor(All({Kind('W'), WithId(kKladblok)}), "Kladblok");
+        ASSERT_TRUE(button);
+
+        for (int round = 1; round <= 6; ++round) {
+            SCOPED_TRACE("box " + std::to_string(round));
+            d.Click(button.CentreX(), button.CentreY());
+            ASSERT_TRUE(p.WaitFor(box, "the box"));
+            const Item shown = Settled(p, box);
+            const Item owner = Settled(p, mainDialog);
+            ASSERT_TRUE(shown && owner);
+            // Both have a dialog's frame, so their windows share the centre too.
+            const std::string where = "box " + Place(shown) + ", main dialog " + Place(owner);
+            EXPECT_NEAR(shown.CentreX(), owner.CentreX(), 2) << where;
+            EXPECT_NEAR(shown.CentreY(), owner.CentreY(), 2) << where;
+            d.Key("Return");
+            ASSERT_TRUE(p.WaitGone(box, "the box after Enter"));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace realinput

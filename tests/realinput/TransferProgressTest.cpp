@@ -1,0 +1,108 @@
+// A send of the sheets to the simulated device, watched as a user sees it:
+// the progress dialog shows the send until the send itself ends, whatever
+// the user presses in it or asks of the window manager.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+#include "platform/comm/SerialPortList.h"
+#include "platform/settings/Profile.h"
+#include "platform/settings/RegKey.h"
+#include "testing/DeviceModel.h"
+#include "testing/SerialDeviceSim.h"
+#include "tests/realinput/EditorSession.h"
+
+namespace realinput {
+namespace {
+
+constexpr unsigned kDevicePort = 7;
+constexpr int kZendBladen = 32797;
+constexpr std::size_t kSheets = 3;  // the sample set
+const std::string kProgressTitle = "Blad(en) naar het apparaat";
+
+// Runs body with VESK_HOME pointing at the program's home, where the program
+// will find what body writes.
+void InHome(const std::filesystem::path& home, const std::function<void()>& body)
+{
+    const char* old = std::getenv("VESK_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("VESK_HOME", home.c_str(), 1);
+    body();
+    if (old)
+        ::setenv("VESK_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("VESK_HOME");
+}
+
+std::size_t SheetsStored(const vesk::sim::DeviceModel& model)
+{
+    std::lock_guard lock(model.mutex());
+    return model.sheets.sheets.size();
+}
+
+// The infrared library table (area 251) comes last: the set has no control table.
+bool LastTableStored(const vesk::sim::DeviceModel& model) { return !model.area(251).empty(); }
+
+TEST(TransferProgress, StaysThroughEscapeAndTheWindowManagersCloseUntilTheSendEnds)
+{
+    vesk::sim::DeviceModel model;
+    vesk::sim::SerialDeviceSim device(model);
+    // The send, with its 128 KiB infrared table in blocks of 16 bytes, each
+    // answered by the device, lasts while the user tries to close its dialog.
+    Editor editor("transfer-progress", [&](const std::filesystem::path& home, const std::filesystem::path&) {
+        InHome(home, [&] {
+            const vesk::CString port = vesk::CString::Format("COM%u", kDevicePort);
+            auto key = vesk::RegKey::Create(vesk::RegRoot::LocalMachine, vesk::SerialPortList::kPathsKey);
+            ASSERT_TRUE(key && key->SetString(port, vesk::CString(device.path())).ok());
+            ASSERT_TRUE(vesk::Profile(vesk::Profile::kEditorProfileName)
+                            .WriteProfileInt("Computer", "com", static_cast<int>(kDevicePort))
+                            .ok());
+        });
+    });
+    Display& d = editor.display;
+    Program& p = *editor.program;
+    ASSERT_TRUE(d.Ready());
+    ASSERT_TRUE(p.Started());
+
+    MenuCommand(d, p, "&Communicatie", kZendBladen);
+    ASSERT_TRUE(p.WaitFor(OfView("CTramloDlg"), "the progress dialog"));
+    ASSERT_TRUE(WaitUntil([&] { return d.ActiveWindowTitle() == kProgressTitle; }))
+        << "the progress dialog has the keyboard as it shows; active: " << d.ActiveWindowTitle();
+
+    d.Key("Escape");
+    EXPECT_TRUE(p.Find(OfView("CTramloDlg"))) << "Escape closed the progress dialog";
+    ASSERT_TRUE(d.CloseWindow(kProgressTitle)) << "the window manager has no progress dialog to close";
+    ASSERT_FALSE(LastTableStored(model)) << "the send ended before the dialog was tried; slow the line down";
+
+    // Every look taken while the device still waits for the rest of the send
+    // finds the dialog. The send takes its time on a busy machine: the wait
+    // ends as soon as the device has the table.
+    int looks = 0;
+    bool shownThroughout = true;
+    const bool ended = WaitUntil(
+        [&] {
+            const bool shown = static_cast<bool>(p.Find(OfView("CTramloDlg")));
+            if (LastTableStored(model))
+                return true;
+            ++looks;
+            shownThroughout = shownThroughout && shown;
+            return !shownThroughout;
+        },
+        HasFailure() ? Deadline() : std::chrono::milliseconds(std::chrono::minutes(5)));
+    EXPECT_TRUE(shownThroughout) << "the progress dialog went while the send ran";
+    ASSERT_TRUE(ended) << "the device got " << SheetsStored(model) << " of " << kSheets << " sheets and not the infrared table";
+    EXPECT_GT(looks, 0);
+
+    // The send closes it when it ends.
+    EXPECT_TRUE(p.WaitGone(OfView("CTramloDlg"), "the progress dialog after the send"));
+    EXPECT_EQ(SheetsStored(model), kSheets);
+    EXPECT_TRUE(p.Running());
+}
+
+}  // namespace
+}  // namespace realinput
