@@ -7,8 +7,41 @@ function(vesk_add_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vesk_test_main)
+  list(FIND VESK_SHARDED_TESTS ${name} sharded)
+  if(sharded GREATER_EQUAL 0)
+    # Each shard is a process of its own, with a settings home of its own.
+    math(EXPR last "${VESK_TEST_SHARDS} - 1")
+    foreach(i RANGE ${last})
+      add_test(NAME ${name}_${i} COMMAND ${name} --gtest_brief=1)
+      set_tests_properties(${name}_${i} PROPERTIES TIMEOUT 900
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${VESK_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
+      vesk_test_cost(${name}_${i} ${name})
+    endforeach()
+    return()
+  endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+  vesk_test_cost(${name} ${name})
+endfunction()
+
+# The longest test programs run as several CTest tests, each a share of the
+# cases (GoogleTest's sharding), so that they spread over the cores; a name
+# ending in _0, _1, ... is one share.
+set(VESK_SHARDED_TESTS editor_shell_tests editor_transfer_tests)
+set(VESK_TEST_SHARDS 4)
+
+# The test programs that run longest start first: on a machine with few cores
+# a run must not end waiting for one of them alone. CTest orders by COST only
+# until it has timings of its own (a clean checkout has none).
+set(VESK_LONG_TESTS editor_transfer_tests vesk_install_editor_tests editor_shell_tests reliability_tests
+    fuzz_deviceanswer_replay vesk_install_tools_tests vesk_tools_tests VeskColor_tests)
+function(vesk_test_cost test program)
+  list(FIND VESK_LONG_TESTS ${program} rank)
+  if(rank GREATER_EQUAL 0)
+    list(LENGTH VESK_LONG_TESTS n)
+    math(EXPR cost "1000 * (${n} - ${rank})")
+    set_tests_properties(${test} PROPERTIES COST ${cost})
+  endif()
 endfunction()
 
 # vesk_folder(<target> [SHARED|STATIC|OBJECT|EXECUTABLE] [OUTPUT_NAME n]

@@ -4,6 +4,9 @@
 # ThreadSanitizer in build/tsan and runs them. The first race ends its test
 # program. scripts/tsan.supp names what is left out: only the uninstrumented
 # libraries beneath us, never our own code.
+# The tree is optimised as a release is (-O2, asserts off) and warnings fail
+# it: some warnings (-Warray-bounds, unused variables kept for asserts) appear
+# only there, and the threaded tests run several times faster than unoptimised.
 #   scripts/tsan.sh            build and run
 #   scripts/tsan.sh -R Linkor  only the tests whose name matches (ctest -R)
 set -euo pipefail
@@ -14,12 +17,13 @@ bash scripts/setup.sh
 tests=(vesk_simdevice_tests Linkor_tests editor_transfer_tests editor_shell_tests vesk_tools_tests
        vesk_tools_editor_tests)
 
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_TSAN=ON -DVESK_WERROR=ON >/dev/null
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_TSAN=ON -DVESK_WERROR=ON >/dev/null
 # The tests also read the sample content and start the programs the editor run builds.
 cmake --build build/tsan --target "${tests[@]}" vesk_editor_run
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 history_size=4 suppressions=$root/scripts/tsan.supp ${TSAN_OPTIONS:-}"
-pattern="^($(IFS='|'; echo "${tests[*]}"))\$"
+# A long test program runs as several shares, named <program>_0, _1, ...
+pattern="^($(IFS='|'; echo "${tests[*]}"))(_[0-9]+)?\$"
 if [ "${1:-}" = -R ] && [ -n "${2:-}" ]; then
   pattern="$2"
 fi
