@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
+#include <new>
 
 #include "platform/base/AtomicSaveFile.h"
 #include "platform/base/File.h"
@@ -27,6 +29,37 @@ constexpr std::uint64_t kMaxFileSize = 512u * 1024u * 1024u;
 // Each of a record's nine fields takes at least one byte, its separator or a
 // line end, so no file holds more records than its bytes divided by this.
 constexpr size_t kMinRecordBytes = CVvData::kForms + 1;
+// The most entries reserved ahead of reading; a file that really holds more
+// grows the list as they are read.
+constexpr size_t kMaxReserved = 1 << 16;
+constexpr const char* kCannotRead = "[ReadFileVervoeg] Kan bestand niet openen";
+
+// How many records to make room for: the lines before the end marker that
+// hold more than line ends, and never more than those bytes can hold. The
+// library writes one record a line, so for its files these are the records;
+// blank lines and long fields add nothing, and a file that puts several
+// records on one line grows the list as it is read.
+size_t RecordsThatFit(const std::uint8_t* from, const std::uint8_t* to)
+{
+    if (from == to)
+        return 0;
+    if (const void* end = std::memchr(from, 0xFF, static_cast<size_t>(to - from)))
+        to = static_cast<const std::uint8_t*>(end);
+    const size_t n = static_cast<size_t>(to - from);
+    const auto lineEnd = [](std::uint8_t b) { return static_cast<std::uint8_t>((b == CR) | (b == LF)); };
+    // A line starts where a line end is followed by anything else. Counted
+    // without branches, in runs short enough for a byte-wide sum: the count
+    // adds next to nothing to a file's reading.
+    size_t lines = n > 0 && !lineEnd(from[0]);
+    for (size_t i = 0; i + 1 < n;) {
+        const size_t stop = std::min(n - 1, i + 255);
+        std::uint8_t run = 0;
+        for (; i < stop; ++i)
+            run += lineEnd(from[i]) & (lineEnd(from[i + 1]) ^ 1);
+        lines += run;
+    }
+    return std::min(lines, n / kMinRecordBytes);
+}
 }  // namespace
 
 namespace {
@@ -196,28 +229,37 @@ bool CFileAv::ParseInto(int origin, CString* error)
         *error = "[ReadFileVervoeg] Bestand aantal fout (<0)";
         return false;
     }
-    // The list is sized once, from the count, but never beyond what the
-    // bytes before the end marker can hold: a count that lies or a file cut
-    // short must not reserve room for a million entries.
-    const auto rest = input_.begin() + static_cast<std::ptrdiff_t>(pos_);
-    const size_t readable = static_cast<size_t>(std::find(rest, input_.end(), std::uint8_t{0xFF}) - rest);
-    table_->Reserve(static_cast<int>(std::min(static_cast<size_t>(n), readable / kMinRecordBytes)));
-    for (int i = 0; i < n; ++i) {
-        // A file that ends before its count of records was cut short: the
-        // records before the cut are kept, and nothing stands in for the
-        // missing ones, so a later save writes only real words.
-        CString type;
-        CVvData::Forms forms;
-        int end = SkipLineEnds();
-        if (end != kEnd)
-            end = ReadField('%', scrambled_, &type);
-        for (int j = 0; j < CVvData::kForms && end != kEnd; ++j)
-            end = ReadField('%', scrambled_, &forms[static_cast<size_t>(j)]);
-        if (end == kEnd) {
-            cutShort_ = CString::Format("[ReadFileVervoeg] Bestand te kort (%d van %d)", i, n);
-            break;
+    const int before = table_->GetCount();
+    try {
+        // The list is sized once, from the count, but never beyond the lines
+        // that can hold a record: a count that lies, or a file of blank lines
+        // or long fields, must not reserve room for a million entries.
+        const size_t fit = RecordsThatFit(input_.data() + pos_, input_.data() + input_.size());
+        table_->Reserve(static_cast<int>(std::min({static_cast<size_t>(n), fit, kMaxReserved})));
+        for (int i = 0; i < n; ++i) {
+            // A file that ends before its count of records was cut short: the
+            // records before the cut are kept, and nothing stands in for the
+            // missing ones, so a later save writes only real words.
+            CString type;
+            CVvData::Forms forms;
+            int end = SkipLineEnds();
+            if (end != kEnd)
+                end = ReadField('%', scrambled_, &type);
+            for (int j = 0; j < CVvData::kForms && end != kEnd; ++j)
+                end = ReadField('%', scrambled_, &forms[static_cast<size_t>(j)]);
+            if (end == kEnd) {
+                cutShort_ = CString::Format("[ReadFileVervoeg] Bestand te kort (%d van %d)", i, n);
+                break;
+            }
+            table_->AppendRead(origin, std::move(type), std::move(forms));
         }
-        table_->AppendRead(origin, std::move(type), std::move(forms));
+    } catch (const std::bad_alloc&) {
+        // More words than this process has room for: the file cannot be read,
+        // and none of it stays, so that no save writes back a part of it.
+        table_->DropFrom(before);
+        cutShort_.Empty();
+        *error = kCannotRead;
+        return false;
     }
     return true;
 }
@@ -234,7 +276,7 @@ bool CFileAv::ReadFileVervoeg(const CString& fileName, int origin, CString* erro
         // cannot be read is, or the next save would replace the user's words.
         if (origin != 0 && !vesk::FileExists(path))
             return true;
-        *error = "[ReadFileVervoeg] Kan bestand niet openen";
+        *error = kCannotRead;
         return false;
     }
     std::vector<std::uint8_t> bytes;
@@ -248,7 +290,10 @@ bool CFileAv::ReadFileVervoeg(const CString& fileName, int origin, CString* erro
         bytes.resize(file.Read(bytes.data(), static_cast<unsigned>(bytes.size())));
         file.Close();
     } catch (const vesk::CFileException&) {
-        *error = "[ReadFileVervoeg] Kan bestand niet openen";
+        *error = kCannotRead;
+        return false;
+    } catch (const std::bad_alloc&) {
+        *error = kCannotRead;
         return false;
     }
     SetInput(std::move(bytes));

@@ -177,6 +177,19 @@ void CVvData::Reserve(int more)
         entries_.reserve(entries_.size() + static_cast<size_t>(more));
 }
 
+void CVvData::DropFrom(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return;
+    entries_.erase(entries_.begin() + index, entries_.end());
+    // Gives the room back: a list that did not fit should not stay that large.
+    entries_.shrink_to_fit();
+    originCount_[0] = originCount_[1] = 0;
+    for (const Entry& e : entries_)
+        ++originCount_[e.origin];
+    Invalidate();
+}
+
 void CVvData::ClearAll()
 {
     entries_.clear();

@@ -66,6 +66,9 @@ public:
     // Room for this many more entries, so that a file's records are appended
     // without the list being moved each time it grows.
     void Reserve(int more);
+    // Forgets the entries from index on: what a file that could not be read
+    // in full had added.
+    void DropFrom(int index);
     void ClearAll();
 
 private:

@@ -56,7 +56,8 @@ void CVakSpecial::RepairSynthesizerText(const CString& lastReadText)
         return;
     }
     // Empty, or an empty first part: the last word read stands in for it. The
-    // general text after the separator is kept.
+    // general text after the separator is kept: nothing else holds what the
+    // user typed there.
     const CString general = sep == 0 ? m_strText.Mid(1) : CString();
     m_strText = lastReadText + TextSeparator + general;
 }

@@ -134,6 +134,11 @@ TDlgChooseConcept::~TDlgChooseConcept()
     } catch (const std::exception&) {
     }
     clearList();
+    HandBackDatabases();
+}
+
+void TDlgChooseConcept::HandBackDatabases()
+{
     keepOpen(currDB_);
     keepOpen(wrdDB_);
 }

@@ -47,6 +47,9 @@ public:
     void RemoveButtonImages();
     void LoadSettings();
     void SaveSettings();
+    // Gives its databases back to the manager, as its end does, without
+    // touching a widget.
+    void HandBackDatabases();
 
     // What the user does, for the form's handlers and for tests.
     void InitSelection(std::int32_t cc, bool changed, const CString& symName, std::int32_t databaseId,

@@ -107,7 +107,7 @@ void StopLibrary()
 {
     LibraryState& s = state();
     // The dialog hands its databases back to the manager, so it goes first.
-    FreeConceptDialog();
+    LeaveConceptDialog();
     if (s.manager)
         s.manager->CloseAll();
     s.manager.reset();

@@ -9,7 +9,9 @@
 #include "WordFormFixture.h"
 #include "testing/AllocationProbe.h"
 #include "wordforms/CFileAv.h"
+#include "platform/base/MessageBox.h"
 #include "wordforms/CVvData.h"
+#include "wordforms/Vennik.h"
 #include "wordforms/VennikFiles.h"
 
 using vesk::CString;
@@ -33,8 +35,17 @@ TEST(WordFormFileSizing, ACountTheFileCannotHoldReservesOnlyWhatTheBytesCanHold)
         std::string bytes;
         int kept;
         const char* cut;
+        size_t largestAllowed = 16384;
     };
     const std::string junk(200000, 'x');
+    // Two records of long forms with megabytes of blank lines between them:
+    // the bytes alone would make room for a million entries.
+    std::string longForms;
+    for (int j = 0; j < CVvData::kForms; ++j)
+        longForms += std::string(100000, static_cast<char>('a' + j)) + "%";
+    std::string blankLines;
+    for (int i = 0; i < 3800000; ++i)
+        blankLines += "\r\n";
     const Case cases[] = {
         {"largest count, two records", std::string("00000002\r\n999999\r\n") + kTwoRecords, 2,
          "[ReadFileVervoeg] Bestand te kort (2 van 999999)"},
@@ -47,6 +58,10 @@ TEST(WordFormFileSizing, ACountTheFileCannotHoldReservesOnlyWhatTheBytesCanHold)
          "[ReadFileVervoeg] Bestand te kort (2 van 999999)"},
         {"count one above the records", std::string("00000002\r\n000003\r\n") + kTwoRecords, 2,
          "[ReadFileVervoeg] Bestand te kort (2 van 3)"},
+        // Nothing larger than one form's text.
+        {"largest count, two records in 9 MB of blank lines and long forms",
+         "00000002\r\n999999\r\nW!%" + longForms + "\r\n" + blankLines + "Z!%" + longForms + "\r\n", 2,
+         "[ReadFileVervoeg] Bestand te kort (2 van 999999)", 1u << 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,7 +79,7 @@ TEST(WordFormFileSizing, ACountTheFileCannotHoldReservesOnlyWhatTheBytesCanHold)
         ASSERT_TRUE(ok) << error.str();
         EXPECT_EQ(reader.CutShort(), CString(c.cut));
         EXPECT_EQ(table.GetCount(), c.kept);
-        EXPECT_LT(largest, 16384u);
+        EXPECT_LT(largest, c.largestAllowed);
     }
 }
 
@@ -119,6 +134,68 @@ TEST_F(WordFormSizing, AWholeFileReadsIdenticallyWithOneAllocationOfTheList)
     EXPECT_EQ(table.FindWord("woord3"), 3);     // a verb by its "wij" form
     EXPECT_EQ(table.FindWord("eigen1"), 1001);  // a noun by its singular
     EXPECT_EQ(table.CountOrigin(1), 300);
+}
+
+// A file with more words than there is room for cannot be read: the read
+// error, as for a file that cannot be opened, instead of the program ending,
+// and nothing of that file stays in the table, so that no save writes back a
+// part of it. The main words read before it stay.
+TEST_F(WordFormSizing, AnAllocationThatFailsGivesTheReadErrorAndKeepsNothingOfTheFile)
+{
+    WriteFile(kMainFileName, "00004098\r\n" + Scramble("000002\r\n" + kTwoRecords));
+    std::string perLine, oneLine;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string record = "Z!%eigen" + std::to_string(i) + "%eigens%%%%%%%";
+        perLine += record + "\r\n";
+        oneLine += record;
+    }
+    const struct {
+        const char* what;
+        std::string userFile;
+        size_t failFrom;
+    } cases[] = {
+        // About 30 kB of file; room for 1000 entries is some 300 kB.
+        {"the list made room for at once", "00000002\r\n001000\r\n" + perLine, 100000},
+        // Room for one record line: the list grows as records are read, until it cannot.
+        {"the list growing past its room", "00000002\r\n001000\r\n" + oneLine + "\r\n", 100000},
+        {"the file's bytes", "00000002\r\n001000\r\n" + perLine, 10000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(kUserFileName, c.userFile);
+        CVvData table;
+        CFileAv reader(&table);
+        CString error;
+        ASSERT_TRUE(reader.ReadFileVervoeg(kMainFileName, 0, &error)) << error.str();
+        bool ok = true;
+        {
+            AllocationProbe probe;
+            probe.failFrom(c.failFrom);
+            ok = reader.ReadFileVervoeg(kUserFileName, 1, &error);
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(error, CString("[ReadFileVervoeg] Kan bestand niet openen"));
+        EXPECT_EQ(reader.CutShort(), CString());
+        EXPECT_EQ(table.GetCount(), 2);
+        EXPECT_EQ(table.CountOrigin(1), 0);
+        EXPECT_EQ(table.FindWord("lopen"), 0);
+        EXPECT_EQ(table.FindWord("eigen0"), -1);
+        // Without the shortage the same file reads whole.
+        ASSERT_TRUE(reader.ReadFileVervoeg(kUserFileName, 1, &error)) << error.str();
+        EXPECT_EQ(table.CountOrigin(1), 1000);
+        EXPECT_EQ(table.FindWord("eigen999"), 1001);
+    }
+
+    // Through the library's open: the error is shown with its file, and the open fails.
+    vesk::ScriptedMessageBoxes boxes;
+    WriteFile(kUserFileName, "00000002\r\n001000\r\n" + perLine);
+    {
+        AllocationProbe probe;
+        probe.failFrom(100000);
+        EXPECT_FALSE(AutovvOpenDatabase(1));
+    }
+    EXPECT_EQ(boxes.lastText(), CString("[ReadFileVervoeg] Kan bestand niet openen[user]"));
+    AutovvCloseDatabase();
 }
 
 }  // namespace

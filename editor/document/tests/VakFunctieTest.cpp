@@ -164,7 +164,9 @@ TEST(CVakSpecial, SynthesizerTextRepairAfterLoad)
         {14, "", "woord", "woord\xFE"},     // the word of the drawn object read last
         {14, "", "", "\xFE"},               // nothing read yet in this set
         {14, "\xFE", "woord", "woord\xFE"},
-        {14, "\xFE" "x", "woord", "woord\xFE" "x"},  // the general text stays
+        // The general text after the separator stays: the word and a separator
+        // alone would drop the "Tekst algemeen" the user typed.
+        {14, "\xFE" "x", "woord", "woord\xFE" "x"},
         // Other types keep their text whatever it holds.
         {27, "", "woord", ""},
         {4, "abc", "woord", "abc"},

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,8 +16,10 @@
 #undef slots
 
 #include <dlfcn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -399,4 +402,41 @@ TEST_F(DialogExportsTest, EditingModeAddsConceptsAndCategoriesToThePrivateDataba
         EXPECT_EQ(c.text, "giraf");
         EXPECT_EQ(boxes.count(), 0u);
     });
+}
+
+// A program that used the dialog and ends without unloading the library, its
+// toolkit application never destroyed: the library stops among the exit work,
+// after the toolkit has taken down what it made after the library was loaded,
+// and the program still ends cleanly.
+TEST_F(DialogExportsTest, AProgramEndsCleanlyWithTheDialogStillMade)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        static ScriptedMessageBoxes* boxes = new ScriptedMessageBoxes;
+        static Library* x = new Library;  // kept loaded to the end
+        x->load();
+        TFormRunner runner;
+        // The user opens the list of databases, closes it, and cancels: the
+        // list keeps the application's focus, so destroying it later reaches
+        // the toolkit's focus handling.
+        runner.OnForm("DlgChooseConcept", [&](TForm& form) {
+            auto* combo = form.Dialog()->findChild<QComboBox*>();
+            ASSERT_NE(combo, nullptr);
+            combo->showPopup();
+            combo->hidePopup();
+            sim::TypeText(form, "hond");
+            sim::ClickButton(form, "Annuleren");
+        });
+        EXPECT_EQ(x->choose(0, 0, 0, 0).result, GLARVIN_S_FALSE);
+        EXPECT_TRUE(runner.problems().empty());
+        EXPECT_EQ(boxes->count(), 0u);
+        std::fflush(nullptr);
+        std::exit(::testing::Test::HasFailure() ? 2 : 0);  // with the process's exit work, unlike inChild
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the child's failures are printed above; else its end failed";
 }

@@ -1,7 +1,6 @@
 #include "symboldb/kinds/signs/CompositionDB.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/base/Endian.h"
 #include "platform/base/Helpers.h"
@@ -22,14 +21,6 @@ constexpr int kRefRecord = 24;
 enum : std::uint8_t { ctComposition = 0, ctGlyph = 1, ctReference = 2 };
 
 std::int32_t I32(const std::uint8_t* p) { return static_cast<std::int32_t>(LoadLe32(p)); }
-
-// Sizes and places come from the file and may be anything: kept to what a
-// drawing can use, so that sums of them stay inside an int.
-int Rnd(double v)
-{
-    constexpr double kLimit = 1 << 28;
-    return std::isnan(v) ? 0 : static_cast<int>(std::nearbyint(std::clamp(v, -kLimit, kLimit)));
-}
 
 struct GlyphRecord {
     int cx, cy, w, h;
@@ -340,10 +331,7 @@ void TCompositionDB::DrawComposition(TGlyphDB& glyphs, TComposition& c, const TM
         } else if (ref->IsDefault()) {
             q = SplitRect(r, defaults, i - 1);
         } else {
-            const double qw = static_cast<double>(q.Right) - q.Left, qh = static_cast<double>(q.Bottom) - q.Top;
-            q = {Rnd(ref->CentreX / 100.0 * qw + q.Left), Rnd(ref->CentreY / 100.0 * qh + q.Top),
-                 Rnd((static_cast<double>(ref->CentreX) + ref->Width) / 100.0 * qw + q.Left),
-                 Rnd((static_cast<double>(ref->CentreY) + ref->Height) / 100.0 * qh + q.Top)};
+            q = PlaceReference(q, ref->CentreX, ref->CentreY, ref->Width, ref->Height);
         }
         DrawById(glyphs, ref->CompositionNo, modifiers, q, fit, canvas, depth + 1);
     }

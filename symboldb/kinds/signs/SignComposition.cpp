@@ -21,6 +21,15 @@ int Rnd(double v)
     return std::isnan(v) ? 0 : static_cast<int>(std::nearbyint(std::clamp(v, -kLimit, kLimit)));
 }
 
+// An edge at a share of a rectangle's side: the share is rounded on its own
+// and then moved by the rectangle's edge, so that a rectangle drawn elsewhere
+// has its parts in the same places.
+int Edge(double share, int from)
+{
+    const std::int64_t e = std::int64_t{Rnd(share)} + from;
+    return static_cast<int>(std::clamp<std::int64_t>(e, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 template <typename T>
 const T* As(const TCompositionElement& e)
 {
@@ -43,8 +52,16 @@ TRect PlacePart(TRect& rect, bool& fit, int cx, int cy, int w, int h)
     }
     const double rw = static_cast<double>(rect.Right) - rect.Left;
     const double rh = static_cast<double>(rect.Bottom) - rect.Top;
-    return {Rnd((cx - w * 0.5) / 100 * rw + rect.Left), Rnd((cy - h * 0.5) / 100 * rh + rect.Top),
-            Rnd((cx + w * 0.5) / 100 * rw + rect.Left), Rnd((cy + h * 0.5) / 100 * rh + rect.Top)};
+    return {Edge((cx - w * 0.5) / 100 * rw, rect.Left), Edge((cy - h * 0.5) / 100 * rh, rect.Top),
+            Edge((cx + w * 0.5) / 100 * rw, rect.Left), Edge((cy + h * 0.5) / 100 * rh, rect.Top)};
+}
+
+TRect PlaceReference(const TRect& q, int left, int top, int width, int height)
+{
+    const double qw = static_cast<double>(q.Right) - q.Left, qh = static_cast<double>(q.Bottom) - q.Top;
+    return {Edge(left / 100.0 * qw, q.Left), Edge(top / 100.0 * qh, q.Top),
+            Edge((static_cast<double>(left) + width) / 100.0 * qw, q.Left),
+            Edge((static_cast<double>(top) + height) / 100.0 * qh, q.Top)};
 }
 
 // --- base ---------------------------------------------------------------------------------

@@ -178,6 +178,9 @@ public:
 // The rectangle at a part's percentages; with fit, the target first becomes
 // its centred square (for the caller too) and fit is cleared.
 TRect PlacePart(TRect& rect, bool& fit, int centreX, int centreY, int width, int height);
+// The rectangle of a placed reference to another composition: its place is
+// the top-left corner, in percentages of q.
+TRect PlaceReference(const TRect& q, int left, int top, int width, int height);
 // A face part's centre moved up by its offset, without running past the int range.
 int Shifted(int centreY, int offset);
 

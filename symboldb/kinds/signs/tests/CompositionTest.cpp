@@ -221,6 +221,84 @@ TEST(CompositionDrawing, ReferencesAreLaidOutCentredOrInColumns)
     EXPECT_TRUE(d.spansX().empty());
 }
 
+// Each edge is its share of the side rounded on its own, then moved by the
+// target's left or top: a part lies the same way in a target anywhere.
+TEST(CompositionDrawing, PartsAreRoundedBeforeTheTargetsEdgeIsAdded)
+{
+    struct Case {
+        const char* what;
+        TRect target;
+        bool fit;
+        int cx, cy, w, h;
+        TRect placed;
+        TRect targetAfter;
+    };
+    const Case cases[] = {
+        {"halves at an odd origin", {1, 1, 101, 101}, false, 50, 50, 25, 25, {39, 39, 63, 63}, {1, 1, 101, 101}},
+        {"negative origin", {-3, 7, 97, 107}, false, 40, 60, 15, 31, {29, 51, 45, 83}, {-3, 7, 97, 107}},
+        {"quarters", {10, 20, 60, 120}, false, 50, 50, 25, 25, {29, 58, 41, 82}, {10, 20, 60, 120}},
+        // Fitting first makes the target its centred square, 61..161.
+        {"fitted, odd origin", {11, 0, 211, 100}, true, 50, 50, 25, 25, {99, 38, 123, 62}, {61, 0, 161, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TRect target = c.target;
+        bool fit = c.fit;
+        const TRect r = PlacePart(target, fit, c.cx, c.cy, c.w, c.h);
+        EXPECT_EQ(r.Left, c.placed.Left);
+        EXPECT_EQ(r.Top, c.placed.Top);
+        EXPECT_EQ(r.Right, c.placed.Right);
+        EXPECT_EQ(r.Bottom, c.placed.Bottom);
+        EXPECT_EQ(target.Left, c.targetAfter.Left);
+        EXPECT_EQ(target.Right, c.targetAfter.Right);
+        EXPECT_FALSE(fit);
+    }
+}
+
+// A placed reference takes its corners as shares of the rectangle before it,
+// each rounded before that rectangle's edge is added: it draws exactly what
+// drawing its composition straight into that rectangle draws.
+TEST(CompositionDrawing, APlacedReferenceIsRoundedBeforeTheEdgeIsAdded)
+{
+    auto glyphs = DiagonalGlyphs({0x10});
+    TDwFileIO file;
+    TCompositionDB db(file);
+    auto leaf = std::make_unique<TComposition>();
+    leaf->Id = 2;
+    leaf->Elements.push_back(Glyph(0x10));
+    db.Compositions.push_back(std::move(leaf));
+    auto placed = std::make_unique<TComposition>();
+    placed->Id = 1;
+    placed->Elements.push_back(Ref(2));                  // the whole square {1, 1, 51, 51}
+    placed->Elements.push_back(Ref(2, 25, 25, 50, 50));  // 12.5 and 37.5 of 50, from 1
+    TComposition* placedPtr = placed.get();
+    db.Compositions.push_back(std::move(placed));
+
+    Drawn viaReference;
+    db.DrawComposition(*glyphs, *placedPtr, nullptr, {1, 1, 51, 51}, false, viaReference.canvas);
+    Drawn direct;
+    db.DrawById(*glyphs, 2, nullptr, {1, 1, 51, 51}, false, direct.canvas);
+    db.DrawById(*glyphs, 2, nullptr, {13, 13, 39, 39}, false, direct.canvas);
+    EXPECT_EQ(viaReference.backend.calls(), direct.backend.calls());
+
+    const struct {
+        TRect q;
+        int left, top, w, h;
+        TRect placed;
+    } refs[] = {
+        {{1, 1, 51, 51}, 25, 25, 50, 50, {13, 13, 39, 39}},
+        {{-5, 3, 95, 53}, 25, 25, 50, 50, {20, 15, 70, 41}},
+        {{7, 7, 17, 27}, 50, 25, 25, 50, {12, 12, 15, 22}},
+    };
+    for (const auto& r : refs) {
+        const TRect got = PlaceReference(r.q, r.left, r.top, r.w, r.h);
+        EXPECT_EQ(got.Left, r.placed.Left);
+        EXPECT_EQ(got.Top, r.placed.Top);
+        EXPECT_EQ(got.Right, r.placed.Right);
+        EXPECT_EQ(got.Bottom, r.placed.Bottom);
+    }
+}
+
 TEST(CompositionDrawing, FitPenWidthAndOldStyleFrames)
 {
     TDwFileIO file;
