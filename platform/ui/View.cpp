@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <filesystem>
 #include <optional>
 #include <QScrollBar>
 #include <QWidget>
@@ -364,15 +363,33 @@ BOOL CView::CreateView(CFrameWnd* frame, CDocument* doc)
     return TRUE;
 }
 
+namespace {
+// A print with neither a printer nor a file asks where to write it: a fixed
+// name in the shared temporary folder could have been made beforehand by
+// someone else, as a link to a file that the print would then overwrite.
+// FALSE when the user cancels.
+BOOL ChoosePrintFile(CPrintInfo& info, CWnd* parent)
+{
+    if (!info.m_strOutputPath.IsEmpty() || !info.m_strPrinterName.IsEmpty())
+        return TRUE;
+    CFileDialog dlg(FALSE, "pdf", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "PDF-bestanden (*.pdf)|*.pdf||", parent);
+    if (dlg.DoModal() != IDOK || dlg.GetPathName().IsEmpty())
+        return FALSE;
+    info.m_strOutputPath = dlg.GetPathName();
+    return TRUE;
+}
+}  // namespace
+
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
 {
     if (!pInfo)
         return FALSE;
-    if (pInfo->m_strOutputPath.IsEmpty() && pInfo->m_strPrinterName.IsEmpty())
-        pInfo->m_strOutputPath = CString::FromUtf8((std::filesystem::temp_directory_path() / "vesk-afdruk.pdf").string());
+    // A preview, or pages added to a job already open, go nowhere of their own.
     if (pInfo->m_bDirect || pInfo->m_bPreview)
         return TRUE;
-    return RunPrintDialog(*pInfo, this);
+    if (!RunPrintDialog(*pInfo, this))
+        return FALSE;
+    return ChoosePrintFile(*pInfo, this);
 }
 
 void CView::PrintPages(CPrintInfo& info, CPrintJob& job)
@@ -409,6 +426,9 @@ void CView::PrintPages(CPrintInfo& info, CPrintJob& job)
 BOOL CView::DoPrint(CPrintInfo& info)
 {
     if (!OnPreparePrinting(&info))
+        return FALSE;
+    // A direct print was asked nothing yet.
+    if (!ChoosePrintFile(info, this))
         return FALSE;
     CPrintJob job(info);
     if (!job.IsOpen())
