@@ -100,6 +100,7 @@ protected:
         ASSERT_TRUE(P().WaitFor(LibraryView(), "the library window"));
     }
     static Match LibraryView() { return All({OfView("CVeskVlib"), TitleStarts("Bibliotheek: ")}); }
+    Editor& editor() { return S().E(); }
 };
 
 // Each way closes the whole set while the key or click that asked for it is
@@ -118,26 +119,46 @@ TEST_F(CloseBigSet, EveryWayOfClosingTheSetLeavesTheEditorRunning)
         EXPECT_TRUE(S().PopupShows(false));
         D().KeyUp("s");
     };
+    // A drawing window opened leaves the set changed: closing asks whether to
+    // save first, and the close goes on once "Nee" is pressed. That key too is
+    // let go only after the question has gone.
+    const auto byMenuKeysNotSaving = [&] {
+        ASSERT_NO_FATAL_FAILURE(byMenuKeys());
+        ASSERT_TRUE(P().WaitFor(All({OfClass("QMessageBox"), Flagged('a')}), "the question whether to save"));
+        D().KeyDown("n");
+        EXPECT_TRUE(P().WaitGone(OfClass("QMessageBox"), "the question after Nee"));
+        D().KeyUp("n");
+    };
     const struct {
         const char* what;
         bool showAll, sideBySide;
-        int sheet;  // the sheet clicked into first
+        int sheet;     // the sheet clicked into first
+        bool drawing;  // then its first cell's drawing window opened and clicked into
         std::function<void()> close;
     } ways[] = {
-        {"Alt+B, S with Toon alles", true, false, kSheets, byMenuKeys},
-        {"Alt+B, S with Toon alles and Toon naast elkaar", true, true, kSheets, byMenuKeys},
-        {"Bestand, Sluiten by the mouse", true, false, kSheets, [&] { MenuCommand(D(), P(), "&Bestand", kClose); }},
+        {"Alt+B, S with Toon alles", true, false, kSheets, false, byMenuKeys},
+        {"Alt+B, S with Toon alles and Toon naast elkaar", true, true, kSheets, false, byMenuKeys},
+        {"Alt+B, S in the drawing window", true, false, kSheets, true, byMenuKeysNotSaving},
+        {"Bestand, Sluiten by the mouse", true, false, kSheets, false, [&] { MenuCommand(D(), P(), "&Bestand", kClose); }},
         // Without "Toon alles" one sheet is shown: closing its window closes the set.
-        {"Ctrl+W in the one sheet shown", false, false, 1, [&] { D().Key("ctrl+w"); }},
+        {"Ctrl+W in the one sheet shown", false, false, 1, false, [&] { D().Key("ctrl+w"); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.what);
         ASSERT_NO_FATAL_FAILURE(Check(kShowAll, way.showAll));
         ASSERT_NO_FATAL_FAILURE(Check(kSideBySide, way.sideBySide));
         ASSERT_TRUE(SetOpen());
-        ASSERT_NO_FATAL_FAILURE(ClickInto(All({OfView("CVeskView"), Titled(SheetTitle(way.sheet))}), "sheet " + std::to_string(way.sheet)));
+        const Match sheet = All({OfView("CVeskView"), Titled(SheetTitle(way.sheet))});
+        ASSERT_NO_FATAL_FAILURE(ClickInto(sheet, "sheet " + std::to_string(way.sheet)));
+        if (way.drawing) {
+            // A double click on a cell opens its drawing window.
+            const Item view = P().WaitFor(sheet, "the sheet");
+            const Point cell = CellCentre(P().ClientOf(view), SavedSheet(editor().folder / SheetFile(way.sheet)).Layout(), 0, 0);
+            D().DoubleClick(cell.x, cell.y);
+            ASSERT_NO_FATAL_FAILURE(ClickInto(All({OfView("CVeskVtek"), Titled("Tekening Bewerken")}), "the drawing window"));
+        }
         ASSERT_NO_FATAL_FAILURE(way.close());
-        ASSERT_NO_FATAL_FAILURE(ExpectRunning(way.what, OfView("CVeskView")));
+        ASSERT_NO_FATAL_FAILURE(ExpectRunning(way.what, [](const Item& i) { return i.view == "CVeskView" || i.view == "CVeskVtek"; }));
         MenuCommand(D(), P(), "&Bestand", kRecent);
         EXPECT_TRUE(SetOpen()) << "opened again after " << way.what;
         EXPECT_TRUE(S().PopupShows(false));
