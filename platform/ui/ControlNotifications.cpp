@@ -8,7 +8,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProgressBar>
 
 namespace vesk {
@@ -60,21 +59,20 @@ namespace {
 // Right-button double clicks have no signal of their own.
 class RightDoubleClickFilter : public QObject {
 public:
-    RightDoubleClickFilter(QObject* parent, CWnd* owner) : QObject(parent), owner_(owner), alive_(owner->LifetimeContext()) {}
+    RightDoubleClickFilter(QObject* parent, CWnd* owner) : QObject(parent), owner_(owner) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::MouseButtonDblClick
             && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
             auto* w = qobject_cast<QWidget*>(parent());
-            if (w && alive_)
-                owner_->OnControlNotify(w->property("veskCtrlId").toInt(), NM_RDBLCLK_CONTROL);
+            if (CWnd* owner = owner_.get(); w && owner)
+                owner->OnControlNotify(w->property("veskCtrlId").toInt(), NM_RDBLCLK_CONTROL);
         }
         return false;
     }
 
 private:
-    CWnd* owner_;
-    QPointer<QObject> alive_;
+    WndRef<CWnd> owner_;
 };
 }  // namespace
 

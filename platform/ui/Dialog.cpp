@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -25,7 +24,7 @@ namespace {
 // default button, and the dialog object decides when it ends.
 class DialogWidget : public QDialog {
 public:
-    DialogWidget(QWidget* parent, CDialog* owner) : QDialog(parent), owner_(owner), alive_(owner->LifetimeContext())
+    DialogWidget(QWidget* parent, CDialog* owner) : QDialog(parent), owner_(owner, this)
     {
         // A dialog's frame: a title and the close box, no room taken by sizing buttons.
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -33,19 +32,18 @@ public:
     }
     void reject() override
     {
-        if (alive_)
-            owner_->OnCancel();
+        if (CDialog* owner = owner_.get())
+            owner->OnCancel();
     }
     void accept() override
     {
-        if (alive_)
-            owner_->OnOK();
+        if (CDialog* owner = owner_.get())
+            owner->OnOK();
     }
 
 private:
-    CDialog* owner_;
     // A destroyed dialog's window may linger until the loop deletes it.
-    QPointer<QObject> alive_;
+    WndRef<CDialog> owner_;
 };
 
 struct DataExchangeFailure {};

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -18,21 +17,21 @@ namespace vesk {
 namespace {
 class SheetWidget : public QDialog {
 public:
-    SheetWidget(QWidget* parent, CPropertySheet* sheet) : QDialog(parent), sheet_(sheet), alive_(sheet->LifetimeContext()) {}
+    SheetWidget(QWidget* parent, CPropertySheet* sheet) : QDialog(parent), sheet_(sheet, this) {}
     void reject() override
     {
-        if (alive_)
-            sheet_->PressButton(PSBTN_CANCEL);
+        if (CPropertySheet* sheet = sheet_.get())
+            sheet->PressButton(PSBTN_CANCEL);
     }
     void accept() override
     {
-        if (alive_)
-            sheet_->PressButton(PSBTN_OK);
+        if (CPropertySheet* sheet = sheet_.get())
+            sheet->PressButton(PSBTN_OK);
     }
 
 private:
-    CPropertySheet* sheet_;
-    QPointer<QObject> alive_;
+    // A destroyed sheet's window may linger until the loop deletes it.
+    WndRef<CPropertySheet> sheet_;
 };
 }  // namespace
 

@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <filesystem>
 #include <optional>
 #include <QScrollBar>
 #include <QWidget>
@@ -181,44 +180,60 @@ void OpenMenuBar(QWidget* w)
         }
 }
 
-// Forwards input to the view; `paintTarget` is where it paints.
+// Forwards input to the view while this widget is the view's window. A
+// destroyed view's widget is deleted at a later turn of the loop, and input on
+// its way still comes to it (the release of the key whose command closed the
+// view): it goes nowhere. Each call into the view may end it, so the view is
+// looked up again before the next.
 template <class Base>
 class ViewInput : public Base {
 public:
-    ViewInput(QWidget* parent, CView* view) : Base(parent), view_(view)
+    ViewInput(QWidget* parent, CView* view) : Base(parent), view_(view, this)
     {
         this->setFocusPolicy(Qt::StrongFocus);
         this->setMouseTracking(true);
     }
 
 protected:
+    CView* View() const { return view_.get(); }
+
     void mousePressEvent(QMouseEvent* e) override
     {
+        if (!View())
+            return;
         this->setFocus(Qt::MouseFocusReason);
         const UINT flags = FlagsOf(e->buttons(), e->modifiers());
+        CView* view = View();
+        if (!view)
+            return;
         if (e->button() == Qt::LeftButton)
-            view_->OnLButtonDown(flags, PointOf(e->position()));
+            view->OnLButtonDown(flags, PointOf(e->position()));
         else if (e->button() == Qt::RightButton)
-            view_->OnRButtonDown(flags, PointOf(e->position()));
+            view->OnRButtonDown(flags, PointOf(e->position()));
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         const UINT flags = FlagsOf(e->buttons(), e->modifiers());
-        if (e->button() == Qt::LeftButton)
-            view_->OnLButtonUp(flags, PointOf(e->position()));
-        else if (e->button() == Qt::RightButton) {
-            view_->OnRButtonUp(flags, PointOf(e->position()));
-            view_->OnContextMenu(PointOf(e->globalPosition()));
+        if (e->button() == Qt::LeftButton) {
+            if (CView* view = View())
+                view->OnLButtonUp(flags, PointOf(e->position()));
+        } else if (e->button() == Qt::RightButton) {
+            if (CView* view = View())
+                view->OnRButtonUp(flags, PointOf(e->position()));
+            if (CView* view = View())
+                view->OnContextMenu(PointOf(e->globalPosition()));
         }
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
         if (e->button() == Qt::LeftButton)
-            view_->OnLButtonDblClk(FlagsOf(e->buttons(), e->modifiers()), PointOf(e->position()));
+            if (CView* view = View())
+                view->OnLButtonDblClk(FlagsOf(e->buttons(), e->modifiers()), PointOf(e->position()));
     }
     void mouseMoveEvent(QMouseEvent* e) override
     {
-        view_->OnMouseMove(FlagsOf(e->buttons(), e->modifiers()), PointOf(e->position()));
+        if (CView* view = View())
+            view->OnMouseMove(FlagsOf(e->buttons(), e->modifiers()), PointOf(e->position()));
     }
     void keyPressEvent(QKeyEvent* e) override
     {
@@ -229,6 +244,8 @@ protected:
             e->ignore();
             return;
         }
+        if (!View())
+            return;
         if (e->key() == Qt::Key_F10 && !(mods & (Qt::ControlModifier | Qt::ShiftModifier))) {
             OpenMenuBar(this);
             return;
@@ -236,12 +253,14 @@ protected:
         const WORD vk = VirtualKeyOf(e->key());
         const UINT repeat = e->isAutoRepeat() ? 2 : 1;
         if (vk)
-            view_->OnKeyDown(vk, repeat, 0);
+            if (CView* view = View())
+                view->OnKeyDown(vk, repeat, 0);
         const QString text = e->text();
         if (!text.isEmpty() && text[0].unicode() >= 0x20) {
             const int b = ByteOf1252(text[0].unicode());
             if (b >= 0)
-                view_->OnChar(static_cast<UINT>(b), repeat, 0);
+                if (CView* view = View())
+                    view->OnChar(static_cast<UINT>(b), repeat, 0);
         }
     }
     // Tab is a key for the view, not a move to the next window.
@@ -254,10 +273,12 @@ protected:
             return;
         }
         if (const WORD vk = VirtualKeyOf(e->key()))
-            view_->OnKeyUp(vk, 1, 0);
+            if (CView* view = View())
+                view->OnKeyUp(vk, 1, 0);
     }
 
-    CView* view_;
+private:
+    WndRef<CView> view_;
 };
 }  // namespace
 
@@ -268,8 +289,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override
     {
+        CView* view = View();
+        if (!view)
+            return;
         QPainter painter(this);
-        PaintView(view_, painter, size(), e->region());
+        PaintView(view, painter, size(), e->region());
     }
 };
 
@@ -286,11 +310,18 @@ public:
 
 protected:
     // The viewport's size: the client area without the scroll bars.
-    void resizeEvent(QResizeEvent* e) override { view_->OnSize(0, e->size().width(), e->size().height()); }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        if (CView* view = View())
+            view->OnSize(0, e->size().width(), e->size().height());
+    }
     void paintEvent(QPaintEvent* e) override
     {
+        CView* view = View();
+        if (!view)
+            return;
         QPainter painter(viewport());
-        PaintView(view_, painter, viewport()->size(), e->region());
+        PaintView(view, painter, viewport()->size(), e->region());
     }
     void scrollContentsBy(int, int) override { viewport()->update(); }
 };
@@ -332,15 +363,33 @@ BOOL CView::CreateView(CFrameWnd* frame, CDocument* doc)
     return TRUE;
 }
 
+namespace {
+// A print with neither a printer nor a file asks where to write it: a fixed
+// name in the shared temporary folder could have been made beforehand by
+// someone else, as a link to a file that the print would then overwrite.
+// FALSE when the user cancels.
+BOOL ChoosePrintFile(CPrintInfo& info, CWnd* parent)
+{
+    if (!info.m_strOutputPath.IsEmpty() || !info.m_strPrinterName.IsEmpty())
+        return TRUE;
+    CFileDialog dlg(FALSE, "pdf", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "PDF-bestanden (*.pdf)|*.pdf||", parent);
+    if (dlg.DoModal() != IDOK || dlg.GetPathName().IsEmpty())
+        return FALSE;
+    info.m_strOutputPath = dlg.GetPathName();
+    return TRUE;
+}
+}  // namespace
+
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
 {
     if (!pInfo)
         return FALSE;
-    if (pInfo->m_strOutputPath.IsEmpty() && pInfo->m_strPrinterName.IsEmpty())
-        pInfo->m_strOutputPath = CString::FromUtf8((std::filesystem::temp_directory_path() / "vesk-afdruk.pdf").string());
+    // A preview, or pages added to a job already open, go nowhere of their own.
     if (pInfo->m_bDirect || pInfo->m_bPreview)
         return TRUE;
-    return RunPrintDialog(*pInfo, this);
+    if (!RunPrintDialog(*pInfo, this))
+        return FALSE;
+    return ChoosePrintFile(*pInfo, this);
 }
 
 void CView::PrintPages(CPrintInfo& info, CPrintJob& job)
@@ -378,6 +427,9 @@ BOOL CView::DoPrint(CPrintInfo& info)
 {
     if (!OnPreparePrinting(&info))
         return FALSE;
+    // A direct print was asked nothing yet.
+    if (!ChoosePrintFile(info, this))
+        return FALSE;
     CPrintJob job(info);
     if (!job.IsOpen())
         return FALSE;
@@ -403,13 +455,17 @@ BOOL CView::DoPrintPreview(CPrintInfo& info)
     QPrintPreviewDialog dlg(&printer, GetWidget());
     dlg.setWindowTitle(QStringLiteral("Afdrukvoorbeeld"));
     dlg.resize(760, 900);
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [this, &info](QPrinter* target) {
+    // The view may go while its preview is open; the preview then shows nothing.
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [self = WndRef<CView>(this), &info](QPrinter* target) {
+        CView* view = self.get();
+        if (!view)
+            return;
         QPainter painter;
         if (!painter.begin(target))
             return;
         CPrintJob job(*target, painter);
         CPrintInfo again = info;
-        PrintPages(again, job);
+        view->PrintPages(again, job);
         painter.end();
     });
     ModalLoopScope modal;

@@ -77,12 +77,14 @@ public:
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo) { OnDraw(pDC); }
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {}
     // The print dialog (scriptable): pages, copies and the output file;
-    // FALSE when cancelled. A direct job asks nothing.
+    // FALSE when cancelled. When it names neither a printer nor a file, the
+    // file dialog asks for a PDF file. A direct job and a preview ask nothing.
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
     // A whole print job through the hooks: OnPreparePrinting, OnBeginPrinting,
     // then per page OnPrepareDC and OnPrint, then OnEndPrinting. Pages are
-    // drawn at kPrintDpi onto A4 and go to the chosen printer or PDF file.
-    // FALSE when cancelled or when the output could not be written.
+    // drawn at kPrintDpi onto A4 and go to the chosen printer or PDF file; a
+    // direct job with neither asks for the file first. FALSE when cancelled
+    // or when the output could not be written.
     BOOL DoPrint(CPrintInfo& info);
     // The hooks' pages of a prepared job appended to an open job.
     void PrintPages(CPrintInfo& info, class CPrintJob& job);

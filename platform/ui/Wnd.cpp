@@ -168,6 +168,7 @@ CWnd::CWnd() = default;
 
 CWnd::~CWnd()
 {
+    *alive_ = false;
     timers_.clear();
     windowsWithTimers().erase(this);
     if (widget_) {

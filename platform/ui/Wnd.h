@@ -23,6 +23,8 @@ namespace vesk {
 
 struct MSG;
 class WindowIcon;
+template <class T>
+class WndRef;
 
 class CWnd : public CCmdTarget {
 public:
@@ -44,7 +46,8 @@ public:
     // innermost one), or null when none of its windows is there.
     static CWnd* WindowFromPoint(gfx::Point screen);
     // A toolkit object that lives exactly as long as this window object:
-    // connections made with it as context end when the object goes.
+    // connections made with it as context end when the object goes. Widgets
+    // and filters that call the object hold it through a WndRef instead.
     QObject* LifetimeContext();
 
     // A window of its own: a child of `parent` (WS_CHILD) or a top window
@@ -177,6 +180,8 @@ protected:
 
 private:
     friend class WndEventBridge;
+    template <class T>
+    friend class WndRef;
     struct TimerSlot;
     void DeliverTimer(UINT_PTR id);
 
@@ -188,6 +193,39 @@ private:
     QObject* bridge_ = nullptr;
     std::map<UINT_PTR, std::unique_ptr<TimerSlot>> timers_;
     std::map<std::pair<int, int>, std::function<void()>> notifies_;
+    // Cleared by the destructor; shared with the object's WndRefs.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// A window object as a widget, an event filter or a queued call holds it.
+// A destroyed window's widget is deleted only at a later turn of the loop, and
+// input already on its way (the release of the key whose command closed the
+// window) still comes to it: such a holder must never call into the object
+// after it has gone. get() gives the object while it lives and, when the
+// reference is bound to a widget, only while that widget is its window.
+template <class T>
+class WndRef {
+public:
+    WndRef() = default;
+    explicit WndRef(T* wnd, const QWidget* widget = nullptr)
+        : wnd_(wnd), alive_(wnd ? static_cast<const CWnd*>(wnd)->alive_ : nullptr), widget_(widget)
+    {
+    }
+
+    T* get() const
+    {
+        if (!alive_ || !*alive_)
+            return nullptr;
+        if (widget_ && wnd_->GetWidget() != widget_)
+            return nullptr;
+        return wnd_;
+    }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    T* wnd_ = nullptr;
+    std::shared_ptr<const bool> alive_;
+    const QWidget* widget_ = nullptr;
 };
 
 }  // namespace vesk

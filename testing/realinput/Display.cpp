@@ -341,6 +341,34 @@ void Display::Key(const std::string& combination)
     Settle();
 }
 
+void Display::KeyDown(const std::string& key)
+{
+    if (!x_)
+        return;
+    const KeySym sym = XStringToKeysym(key.c_str());
+    const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(x_, sym);
+    if (code == 0) {
+        ADD_FAILURE() << "no key for " << key;
+        return;
+    }
+    XTestFakeKeyEvent(x_, code, True, CurrentTime);
+    Sync();
+}
+
+void Display::KeyUp(const std::string& key)
+{
+    if (!x_)
+        return;
+    const KeySym sym = XStringToKeysym(key.c_str());
+    const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(x_, sym);
+    if (code == 0) {
+        ADD_FAILURE() << "no key for " << key;
+        return;
+    }
+    XTestFakeKeyEvent(x_, code, False, CurrentTime);
+    Sync();
+}
+
 void Display::Type(const std::string& text)
 {
     if (!x_)

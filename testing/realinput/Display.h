@@ -47,6 +47,9 @@ public:
     void Drag(int x0, int y0, int x1, int y1, int button = 1, int steps = 8);
     // Keys by X key names joined by '+': "ctrl+s", "Delete", "alt+F4", "Down", "Return".
     void Key(const std::string& combination);
+    // One key pressed, and let go later, as a person does who holds it; these do not settle.
+    void KeyDown(const std::string& key);
+    void KeyUp(const std::string& key);
     // Types plain text (letters, digits, space and punctuation of the US keyboard).
     void Type(const std::string& text);
 

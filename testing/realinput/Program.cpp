@@ -140,7 +140,16 @@ Program::~Program()
     Stop();
 }
 
-bool Program::Running() { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+bool Program::Running()
+{
+    if (pid_ <= 0)
+        return false;
+    int status = 0;
+    const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
+    if (ended == pid_)
+        exitCode_ = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    return ended == 0;
+}
 
 void Program::Stop()
 {

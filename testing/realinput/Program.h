@@ -54,6 +54,9 @@ public:
 
     bool Started() const { return pid_ > 0; }
     bool Running();
+    // How the program ended, once Running() has seen it end: its exit code,
+    // or 128 + the number of the signal that ended it; -1 before.
+    int ExitCode() const { return exitCode_; }
     // Ends the program (SIGTERM, then SIGKILL after a deadline).
     void Stop();
     // The private VESK_HOME (and XDG folders) of this program: OutputDir()/<name>-home,
@@ -78,6 +81,7 @@ private:
     Display& display_;
     std::filesystem::path home_, probe_, log_;
     pid_t pid_ = -1;
+    int exitCode_ = -1;
     int seq_ = 0;
 };
 

@@ -10,8 +10,8 @@
 //   EXPECT_TRUE(display.PointerFree());
 //
 // Display (Display.h): the X server and window manager; input through XTest
-// (Move, Press, Release, Click, DoubleClick, Drag, Key, Type), each followed
-// by XSync; each gesture (Click, DoubleClick, Drag, Key, Type) returns once
+// (Move, Press, Release, Click, DoubleClick, Drag, Key, KeyDown, KeyUp, Type),
+// each followed by XSync; each gesture (Click, DoubleClick, Drag, Key, Type) returns once
 // the program started on the display has answered a probe after it; two
 // clicks on one spot are held apart past the double-click time.
 // PointerFree(): a second client can grab the pointer. PopupShown(): a mapped
@@ -22,7 +22,8 @@
 //
 // Program (Program.h): the program started on the display with a private
 // VESK_HOME / XDG folders (HomeDir(), prepared before the start if the test
-// wants), QT_QPA_PLATFORM unset and its output in OutputDir()/<name>.log.
+// wants), QT_QPA_PLATFORM unset and its output in OutputDir()/<name>.log;
+// ExitCode() once it has ended.
 // Qt widgets are no X windows, so the program is asked where they are:
 // VESK_PROBE makes it answer Probe() with every visible widget (kind 'W'),
 // menu and tool-bar action ('A', id = command), list row ('I', e.g. of a

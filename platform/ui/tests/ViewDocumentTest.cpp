@@ -10,9 +10,11 @@
 #include "platform/base/Archive.h"
 #include "platform/base/MessageBox.h"
 #include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/RasterSurface.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
@@ -189,6 +191,78 @@ TEST_F(ViewDocumentTest, PrintJobRunsTheHooksPerPageIntoAPdfFile)
     CPrintInfo again;
     EXPECT_FALSE(view->DoPrint(again));
     EXPECT_TRUE(g_hooks.empty());
+}
+
+// A print that names neither a printer nor a file asks for a PDF file in the
+// save dialog, whether it comes without a print dialog or the print dialog
+// left both empty; cancelled there, nothing is printed and nothing written.
+// A preview needs no file and asks nothing.
+TEST_F(ViewDocumentTest, APrintWithoutPrinterOrFileAsksForTheFile)
+{
+    struct DirectView : PaintView {
+        BOOL OnPreparePrinting(CPrintInfo* info) override
+        {
+            info->m_bDirect = true;
+            return DoPreparePrinting(info);
+        }
+    };
+    auto directTemplate = CDocTemplate::Make<NoteDoc, CFrameWnd, DirectView>(7004);
+    CView* direct = directTemplate->OpenDocumentFile(nullptr)->GetFirstView();
+    CView* dialog = notes->OpenDocumentFile(nullptr)->GetFirstView();
+    const struct {
+        const char* what;
+        CView* view;
+        bool chosen;  // the file dialog answers OK with a file
+    } cases[] = {
+        {"without a print dialog", direct, true},
+        {"without a print dialog, file dialog cancelled", direct, false},
+        {"print dialog left both empty", dialog, true},
+        {"print dialog left both empty, file dialog cancelled", dialog, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_hooks.clear();
+        const fs::path pdf = dir / (std::string(c.what) + ".pdf");
+        DialogRunner runner;
+        if (c.view == dialog)
+            runner.OnPrintDialog([](CPrintInfo& info) {
+                info.m_strOutputPath.Empty();
+                info.m_strPrinterName.Empty();
+                return IDOK;
+            });
+        int asked = 0;
+        runner.OnFileDialog([&](CFileDialog& dlg) {
+            ++asked;
+            EXPECT_FALSE(dlg.IsOpenDialog());
+            EXPECT_EQ(dlg.DefaultExtension(), "pdf");
+            EXPECT_EQ(dlg.Filters().size(), 1u);
+            EXPECT_TRUE(dlg.Filters().size() == 1 && dlg.Filters()[0].patterns == std::vector<CString>{"*.pdf"});
+            if (!c.chosen)
+                return IDCANCEL;
+            dlg.SetChosenPath(CString::FromUtf8(pdf.string()));
+            return IDOK;
+        });
+        CPrintInfo info;
+        info.SetMaxPage(1);
+        EXPECT_EQ(c.view->DoPrint(info), c.chosen ? TRUE : FALSE);
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(runner.problems().empty());
+        EXPECT_EQ(fs::exists(pdf), c.chosen);
+        EXPECT_EQ(g_hooks.empty(), !c.chosen) << "the pages are drawn only for a file";
+        if (c.chosen) {
+            EXPECT_EQ(info.m_strOutputPath, CString::FromUtf8(pdf.string()));
+        }
+    }
+
+    DialogRunner runner;
+    int pages = 0;
+    runner.OnPrintPreview([&](const std::vector<gfx::RasterSurface>& shown) { pages = static_cast<int>(shown.size()); });
+    CPrintInfo info;
+    info.SetMaxPage(1);
+    EXPECT_TRUE(dialog->DoPrintPreview(info));
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(runner.problems().empty()) << "a preview asks for no file";
+    EXPECT_TRUE(info.m_strOutputPath.IsEmpty());
 }
 
 TEST_F(ViewDocumentTest, DocumentSavesAndOpensThroughItsArchive)
