@@ -27,7 +27,7 @@ endfunction()
 # The longest test programs run as several CTest tests, each a share of the
 # cases (GoogleTest's sharding), so that they spread over the cores; a name
 # ending in _0, _1, ... is one share.
-set(VESK_SHARDED_TESTS editor_shell_tests editor_transfer_tests)
+set(VESK_SHARDED_TESTS editor_shell_tests)
 set(VESK_TEST_SHARDS 4)
 
 # The test programs that run longest start first: on a machine with few cores
