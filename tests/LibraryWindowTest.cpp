@@ -263,7 +263,7 @@ TEST_F(LibraryWindow, PrintsTheLibrarySheetOnOnePage)
     MakeLibrary();
     CVeskVlib* view = OpenFromCombo("Dieren");
     ASSERT_NE(view, nullptr);
-    const std::filesystem::path pdf = std::filesystem::temp_directory_path() / "vesk-bib-print.pdf";
+    const std::filesystem::path pdf = folder_ / "bibliotheek.pdf";
     UINT maxPage = 0;
     runner_.OnPrintDialog([&](CPrintInfo& info) {
         maxPage = info.GetMaxPage();
@@ -278,7 +278,6 @@ TEST_F(LibraryWindow, PrintsTheLibrarySheetOnOnePage)
     EXPECT_GT(std::filesystem::file_size(pdf), 0u);
     EXPECT_EQ(view->GetDocument()->m_cellExt, extent) << "the screen scale comes back";
     EXPECT_TRUE(runner_.problems().empty());
-    std::filesystem::remove(pdf);
 }
 
 TEST_F(LibraryWindow, PickingPutsTheCellOnTheClipboardAndUnpicks)

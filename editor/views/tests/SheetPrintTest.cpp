@@ -25,6 +25,7 @@
 #include "platform/ui/PrintJob.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
+#include "testing/ScopedTempDir.h"
 
 using vesk::CString;
 using vesk::gfx::COLORREF;
@@ -197,13 +198,6 @@ TEST_F(SheetPrintViewTest, CaptionsAndCornerMarksPrintWhenSwitchedOn)
     EXPECT_GT(caption, 50) << "the cell's caption";
 }
 
-std::filesystem::path Scratch(const char* name)
-{
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vesk-print-view";
-    std::filesystem::create_directories(dir);
-    return dir / name;
-}
-
 // The first page of a PDF file as a picture at 150 dpi.
 QImage PdfPage(const std::filesystem::path& pdf, int page = 1)
 {
@@ -217,8 +211,8 @@ QImage PdfPage(const std::filesystem::path& pdf, int page = 1)
 
 TEST_F(SheetPrintViewTest, ThePdfFileShowsTheSheetInColour)
 {
-    const std::filesystem::path pdf = Scratch("blad.pdf");
-    std::filesystem::remove(pdf);
+    const vesk::test::ScopedTempDir scratch("vesk-print-view");
+    const std::filesystem::path pdf = scratch / "blad.pdf";
     vesk::CPrintInfo info;
     info.m_strOutputPath = CString::FromUtf8(pdf.string());
     ASSERT_TRUE(view->DoPrint(info));

@@ -12,6 +12,7 @@
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WinApp.h"
+#include "testing/ScopedTempDir.h"
 
 namespace vesk {
 namespace {
@@ -274,8 +275,8 @@ TEST(FileDialog, OpenDialogShowsTheProgramsPreviewArea)
 {
     EnsureUiApplication();
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("vesk-preview-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const vesk::test::ScopedTempDir scratch("vesk-preview");
+    const fs::path& dir = scratch.path();
     std::ofstream(dir / "PLAATJE.BMP") << "x";
     CFileDialog dlg(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, "Plaatjes|*.bmp||");
     dlg.m_ofn.lpstrInitialDir = dir.c_str();
@@ -291,7 +292,6 @@ TEST(FileDialog, OpenDialogShowsTheProgramsPreviewArea)
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(previewPixel & 0xFFFFFFu, 0xFF0000u);
-    fs::remove_all(dir);
 }
 
 // The list names types in Dutch, gives sizes and dates in Dutch forms, and
@@ -300,8 +300,8 @@ TEST(FileDialog, ListShowsDutchTypesAndWholeColumns)
 {
     EnsureUiApplication();
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("vesk-columns-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const vesk::test::ScopedTempDir scratch("vesk-columns");
+    const fs::path& dir = scratch.path();
     fs::create_directories(dir / "submap");
     std::ofstream(dir / "blad.K01") << std::string(2000, 'x');
     std::ofstream(dir / "foto.png") << "x";
@@ -350,7 +350,6 @@ TEST(FileDialog, ListShowsDutchTypesAndWholeColumns)
     for (const auto& [name, texts] : rows)
         EXPECT_TRUE(std::regex_match(texts[3], date)) << name << ": " << texts[3];
     EXPECT_TRUE(cut.empty()) << cut.front();
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/ui/PrintJob.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
+#include "testing/ScopedTempDir.h"
 
 namespace vesk {
 namespace {
@@ -159,9 +160,8 @@ TEST(PrintJob, APrinterThatIsNotThereIsSaidAndNothingPrints)
 TEST(PrintJob, APdfFileReplacesAnOlderOneOnlyWhenComplete)
 {
     EnsureUiApplication();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vesk-print-job";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const vesk::test::ScopedTempDir scratch("vesk-print-job");
+    const std::filesystem::path& dir = scratch.path();
     const std::filesystem::path pdf = dir / "bladen.pdf";
     { std::ofstream(pdf) << "oud"; }
     CPrintInfo info;
@@ -185,7 +185,6 @@ TEST(PrintJob, APdfFileReplacesAnOlderOneOnlyWhenComplete)
     in.read(head.data(), 4);
     EXPECT_EQ(head, "%PDF");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "nothing else left";
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
