@@ -12,6 +12,7 @@
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WinApp.h"
+#include "testing/EventLoopWait.h"
 #include "testing/ScopedTempDir.h"
 
 namespace vesk {
@@ -323,15 +324,21 @@ TEST(FileDialog, ListShowsDutchTypesAndWholeColumns)
                 texts.push_back(m->index(r, c, view->rootIndex()).data().toString().toStdString());
             rows[texts[0]] = texts;
         }
+        auto cutColumns = [&] {
+            std::vector<std::string> names;
+            for (int c = 1; c < 4; ++c) {
+                int needed = view->header()->sectionSizeHint(c);
+                for (int r = 0; r < m->rowCount(view->rootIndex()); ++r)
+                    needed = std::max(needed, view->sizeHintForIndex(m->index(r, c, view->rootIndex())).width());
+                if (view->columnWidth(c) < needed)
+                    names.push_back(m->headerData(c, Qt::Horizontal).toString().toStdString());
+            }
+            return names;
+        };
         fd->show();
-        QCoreApplication::processEvents();
-        for (int c = 1; c < 4; ++c) {
-            int needed = view->header()->sectionSizeHint(c);
-            for (int r = 0; r < m->rowCount(view->rootIndex()); ++r)
-                needed = std::max(needed, view->sizeHintForIndex(m->index(r, c, view->rootIndex())).width());
-            if (view->columnWidth(c) < needed)
-                cut.push_back(m->headerData(c, Qt::Horizontal).toString().toStdString());
-        }
+        // The header sizes its columns in later turns of the event loop.
+        vesk::test::ProcessEventsUntil([&] { return cutColumns().empty(); });
+        cut = cutColumns();
         fd->reject();
     };
     QTimer::singleShot(0, look);
