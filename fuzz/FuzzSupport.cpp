@@ -2,6 +2,7 @@
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterSurface.h"
+#include "testing/ScopedTempDir.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -13,30 +14,24 @@ namespace fuzz {
 
 namespace {
 
-struct Home {
-    std::filesystem::path dir;
-    Home()
-    {
-        std::error_code ec;
-        const char* tmp = std::getenv("TMPDIR");
-        std::string base = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : tmp && *tmp ? tmp : "/tmp";
-        std::string pattern = base + "/vesk-fuzz-XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr)
-            dir = pattern;
-        else
-            dir = std::filesystem::temp_directory_path();
-    }
-    ~Home()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-};
-
-Home& home()
+// On a memory file system when there is one, so that saving and syncing cost little.
+vesk::test::ScopedTempDir MakeHome()
 {
-    static Home h;
-    return h;
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec)) {
+        try {
+            return vesk::test::ScopedTempDir("/dev/shm", "vesk-fuzz");
+        } catch (const std::system_error&) {
+            // Not ours to write: the temporary directory will do.
+        }
+    }
+    return vesk::test::ScopedTempDir("vesk-fuzz");
+}
+
+const std::filesystem::path& Home()
+{
+    static const vesk::test::ScopedTempDir home = MakeHome();
+    return home.path();
 }
 
 }  // namespace
@@ -44,16 +39,21 @@ Home& home()
 void SetUpEnvironment()
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::filesystem::path settings = home().dir / "home";
+    const std::filesystem::path settings = Home() / "home";
     std::error_code ec;
     std::filesystem::create_directories(settings, ec);
     ::setenv("VESK_HOME", settings.c_str(), 1);
+    // The parsers' own temporary files (an infrared table's, for one) stay
+    // in the private folder too.
+    const std::filesystem::path tmp = Home() / "tmp";
+    std::filesystem::create_directories(tmp, ec);
+    ::setenv("TMPDIR", tmp.c_str(), 1);
 }
 
 const std::filesystem::path& Scratch()
 {
     static const std::filesystem::path dir = [] {
-        std::filesystem::path d = home().dir / "scratch";
+        std::filesystem::path d = Home() / "scratch";
         std::error_code ec;
         std::filesystem::create_directories(d, ec);
         return d;

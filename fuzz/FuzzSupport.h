@@ -18,8 +18,8 @@ namespace fuzz {
 // logical units (y upward, as the sheet views map a cell).
 void WithCellCanvas(void (*fn)(vesk::gfx::DeviceContext&, void*), void* arg);
 
-// A private settings home (VESK_HOME) and Qt's offscreen platform, set once
-// before anything reads them.
+// A private settings home (VESK_HOME) and temporary directory (TMPDIR), and
+// Qt's offscreen platform, set once before anything reads them.
 void SetUpEnvironment();
 
 // A folder of this process for files a target writes; on a memory file system

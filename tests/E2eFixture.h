@@ -29,6 +29,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MdiFrames.h"
 #include "platform/ui/View.h"
+#include "testing/ScopedTempDir.h"
 
 class E2eApp : public CVeskApp {
 public:
@@ -46,8 +47,6 @@ protected:
     {
         namespace fs = std::filesystem;
         ASSERT_TRUE(fs::exists(std::string(VESK_SAMPLE_SET) + ".K01")) << "the build writes the sample set first";
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
         for (int n = 1; n <= 3; ++n)
             fs::copy_file(std::string(VESK_SAMPLE_SET) + ".K0" + std::to_string(n),
                           folder_ / ("set.K0" + std::to_string(n)));
@@ -71,7 +70,6 @@ protected:
             doc->SetModifiedFlag(FALSE);
         CloseEditor(app_);
         vesk::EmptyClipboard();
-        std::filesystem::remove_all(folder_);
     }
     void Settle()
     {
@@ -153,8 +151,8 @@ protected:
     vesk::CString Base() const { return vesk::ToStoredPath(folder_ / "set"); }
     std::filesystem::path File(int n) const { return folder_ / ("set.K0" + std::to_string(n)); }
 
-    std::filesystem::path folder_ =
-        std::filesystem::temp_directory_path() / ("vesk-e2e-edit-" + std::to_string(::getpid()));
+    const vesk::test::ScopedTempDir scratch_{"vesk-e2e-edit"};
+    const std::filesystem::path folder_ = scratch_.path();
     E2eApp app_;
     vesk::ScriptedMessageBoxes boxes_;
     vesk::DialogRunner runner_;

@@ -11,8 +11,6 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "editor/document/CDrawText.h"
 #include "editor/document/CVeskDoc.h"
 #include "editor/document/CellType.h"
@@ -26,6 +24,7 @@
 #include "platform/base/Paths.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/View.h"
+#include "testing/ScopedTempDir.h"
 
 using namespace vesk;
 namespace fs = std::filesystem;
@@ -112,8 +111,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(fs::exists(std::string(VESK_SAMPLE_SET) + ".K01")) << "the build writes the sample set first";
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
         // The sample set under a name of our own.
         for (int n = 1; n <= 3; ++n)
             fs::copy_file(std::string(VESK_SAMPLE_SET) + ".K0" + std::to_string(n),
@@ -128,11 +125,7 @@ protected:
         app_.MainFrame()->ShowWindow(SW_SHOW);
         Settle();
     }
-    void TearDown() override
-    {
-        CloseEditor(app_);
-        fs::remove_all(folder_);
-    }
+    void TearDown() override { CloseEditor(app_); }
     // Lets the editor do what it does between user actions: idle work, menu
     // states, painting.
     void Settle()
@@ -164,7 +157,8 @@ protected:
     }
     CString Base() const { return ToStoredPath(folder_ / "rondje"); }
 
-    fs::path folder_ = fs::temp_directory_path() / ("vesk-e2e-" + std::to_string(::getpid()));
+    const vesk::test::ScopedTempDir scratch_{"vesk-e2e"};
+    const fs::path folder_ = scratch_.path();
     E2eApp app_;
     ScriptedMessageBoxes boxes_;
 };

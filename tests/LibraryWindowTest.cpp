@@ -22,6 +22,7 @@
 #include "editor/views/SmallDialogTemplates.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
+#include "testing/EventLoopWait.h"
 #include "testing/PointerInput.h"
 #include "tests/E2eFixture.h"
 
@@ -177,11 +178,7 @@ TEST_F(LibraryWindow, TheBoxOpensTheLibraryChosenByKeysOrByThePointer)
     };
     // Only the event loop: idle work runs when the queue is empty, as in the program.
     app_.EnableIdleProcessing();
-    auto until = [](const std::function<bool()>& done) {
-        for (int i = 0; i < 5000 && !done(); ++i)
-            QCoreApplication::processEvents();
-        return done();
-    };
+    auto until = [](const std::function<bool()>& done) { return vesk::test::ProcessEventsUntil(done); };
     auto down = [&] { return box->GetDroppedState() && box->FindStringExact(-1, title) < 0; };
     QWindow* window = combo->window()->windowHandle();
     combo->window()->activateWindow();
@@ -263,7 +260,7 @@ TEST_F(LibraryWindow, PrintsTheLibrarySheetOnOnePage)
     MakeLibrary();
     CVeskVlib* view = OpenFromCombo("Dieren");
     ASSERT_NE(view, nullptr);
-    const std::filesystem::path pdf = std::filesystem::temp_directory_path() / "vesk-bib-print.pdf";
+    const std::filesystem::path pdf = folder_ / "bibliotheek.pdf";
     UINT maxPage = 0;
     runner_.OnPrintDialog([&](CPrintInfo& info) {
         maxPage = info.GetMaxPage();
@@ -278,7 +275,6 @@ TEST_F(LibraryWindow, PrintsTheLibrarySheetOnOnePage)
     EXPECT_GT(std::filesystem::file_size(pdf), 0u);
     EXPECT_EQ(view->GetDocument()->m_cellExt, extent) << "the screen scale comes back";
     EXPECT_TRUE(runner_.problems().empty());
-    std::filesystem::remove(pdf);
 }
 
 TEST_F(LibraryWindow, PickingPutsTheCellOnTheClipboardAndUnpicks)

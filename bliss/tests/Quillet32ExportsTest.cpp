@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
@@ -15,6 +16,7 @@
 #include "platform/settings/IniFile.h"
 #include "platform/settings/SettingsPaths.h"
 #include "samples/bliss/BlissWriter.h"
+#include "testing/ScopedTempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -64,8 +66,7 @@ class Quillet32 : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        root_ = vesk::TempFolder() / ("quillet_" + std::to_string(::getpid()));
-        fs::remove_all(root_);
+        root_ = scratch_.emplace("quillet").path();
         WriteFixture(root_ / "Bliss Data");
         SetBlissPath(root_ / "Bliss Data");
         handle_ = dlopen(QUILLET32_PATH, RTLD_NOW | RTLD_LOCAL);
@@ -75,7 +76,7 @@ protected:
     {
         if (handle_)
             dlclose(handle_);
-        fs::remove_all(root_);
+        scratch_.reset();
     }
     static void SetBlissPath(const fs::path& folder)
     {
@@ -96,6 +97,7 @@ protected:
     }
 
     static inline void* handle_ = nullptr;
+    static inline std::optional<vesk::test::ScopedTempDir> scratch_;
     static inline fs::path root_;
 };
 

@@ -288,8 +288,10 @@ TEST_F(CComCountedTest, BlokOutWritesTheWholeFrameAtOnce)
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<unsigned char>(0xF0 + i);
     EXPECT_EQ(com.BlokOut(data.data(), 16), LINK_OK);
-    Bytes frame{'B'};
-    frame.insert(frame.end(), data.begin(), data.end());
+    // The frame: 'B', then the block.
+    Bytes frame(1 + data.size());
+    frame[0] = 'B';
+    std::copy(data.begin(), data.end(), frame.begin() + 1);
     ASSERT_EQ(line.writes.size(), 1u);
     EXPECT_EQ(line.writes[0], frame);
 

@@ -13,6 +13,7 @@
 
 #include "platform/base/CString.h"
 #include "platform/settings/Profile.h"
+#include "testing/ScopedTempDir.h"
 
 namespace ir_test {
 
@@ -29,10 +30,6 @@ class IrLibrary : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("lumio-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
         (void)vesk::Profile("lumio").WriteProfileString("ir", "path", vesk::CString(folder_.string()));
         Write("main.zavlibinfo", "; Infrarood bibliotheek\r\n\r\n4\r\n%0~Philips:philips.txt\r\n%1~Sony:sony.txt\r\n"
                                  "%2~Lamp:lamp.txt\r\n%3~Kapot:kapot.txt\r\n");
@@ -52,12 +49,11 @@ protected:
             lamp += Record(0x400 + i);
         Write("lamp.dat", lamp);
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     void Write(const char* name, const std::string& bytes) { std::ofstream(folder_ / name, std::ios::binary) << bytes; }
     vesk::CString Path(const char* name) const { return vesk::CString((folder_ / name).string()); }
 
-    std::filesystem::path folder_;
+    const vesk::test::ScopedTempDir scratch_{"lumio"};
+    const std::filesystem::path folder_ = scratch_.path();
 };
 
 }  // namespace ir_test

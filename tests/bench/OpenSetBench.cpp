@@ -34,6 +34,7 @@
 #include "platform/base/Paths.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/View.h"
+#include "testing/ScopedTempDir.h"
 #include "tests/bench/XlibRoundTrip.h"
 
 namespace fs = std::filesystem;
@@ -72,9 +73,8 @@ public:
 
 // The set on disk, written once through the document writer.
 struct FullSet {
-    FullSet() : dir(fs::temp_directory_path() / ("vesk-openset-bench-" + std::to_string(::getpid())))
+    FullSet()
     {
-        fs::create_directories(dir);
         ScopedSheetApp sheetApp;
         SheetDrawObjHost host;
         ScopedDrawObjHost installHost{host};
@@ -93,9 +93,9 @@ struct FullSet {
         for (int n = 1; n <= kSheets; ++n)
             ok = doc.OnSaveDocument(SheetSetNames::SheetFile(base(), n)) && ok;
     }
-    ~FullSet() { fs::remove_all(dir); }
     CString base() const { return vesk::ToStoredPath(dir / "vol"); }
-    fs::path dir;
+    const vesk::test::ScopedTempDir scratch{"vesk-openset-bench"};
+    const fs::path dir = scratch.path();
     bool ok = true;
 };
 
@@ -301,14 +301,10 @@ int main(int argc, char** argv)
 {
     // Offscreen, with settings of its own: the benchmark never touches the user's.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    std::string home = (fs::temp_directory_path() / "vesk-bench-XXXXXX").string();
-    const bool ownHome = ::mkdtemp(home.data()) != nullptr;
-    if (ownHome)
-        ::setenv("VESK_HOME", home.c_str(), 1);
+    const vesk::test::ScopedTempDir home("vesk-bench");
+    ::setenv("VESK_HOME", home.path().c_str(), 1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (ownHome)
-        fs::remove_all(home);
     return 0;
 }

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "platform/base/Folders.h"
+#include "testing/ScopedTempDir.h"
 
 namespace install_test {
 
@@ -85,32 +86,25 @@ public:
     PrefixGuard()
     {
         before_ = StateOf(Prefix());
-        work_ = fs::temp_directory_path() /
-                ("vesk-install-werk-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(work_);
-        fs::create_directories(work_);
         previous_ = fs::current_path();
-        fs::current_path(work_);
+        fs::current_path(work_.path());
     }
     ~PrefixGuard()
     {
         vesk::SetProgramFolderForTests({});
         fs::current_path(previous_);
         EXPECT_TRUE(StateOf(Prefix()) == before_) << "the installed files changed";
-        EXPECT_EQ(FilesUnder(work_), std::vector<std::string>()) << "written into the current folder";
-        std::error_code ec;
-        fs::remove_all(work_, ec);
+        EXPECT_EQ(FilesUnder(work_.path()), std::vector<std::string>()) << "written into the current folder";
     }
     PrefixGuard(const PrefixGuard&) = delete;
     PrefixGuard& operator=(const PrefixGuard&) = delete;
 
     bool Installed() const { return fs::exists(Prefix() / "bin") && !before_.empty(); }
-    const fs::path& Work() const { return work_; }
+    const fs::path& Work() const { return work_.path(); }
 
 private:
     TreeState before_;
-    fs::path work_;
+    vesk::test::ScopedTempDir work_{"vesk-install-werk"};
     fs::path previous_;
 };
 

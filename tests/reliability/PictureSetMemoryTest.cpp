@@ -23,6 +23,7 @@
 #include "platform/gfx/image/ByteReader.h"
 #include "platform/gfx/image/Dib.h"
 #include "testing/AllocationProbe.h"
+#include "testing/ScopedTempDir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // From the sanitizer runtime (its header is not installed with g++).
@@ -67,8 +68,8 @@ std::vector<uint8_t> bitmapFile(int seed)
 
 TEST(PictureSetMemory, OpeningASetFullOfPicturesStaysWithinItsBound)
 {
-    const fs::path dir = fs::temp_directory_path() / ("vesk-picture-set-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const vesk::test::ScopedTempDir scratch("vesk-picture-set");
+    const fs::path& dir = scratch.path();
     ScopedSheetApp app;
     SheetDrawObjHost host;
     ScopedDrawObjHost installHost{host};
@@ -119,7 +120,6 @@ TEST(PictureSetMemory, OpeningASetFullOfPicturesStaysWithinItsBound)
     ASSERT_EQ(open.size(), size_t(kSheets));
     const size_t grown = heapInUse() - before;
     probe.stop();
-    fs::remove_all(dir);
 
     // Each picture is held twice (its stored bytes and its decoded bitmap),
     // with the objects around it: three times what the files hold is the

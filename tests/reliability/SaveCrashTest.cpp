@@ -32,6 +32,7 @@
 #include "platform/settings/Hive.h"
 #include "platform/settings/IniFile.h"
 #include "platform/settings/RegBranchFile.h"
+#include "testing/ScopedTempDir.h"
 #include "testing/SheetListHost.h"
 #include "FileKind.h"
 
@@ -221,16 +222,6 @@ private:
 
 class SaveCrashTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() /
-              ("vesk-saves-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // Old and new bytes of a kind, and the steps its save takes.
     struct Versions {
         std::string oldBytes, newBytes;
@@ -279,7 +270,8 @@ protected:
         return out;
     }
 
-    fs::path dir;
+    const vesk::test::ScopedTempDir scratch{"vesk-saves"};
+    const fs::path dir = scratch.path();
     ScopedSheetApp app;
     SheetDrawObjHost host;
     ScopedDrawObjHost installHost{host};

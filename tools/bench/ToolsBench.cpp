@@ -21,6 +21,7 @@
 #include "testing/DeviceModel.h"
 #include "testing/DeviceToolLink.h"
 #include "testing/SerialDeviceSim.h"
+#include "testing/ScopedTempDir.h"
 #include "testing/SimClock.h"
 #include "testing/TempSettingsHome.h"
 #include "tools/CParvexLink.h"
@@ -28,9 +29,9 @@
 
 namespace {
 
-std::filesystem::path WriteWords(int count)
+std::filesystem::path WriteWords(const std::filesystem::path& folder, int count)
 {
-    const auto path = std::filesystem::temp_directory_path() / "vesk-bench-woorden.txt";
+    const auto path = folder / "woorden.txt";
     std::ofstream out(path, std::ios::binary);
     std::mt19937 rng(8000);
     for (int i = 0; i < count; ++i) {
@@ -45,14 +46,14 @@ std::filesystem::path WriteWords(int count)
 
 void BM_ImageOf8000Words(benchmark::State& state)
 {
-    const auto path = WriteWords(8000);
+    const vesk::test::ScopedTempDir scratch("vesk-bench-woorden");
+    const auto path = WriteWords(scratch.path(), 8000);
     std::vector<std::uint8_t> image(CWordListImage::kImageSize);
     for (auto _ : state) {
         CWordListImage w(static_cast<char>(state.range(0)));
         int r = w.TextToImage(1, vesk::CString::FromUtf8(path.string()), vesk::CString(), image.data());
         benchmark::DoNotOptimize(r);
     }
-    std::filesystem::remove(path);
 }
 BENCHMARK(BM_ImageOf8000Words)->Arg('C')->Arg('c')->Unit(benchmark::kMillisecond);
 

@@ -3,31 +3,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 
 #include "platform/base/CString.h"
+#include "testing/ScopedTempDir.h"
 
-class ToolTempFolder {
+class ToolTempFolder : public vesk::test::ScopedTempDir {
 public:
-    ToolTempFolder()
-    {
-        static std::mt19937 rng{std::random_device{}()};
-        path_ = std::filesystem::temp_directory_path() / ("vesk-tools-" + std::to_string(rng()));
-        std::filesystem::create_directories(path_);
-    }
-    ~ToolTempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
+    ToolTempFolder() : ScopedTempDir("vesk-tools") {}
 };
 
 inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes)

@@ -16,6 +16,7 @@
 #include "wordforms/CVvData.h"
 #include "wordforms/Vennik.h"
 #include "wordforms/VennikFiles.h"
+#include "testing/ScopedTempDir.h"
 
 namespace {
 
@@ -24,8 +25,6 @@ constexpr int kEntries = 20000;
 struct BenchFolder {
     BenchFolder()
     {
-        folder = std::filesystem::temp_directory_path() / ("vennik-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
         ::setenv("VESK_HOME", folder.c_str(), 1);
         (void)vesk::Profile("vennik").WriteProfileString("file", "path", vesk::CString(folder.string()));
         // Written by the library itself: a scrambled version-2 file.
@@ -36,8 +35,8 @@ struct BenchFolder {
                            {vesk::CString("ik " + w), w + "t", w + "t", w, w + "de", w + "den", "ge" + w + "d", "H"});
         }
     }
-    ~BenchFolder() { std::filesystem::remove_all(folder); }
-    std::filesystem::path folder;
+    const vesk::test::ScopedTempDir scratch{"vennik-bench"};
+    const std::filesystem::path folder = scratch.path();
 };
 
 BenchFolder& Folder()

@@ -10,6 +10,7 @@
 
 #include "platform/base/CString.h"
 #include "platform/settings/Profile.h"
+#include "testing/ScopedTempDir.h"
 
 namespace wordform_test {
 
@@ -35,13 +36,8 @@ class WordFormFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("vennik-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
         (void)vesk::Profile("vennik").WriteProfileString("file", "path", vesk::CString(folder_.string()));
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     void WriteFile(const char* name, const std::string& bytes)
     {
@@ -54,7 +50,8 @@ protected:
     }
     bool Exists(const char* name) { return std::filesystem::exists(folder_ / name); }
 
-    std::filesystem::path folder_;
+    const vesk::test::ScopedTempDir scratch_{"vennik"};
+    const std::filesystem::path folder_ = scratch_.path();
 };
 
 }  // namespace wordform_test

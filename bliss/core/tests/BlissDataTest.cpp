@@ -7,6 +7,7 @@
 #include "bliss/core/BlissRenderer.h"
 #include "bliss/core/BlissWords.h"
 #include "bliss/core/tests/BlissFixture.h"
+#include "testing/ScopedTempDir.h"
 
 using namespace bliss;
 using bliss_writer::Header;
@@ -114,8 +115,7 @@ TEST(BlissData, WordsAreTrimmedClampedAndNeedStatusZero)
 TEST(BlissData, FolderSearchTakesTheFirstFolderWithAllFourFiles)
 {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("bliss_folders_" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const vesk::test::ScopedTempDir root("bliss_folders");
     const fs::path partial = root / "half", full = root / "Heel";
     fs::create_directories(partial);
     fs::create_directories(full);
@@ -135,7 +135,6 @@ TEST(BlissData, FolderSearchTakesTheFirstFolderWithAllFourFiles)
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(*found, full);
     EXPECT_FALSE(BlissData::FindDBFolder({{partial}}).has_value());
-    fs::remove_all(root);
 }
 
 // A standard range up to or past 20000 overlaps the extended range; a word

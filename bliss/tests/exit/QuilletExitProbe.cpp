@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "samples/bliss/BlissWriter.h"
+#include "testing/ScopedTempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -27,7 +28,7 @@ void WriteFile(const fs::path& p, const std::vector<std::uint8_t>& bytes)
 
 int main()
 {
-    const fs::path root = fs::temp_directory_path() / ("quillet_exit_" + std::to_string(::getpid()));
+    const vesk::test::ScopedTempDir root("quillet_exit");
     const fs::path data = root / "Bliss Data";
     const fs::path home = root / "home";
     fs::create_directories(data);
@@ -53,7 +54,6 @@ int main()
     auto count = reinterpret_cast<CountFn>(dlsym(library, "GetNrOfSymbols"));
     std::int32_t standard = 0, extended = 0;
     const std::int32_t last = count ? count(&standard, &extended) : -1;
-    fs::remove_all(root);
     if (last != 3 || standard != 2 || extended != 1) {
         std::fprintf(stderr, "GetNrOfSymbols: %d (%d, %d)\n", last, standard, extended);
         return 3;

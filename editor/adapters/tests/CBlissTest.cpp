@@ -24,6 +24,7 @@
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/WinApp.h"
 #include "samples/bliss/BlissWriter.h"
+#include "testing/ScopedTempDir.h"
 
 namespace fs = std::filesystem;
 using namespace vesk;
@@ -77,7 +78,6 @@ protected:
             profile_[std::string(section) + "/" + entry] = value;
         };
     }
-    void TearDown() override { fs::remove_all(folder_); }
     // The library keeps its data from its first load; this reads the test's data.
     void Reload()
     {
@@ -92,7 +92,9 @@ protected:
         return i < 0 ? -1 : static_cast<int>(holder.m_numbers[static_cast<std::size_t>(i)]);
     }
 
-    fs::path folder_ = TempFolder() / ("bliss-holder-" + std::to_string(::getpid()));
+    // The data folder is made afresh inside the private one.
+    const vesk::test::ScopedTempDir scratch_{"bliss-holder"};
+    const fs::path folder_ = scratch_ / "bliss";
     CBliss holder;
     ScopedSheetApp scoped_;
     SheetApp& app_ = sheetApp();

@@ -12,10 +12,12 @@
 
 #include "editor/app/tests/SampleSetApp.h"
 #include "editor/document/CVeskDoc.h"
+#include "editor/views/CVeskView.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/View.h"
+#include "testing/EventLoopWait.h"
 
 using namespace vesk;
 
@@ -116,7 +118,11 @@ TEST_F(PrintCommandTest, AfdrukkenPrintsEverySheetOnItsOwnPageOfOnePdf)
 TEST_F(PrintCommandTest, SelectionPrintsOnlyTheSheetInFrontAndCancelWritesNothing)
 {
     app.OnNextSheet();
-    QCoreApplication::processEvents();
+    // Bringing a frame to the front may finish only in the event loop.
+    ASSERT_TRUE(vesk::test::ProcessEventsUntil([&] {
+        CVeskView* front = app.PrintingView();
+        return front && front->GetDocument() && front->GetDocument()->m_blad.sheetNumber == 1;
+    })) << "sheet 2 did not come to the front";
     runner.OnPrintDialog([&](CPrintInfo& info) {
         info.m_bSelection = true;
         info.m_strOutputPath = CString::FromUtf8(pdf.string());

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "editor/shell/CMainFrame.h"
@@ -14,6 +15,7 @@
 #include "editor/shell/StartupTimer.h"
 #include "editor/shell/tests/CloseEditor.h"
 #include "platform/base/MessageBox.h"
+#include "testing/ScopedTempDir.h"
 
 class SampleApp : public CVeskApp {
 public:
@@ -34,26 +36,14 @@ protected:
     // the toolbars and panes show the state too, as a screenshot needs.
     enum class Idle { OnePass, Settled };
 
-    // `folderName`: an empty folder under the temporary folder for what the
-    // test writes, made before each test and removed after it.
-    explicit SampleSetApp(const std::string& folderName = {})
+    // `folderPrefix`: the test writes in a private folder of its own, whose
+    // name starts so, made for each test and removed after it.
+    explicit SampleSetApp(const std::string& folderPrefix = {})
     {
-        if (!folderName.empty())
-            folder = std::filesystem::temp_directory_path() / folderName;
+        if (!folderPrefix.empty())
+            folder = scratch_.emplace(folderPrefix).path();
     }
-    void SetUp() override
-    {
-        if (folder.empty())
-            return;
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override
-    {
-        CloseEditor(app);
-        if (!folder.empty())
-            std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { CloseEditor(app); }
 
     // Starts the editor on the set `base`, the splash screen out of the way.
     void Start(const std::string& base, Window window, Idle idle)
@@ -78,6 +68,7 @@ protected:
         }
     }
 
+    std::optional<vesk::test::ScopedTempDir> scratch_;
     std::filesystem::path folder;
     SampleApp app;
     vesk::ScriptedMessageBoxes boxes;

@@ -10,6 +10,7 @@
 #include "editor/document/CVeskDoc.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/View.h"
+#include "testing/EventLoopWait.h"
 
 using namespace vesk;
 
@@ -58,9 +59,10 @@ TEST_F(VeskColorSample, StartsOnTheSampleSetAndShowsItsFirstSheet)
 
     // Next shows sheet 2 with its own pale blue sheet colour.
     app.OnNextSheet();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(sheets[1]->GetFirstView()->IsWindowVisible());
-    EXPECT_FALSE(sheets[0]->GetFirstView()->IsWindowVisible());
+    auto shown = [&](int n) { return sheets[static_cast<size_t>(n - 1)]->GetFirstView()->IsWindowVisible() != FALSE; };
+    vesk::test::ProcessEventsUntil([&] { return shown(2) && !shown(1); });
+    EXPECT_TRUE(shown(2));
+    EXPECT_FALSE(shown(1));
 }
 
 }  // namespace

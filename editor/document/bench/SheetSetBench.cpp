@@ -18,6 +18,7 @@
 #include "editor/document/SheetSetHost.h"
 #include "editor/document/SheetSetNames.h"
 #include "platform/base/MessageBox.h"
+#include "testing/ScopedTempDir.h"
 #include "testing/SheetListHost.h"
 
 namespace fs = std::filesystem;
@@ -28,9 +29,8 @@ namespace {
 constexpr int kSheets = 120;
 
 struct SetFolder {
-    SetFolder() : dir(fs::temp_directory_path() / ("sheetset-bench-" + std::to_string(::getpid())))
+    SetFolder()
     {
-        fs::create_directories(dir);
         CVeskDoc doc;
         doc.m_blad.columns = doc.m_blad.rows = 16;
         for (int cell = 0; cell < CVeskDoc::kCells; ++cell) {
@@ -43,9 +43,9 @@ struct SetFolder {
         for (int n = 1; n <= kSheets; ++n)
             (void)doc.OnSaveDocument(path(n));
     }
-    ~SetFolder() { fs::remove_all(dir); }
     CString path(int n) const { return CString((dir / ("set.K" + std::to_string(100 + n))).string()); }
-    fs::path dir;
+    const vesk::test::ScopedTempDir scratch{"sheetset-bench"};
+    const fs::path dir = scratch.path();
 };
 
 struct Quiet {

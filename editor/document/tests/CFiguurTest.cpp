@@ -13,6 +13,7 @@
 #include "editor/document/tests/DrawObjTestSupport.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterSurface.h"
+#include "testing/ScopedTempDir.h"
 
 using namespace vesk::gfx;
 using vesk::CString;
@@ -104,20 +105,15 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 class TempDir {
 public:
-    TempDir() : path_(std::filesystem::temp_directory_path() / ("figuur-" + std::to_string(::getpid())))
-    {
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
     CString write(const std::string& name, const std::vector<std::uint8_t>& bytes) const
     {
-        std::ofstream(path_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                             static_cast<std::streamsize>(bytes.size()));
-        return CString::FromUtf8((path_ / name).string());
+        std::ofstream(folder_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                              static_cast<std::streamsize>(bytes.size()));
+        return CString::FromUtf8((folder_ / name).string());
     }
 
 private:
-    std::filesystem::path path_;
+    vesk::test::ScopedTempDir folder_{"figuur"};
 };
 
 }  // namespace

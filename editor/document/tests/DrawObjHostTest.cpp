@@ -2,37 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
-
 #include "platform/settings/Profile.h"
-
-namespace {
-
-// Settings live in a private folder for the length of a test.
-class PrivateSettings {
-public:
-    PrivateSettings() : dir_(std::filesystem::temp_directory_path() / ("drawobj-home-" + std::to_string(::getpid())))
-    {
-        std::filesystem::create_directories(dir_);
-        ::setenv("VESK_HOME", dir_.c_str(), 1);
-    }
-    ~PrivateSettings()
-    {
-        ::unsetenv("VESK_HOME");
-        std::filesystem::remove_all(dir_);
-    }
-
-private:
-    std::filesystem::path dir_;
-};
-
-}  // namespace
+#include "testing/TempSettingsHome.h"
 
 TEST(CaptionSettings, OnlyTheExactOnWordsCount)
 {
-    PrivateSettings home;
+    const vesk::sim::TempSettingsHome home;
     vesk::Profile profile(vesk::Profile::kEditorProfileName);
     struct Case { const char* active; const char* place; const char* scaled; CaptionSettings want; };
     const Case cases[] = {

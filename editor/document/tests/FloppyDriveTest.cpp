@@ -1,23 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-
-#include <unistd.h>
 
 #include "editor/document/FloppyDrive.h"
 #include "platform/base/Paths.h"
 #include "platform/settings/Profile.h"
+#include "testing/TempSettingsHome.h"
 
 namespace {
 
 TEST(FloppyDriveTest, DriveAIsTheFolderOfTheSetting)
 {
-    const auto home = std::filesystem::temp_directory_path() / ("floppy-home-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(home);
-    const char* before = std::getenv("VESK_HOME");
-    const std::string previous = before ? before : "";
-    ::setenv("VESK_HOME", home.c_str(), 1);
+    const vesk::sim::TempSettingsHome home;
     vesk::ClearDriveFolders();
     vesk::Profile profile(vesk::Profile::kEditorProfileName);
     EXPECT_FALSE(MapFloppyDrive(profile));
@@ -30,11 +24,6 @@ TEST(FloppyDriveTest, DriveAIsTheFolderOfTheSetting)
     EXPECT_EQ(*vesk::DriveFolder('A'), std::filesystem::path("/media/diskette"));
     EXPECT_TRUE(vesk::IsOnDrive("a:\\set.K01", 'A'));
     vesk::ClearDriveFolders();
-    std::filesystem::remove_all(home);
-    if (before)
-        ::setenv("VESK_HOME", previous.c_str(), 1);
-    else
-        ::unsetenv("VESK_HOME");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "editor/document/SymbolObjects.h"
 #include "editor/document/SheetDrawObjHost.h"
 #include "platform/base/MessageBox.h"
+#include "testing/ScopedTempDir.h"
 
 namespace sheetfixture {
 
@@ -149,18 +150,10 @@ inline ::testing::AssertionResult SameBytes(const std::string& got, const std::s
 // A temporary folder, an application state and a drawn-object host per test.
 class SheetTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = std::filesystem::temp_directory_path() /
-              ("sheetdoc-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     vesk::CString stored(const std::filesystem::path& p) const { return vesk::CString(p.string()); }
 
-    std::filesystem::path dir;
+    const vesk::test::ScopedTempDir scratch{"sheetdoc"};
+    const std::filesystem::path dir = scratch.path();
     ScopedSheetApp app;
     SheetDrawObjHost host;
     ScopedDrawObjHost installHost{host};

@@ -24,6 +24,7 @@
 #include "platform/settings/Profile.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/View.h"
+#include "testing/ScopedTempDir.h"
 
 namespace fs = std::filesystem;
 using vesk::CString;
@@ -54,7 +55,8 @@ CString WriteSet(const fs::path& dir)
 void BM_OpenFullSetToAllFramesPainted(benchmark::State& state)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const fs::path home = fs::temp_directory_path() / ("vesk-openset-bench-" + std::to_string(::getpid()));
+    const vesk::test::ScopedTempDir scratch("vesk-openset-bench");
+    const fs::path& home = scratch.path();
     ::setenv("VESK_HOME", (home / "home").string().c_str(), 1);
     vesk::EnsureUiApplication();
     vesk::ScriptedMessageBoxes boxes;  // no box may wait for a person
@@ -89,7 +91,6 @@ void BM_OpenFullSetToAllFramesPainted(benchmark::State& state)
     app.m_pMainWnd->DestroyWindow();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    fs::remove_all(home);
 }
 BENCHMARK(BM_OpenFullSetToAllFramesPainted)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -13,6 +13,7 @@
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/StartupTimer.h"
 #include "platform/base/MessageBox.h"
+#include "testing/ScopedTempDir.h"
 
 // Font configuration keeps a few allocations for the life of the process.
 extern "C" const char* __lsan_default_suppressions()
@@ -26,9 +27,8 @@ void PrepareEnvironment()
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (!std::getenv("VESK_HOME")) {
-        static const std::string home = (std::filesystem::temp_directory_path() / "vesk-startup-bench").string();
-        std::filesystem::create_directories(home);
-        ::setenv("VESK_HOME", home.c_str(), 1);
+        static const vesk::test::ScopedTempDir home("vesk-startup-bench");
+        ::setenv("VESK_HOME", home.path().c_str(), 1);
     }
     vesk::EnsureUiApplication();
 }

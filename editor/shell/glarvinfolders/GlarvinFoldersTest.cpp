@@ -20,6 +20,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogRunner.h"
 #include "testing/InChild.h"
+#include "testing/ScopedTempDir.h"
 
 using namespace vesk;
 using namespace editor_ids;
@@ -65,8 +66,6 @@ class GlarvinFoldersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = TempFolder() / ("vesk-glarvin-folders-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
         fs::create_directories(folder_ / "databases");
         // The sample configuration beside the programs, as the user's own file.
         std::ifstream in(fs::path(GLARVIN32_DIR) / "Glarvin.ini", std::ios::binary);
@@ -75,11 +74,7 @@ protected:
         text << in.rdbuf();
         sample_ = text.str();
     }
-    void TearDown() override
-    {
-        clear();
-        fs::remove_all(folder_);
-    }
+    void TearDown() override { clear(); }
     static void clear()
     {
         (void)Profile(Profile::kEditorProfileName).DeleteProfileSection("glarvin");
@@ -95,7 +90,8 @@ protected:
         ASSERT_TRUE(key->SetString("DatabaseList", ToStoredPath(folder_ / "Glarvin.ini")).ok());
     }
 
-    fs::path folder_;
+    const vesk::test::ScopedTempDir scratch_{"vesk-glarvin-folders"};
+    const fs::path folder_ = scratch_.path();
     std::string sample_;
 };
 

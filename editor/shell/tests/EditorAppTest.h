@@ -4,7 +4,6 @@
 // stand-ins, started on a private folder that each test leaves clean.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QImage>
@@ -25,6 +24,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/WinApp.h"
+#include "testing/ScopedTempDir.h"
 
 class StandInApp : public CVeskApp {
 public:
@@ -52,24 +52,18 @@ inline bool MenuHolds(const std::vector<vesk::MenuItem>& items, vesk::UINT id, c
 template <class App = StandInApp>
 class EditorAppTest : public ::testing::Test {
 protected:
-    explicit EditorAppTest(const std::string& folderName)
-        : folder_(vesk::TempFolder() / (folderName + "-" + std::to_string(::getpid())))
-    {
-    }
+    explicit EditorAppTest(const std::string& folderPrefix) : scratch_(folderPrefix), folder_(scratch_.path()) {}
     void SetUp() override
     {
         vesk::EnsureUiApplication();
         startup_timer::Reset();
         CSplashWnd::Enable(false);
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
         ClearSettings();
     }
     void TearDown() override
     {
         CloseEditor(app);
         app.UnloadGlarvin();
-        std::filesystem::remove_all(folder_);
         // The sets opened here leave the recent-file list as it was for the next tests.
         (void)vesk::Profile(vesk::Profile::kEditorProfileName).DeleteProfileSection("Recent File List");
         ClearSettings();
@@ -106,7 +100,8 @@ protected:
         return shot;
     }
 
-    std::filesystem::path folder_;
+    const vesk::test::ScopedTempDir scratch_;
+    const std::filesystem::path folder_;
     App app;
     vesk::ScriptedMessageBoxes boxes;
 };

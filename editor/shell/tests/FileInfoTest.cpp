@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "testing/ScopedTempDir.h"
+
 using vesk::CString;
 namespace fs = std::filesystem;
 
@@ -15,20 +17,14 @@ namespace {
 
 class TempDir {
 public:
-    TempDir()
-    {
-        std::string t = (fs::temp_directory_path() / "shell-fileinfo-XXXXXX").string();
-        path_ = ::mkdtemp(t.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
     fs::path file(const std::string& name, const std::string& bytes) const
     {
-        std::ofstream(path_ / name, std::ios::binary) << bytes;
-        return path_ / name;
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+        return folder_ / name;
     }
 
 private:
-    fs::path path_;
+    vesk::test::ScopedTempDir folder_{"shell-fileinfo"};
 };
 
 void put(std::string& s, std::size_t at, std::uint64_t v, int width)

@@ -10,6 +10,7 @@
 #include "platform/base/StringTable.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/View.h"
+#include "testing/ScopedTempDir.h"
 
 using namespace vesk;
 using namespace editor_ids;
@@ -130,9 +131,8 @@ TEST_F(FrameCloseTest, ExitCommandAsksWithAnIcon)
 
 TEST_F(FrameCloseTest, AnUnnamedSetClosedWithoutSavingWritesNothing)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vesk-nieuw-test";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const vesk::test::ScopedTempDir scratch("vesk-nieuw-test");
+    const std::filesystem::path& folder = scratch.path();
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     StartWithSheets(2);
@@ -143,7 +143,6 @@ TEST_F(FrameCloseTest, AnUnnamedSetClosedWithoutSavingWritesNothing)
     EXPECT_EQ(app.Sheet().m_nAantalBladen, 0);
     std::filesystem::current_path(previous);
     EXPECT_TRUE(std::filesystem::is_empty(folder));
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(FrameCloseTest, MainFrameClosesAtOnceWithoutSheets)

@@ -12,6 +12,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/MessageBox.h"
+#include "testing/ScopedTempDir.h"
 
 using vesk::CString;
 namespace fs = std::filesystem;
@@ -55,7 +56,6 @@ private:
 
 class CLogFileTest : public ::testing::Test {
 protected:
-    ~CLogFileTest() override { fs::remove_all(dir); }
     std::string Read(const char* name) const
     {
         std::ifstream in(logDir / name, std::ios::binary);
@@ -70,13 +70,8 @@ protected:
         return p;
     }
 
-    static fs::path MakeDir()
-    {
-        std::string t = (fs::temp_directory_path() / "shell-log-XXXXXX").string();
-        return ::mkdtemp(t.data());
-    }
-
-    fs::path dir = MakeDir();
+    const vesk::test::ScopedTempDir scratch{"shell-log"};
+    const fs::path dir = scratch.path();
     vesk::ScriptedMessageBoxes boxes;
     vesk::FakeClock clock{LocalTime(2026, 12, 8, 7, 5, 9)};
     vesk::ScopedClock scope{clock};

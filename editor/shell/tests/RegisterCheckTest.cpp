@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/settings/RegKey.h"
+#include "testing/ScopedTempDir.h"
 
 using vesk::CString;
 using vesk::RegKey;
@@ -23,9 +24,6 @@ class CRegisterCheckTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string t = (fs::temp_directory_path() / "shell-regcheck-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(t.data()), nullptr);
-        root = t;
         fs::create_directory(root / "home");
         fs::create_directory(root / "work");
         if (const char* old = std::getenv("VESK_HOME"))
@@ -41,7 +39,6 @@ protected:
             ::setenv("VESK_HOME", oldHome->c_str(), 1);
         else
             ::unsetenv("VESK_HOME");
-        fs::remove_all(root);
     }
 
     static std::string Read(const fs::path& p)
@@ -70,7 +67,8 @@ protected:
         return out;
     }
 
-    fs::path root;
+    const vesk::test::ScopedTempDir scratch{"shell-regcheck"};
+    const fs::path root = scratch.path();
     fs::path oldCwd;
     std::optional<std::string> oldHome;
 };

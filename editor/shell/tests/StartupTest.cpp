@@ -15,6 +15,7 @@
 #include "platform/base/StringTable.h"
 #include "platform/ui/ControlBars.h"
 #include "platform/ui/DocTemplate.h"
+#include "testing/ScopedTempDir.h"
 
 using namespace vesk;
 using namespace editor_ids;
@@ -297,9 +298,8 @@ TEST_F(StartupTest, ACommandLineFlagAloneOpensNothing)
 
 TEST_F(StartupTest, LibraryComboListsTheLibrarySheetsUnderItsTitle)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vesk-bib-test";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const vesk::test::ScopedTempDir scratch("vesk-bib-test");
+    const std::filesystem::path& folder = scratch.path();
     for (const char* name : {"Dieren.ZVL", "eten.zvl", "notities.txt"})
         std::ofstream(folder / name) << "x";
     // Stored without a closing separator.
@@ -332,7 +332,6 @@ TEST_F(StartupTest, LibraryComboListsTheLibrarySheetsUnderItsTitle)
     app.FillLibraryCombo();
     app.SetLibraryComboTitle();
     EXPECT_EQ(combo->GetCount(), 1);
-    std::filesystem::remove_all(folder);
     (void)Profile(Profile::kEditorProfileName).DeleteProfileEntry("Default", "libpathCW");
 }
 

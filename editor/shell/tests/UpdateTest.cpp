@@ -23,6 +23,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/WinApp.h"
+#include "testing/ScopedTempDir.h"
 
 using namespace vesk;
 using Answer = LoopbackHttpServer::Answer;
@@ -72,13 +73,7 @@ TEST(CUpdateVersion, TheFirstFieldThatDiffersDecides)
 
 class DownloadTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        EnsureUiApplication();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void SetUp() override { EnsureUiApplication(); }
 
     // The dialog with `script` acting on it once it is up.
     void RunDialog(const std::function<void(CDownloadDlg&)>& script, int timeoutMs = 5000)
@@ -97,7 +92,8 @@ protected:
     }
     std::size_t FilesLeft() const { return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {})); }
 
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "vesk-download";
+    const vesk::test::ScopedTempDir scratch{"vesk-download"};
+    const std::filesystem::path folder = scratch.path();
     LoopbackHttpServer server;
     DialogRunner runner;
     ScriptedMessageBoxes boxes;
@@ -252,8 +248,6 @@ protected:
         EnsureUiApplication();
         startup_timer::Reset();
         CSplashWnd::Enable(false);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         previous = std::filesystem::current_path();
         // The download lands in the user's folder, not in the current one.
         std::filesystem::current_path(folder);
@@ -267,11 +261,11 @@ protected:
     {
         CloseEditor(app);
         std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
     }
     bool Execute() { return app.MainFrame()->ExecuteCommand(editor_ids::ID_NIEUWE_VERSIE) != FALSE; }
 
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "vesk-update-command";
+    const vesk::test::ScopedTempDir scratch{"vesk-update-command"};
+    const std::filesystem::path folder = scratch.path();
     std::filesystem::path previous;
     LoopbackHttpServer server;
     UpdateApp app;

@@ -14,6 +14,7 @@
 #include "platform/base/StringTable.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/View.h"
+#include "testing/ScopedTempDir.h"
 
 using namespace vesk;
 using namespace editor_ids;
@@ -72,20 +73,6 @@ TEST(SelectionFields, ReadSetsTheSelection)
 
 // --- the tools ------------------------------------------------------------------
 
-class TempFolder {
-public:
-    explicit TempFolder(const char* name) : path_(std::filesystem::temp_directory_path() / name)
-    {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // A tool that writes its arguments, lingers a moment and then notes its end.
 void WriteStubTool(const std::filesystem::path& file, const std::filesystem::path& record)
 {
@@ -109,7 +96,7 @@ std::string ReadText(const std::filesystem::path& p)
 
 TEST(Tools, FoundBesideTheProgramFirstThenInTheCurrentFolder)
 {
-    TempFolder program("vesk-tools-program"), current("vesk-tools-current");
+    const vesk::test::ScopedTempDir program("vesk-tools-program"), current("vesk-tools-current");
     std::ofstream(current.path() / "Parvex") << "x";
     EXPECT_EQ(view_modes::FindTool(program.path(), current.path(), "Parvex"), current.path() / "Parvex");
     std::ofstream(program.path() / "Parvex") << "x";
@@ -179,7 +166,7 @@ protected:
 
 TEST_F(ViewModesTest, ToolStartsBesideTheEditorAndTheEditorWaitsForIt)
 {
-    TempFolder folder("vesk-tools-run");
+    const vesk::test::ScopedTempDir folder("vesk-tools-run");
     app.toolFolder = folder.path();
     const std::filesystem::path record = folder.path() / "argv.txt";
     WriteStubTool(folder.path() / "Tramlo", record);
@@ -207,7 +194,7 @@ TEST_F(ViewModesTest, ToolStartsBesideTheEditorAndTheEditorWaitsForIt)
 
 TEST_F(ViewModesTest, ToolsWaitWhileATransferRuns)
 {
-    TempFolder folder("vesk-tools-busy");
+    const vesk::test::ScopedTempDir folder("vesk-tools-busy");
     app.toolFolder = folder.path();
     const std::filesystem::path record = folder.path() / "argv.txt";
     WriteStubTool(folder.path() / "Tramlo", record);

@@ -22,6 +22,7 @@
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/DocTemplate.h"
+#include "testing/ScopedTempDir.h"
 #include "wordforms/VennikResources.h"
 #include "wordforms/tests/WordFormFixture.h"
 
@@ -75,7 +76,6 @@ protected:
         EnsureUiApplication();
         startup_timer::Reset();
         CSplashWnd::Enable(false);
-        std::filesystem::remove_all(root_);
         for (const char* d : {"set", "vennik", "lumiolib"})
             std::filesystem::create_directories(root_ / d);
         (void)Profile(Profile::kEditorProfileName).DeleteProfileSection("WoordVv");
@@ -99,16 +99,13 @@ protected:
         t.controls.push_back({IDOK, ControlKind::DefPushButton, "OK", 140, 10, 50, 14});
         AppResources().AddDialog(kIrTemplate, t);
     }
-    void TearDown() override
-    {
-        CloseEditor(app);
-        std::filesystem::remove_all(root_);
-    }
+    void TearDown() override { CloseEditor(app); }
     void Write(const char* name, const std::string& bytes) { std::ofstream(root_ / name, std::ios::binary) << bytes; }
     CVeskDoc* Sheet(int n) { return dynamic_cast<CVeskDoc*>(app.SheetTemplate()->Documents().at(static_cast<size_t>(n - 1))); }
     bool Has(const std::vector<CString>& list, const char* text) { return std::find(list.begin(), list.end(), CString(text)) != list.end(); }
 
-    std::filesystem::path root_ = std::filesystem::temp_directory_path() / ("vesk-irwf-" + std::to_string(::getpid()));
+    const vesk::test::ScopedTempDir scratch_{"vesk-irwf"};
+    const std::filesystem::path root_ = scratch_.path();
     IrWordApp app;
     ScriptedMessageBoxes boxes;
 };

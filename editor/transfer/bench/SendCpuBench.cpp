@@ -103,6 +103,7 @@
 #include "platform/comm/SerialPortList.h"
 #include "platform/ui/WinApp.h"
 #include "testing/DeviceModel.h"
+#include "testing/ScopedTempDir.h"
 #include "testing/SerialDeviceSim.h"
 #include "testing/TempSettingsHome.h"
 #include "testing/usb/SimUsbDevice.h"
@@ -941,8 +942,8 @@ int main(int argc, char** argv)
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     vesk::sim::TempSettingsHome home;
     vesk::EnsureUiApplication();
-    g_sets = std::filesystem::temp_directory_path() / ("vesk-send-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(g_sets);
+    const vesk::test::ScopedTempDir sets("vesk-send-bench");
+    g_sets = sets.path();
     if (!writeSet("tekst", textSheet) || !writeSet("plaatjes", pictureSheet)) {
         std::fprintf(stderr, "de bladensets konden niet worden geschreven\n");
         return 1;
@@ -950,7 +951,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(g_sets, ec);
     return 0;
 }

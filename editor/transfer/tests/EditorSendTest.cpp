@@ -38,6 +38,7 @@
 #include "testing/DeviceModel.h"
 #include "testing/SerialDeviceSim.h"
 #include "testing/SimClock.h"
+#include "testing/ScopedTempDir.h"
 #include "testing/usb/SimUsbDevice.h"
 
 using namespace vesk;
@@ -54,10 +55,6 @@ protected:
         const std::string sample = VESK_SAMPLE_SET;
         ASSERT_TRUE(std::filesystem::exists(sample + ".K01")) << "the build writes the sample set first";
         // A copy: the read-back writes beside the set.
-        dir = std::filesystem::temp_directory_path() /
-              ("vesk-editor-send-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
         const auto from = std::filesystem::path(sample).parent_path();
         for (const auto& e : std::filesystem::directory_iterator(from))
             std::filesystem::copy_file(e.path(), dir / e.path().filename(),
@@ -93,8 +90,6 @@ protected:
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         startup_timer::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     CMainFrame& Main() { return *app->MainFrame(); }
     void idle(int n)
@@ -130,7 +125,8 @@ protected:
     }
     bool enabled(UINT id) { return Main().QueryCommandState(id).m_bEnabled != 0; }
 
-    std::filesystem::path dir;
+    const vesk::test::ScopedTempDir scratch{"vesk-editor-send"};
+    const std::filesystem::path dir = scratch.path();
     std::string base;
     ScriptedMessageBoxes boxes;
     sim::DeviceModel model;

@@ -22,6 +22,7 @@
 #include "platform/settings/Profile.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DocTemplate.h"
+#include "testing/ScopedTempDir.h"
 
 using namespace vesk;
 
@@ -38,8 +39,6 @@ class LibraryBoxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() / ("vesk-libbox-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
         for (const char* name : {"Dieren.ZVL", "eten.zvl"})
             std::ofstream(folder / name) << "x";
         (void)Profile(Profile::kEditorProfileName).WriteProfileString("Default", "libpathCW", folder.string());
@@ -58,8 +57,6 @@ protected:
     void TearDown() override
     {
         CloseEditor(app);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
         (void)Profile(Profile::kEditorProfileName).DeleteProfileEntry("Default", "libpathCW");
     }
     void idle()
@@ -68,7 +65,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    std::filesystem::path folder;
+    const vesk::test::ScopedTempDir scratch{"vesk-libbox"};
+    const std::filesystem::path folder = scratch.path();
     ScriptedMessageBoxes boxes;
     LibraryApp app;
     CComboBox* combo = nullptr;

@@ -23,6 +23,7 @@
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/WinApp.h"
 #include "testing/SerialDeviceSim.h"
+#include "testing/ScopedTempDir.h"
 #include "testing/TempSettingsHome.h"
 
 using namespace vesk;
@@ -195,17 +196,7 @@ TEST_F(PortDialogTest, WithoutFreePortsOkTakesWhatIsSet)
 
 class IrLibrariesTest : public ::testing::Test {
 protected:
-    IrLibrariesTest()
-    {
-        EnsureUiApplication();
-        folder = std::filesystem::temp_directory_path() / ("vesk-lumio-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-    }
-    ~IrLibrariesTest() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+    IrLibrariesTest() { EnsureUiApplication(); }
     void setPath(const std::string& path)
     {
         auto key = RegKey::Create(RegRoot::CurrentUser, "Software\\Hollarin\\lumio\\ir");
@@ -214,7 +205,8 @@ protected:
     }
 
     sim::TempSettingsHome home;
-    std::filesystem::path folder;
+    const vesk::test::ScopedTempDir scratch{"vesk-lumio"};
+    const std::filesystem::path folder = scratch.path();
 };
 
 TEST_F(IrLibrariesTest, FindsTheFilesOfTheFolderWithOrWithoutSeparator)

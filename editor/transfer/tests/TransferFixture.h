@@ -31,6 +31,7 @@
 #include "testing/DeviceModel.h"
 #include "testing/SerialDeviceSim.h"
 #include "testing/SimClock.h"
+#include "testing/ScopedTempDir.h"
 #include "testing/TempSettingsHome.h"
 #include "testing/usb/SimUsbDevice.h"
 
@@ -102,9 +103,6 @@ protected:
         sim.attachAs(kPort);
         ports = std::make_unique<CComPort>();
         transfer = std::make_unique<CTransfer>(host, *ports, usb, port);
-        dir = std::filesystem::temp_directory_path() / ("vesk-transfer-" + std::to_string(::getpid()) + "-" +
-                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
         host.setPath = (dir / "set").string();
         for (int i = 0; i < 3; ++i) {
             docs[i].m_bAutoDelete = FALSE;
@@ -132,8 +130,6 @@ protected:
         transfer.reset();
         for (auto* v : host.views)
             v->DestroyWindow();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     // Runs the transfer to its end (bounded).
@@ -212,5 +208,6 @@ protected:
     CUsbFunctie usb;
     unsigned port = kPort;
     std::unique_ptr<CTransfer> transfer;
-    std::filesystem::path dir;
+    const vesk::test::ScopedTempDir scratch{"vesk-transfer"};
+    const std::filesystem::path dir = scratch.path();
 };

@@ -20,11 +20,12 @@
 #include "platform/base/Paths.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterSurface.h"
+#include "testing/ScopedTempDir.h"
 
 namespace {
 
-// A 24-bit BMP of 320 by 240 pixels with a colour ramp.
-std::filesystem::path WritePicture()
+// A 24-bit BMP of 320 by 240 pixels with a colour ramp, in `folder`.
+std::filesystem::path WritePicture(const std::filesystem::path& folder)
 {
     const int w = 320, h = 240, row = w * 3;
     const std::uint32_t size = 54 + static_cast<std::uint32_t>(row * h);
@@ -49,7 +50,7 @@ std::filesystem::path WritePicture()
             p[1] = static_cast<unsigned char>(y);
             p[2] = static_cast<unsigned char>(x + y);
         }
-    const auto path = std::filesystem::temp_directory_path() / "vesk-bench-picture.bmp";
+    const auto path = folder / "picture.bmp";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), size);
     return path;
 }
@@ -66,7 +67,8 @@ static void BM_DrawingRepaintDuringHandleDrag(benchmark::State& st)
     CVeskDoc owner;
     owner.m_vak[0].m_nType = ToRaw(CellType::SheetReference);
     owner.m_kleur[0].m_crColour = 0x80C0FF;
-    const auto picture = WritePicture();
+    const vesk::test::ScopedTempDir scratch("vesk-bench-picture");
+    const auto picture = WritePicture(scratch.path());
     auto* fig = new CDrawFiguur(CDrawObj::Rect{-300, 220, 300, -220});
     if (!fig->m_figuur.LoadFile(vesk::ToStoredPath(picture), "BMP"))
         st.SkipWithError("the picture did not load");
@@ -109,6 +111,5 @@ static void BM_DrawingRepaintDuringHandleDrag(benchmark::State& st)
     view.m_selection.clear();
     view.m_pDocument = nullptr;
     drawing.Detach();
-    std::filesystem::remove(picture);
 }
 BENCHMARK(BM_DrawingRepaintDuringHandleDrag)->Unit(benchmark::kMillisecond);

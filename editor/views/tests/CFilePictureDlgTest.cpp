@@ -10,6 +10,7 @@
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/ui/DialogRunner.h"
+#include "testing/ScopedTempDir.h"
 
 namespace fs = std::filesystem;
 using vesk::CString;
@@ -37,16 +38,15 @@ class CFilePictureDlgTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("picdlg-" + std::to_string(::getpid()));
         fs::create_directories(dir / "map.jpg");
         for (const char* name : {"rood.bmp", "ROOD2.BMP", "rood", "map.jpg/x"})
             std::ofstream(dir / name, std::ios::binary) << redBitmap();
         std::ofstream(dir / "kapot.bmp", std::ios::binary) << "geen plaatje";
     }
-    void TearDown() override { fs::remove_all(dir); }
     CString path(const char* name) const { return CString((dir / name).string()); }
 
-    fs::path dir;
+    const vesk::test::ScopedTempDir scratch{"picdlg"};
+    const fs::path dir = scratch.path();
     CFilePictureDlg dlg{TRUE, nullptr, nullptr, 0, "Alle grafische bestanden|*.bmp;*.jpg||"};
 };
 

@@ -8,6 +8,7 @@
 
 #include "editor/views/CRapportBlad.h"
 #include "platform/base/MessageBox.h"
+#include "testing/ScopedTempDir.h"
 
 using vesk::CString;
 
@@ -71,9 +72,8 @@ TEST(CRapportBlad, LineBuildersPlaceTabsAndValuesAsAsked)
 
 TEST(CRapportBlad, SaveWritesTheWholeTextEachTimeAndAFailureIsShown)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vesk-rapport";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const vesk::test::ScopedTempDir scratch("vesk-rapport");
+    const std::filesystem::path& dir = scratch.path();
     CRapportBlad r;
     r.Begin(CString::FromUtf8((dir / "bladen").string()), 2);
     r.AppendLine(CString::FromUtf8("Één"));  // single-byte text, as the sheets keep it
@@ -92,7 +92,6 @@ TEST(CRapportBlad, SaveWritesTheWholeTextEachTimeAndAFailureIsShown)
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "Could not write to /nonexistent-folder/bladen 1.txt");
     EXPECT_FALSE(bad.Text().IsEmpty()) << "the text stays";
-    std::filesystem::remove_all(dir);
 }
 
 TEST(CRapportBlad, IsCreatedByItsClassRecord)

@@ -25,6 +25,8 @@
 #include "platform/ui/PrintJob.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
+#include "testing/EventLoopWait.h"
+#include "testing/ScopedTempDir.h"
 
 using vesk::CString;
 using vesk::gfx::COLORREF;
@@ -197,13 +199,6 @@ TEST_F(SheetPrintViewTest, CaptionsAndCornerMarksPrintWhenSwitchedOn)
     EXPECT_GT(caption, 50) << "the cell's caption";
 }
 
-std::filesystem::path Scratch(const char* name)
-{
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vesk-print-view";
-    std::filesystem::create_directories(dir);
-    return dir / name;
-}
-
 // The first page of a PDF file as a picture at 150 dpi.
 QImage PdfPage(const std::filesystem::path& pdf, int page = 1)
 {
@@ -217,8 +212,8 @@ QImage PdfPage(const std::filesystem::path& pdf, int page = 1)
 
 TEST_F(SheetPrintViewTest, ThePdfFileShowsTheSheetInColour)
 {
-    const std::filesystem::path pdf = Scratch("blad.pdf");
-    std::filesystem::remove(pdf);
+    const vesk::test::ScopedTempDir scratch("vesk-print-view");
+    const std::filesystem::path pdf = scratch / "blad.pdf";
     vesk::CPrintInfo info;
     info.m_strOutputPath = CString::FromUtf8(pdf.string());
     ASSERT_TRUE(view->DoPrint(info));
@@ -279,22 +274,25 @@ TEST_F(SheetPrintViewTest, OnAPrinterWithMarginsTheSheetStartsAtThePrintableArea
     });
     preview.resize(600, 800);
     preview.show();
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
-    EXPECT_EQ(page, (Size{1125, 1500})) << "letter paper less half an inch each side at 150 dpi";
-
-    const QImage shot = preview.grab().toImage();
+    // The preview draws and places its page in later turns of the event loop.
     QRect paper, cell;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) {
-            const QColor c(shot.pixel(x, y));
-            const bool white = c.red() > 240 && c.green() > 240 && c.blue() > 240;
-            const bool red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
-            if (white || red)
-                paper |= QRect(x, y, 1, 1);
-            if (red)
-                cell |= QRect(x, y, 1, 1);
-        }
+    auto look = [&] {
+        const QImage shot = preview.grab().toImage();
+        paper = cell = QRect();
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c(shot.pixel(x, y));
+                const bool white = c.red() > 240 && c.green() > 240 && c.blue() > 240;
+                const bool red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
+                if (white || red)
+                    paper |= QRect(x, y, 1, 1);
+                if (red)
+                    cell |= QRect(x, y, 1, 1);
+            }
+        return paper.width() > 200 && !cell.isEmpty();
+    };
+    vesk::test::ProcessEventsUntil(look);
+    EXPECT_EQ(page, (Size{1125, 1500})) << "letter paper less half an inch each side at 150 dpi";
     ASSERT_GT(paper.width(), 200);
     ASSERT_FALSE(cell.isEmpty());
     // Letter paper is 1275 pixels wide at 150 dpi. The red cell 1 is the

@@ -9,6 +9,7 @@
 #include "platform/base/File.h"
 #include "platform/base/MemFile.h"
 #include "platform/base/Paths.h"
+#include "testing/ScopedTempDir.h"
 
 using namespace vesk;
 
@@ -345,8 +346,8 @@ TEST_F(ArchiveTest, BrokenDataGivesTheArchiveError)
 
 TEST_F(ArchiveTest, FileArchiveCrossesBufferBoundaries)
 {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "archive_file";
-    std::filesystem::create_directories(dir);
+    const vesk::test::ScopedTempDir scratch("archive_file");
+    const std::filesystem::path& dir = scratch.path();
     const CString path = ToStoredPath(dir / "Blad.K01");
     std::vector<CNode> nodes(300);
     {

@@ -15,6 +15,7 @@
 #include "platform/base/Helpers.h"
 #include "platform/base/Paths.h"
 #include "platform/base/SaveFaults.h"
+#include "testing/ScopedTempDir.h"
 
 using namespace vesk;
 namespace fs = std::filesystem;
@@ -23,18 +24,7 @@ namespace {
 
 class FilesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root_ = fs::path(::testing::TempDir()) / ("files_" + std::to_string(::getpid()) + "_" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    void TearDown() override
-    {
-        ClearDriveFolders();
-        fs::remove_all(root_);
-    }
+    void TearDown() override { ClearDriveFolders(); }
     void touch(const fs::path& p, const std::string& content = "x")
     {
         fs::create_directories(p.parent_path());
@@ -52,7 +42,8 @@ protected:
         std::replace(s.begin(), s.end(), '/', '\\');
         return CString::FromUtf8(s);
     }
-    fs::path root_;
+    const vesk::test::ScopedTempDir scratch_{"files"};
+    const fs::path root_ = scratch_.path();
 };
 
 // Sets an environment variable for a scope, restoring the old value.

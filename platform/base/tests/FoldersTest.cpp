@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Folders.h"
+#include "testing/ScopedTempDir.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -29,8 +30,6 @@ class FoldersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = fs::path(::testing::TempDir()) / ("folders_" + std::to_string(::getpid()));
-        fs::remove_all(root_);
         fs::create_directories(root_ / "prefix" / "bin");
         fs::create_directories(root_ / "prefix" / "share" / "vesk");
         if (const char* h = std::getenv("VESK_HOME"))
@@ -41,9 +40,9 @@ protected:
     {
         SetProgramFolderForTests({});
         ::setenv("VESK_HOME", oldHome_.c_str(), 1);
-        fs::remove_all(root_);
     }
-    fs::path root_;
+    const vesk::test::ScopedTempDir scratch_{"folders"};
+    const fs::path root_ = scratch_.path();
     std::string oldHome_;
 };
 

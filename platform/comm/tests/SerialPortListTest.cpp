@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/settings/RegKey.h"
+#include "testing/TempSettingsHome.h"
 
 namespace {
 
@@ -15,18 +16,11 @@ class SerialPortListTest : public ::testing::Test {
 protected:
     SerialPortListTest()
     {
-        home = std::filesystem::temp_directory_path() / ("vesk-comm-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(home);
-        ::setenv("VESK_HOME", home.c_str(), 1);
         SerialPortList::setScanMachine(false);
         SerialPortList::clearExplicit();
     }
-    ~SerialPortListTest() override
-    {
-        SerialPortList::clearExplicit();
-        std::filesystem::remove_all(home);
-    }
-    std::filesystem::path home;
+    ~SerialPortListTest() override { SerialPortList::clearExplicit(); }
+    const vesk::sim::TempSettingsHome home;
 };
 
 TEST_F(SerialPortListTest, ExplicitEntriesThenHiveEntries)

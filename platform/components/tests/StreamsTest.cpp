@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/components/Streams.h"
+#include "testing/ScopedTempDir.h"
 
 using namespace vesk;
 
@@ -29,8 +30,8 @@ TEST(Streams, MemoryStreamReadsWritesAndRefusesShortReads)
 
 TEST(Streams, FileStreamCreatesCutsAndReportsOpenFailures)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("streams-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const vesk::test::ScopedTempDir scratch("streams");
+    const std::filesystem::path& dir = scratch.path();
     {
         TFileStream f(dir / "a.bin", fmCreate);
         f.WriteBuffer("0123456789");
@@ -49,5 +50,4 @@ TEST(Streams, FileStreamCreatesCutsAndReportsOpenFailures)
     } catch (const EFOpenError& e) {
         EXPECT_EQ(e.osError(), ENOENT);
     }
-    std::filesystem::remove_all(dir);
 }

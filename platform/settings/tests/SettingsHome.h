@@ -5,36 +5,21 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "platform/base/FileSystem.h"
+#include "testing/TempSettingsHome.h"
 
 namespace vesk::testing {
 
 class SettingsHome : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vesk-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        if (const char* old = std::getenv("VESK_HOME"))
-            oldHome_ = old;
-        ::setenv("VESK_HOME", dir_.c_str(), 1);
-    }
+    void SetUp() override { home_.emplace(); }
+    void TearDown() override { home_.reset(); }
 
-    void TearDown() override
-    {
-        if (oldHome_)
-            ::setenv("VESK_HOME", oldHome_->c_str(), 1);
-        else
-            ::unsetenv("VESK_HOME");
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    const std::filesystem::path& dir() const { return dir_; }
+    const std::filesystem::path& dir() const { return home_->path(); }
 
     static std::string Read(const std::filesystem::path& p)
     {
@@ -49,8 +34,7 @@ protected:
     }
 
 private:
-    std::filesystem::path dir_;
-    std::optional<std::string> oldHome_;
+    std::optional<sim::TempSettingsHome> home_;
 };
 
 }  // namespace vesk::testing

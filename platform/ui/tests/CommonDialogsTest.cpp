@@ -14,6 +14,8 @@
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WinApp.h"
+#include "testing/EventLoopWait.h"
+#include "testing/ScopedTempDir.h"
 
 namespace vesk {
 namespace {
@@ -359,8 +361,8 @@ TEST(FileDialog, OpenDialogShowsTheProgramsPreviewArea)
 {
     EnsureUiApplication();
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("vesk-preview-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const vesk::test::ScopedTempDir scratch("vesk-preview");
+    const fs::path& dir = scratch.path();
     std::ofstream(dir / "PLAATJE.BMP") << "x";
     CFileDialog dlg(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, "Plaatjes|*.bmp||");
     dlg.m_ofn.lpstrInitialDir = dir.c_str();
@@ -376,7 +378,6 @@ TEST(FileDialog, OpenDialogShowsTheProgramsPreviewArea)
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(previewPixel & 0xFFFFFFu, 0xFF0000u);
-    fs::remove_all(dir);
 }
 
 // The list names types in Dutch, gives sizes and dates in Dutch forms, and
@@ -385,8 +386,8 @@ TEST(FileDialog, ListShowsDutchTypesAndWholeColumns)
 {
     EnsureUiApplication();
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("vesk-columns-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const vesk::test::ScopedTempDir scratch("vesk-columns");
+    const fs::path& dir = scratch.path();
     fs::create_directories(dir / "submap");
     std::ofstream(dir / "blad.K01") << std::string(2000, 'x');
     std::ofstream(dir / "foto.png") << "x";
@@ -408,15 +409,21 @@ TEST(FileDialog, ListShowsDutchTypesAndWholeColumns)
                 texts.push_back(m->index(r, c, view->rootIndex()).data().toString().toStdString());
             rows[texts[0]] = texts;
         }
+        auto cutColumns = [&] {
+            std::vector<std::string> names;
+            for (int c = 1; c < 4; ++c) {
+                int needed = view->header()->sectionSizeHint(c);
+                for (int r = 0; r < m->rowCount(view->rootIndex()); ++r)
+                    needed = std::max(needed, view->sizeHintForIndex(m->index(r, c, view->rootIndex())).width());
+                if (view->columnWidth(c) < needed)
+                    names.push_back(m->headerData(c, Qt::Horizontal).toString().toStdString());
+            }
+            return names;
+        };
         fd->show();
-        QCoreApplication::processEvents();
-        for (int c = 1; c < 4; ++c) {
-            int needed = view->header()->sectionSizeHint(c);
-            for (int r = 0; r < m->rowCount(view->rootIndex()); ++r)
-                needed = std::max(needed, view->sizeHintForIndex(m->index(r, c, view->rootIndex())).width());
-            if (view->columnWidth(c) < needed)
-                cut.push_back(m->headerData(c, Qt::Horizontal).toString().toStdString());
-        }
+        // The header sizes its columns in later turns of the event loop.
+        vesk::test::ProcessEventsUntil([&] { return cutColumns().empty(); });
+        cut = cutColumns();
         fd->reject();
     };
     QTimer::singleShot(0, look);
@@ -435,7 +442,6 @@ TEST(FileDialog, ListShowsDutchTypesAndWholeColumns)
     for (const auto& [name, texts] : rows)
         EXPECT_TRUE(std::regex_match(texts[3], date)) << name << ": " << texts[3];
     EXPECT_TRUE(cut.empty()) << cut.front();
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -204,14 +204,17 @@ TEST_F(FrameTest, PostedCommandsArriveLaterAndNotAfterTheWindowWent)
 {
     EXPECT_TRUE(main->PostMessage(WM_COMMAND, kAppCmd));
     EXPECT_TRUE(g_trace.empty());
-    testing::PumpEvents();
+    ASSERT_TRUE(testing::PumpUntil([] { return !g_trace.empty(); }));
     EXPECT_EQ(g_trace, (std::vector<std::string>{"app"}));
     TestDoc* doc = OpenSheet();
     CFrameWnd* child = ViewOf(doc)->GetParentFrame();
     child->PostMessage(WM_COMMAND, kChildCmd);
     doc->OnCloseDocument();
-    testing::PumpEvents();
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"app"}));
+    // Posted messages arrive in order: once one posted after it is there,
+    // the child's would have been too.
+    EXPECT_TRUE(main->PostMessage(WM_COMMAND, kAppCmd));
+    ASSERT_TRUE(testing::PumpUntil([] { return g_trace.size() >= 2; }));
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"app", "app"}));
     EXPECT_EQ(main->SendMessage(WM_COMMAND, kMainCmd), TRUE);
     EXPECT_EQ(g_trace.back(), "main");
 }
@@ -277,8 +280,7 @@ TEST_F(FrameTest, CheckMarkFollowsItsUpdateHandlerInMenuAndToolbar)
     }
     // Choosing the menu item runs the command.
     blissItem->trigger();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(app.bliss);
+    EXPECT_TRUE(testing::PumpUntil([&] { return app.bliss; }));
 }
 
 TEST_F(FrameTest, RecentFilesFillTheirMenuItemsAndOpenByNumber)
@@ -312,7 +314,7 @@ TEST_F(FrameTest, RecentFilesFillTheirMenuItemsAndOpenByNumber)
     for (QAction* a : file->actions())
         if (a->text() == "&3 /a/een.zv1")
             a->trigger();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(testing::PumpUntil([&] { return !app.opened.empty(); }));
     EXPECT_EQ(app.opened, (std::vector<UINT>{ID_FILE_MRU_FILE1 + 2}));
     // A program's own rule for the range replaces the default one.
     app.MapUpdateRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 3, [](CCmdUI* ui) { ui->Enable(FALSE); });
@@ -600,8 +602,7 @@ TEST_F(FrameTest, ShowingAControlDoesNotActivateItsWindow)
     other.setWindowTitle("ander venster");
     other.show();
     other.activateWindow();
-    testing::PumpEvents();
-    if (QApplication::activeWindow() != &other)
+    if (!testing::PumpUntil([&] { return QApplication::activeWindow() == &other; }))
         GTEST_SKIP() << "this platform does not activate windows";
 
     auto* box = new QComboBox(main->GetWidget());
@@ -615,8 +616,7 @@ TEST_F(FrameTest, ShowingAControlDoesNotActivateItsWindow)
     EXPECT_EQ(QApplication::activeWindow(), &other);
 
     main->ShowWindow(SW_SHOW);
-    testing::PumpEvents();
-    EXPECT_EQ(QApplication::activeWindow(), main->GetWidget());
+    EXPECT_TRUE(testing::PumpUntil([&] { return QApplication::activeWindow() == main->GetWidget(); }));
     control.Detach();
     delete box;
 }

@@ -15,6 +15,8 @@
 #include "platform/ui/PrintJob.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
+#include "testing/EventLoopWait.h"
+#include "testing/ScopedTempDir.h"
 
 namespace vesk {
 namespace {
@@ -69,17 +71,21 @@ TEST(PrintJob, APreviewShowsThePageAsDrawn)
     });
     preview.resize(600, 800);
     preview.show();
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
-    const QImage shot = preview.grab().toImage();
     // The page fills most of the window; its top left quarter is the square.
     int red = 0, white = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) {
-            const QRgb p = shot.pixel(x, y);
-            red += qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
-            white += qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240;
-        }
+    auto look = [&] {
+        const QImage shot = preview.grab().toImage();
+        red = white = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb p = shot.pixel(x, y);
+                red += qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+                white += qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240;
+            }
+        return red > 20000 && white > 50000;
+    };
+    // The preview draws and places its page in later turns of the event loop.
+    vesk::test::ProcessEventsUntil(look);
     EXPECT_GT(red, 20000) << "the square shows on the page";
     EXPECT_GT(white, 50000) << "the rest of the page is white";
 }
@@ -112,24 +118,26 @@ TEST(PrintJob, APrinterDrawsThePageWithinItsMargins)
     });
     preview.resize(600, 800);
     preview.show();
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
+    // Where the paper and the square are in the preview, once it shows them.
+    QRect paper, square;
+    auto look = [&] {
+        const QImage shot = preview.grab().toImage();
+        paper = square = QRect();
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb p = shot.pixel(x, y);
+                const bool red = qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+                const bool white = qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240;
+                if (red || white)
+                    paper |= QRect(x, y, 1, 1);
+                if (red)
+                    square |= QRect(x, y, 1, 1);
+            }
+        return paper.width() > 200 && !square.isEmpty();
+    };
+    vesk::test::ProcessEventsUntil(look);
     // 8.5 by 11 inches less half an inch each side, at 150 pixels an inch.
     EXPECT_EQ(page, (gfx::Size{1125, 1500}));
-
-    // Where the paper and the square are in the preview.
-    const QImage shot = preview.grab().toImage();
-    QRect paper, square;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) {
-            const QRgb p = shot.pixel(x, y);
-            const bool red = qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
-            const bool white = qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240;
-            if (red || white)
-                paper |= QRect(x, y, 1, 1);
-            if (red)
-                square |= QRect(x, y, 1, 1);
-        }
     ASSERT_GT(paper.width(), 200);
     ASSERT_FALSE(square.isEmpty());
     // On paper 1275 pixels wide the square starts 75 pixels in and is 600 wide.
@@ -159,9 +167,8 @@ TEST(PrintJob, APrinterThatIsNotThereIsSaidAndNothingPrints)
 TEST(PrintJob, APdfFileReplacesAnOlderOneOnlyWhenComplete)
 {
     EnsureUiApplication();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vesk-print-job";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const vesk::test::ScopedTempDir scratch("vesk-print-job");
+    const std::filesystem::path& dir = scratch.path();
     const std::filesystem::path pdf = dir / "bladen.pdf";
     { std::ofstream(pdf) << "oud"; }
     CPrintInfo info;
@@ -185,7 +192,6 @@ TEST(PrintJob, APdfFileReplacesAnOlderOneOnlyWhenComplete)
     in.read(head.data(), 4);
     EXPECT_EQ(head, "%PDF");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "nothing else left";
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/WinApp.h"
+#include "testing/EventLoopWait.h"
 
 namespace vesk {
 namespace {
@@ -53,8 +54,7 @@ TEST(ProgressCtrl, ANewPositionIsPaintedAtTheNextTurnNotInsideTheCall)
         bar->SetPos(pos);
         EXPECT_EQ(counter.paints, before) << pos;
         EXPECT_EQ(bar->GetPos(), pos);
-        QCoreApplication::processEvents();
-        EXPECT_GT(counter.paints, before) << pos;
+        EXPECT_TRUE(vesk::test::ProcessEventsUntil([&] { return counter.paints > before; })) << pos;
     }
     // A new range that leaves the position outside (the next stream of a
     // send) does not paint inside the call either.
@@ -64,14 +64,16 @@ TEST(ProgressCtrl, ANewPositionIsPaintedAtTheNextTurnNotInsideTheCall)
         EXPECT_EQ(counter.paints, before);
         bar->SetPos(5);
         EXPECT_EQ(counter.paints, before);
-        QCoreApplication::processEvents();
-        EXPECT_GT(counter.paints, before);
+        EXPECT_TRUE(vesk::test::ProcessEventsUntil([&] { return counter.paints > before; }));
         EXPECT_EQ(bar->GetPos(), 5);
     }
     // A step too small to show asks for no paint at all.
-    bar->SetRange32(0, 100000);
-    bar->SetPos(50000);
-    QCoreApplication::processEvents();
+    {
+        const int before = counter.paints;
+        bar->SetRange32(0, 100000);
+        bar->SetPos(50000);
+        ASSERT_TRUE(vesk::test::ProcessEventsUntil([&] { return counter.paints > before; }));
+    }
     const int settled = counter.paints;
     bar->SetPos(50001);
     QCoreApplication::processEvents();

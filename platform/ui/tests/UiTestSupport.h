@@ -1,27 +1,22 @@
 #pragma once
-// Helpers shared by the layer's tests: the toolkit application and a bounded
-// event pump (never waits in real seconds).
+// Helpers shared by the layer's tests: the toolkit application and the event
+// pump, bounded but never waiting for a set time.
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <chrono>
 #include <functional>
 
 #include "platform/ui/WinApp.h"
+#include "testing/EventLoopWait.h"
 
 namespace vesk::testing {
 
-// Processes events until `done` holds or `limitMs` of real time passed.
-inline bool PumpUntil(const std::function<bool()>& done, int limitMs = 500)
+// Processes events until `done` holds; false if it still does not after
+// `limit`, which only ends a test whose condition never comes.
+inline bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30))
 {
     EnsureUiApplication();
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return test::ProcessEventsUntil(done, limit);
 }
 
 inline void PumpEvents(int rounds = 5)

@@ -178,7 +178,7 @@ TEST_F(ViewCapture, ALostCaptureLeavesNoGrabBehind)
              other.resize(50, 50);
              other.show();
              other.activateWindow();
-             testing::PumpUntil([&] { return QApplication::activeWindow() == &other; });
+             ASSERT_TRUE(testing::PumpUntil([&] { return QApplication::activeWindow() == &other; }));
              other.close();
          }},
         {"the view is hidden",
@@ -195,7 +195,8 @@ TEST_F(ViewCapture, ALostCaptureLeavesNoGrabBehind)
         pointer.Move({30, 30});
         ASSERT_EQ(QWidget::mouseGrabber(), InputOf(view)) << c.what;
         c.takeAway(view);
-        testing::PumpEvents();
+        // The toolkit may tell the view only through the event loop.
+        EXPECT_TRUE(testing::PumpUntil([&] { return view->cancels > 0 && CView::GetCapture() == nullptr; })) << c.what;
         EXPECT_EQ(CView::GetCapture(), nullptr) << c.what;
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << c.what;
         EXPECT_EQ(view->cancels, 1) << c.what;

@@ -19,6 +19,8 @@
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/tests/UiTestSupport.h"
+#include "testing/ScopedTempDir.h"
+#include "testing/TempSettingsHome.h"
 
 namespace vesk {
 namespace {
@@ -72,9 +74,6 @@ protected:
     void SetUp() override
     {
         EnsureUiApplication();
-        dir = fs::temp_directory_path() / ("vesk-ui-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        ::setenv("VESK_HOME", (dir / "home").c_str(), 1);
         g_hooks.clear();
         notes = CDocTemplate::Make<NoteDoc, CFrameWnd, PaintView>(7000);
         app.AddDocTemplate(notes.get());
@@ -83,13 +82,14 @@ protected:
     {
         app.CloseAllDocuments(TRUE);
         testing::PumpEvents();
-        fs::remove_all(dir);
     }
     std::string Path(const char* name) const { return (dir / name).string(); }
 
     CWinApp app{"Proef"};
     std::unique_ptr<CDocTemplate> notes;
-    fs::path dir;
+    const vesk::sim::TempSettingsHome home;
+    const vesk::test::ScopedTempDir scratch{"vesk-ui"};
+    const fs::path dir = scratch.path();
     ScriptedMessageBoxes boxes;
 };
 
@@ -292,7 +292,7 @@ TEST_F(ViewDocumentTest, FailedSaveKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(fs::file_size(Path("blad.zv1")), before);
     EXPECT_EQ(boxes.lastText(), CString("Kan ") + Path("blad.zv1").c_str() + " niet opslaan.");
     // No stray temporary file is left beside it.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1 + fs::exists(dir / "home"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(ViewDocumentTest, BrokenOrMissingFileOpensNothing)

@@ -15,6 +15,7 @@
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/WinApp.h"
+#include "testing/ScopedTempDir.h"
 
 namespace vesk {
 namespace {
@@ -166,10 +167,10 @@ TEST(OwnWindow, PopupPaintsItselfAndClosesOnItsTimer)
     EXPECT_EQ(p, (gfx::Point{window.left + 3, window.top + 4}));
     splash.ScreenToClient(&p);
     EXPECT_EQ(p, (gfx::Point{3, 4}));
-    const std::string shot = (std::filesystem::temp_directory_path() / ("vesk-splash-" + std::to_string(::getpid()) + ".png")).string();
+    const vesk::test::ScopedTempDir scratch("vesk-splash");
+    const std::string shot = (scratch / "splash.png").string();
     ASSERT_TRUE(splash.SaveWindowImage(shot));
     EXPECT_EQ(QImage(QString::fromStdString(shot)).size(), QSize(40, 30));
-    std::filesystem::remove(shot);
     splash.SetTimer(1, 5000);
     clock.advanceMs(5000);
     EXPECT_EQ(CWnd::FireDueTimers(), 1);

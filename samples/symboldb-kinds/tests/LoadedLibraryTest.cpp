@@ -16,6 +16,7 @@
 #include "platform/settings/RegKey.h"
 #include "symboldb/exports/GlarvinApi.h"
 #include "testing/InChild.h"
+#include "testing/ScopedTempDir.h"
 
 using namespace vesk;
 
@@ -34,8 +35,8 @@ T bind(void* lib, const char* name)
 TEST(LoadedLibraryTest, SampleDatabasesAnswerThroughTheExports)
 {
     // A copy of the samples, so that nothing the library writes lands in the build's own.
-    std::string pattern = (std::filesystem::temp_directory_path() / "glarvin-samples-XXXXXX").string();
-    const std::filesystem::path base = ::mkdtemp(pattern.data());
+    const vesk::test::ScopedTempDir scratch("glarvin-samples");
+    const std::filesystem::path& base = scratch.path();
     std::filesystem::copy(VESK_SYMBOLKINDS_DIR, base, std::filesystem::copy_options::recursive);
     ASSERT_TRUE(RegKey::Create(RegRoot::CurrentUser, "SOFTWARE\\Tolvanic\\Glarvin")
                     ->SetString("BasePath", ToStoredPath(base) + "/")
@@ -98,5 +99,4 @@ TEST(LoadedLibraryTest, SampleDatabasesAnswerThroughTheExports)
         dlclose(lib);
     });
     RegKey::DeleteTree(RegRoot::CurrentUser, "SOFTWARE\\Tolvanic").ok();
-    std::filesystem::remove_all(base);
 }

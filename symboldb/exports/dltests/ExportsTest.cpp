@@ -16,6 +16,7 @@
 #include "platform/settings/RegKey.h"
 #include "symboldb/exports/GlarvinApi.h"
 #include "testing/InChild.h"
+#include "testing/ScopedTempDir.h"
 
 using namespace vesk;
 
@@ -114,8 +115,6 @@ class ExportsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "glarvin-exports-XXXXXX").string();
-        base = ::mkdtemp(pattern.data());
         RegKey::DeleteTree(RegRoot::CurrentUser, "SOFTWARE\\Tolvanic").ok();
         ASSERT_TRUE(RegKey::Create(RegRoot::CurrentUser, "SOFTWARE\\Tolvanic\\Glarvin")
                         ->SetString("BasePath", ToStoredPath(base) + "/")
@@ -124,7 +123,6 @@ protected:
     void TearDown() override
     {
         RegKey::DeleteTree(RegRoot::CurrentUser, "SOFTWARE\\Tolvanic").ok();
-        std::filesystem::remove_all(base);
     }
 
     void writeConfiguration()
@@ -147,7 +145,8 @@ protected:
 
     void emptyConfiguration();
     void configured();
-    std::filesystem::path base;
+    const vesk::test::ScopedTempDir scratch{"glarvin-exports"};
+    const std::filesystem::path base = scratch.path();
 };
 
 }  // namespace

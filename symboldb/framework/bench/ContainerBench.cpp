@@ -15,6 +15,7 @@
 #include "symboldb/framework/ContainerFormat.h"
 #include "symboldb/framework/Crc32.h"
 #include "symboldb/framework/DwFileIO.h"
+#include "testing/ScopedTempDir.h"
 
 using namespace vesk;
 using namespace vesk::glarvin;
@@ -39,11 +40,18 @@ struct Fixture {
     std::vector<std::string> stored;  // the stored bytes of every record, for zlib's reference
 };
 
+// Where the containers are written; removed when the program ends.
+const vesk::test::ScopedTempDir& scratch()
+{
+    static const vesk::test::ScopedTempDir folder("glarvin-bench");
+    return folder;
+}
+
 // Written the way the store writes it, in one pass.
 Fixture makeContainer(bool deflated)
 {
     Fixture f;
-    f.path = std::filesystem::temp_directory_path() / (deflated ? "glarvin-bench-deflated.dwd" : "glarvin-bench-stored.dwd");
+    f.path = scratch() / (deflated ? "deflated.dwd" : "stored.dwd");
     std::string records;
     std::string index;
     for (int n = 0; n < kRecords; ++n) {

@@ -13,6 +13,7 @@
 #include "symboldb/framework/DBManager.h"
 #include "symboldb/framework/DatabaseClasses.h"
 #include "symboldb/framework/Vocabularies.h"
+#include "testing/ScopedTempDir.h"
 
 using namespace vesk;
 using namespace vesk::glarvin;
@@ -21,10 +22,12 @@ namespace {
 
 std::filesystem::path folder()
 {
+    // Removed when the program ends.
+    static const vesk::test::ScopedTempDir root("glarvin-bench");
     static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / "glarvin-bench-config";
+        auto d = root / "config";
         // The settings written here must not reach the user's own.
-        const auto home = std::filesystem::temp_directory_path() / "glarvin-bench-home";
+        const auto home = root / "home";
         std::filesystem::create_directories(home);
         ::setenv("VESK_HOME", home.c_str(), 1);
         std::filesystem::create_directories(d / "Private");

@@ -9,27 +9,15 @@
 
 #include "platform/base/CString.h"
 #include "platform/base/Paths.h"
+#include "testing/ScopedTempDir.h"
 
 namespace vesk::glarvin::testing {
 
-class ScratchFolder {
+// A private folder that also gives its files' names as the databases store them.
+class ScratchFolder : public vesk::test::ScopedTempDir {
 public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "glarvin-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-    CString stored(const std::string& name) const { return ToStoredPath(path_ / name); }
-
-private:
-    std::filesystem::path path_;
+    ScratchFolder() : ScopedTempDir("glarvin") {}
+    CString stored(const std::string& name) const { return ToStoredPath(path() / name); }
 };
 
 inline void writeFile(const std::filesystem::path& p, std::string_view bytes)

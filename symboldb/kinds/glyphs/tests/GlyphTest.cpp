@@ -17,6 +17,7 @@
 #include "platform/gfx/RecordingBackend.h"
 #include "symboldb/framework/Database.h"
 #include "symboldb/kinds/glyphs/GlyphDB.h"
+#include "testing/ScopedTempDir.h"
 
 using namespace vesk;
 using namespace vesk::glarvin;
@@ -237,15 +238,14 @@ TEST(GlyphDB, FileRoundTripAndOlderLayout)
 
     // Opened from its file, as the database manager opens it: the glyph file's reader is the database's own.
     {
-        const std::filesystem::path file =
-            std::filesystem::temp_directory_path() / ("vesk-glyphs-" + std::to_string(::getpid()) + ".gly");
+        const vesk::test::ScopedTempDir scratch("vesk-glyphs");
+        const std::filesystem::path file = scratch / "glyphs.gly";
         std::ofstream(file, std::ios::binary) << out.Data();
         TGlyphDB opened;
         opened.SetFileName(ToStoredPath(file));
         EXPECT_TRUE(opened.Open(omRead));
         EXPECT_NE(opened.FindGlyph(MakeGlyphCode(5, 1, 2, 3)), nullptr);
         opened.Unlock();
-        std::filesystem::remove(file);
     }
 
     // An older file: 16-byte records, no header, duplicates allowed.

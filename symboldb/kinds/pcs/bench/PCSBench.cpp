@@ -9,6 +9,7 @@
 #include "samples/symboldb-kinds/PcsWriter.h"
 #include "symboldb/kinds/pcs/PCSFile.h"
 #include "symboldb/kinds/pictures/Graphic.h"
+#include "testing/ScopedTempDir.h"
 
 using namespace vesk;
 using namespace vesk::glarvin;
@@ -29,7 +30,8 @@ gfx::Dib symbolBitmap()
 
 void BM_DecodePCSSymbol(benchmark::State& state)
 {
-    const auto file = std::filesystem::temp_directory_path() / "vesk-bench-Foodc.pcs";
+    const vesk::test::ScopedTempDir scratch("vesk-bench-pcs");
+    const auto file = scratch / "Foodc.pcs";
     samples::PcsSymbol s;
     s.names[0] = "appel";
     s.bitmap = symbolBitmap();
@@ -37,7 +39,6 @@ void BM_DecodePCSSymbol(benchmark::State& state)
     TPCSFile pcs(ToStoredPath(file));
     for (auto _ : state)
         benchmark::DoNotOptimize(pcs.GetBitmap(1));
-    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "symboldb/framework/DwError.h"
 #include "symboldb/kinds/glyphs/GlyphDB.h"
 #include "symboldb/kinds/signs/TSignPSDB.h"
+#include "testing/ScopedTempDir.h"
 
 using namespace vesk;
 using namespace vesk::glarvin;
@@ -73,8 +74,8 @@ TEST(SignPSDB, ItemSizesFollowTheDefaultReferences)
 
 TEST(SignPSDB, OpensItsFileAndNeedsItsGlyphDatabase)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("signs-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const vesk::test::ScopedTempDir scratch("signs");
+    const std::filesystem::path& dir = scratch.path();
     {
         TSignPSDB writer;
         auto c = std::make_unique<TComposition>();
@@ -134,7 +135,6 @@ TEST(SignPSDB, OpensItsFileAndNeedsItsGlyphDatabase)
         EXPECT_NEAR(fromX, stretch ? 0 : 50, 1);
     }
     SetDatabaseManager(previous);
-    std::filesystem::remove_all(dir);
 }
 
 namespace {
@@ -216,8 +216,8 @@ TEST(SignPSDB, ChangeCCMovesOneSynonymToAnotherCode)
 
 TEST(SignPSDB, ImportDatabaseReadsTheOtherDatabasesFile)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("signs-import-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const vesk::test::ScopedTempDir scratch("signs-import");
+    const std::filesystem::path& dir = scratch.path();
     {
         TSignPSDB writer;
         writer.CompositionDB.Compositions.push_back(Referring(7, 0));
@@ -246,5 +246,4 @@ TEST(SignPSDB, ImportDatabaseReadsTheOtherDatabasesFile)
     EXPECT_EQ(db.CompositionDB.Compositions.size(), 3u);
 
     SetDatabaseManager(previous);
-    std::filesystem::remove_all(dir);
 }
