@@ -89,9 +89,6 @@ protected:
 // the views' mappings: the 640 x 480 sheet (and the 640 x 480 drawing centred
 // on its origin, y upward) drawn at 16 / k pixels per unit, where
 // k = max(10240 / width + 1, 7680 / height + 1) of the client area.
-struct Point {
-    int x = 0, y = 0;
-};
 inline int ScaleDivisor(const Item& client) { return std::max(10240 / client.w + 1, 7680 / client.h + 1); }
 inline Point CellCentre(const Item& client, const BladInstellingen& b, int column, int row)
 {
