@@ -83,10 +83,16 @@ QString WndClassOf(const QWidget* w)
 void Line(QTextStream& out, char kind, const QRect& r, const QString& cls, const QString& name, int id, const QString& flags,
           const QWidget* w, const QString& text)
 {
+    // The X window the item is drawn in, and where the program believes that
+    // window is: a test compares it with the X server's answer before it
+    // aims at the item, as the window manager may not have placed it yet.
+    const QWidget* top = w->window();
+    const QRect place(top->mapToGlobal(QPoint(0, 0)), top->size());
     out << kind << '\t' << r.x() << '\t' << r.y() << '\t' << r.width() << '\t' << r.height() << '\t' << cls << '\t'
         << (kind == 'W' ? WndClassOf(w) : QString()) << '\t'
-        << Clean(name) << '\t' << id << '\t' << flags << '\t' << Clean(TitleOf(w)) << '\t' << Clean(text)
-        << '\n';
+        << Clean(name) << '\t' << id << '\t' << flags << '\t' << Clean(TitleOf(w)) << '\t' << Clean(text) << '\t'
+        << static_cast<qulonglong>(top->internalWinId()) << '\t' << place.x() << '\t' << place.y() << '\t' << place.width()
+        << '\t' << place.height() << '\n';
 }
 
 QString ActionFlags(const QAction* a)

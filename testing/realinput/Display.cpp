@@ -10,6 +10,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -217,6 +218,12 @@ Display::Display(const std::string& name, int width, int height, const std::stri
         x_ = nullptr;
         return;
     }
+    // The first answer may take a while on a busy machine; a manager that
+    // never answers is not waited for again at every gesture.
+    managerAnswers_ = Ping();
+    if (!managerAnswers_)
+        std::cout << windowManager << " does not answer a resize of an unmapped window: gestures do not wait for it"
+                  << std::endl;
     g_current = this;
 }
 
@@ -224,8 +231,11 @@ Display::~Display()
 {
     if (g_current == this)
         g_current = nullptr;
-    if (x_)
+    if (x_) {
+        if (ping_)
+            XDestroyWindow(x_, ping_);
         XCloseDisplay(x_);
+    }
     Stop(wm_);
     Stop(xvfb_);
 }
@@ -238,6 +248,102 @@ bool Display::WindowManagerRunning()
 }
 
 void Display::Sync() { XSync(x_, False); }
+
+// The window manager handles the requests of every client in the order the
+// server hands them on: a resize of an unmapped window of ours, which the
+// server passes to it as a request, comes back after every map or move the
+// program asked for before. Each resize asks a width not asked before; a
+// manager still starting may drop one, so another follows each quiet second.
+bool Display::WindowManagerCaughtUp()
+{
+    if (!managerAnswers_)
+        return false;
+    if (Ping())
+        return true;
+    managerAnswers_ = false;
+    ADD_FAILURE() << "the window manager did not answer within the deadline";
+    return false;
+}
+
+bool Display::Ping()
+{
+    if (!x_)
+        return false;
+    if (!ping_) {
+        XSetWindowAttributes a{};
+        a.override_redirect = False;
+        ping_ = XCreateWindow(x_, DefaultRootWindow(x_), -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
+                              CWOverrideRedirect, &a);
+    }
+    if (pingWidth_ > 4000)
+        pingWidth_ = 1;
+    const int first = pingWidth_ + 1;
+    const auto end = std::chrono::steady_clock::now() + Deadline();
+    for (;;) {
+        XResizeWindow(x_, ping_, static_cast<unsigned>(++pingWidth_), 1);
+        XSync(x_, False);
+        // Looked at often: every gesture and every look at a target waits for this.
+        const auto quiet = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        do {
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(x_, ping_, &a) && a.width >= first && a.width <= pingWidth_)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } while (std::chrono::steady_clock::now() < quiet);
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+    }
+}
+
+void Display::CatchUp() { (void)WindowManagerCaughtUp(); }
+
+namespace {
+
+// The child of the root that holds the window: the manager's frame, or the window itself.
+Window TopLevelOf(::Display* x, Window w)
+{
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(x, w, &root, &parent, &children, &count))
+            return None;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == None)
+            return w;
+        w = parent;
+    }
+}
+
+}  // namespace
+
+bool Display::Shows(const Item& item, Point at)
+{
+    if (!x_)
+        return false;
+    if (item.window == 0)
+        return true;
+    const Window w = item.window;
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(x_, w, &a) || a.map_state != IsViewable)
+        return false;
+    const Window root = DefaultRootWindow(x_);
+    int x = 0, y = 0;
+    Window child = None;
+    if (!XTranslateCoordinates(x_, w, root, 0, 0, &x, &y, &child))
+        return false;
+    if (x != item.windowX || y != item.windowY || a.width != item.windowW || a.height != item.windowH)
+        return false;
+    if (at.x < x || at.y < y || at.x >= x + a.width || at.y >= y + a.height || at.x < 0 || at.y < 0 || at.x >= width_ ||
+        at.y >= height_)
+        return false;
+    // The topmost mapped child of the root at the point must hold the window.
+    Window top = None;
+    if (!XTranslateCoordinates(x_, root, root, at.x, at.y, &x, &y, &top) || top == None)
+        return false;
+    return TopLevelOf(x_, w) == top;
+}
 
 void Display::Move(int x, int y)
 {
@@ -267,6 +373,7 @@ void Display::Click(int x, int y, int button)
 {
     if (!x_)
         return;
+    CatchUp();
     Move(x, y);
     // Two single clicks close together would read as a double click: the
     // server holds the second press back past the double-click time.
@@ -287,6 +394,7 @@ void Display::DoubleClick(int x, int y)
 {
     if (!x_)
         return;
+    CatchUp();
     Move(x, y);
     for (int i = 0; i < 2; ++i) {
         XTestFakeButtonEvent(x_, 1, True, CurrentTime);
@@ -301,6 +409,9 @@ void Display::DoubleClick(int x, int y)
 
 void Display::Drag(int x0, int y0, int x1, int y1, int button, int steps)
 {
+    if (!x_)
+        return;
+    CatchUp();
     Move(x0, y0);
     Press(button);
     for (int i = 1; i <= steps; ++i)
@@ -313,6 +424,7 @@ void Display::Key(const std::string& combination)
 {
     if (!x_)
         return;
+    CatchUp();
     static const std::map<std::string, std::string> modifiers = {
         {"ctrl", "Control_L"}, {"shift", "Shift_L"}, {"alt", "Alt_L"}};
     std::vector<KeyCode> codes;
@@ -373,6 +485,7 @@ void Display::Type(const std::string& text)
 {
     if (!x_)
         return;
+    CatchUp();
     for (char c : text) {
         const auto p = Punctuation().find(c);
         const std::string name = p != Punctuation().end() ? p->second : std::string(1, c);

@@ -13,6 +13,9 @@ struct _XDisplay;
 
 namespace realinput {
 
+struct Item;
+struct Point;
+
 class Display {
 public:
     // Starts Xvfb on a free display and openbox on it; waits until the
@@ -38,6 +41,7 @@ public:
     void SetSettle(std::function<void()> settle) { settle_ = std::move(settle); }
 
     // Pointer and buttons (1 left, 2 middle, 3 right); Move, Press and Release do not settle.
+    // Click, DoubleClick, Drag, Key and Type wait for the window manager to catch up, before and after.
     void Move(int x, int y);
     void Press(int button = 1);
     void Release(int button = 1);
@@ -71,6 +75,17 @@ public:
     // false when no such window is managed. Settles like a gesture.
     bool CloseWindow(const std::string& title);
 
+    // Returns once the window manager has handled every request sent to it
+    // before the call (the program's windows mapped, placed, moved); false
+    // at once for a manager that did not answer at the start, and false with
+    // a failure when it did not answer by the deadline.
+    bool WindowManagerCaughtUp();
+    // True when the X server agrees with the program about the item's
+    // window: mapped, at the place and size the probe gave, and the window
+    // on top at the point, which lies within it. An item of no X window
+    // (an older probe) cannot be checked and counts as shown.
+    bool Shows(const Item& item, Point at);
+
     // Saves the whole screen as OutputDir()/name.png; returns the path ("" on failure).
     std::string Screenshot(const std::string& name);
 
@@ -79,12 +94,17 @@ public:
 
 private:
     void Sync();
+    // The window manager first: a press it holds in a grab of its own reaches
+    // the program only once the manager lets it go.
     void Settle()
     {
+        CatchUp();
         if (settle_)
             settle_();
     }
     bool WindowManagerRunning();
+    bool Ping();
+    void CatchUp();
 
     std::string name_;
     std::filesystem::path out_;
@@ -93,6 +113,9 @@ private:
     pid_t wm_ = -1;
     _XDisplay* x_ = nullptr;
     int shots_ = 0;
+    unsigned long ping_ = 0;  // an unmapped window of ours the window manager resizes on request
+    int pingWidth_ = 1;
+    bool managerAnswers_ = false;
     std::function<void()> settle_;
 };
 

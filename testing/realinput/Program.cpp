@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -37,7 +39,8 @@ bool Parse(const std::string& line, Item& item)
             break;
         start = tab + 1;
     }
-    if (f.size() != 12 || f[0].size() != 1)
+    // Twelve fields, and from newer probes five more: the item's X window and its place.
+    if ((f.size() != 12 && f.size() != 17) || f[0].size() != 1)
         return false;
     item.kind = f[0][0];
     item.x = std::atoi(f[1].c_str());
@@ -51,7 +54,43 @@ bool Parse(const std::string& line, Item& item)
     item.flags = f[9];
     item.title = f[10];
     item.text = f[11];
+    if (f.size() == 17) {
+        item.window = std::strtoul(f[12].c_str(), nullptr, 10);
+        item.windowX = std::atoi(f[13].c_str());
+        item.windowY = std::atoi(f[14].c_str());
+        item.windowW = std::atoi(f[15].c_str());
+        item.windowH = std::atoi(f[16].c_str());
+    }
     return true;
+}
+
+// The client area of a view in one look: its largest scroll-area viewport, or the view itself.
+Item ClientIn(const std::vector<Item>& look, const Item& view)
+{
+    Item client = view;
+    int area = 0;
+    for (const Item& i : look)
+        if (i.kind == 'W' && i.name == "qt_scrollarea_viewport" && view.Contains(i) && i.w * i.h > area) {
+            client = i;
+            area = i.w * i.h;
+        }
+    return client;
+}
+
+bool SamePlace(const Aim& a, const Aim& b)
+{
+    const Item &i = a.item, &j = b.item;
+    return a.at.x == b.at.x && a.at.y == b.at.y && i.x == j.x && i.y == j.y && i.w == j.w && i.h == j.h && i.window == j.window &&
+           i.windowX == j.windowX && i.windowY == j.windowY && i.windowW == j.windowW && i.windowH == j.windowH;
+}
+
+std::string Describe(const Aim& a)
+{
+    std::ostringstream s;
+    s << "item at " << a.item.x << "," << a.item.y << " " << a.item.w << "x" << a.item.h << ", point " << a.at.x << "," << a.at.y
+      << ", window " << a.item.window << " at " << a.item.windowX << "," << a.item.windowY << " " << a.item.windowW << "x"
+      << a.item.windowH;
+    return s.str();
 }
 
 }  // namespace
@@ -75,6 +114,43 @@ Match All(std::initializer_list<Match> matches)
             if (!m(i))
                 return false;
         return true;
+    };
+}
+
+Spot Centre() { return [](const Item& i) { return Point{i.CentreX(), i.CentreY()}; }; }
+Spot At(int dx, int dy) { return [dx, dy](const Item& i) { return Point{i.x + dx, i.y + dy}; }; }
+
+Target On(const Match& match, const Spot& spot)
+{
+    return [match, spot](const std::vector<Item>& look) {
+        for (const Item& i : look)
+            if (match(i))
+                return Aim{i, spot(i)};
+        return Aim{};
+    };
+}
+
+Target Inside(const Match& outer, const Match& inner, const Spot& spot)
+{
+    return [outer, inner, spot](const std::vector<Item>& look) {
+        for (const Item& o : look)
+            if (outer(o))
+                for (const Item& i : look)
+                    if (inner(i) && o.Contains(i))
+                        return Aim{i, spot(i)};
+        return Aim{};
+    };
+}
+
+Target OnClientOf(const Match& view, const Spot& spot)
+{
+    return [view, spot](const std::vector<Item>& look) {
+        for (const Item& v : look)
+            if (view(v)) {
+                const Item client = ClientIn(look, v);
+                return Aim{client, spot(client)};
+            }
+        return Aim{};
     };
 }
 
@@ -236,16 +312,89 @@ bool Program::WaitGone(const Match& match, const std::string& what)
     return gone;
 }
 
-Item Program::ClientOf(const Item& view)
+Item Program::ClientOf(const Item& view) { return ClientIn(Probe(), view); }
+
+std::vector<Aim> Program::Steady(const std::vector<Target>& targets, const std::string& what)
 {
-    Item client = view;
-    int area = 0;
-    for (const Item& i : Probe())
-        if (i.kind == 'W' && i.name == "qt_scrollarea_viewport" && view.Contains(i) && i.w * i.h > area) {
-            client = i;
-            area = i.w * i.h;
+    std::vector<Aim> last, now;
+    bool seen = false;
+    const bool steady = WaitUntil([&] {
+        if (!Running())
+            return true;
+        // First the window manager, so that the look sees what it did with
+        // every window the program asked for until now.
+        display_.WindowManagerCaughtUp();
+        const std::vector<Item> look = Probe();
+        now.clear();
+        bool shown = true;
+        for (const Target& t : targets) {
+            now.push_back(t(look));
+            seen = seen || static_cast<bool>(now.back());
+            shown = shown && now.back() && display_.Shows(now.back().item, now.back().at);
         }
-    return client;
+        const bool same = shown && last.size() == now.size() && std::equal(last.begin(), last.end(), now.begin(), SamePlace);
+        last = shown ? now : std::vector<Aim>{};
+        return same;
+    });
+    if (steady && Running())
+        return now;
+    std::ostringstream why;
+    if (!Running())
+        why << "not shown: " << what << " (the program has ended; its output: " << log_.string() << ")";
+    else if (!seen)
+        why << "not shown: " << what;
+    else {
+        why << "not at rest, or not on top where the program shows it: " << what;
+        for (const Aim& a : now)
+            why << "; " << (a ? Describe(a) : std::string("not found in the last look"));
+    }
+    ADD_FAILURE() << why.str();
+    return std::vector<Aim>(targets.size());
+}
+
+Item Program::WaitForStable(const Match& match, const std::string& what) { return WaitForStable(On(match), what).item; }
+
+Aim Program::WaitForStable(const Target& target, const std::string& what) { return Steady({target}, what).front(); }
+
+Item Program::ClickOn(const Match& match, const std::string& what, const Spot& spot, int button)
+{
+    return ClickOn(On(match, spot), what, button).item;
+}
+
+Aim Program::ClickOn(const Target& target, const std::string& what, int button)
+{
+    const Aim aim = WaitForStable(target, what);
+    if (aim)
+        display_.Click(aim.at.x, aim.at.y, button);
+    return aim;
+}
+
+Item Program::DoubleClickOn(const Match& match, const std::string& what, const Spot& spot)
+{
+    return DoubleClickOn(On(match, spot), what).item;
+}
+
+Aim Program::DoubleClickOn(const Target& target, const std::string& what)
+{
+    const Aim aim = WaitForStable(target, what);
+    if (aim)
+        display_.DoubleClick(aim.at.x, aim.at.y);
+    return aim;
+}
+
+bool Program::DragBetween(const Match& from, const Spot& fromSpot, const Match& to, const Spot& toSpot, const std::string& what,
+                          int button, int steps)
+{
+    return DragBetween(On(from, fromSpot), On(to, toSpot), what, button, steps);
+}
+
+bool Program::DragBetween(const Target& from, const Target& to, const std::string& what, int button, int steps)
+{
+    const std::vector<Aim> ends = Steady({from, to}, what);
+    if (!ends[0] || !ends[1])
+        return false;
+    display_.Drag(ends[0].at.x, ends[0].at.y, ends[1].at.x, ends[1].at.y, button, steps);
+    return true;
 }
 
 }  // namespace realinput

@@ -24,12 +24,20 @@ struct Item {
     std::string flags;  // a active, f focus, d disabled, c checked
     std::string title;  // title of the window or MDI child it is in
     std::string text;
+    // The X window of the item's top-level window (0: none) and where the program believes it is.
+    unsigned long window = 0;
+    int windowX = 0, windowY = 0, windowW = 0, windowH = 0;
 
     explicit operator bool() const { return kind != 0; }
     int CentreX() const { return x + w / 2; }
     int CentreY() const { return y + h / 2; }
     bool Has(char flag) const { return flags.find(flag) != std::string::npos; }
     bool Contains(const Item& o) const { return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h; }
+};
+
+// A point on the screen.
+struct Point {
+    int x = 0, y = 0;
 };
 
 using Match = std::function<bool(const Item&)>;
@@ -42,6 +50,26 @@ Match WithText(const std::string& text);  // exact; '&' of menu texts ignored
 Match WithId(int id);
 Match Flagged(char flag);
 Match All(std::initializer_list<Match> matches);
+
+// Where in an item a gesture goes, worked out afresh from each look at it.
+using Spot = std::function<Point(const Item&)>;
+Spot Centre();
+Spot At(int dx, int dy);  // from the item's top-left corner
+
+// What a gesture aims at, found in one look at the program's windows: the
+// item (empty when not there) and the point on the screen.
+struct Aim {
+    Item item;
+    Point at;
+    explicit operator bool() const { return static_cast<bool>(item); }
+};
+using Target = std::function<Aim(const std::vector<Item>& look)>;
+// The first item that matches, at the spot.
+Target On(const Match& match, const Spot& spot = Centre());
+// The first item matching inner that lies within an item matching outer.
+Target Inside(const Match& outer, const Match& inner, const Spot& spot = Centre());
+// The client area of the first view matching (its largest scroll-area viewport, or the view itself).
+Target OnClientOf(const Match& view, const Spot& spot = Centre());
 
 class Program {
 public:
@@ -77,7 +105,28 @@ public:
     // The client area of a view (its scroll area's viewport), or the view itself.
     Item ClientOf(const Item& view);
 
+    // Gestures aimed at what the program shows. Each looks afresh until the
+    // target is at rest: the window manager has handled every request made
+    // so far, two looks in a row find it in the same place, its window is
+    // mapped where the program believes it is, and nothing covers the point.
+    // Only then does the pointer go there, so a window that the window
+    // manager or the program places, centres or tiles late is not missed.
+    // A failure naming what when the deadline passes (nothing is sent then).
+    Item WaitForStable(const Match& match, const std::string& what);
+    Aim WaitForStable(const Target& target, const std::string& what);
+    Item ClickOn(const Match& match, const std::string& what, const Spot& spot = Centre(), int button = 1);
+    Aim ClickOn(const Target& target, const std::string& what, int button = 1);
+    Item DoubleClickOn(const Match& match, const std::string& what, const Spot& spot = Centre());
+    Aim DoubleClickOn(const Target& target, const std::string& what);
+    // Both ends at rest in the same look, then Display::Drag between them.
+    bool DragBetween(const Match& from, const Spot& fromSpot, const Match& to, const Spot& toSpot, const std::string& what,
+                     int button = 1, int steps = 8);
+    bool DragBetween(const Target& from, const Target& to, const std::string& what, int button = 1, int steps = 8);
+
 private:
+    // Looks until every target is at rest (see WaitForStable); their aims, or empty ones.
+    std::vector<Aim> Steady(const std::vector<Target>& targets, const std::string& what);
+
     Display& display_;
     std::filesystem::path home_, probe_, log_;
     pid_t pid_ = -1;

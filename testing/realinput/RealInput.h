@@ -5,15 +5,18 @@
 //   realinput::Display display("drawing");   // Xvfb (-displayfd) + openbox, 1280 x 1024
 //   realinput::Program editor(display, realinput::ProgramPath("VeskColor"), {base});
 //   ASSERT_TRUE(editor.Started());
-//   const realinput::Item cell = editor.WaitFor(realinput::Titled("Vesk Color - Blad: 1"), "the first sheet");
-//   display.DoubleClick(x, y);  display.Drag(x0, y0, x1, y1);  display.Key("ctrl+s");
+//   editor.ClickOn(realinput::All({realinput::Kind('A'), realinput::WithText("&Bestand")}), "the menu Bestand");
+//   editor.DragBetween(sheetOne, realinput::At(10, 10), sheetTwo, realinput::Centre(), "two sheets");
+//   display.Key("ctrl+s");
 //   EXPECT_TRUE(display.PointerFree());
 //
 // Display (Display.h): the X server and window manager; input through XTest
 // (Move, Press, Release, Click, DoubleClick, Drag, Key, KeyDown, KeyUp, Type),
-// each followed by XSync; each gesture (Click, DoubleClick, Drag, Key, Type) returns once
-// the program started on the display has answered a probe after it; two
-// clicks on one spot are held apart past the double-click time.
+// each followed by XSync; each gesture (Click, DoubleClick, Drag, Key, Type)
+// waits for the window manager to catch up (WindowManagerCaughtUp) before and
+// after it, and returns once the program started on the display has answered
+// a probe after it; two clicks on one spot are held apart past the double-click time.
+// Shows(item, point): the X server agrees with the probe on the item's window.
 // PointerFree(): a second client can grab the pointer. PopupShown(): a mapped
 // override-redirect window (a menu, a drop-down list, a tooltip).
 // TopLevelTitles(). Screenshot(name) writes OutputDir()/name-N.png of the
@@ -34,6 +37,18 @@
 // matches; WaitGone; ClientOf(view) gives a scroll view's client area.
 // Matchers: Kind, Titled, TitleStarts, OfClass, OfView, WithText, WithId,
 // Flagged, All.
+//
+// Gestures at what the program shows: ClickOn, DoubleClickOn and DragBetween
+// take a Match and a Spot (Centre(), At(dx, dy) or a function of the item),
+// or a Target (On, Inside, OnClientOf, or a function of the whole look), and
+// look again right before they act, until the target is at rest: the window
+// manager caught up, two looks in a row agree, and the X server shows the
+// target's window mapped where the program believes, on top at the point.
+// A window placed, centred or tiled late is so never missed; WaitForStable
+// gives that place without acting. Coordinates read once from an Item go
+// stale when the program or the window manager moves things: prefer these.
+// A layout the program changes (tiling, maximising) is waited for as a
+// condition on what the probe shows.
 //
 // Waiting (this header): WaitUntil(condition) polls until the condition holds
 // or the deadline passes: Deadline(), 60 s (generous for a machine with every

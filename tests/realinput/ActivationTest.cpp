@@ -23,15 +23,19 @@ TEST(RealInputActivation, AnotherProgramKeepsTheActivation)
     editor.display.OpenOwnWindow("ander programma");
     const auto otherActive = [&] { return editor.display.ActiveWindowTitle() == "ander programma"; };
     ASSERT_TRUE(WaitUntil(otherActive)) << editor.display.ActiveWindowTitle();
-    // The editor has seen its deactivation once its window thread answers
-    // the probe; a tick of the start-up timer comes every three seconds.
-    p.Settle();
-    p.Settle();
+    // The editor has seen its deactivation once no window of its own is the
+    // active one; a tick of the start-up timer comes every three seconds.
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const Item& i : p.Probe())
+            if (i.kind == 'W' && i.cls != "QMdiSubWindow" && i.Has('a'))
+                return false;
+        return true;
+    })) << "the editor still counts itself active";
     EXPECT_FALSE(WaitUntil([&] { return !otherActive(); }, std::chrono::milliseconds(4000)))
         << "the editor took the activation back: " << editor.display.ActiveWindowTitle();
 
     // A click on the editor still brings it back.
-    editor.display.Click(sheet.CentreX(), sheet.CentreY());
+    EXPECT_TRUE(p.ClickOn(OfView("CVeskView"), "a sheet view"));
     EXPECT_TRUE(WaitUntil(editorActive)) << editor.display.ActiveWindowTitle();
 }
 

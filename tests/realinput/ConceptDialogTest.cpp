@@ -41,58 +41,35 @@ TEST_F(ConceptDialog, ARepresentationPickedByTheMouseIsTheDatabaseOfTheSymbol)
     EXPECT_TRUE(S().PointerFree("a click on a cell"));
 
     // Divers -> Glarvin -> "Glarvin gebruiken".
-    const Item divers = P().WaitFor(All({Kind('A'), WithText("&Divers"), [](const Item& i) { return i.title.rfind("Vesk Color", 0) == 0; }}),
-                                    "the menu Divers");
-    ASSERT_TRUE(divers);
-    D().Click(divers.CentreX(), divers.CentreY());
-    const Item glarvin = P().WaitFor(All({Kind('A'), Titled("&Divers"), WithText("&Glarvin")}), "Glarvin in Divers");
-    ASSERT_TRUE(glarvin);
-    D().Click(glarvin.CentreX(), glarvin.CentreY());
-    const Item use = P().WaitFor(All({Kind('A'), Titled("&Glarvin"), WithId(kGlarvinGebruiken)}), "Glarvin gebruiken");
+    ASSERT_TRUE(P().ClickOn(All({Kind('A'), WithText("&Divers"), [](const Item& i) { return i.title.rfind("Vesk Color", 0) == 0; }}),
+                            "the menu Divers"));
+    ASSERT_TRUE(P().ClickOn(All({Kind('A'), Titled("&Divers"), WithText("&Glarvin")}), "Glarvin in Divers"));
+    const Item use = P().ClickOn(All({Kind('A'), Titled("&Glarvin"), WithId(kGlarvinGebruiken)}), "Glarvin gebruiken");
     ASSERT_TRUE(use);
     EXPECT_FALSE(use.Has('c')) << "the library starts switched off";
-    D().Click(use.CentreX(), use.CentreY());
     EXPECT_TRUE(S().PopupShows(false));
     EXPECT_TRUE(S().PointerFree("switching the library on"));
 
     MenuCommand(D(), P(), "Va&k", kInsertGlarvin);
     EXPECT_TRUE(S().PointerFree("choosing Invoegen Glarvin symbool"));
-    const auto findBox = [&] { return P().WaitFor(All({Kind('W'), Titled(kDialog), OfClass("QComboBox")}), "the list Representatie"); };
-    Item box = findBox();
-    ASSERT_TRUE(box);
-    // The dialog is placed by the window manager after it shows: the click
-    // goes where the list stands once two looks agree.
-    EXPECT_TRUE(WaitUntil([&] {
-        const Item again = findBox();
-        const bool still = again && again.x == box.x && again.y == box.y && again.w == box.w && again.h == box.h;
-        box = again;
-        return still;
-    })) << "the dialog comes to rest";
+    const Item box = P().WaitFor(All({Kind('W'), Titled(kDialog), OfClass("QComboBox")}), "the list Representatie");
     ASSERT_TRUE(box);
     ASSERT_NE(box.text, kPictureSymbols) << "the dialog starts on another database";
 
     // The list dropped down by a click, the picture symbols clicked in it.
-    D().Click(box.CentreX(), box.CentreY());
+    ASSERT_TRUE(P().ClickOn(All({Kind('W'), Titled(kDialog), OfClass("QComboBox")}), "the list Representatie"));
     ASSERT_TRUE(S().PopupShows(true)) << "the list Representatie opens";
-    const Item entry = P().WaitFor(All({Kind('I'), WithText(kPictureSymbols)}), "the picture symbols in the list");
-    ASSERT_TRUE(entry);
-    D().Click(entry.CentreX(), entry.CentreY());
+    ASSERT_TRUE(P().ClickOn(All({Kind('I'), WithText(kPictureSymbols)}), "the picture symbols in the list"));
     ASSERT_TRUE(S().PopupShows(false)) << "the list closes after the pick";
     EXPECT_TRUE(S().PointerFree("a database picked in the list Representatie"));
     EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(P().Find(All({Kind('W'), Titled(kDialog), OfClass("QComboBox"), WithText(kPictureSymbols)}))); }))
         << "the list shows the database picked";
 
     // The concept clicked in the refilled concept list, then OK.
-    const Item list = P().WaitFor(All({Kind('W'), Titled(kDialog), OfClass("QListView")}), "the concept list");
-    ASSERT_TRUE(list);
-    const Item chosen = P().WaitFor(All({Kind('I'), WithText(kConcept), [&](const Item& i) { return list.Contains(i); }}),
-                                     std::string("the concept ") + kConcept);
-    ASSERT_TRUE(chosen);
-    D().Click(chosen.CentreX(), chosen.CentreY());
+    ASSERT_TRUE(P().ClickOn(Inside(All({Kind('W'), Titled(kDialog), OfClass("QListView")}), All({Kind('I'), WithText(kConcept)})),
+                            std::string("the concept ") + kConcept));
     EXPECT_TRUE(S().PointerFree("a click on a concept"));
-    const Item ok = P().WaitFor(All({Kind('W'), Titled(kDialog), OfClass("QPushButton"), WithText("OK")}), "the button OK");
-    ASSERT_TRUE(ok);
-    D().Click(ok.CentreX(), ok.CentreY());
+    ASSERT_TRUE(P().ClickOn(All({Kind('W'), Titled(kDialog), OfClass("QPushButton"), WithText("OK")}), "the button OK"));
     ASSERT_TRUE(P().WaitGone(Titled(kDialog), "the concept dialog"));
     EXPECT_TRUE(S().PointerFree("OK in the concept dialog"));
 

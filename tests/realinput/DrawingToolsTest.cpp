@@ -67,17 +67,18 @@ protected:
     }
     Item DrawingClient()
     {
-        const Item view = P().WaitFor(All({OfView("CVeskVtek"), Titled(kDrawingTitle)}), "the drawing view");
+        const Item view = P().WaitFor(DrawingView(), "the drawing view");
         return view ? P().ClientOf(view) : view;
     }
+    static Match DrawingView() { return All({OfView("CVeskVtek"), Titled(kDrawingTitle)}); }
+    // A point of the drawing, found afresh in its window's client area.
+    static Target InDrawing(int x, int y, int dx = 0, int dy = 0) { return OnClientOf(DrawingView(), Drawing(x, y, dx, dy)); }
     void Tool(int command)
     {
-        const Item button = P().WaitFor(All({Kind('A'), OfClass("QAction"), WithId(command), [](const Item& i) {
-                                                  return i.title.rfind("Vesk Color - [", 0) == 0 || i.title.rfind("Vesk Color", 0) == 0;
-                                              }}),
-                                        "the tool bar button " + std::to_string(command));
-        ASSERT_TRUE(button);
-        D().Click(button.CentreX(), button.CentreY());
+        ASSERT_TRUE(P().ClickOn(All({Kind('A'), OfClass("QAction"), WithId(command), [](const Item& i) {
+                                    return i.title.rfind("Vesk Color - [", 0) == 0 || i.title.rfind("Vesk Color", 0) == 0;
+                                }}),
+                                "the tool bar button " + std::to_string(command)));
         // The tool is chosen when the menu would show it as the radio choice: the button is checked.
         ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(P().Find(All({Kind('A'), WithId(command), Flagged('c')}))); }))
             << "tool " << command << " is not chosen";
@@ -88,14 +89,14 @@ protected:
         const Item view = SheetView(sheet);
         if (!view)
             return view;
-        const Point cell = CellCentre(view, layout, column, row);
-        D().DoubleClick(cell.x, cell.y);
+        const Match sheetView = All({OfView("CVeskView"), Titled("Vesk Color - Blad: " + std::to_string(sheet))});
+        if (!P().DoubleClickOn(sheetView, "the cell to draw in", Cell(layout, column, row)))
+            return {};
         Item client = DrawingClient();
         ExpectPointerFree("the double click that opens the drawing");
         if (client && Maximised) {
             // A double click on the frame's title bar maximises it.
-            const Item frame = P().WaitFor(All({OfClass("QMdiSubWindow"), Titled(kDrawingTitle)}), "the drawing frame");
-            D().DoubleClick(frame.CentreX(), frame.y + (client.y - frame.y) / 2);
+            P().DoubleClickOn(TitleBarOf(kDrawingTitle), "the drawing frame's title bar");
             EXPECT_TRUE(WaitUntil([&] {
                 client = DrawingClient();
                 return client.w > 1000;
@@ -110,16 +111,13 @@ protected:
         const Item frame = P().WaitFor(All({OfClass("QMdiSubWindow"), Titled(kDrawingTitle)}), "the drawing frame");
         ASSERT_TRUE(frame);
         if (!frame.Has('a')) {
-            const Item client = DrawingClient();
-            D().Click(frame.x + 60, frame.y + (client.y - frame.y) / 2);
+            ASSERT_TRUE(P().ClickOn(TitleBarOf(kDrawingTitle), "the drawing frame's title bar"));
         }
         ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(P().Find(All({OfClass("QMdiSubWindow"), Titled(kDrawingTitle), Flagged('a')}))); }))
             << "the drawing window is not active";
         // The close button of its title bar ("Sluiten" of its menu would close every sheet).
-        const Item close = P().WaitFor(All({Kind('T'), WithText("close"), Maximised ? OfClass("QMdi::ControllerWidget") : Titled(kDrawingTitle)}),
-                                       "the drawing window's close button");
-        ASSERT_TRUE(close);
-        D().Click(close.CentreX(), close.CentreY());
+        ASSERT_TRUE(P().ClickOn(All({Kind('T'), WithText("close"), Maximised ? OfClass("QMdi::ControllerWidget") : Titled(kDrawingTitle)}),
+                                "the drawing window's close button"));
         P().WaitGone(Titled(kDrawingTitle), "the drawing window");
         ExpectPointerFree("closing the drawing window");
     }
@@ -134,10 +132,9 @@ protected:
         const std::string title = "Vesk Color - Blad: " + std::to_string(sheet);
         const Item frame = P().WaitFor(All({OfClass("QMdiSubWindow"), Titled(title)}), "the frame of sheet " + std::to_string(sheet));
         ASSERT_TRUE(frame);
+        // A click on the frame's title bar brings it forward.
         if (!frame.Has('a')) {
-            // A click on the frame's title bar brings it forward.
-            const Item view = SheetView(sheet);
-            D().Click(frame.x + 60, frame.y + (view.y - frame.y) / 2);
+            ASSERT_TRUE(P().ClickOn(TitleBarOf(title), "the title bar of sheet " + std::to_string(sheet)));
         }
         ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(P().Find(All({OfClass("QMdiSubWindow"), Titled(title), Flagged('a')}))); }))
             << "the sheet window is not active";
@@ -187,18 +184,17 @@ protected:
         for (const Case& c : cases) {
             SCOPED_TRACE(c.command);
             this->Tool(c.command);
-            const Point a = DrawingPoint(client, c.x0, c.y0), b = DrawingPoint(client, c.x1, c.y1);
-            D().Drag(a.x, a.y, b.x, b.y);
+            EXPECT_TRUE(P().DragBetween(this->InDrawing(c.x0, c.y0), this->InDrawing(c.x1, c.y1), "the drawing"));
             this->ExpectPointerFree("a drag with a drawing tool");
         }
         // A polygon: a drag draws freehand, a click adds a corner, a double click ends it.
         this->Tool(kPoly);
-        const Point p1 = DrawingPoint(client, -250, -20), p2 = DrawingPoint(client, -100, -60),
-                    p3 = DrawingPoint(client, -50, -200), p4 = DrawingPoint(client, -260, -190);
-        D().Drag(p1.x, p1.y, p2.x, p2.y);
-        D().Click(p3.x, p3.y);
-        D().Move(p4.x, p4.y);
-        D().DoubleClick(p4.x, p4.y);
+        EXPECT_TRUE(P().DragBetween(this->InDrawing(-250, -20), this->InDrawing(-100, -60), "the drawing"));
+        P().ClickOn(this->InDrawing(-50, -200), "the drawing");
+        if (const Aim last = P().WaitForStable(this->InDrawing(-260, -190), "the drawing")) {
+            D().Move(last.at.x, last.at.y);
+            P().DoubleClickOn(this->InDrawing(-260, -190), "the drawing");
+        }
         this->ExpectPointerFree("drawing a polygon");
         // For people to look at: the drawing made with every tool.
         D().Screenshot("every-tool");
@@ -243,28 +239,20 @@ protected:
         ASSERT_TRUE(client);
         // A rectangle and an ellipse to work on.
         this->Tool(kRect);
-        Point a = DrawingPoint(client, -200, 150), b = DrawingPoint(client, -50, 50);
-        D().Drag(a.x, a.y, b.x, b.y);
+        EXPECT_TRUE(P().DragBetween(this->InDrawing(-200, 150), this->InDrawing(-50, 50), "the drawing"));
         this->Tool(kEllipse);
-        a = DrawingPoint(client, 50, -50);
-        b = DrawingPoint(client, 200, -150);
-        D().Drag(a.x, a.y, b.x, b.y);
+        EXPECT_TRUE(P().DragBetween(this->InDrawing(50, -50), this->InDrawing(200, -150), "the drawing"));
         this->ExpectPointerFree("drawing the shapes");
 
         this->Tool(kSelect);
         // Move the rectangle by (40, -30): press inside it, drag, release.
-        a = DrawingPoint(client, -125, 100);
-        b = DrawingPoint(client, -85, 70);
-        D().Drag(a.x, a.y, b.x, b.y);
+        EXPECT_TRUE(P().DragBetween(this->InDrawing(-125, 100), this->InDrawing(-85, 70), "the drawing"));
         this->ExpectPointerFree("moving the rectangle");
         // Now (-160, 120)-(-10, 20) and selected: its bottom-right corner's handle to (60, -20).
-        a = DrawingPoint(client, -10, 20);
-        b = DrawingPoint(client, 60, -20);
-        D().Drag(a.x, a.y, b.x, b.y);
+        EXPECT_TRUE(P().DragBetween(this->InDrawing(-10, 20), this->InDrawing(60, -20), "the drawing"));
         this->ExpectPointerFree("dragging a handle");
         // Select the ellipse with a click on it and delete it with the Delete key.
-        a = DrawingPoint(client, 125, -100);
-        D().Click(a.x, a.y);
+        EXPECT_TRUE(P().ClickOn(this->InDrawing(125, -100), "the ellipse"));
         D().Key("Delete");
         this->ExpectPointerFree("selecting and deleting");
         this->CloseDrawing();
@@ -292,22 +280,18 @@ protected:
             if (P().Find(All({OfView("CVeskView"), Titled("Vesk Color - Blad: 3")})))
                 return true;
             const Item field = P().Find(All({OfClass("QLineEdit"), WithId(124)}));
-            const Item step = P().Find(All({Kind('A'), WithId(std::atoi(field.text.c_str()) > 3 ? 32948 : 32950)}));
-            if (step)
-                D().Click(step.CentreX(), step.CentreY());
+            P().ClickOn(All({Kind('A'), WithId(std::atoi(field.text.c_str()) > 3 ? 32948 : 32950)}), "the previous- or next-sheet button");
             return false;
         })) << "sheet 3 is not shown";
         const Item client = this->OpenDrawing(3, layout, 3, 1);
         ASSERT_TRUE(client);
         this->Tool(kSelect);
-        const Point centre = DrawingPoint(client, 0, 0);
-        D().Click(centre.x, centre.y);
-        D().DoubleClick(centre.x + 20, centre.y + 20);
+        ASSERT_TRUE(P().ClickOn(this->InDrawing(0, 0), "the Bliss symbol"));
+        ASSERT_TRUE(P().DoubleClickOn(this->InDrawing(0, 0, 20, 20), "the Bliss symbol"));
         const Item dialog = P().WaitFor(All({OfClass("QDialog"), Titled("Bliss symbool")}), "the Bliss symbol's properties");
         ASSERT_TRUE(dialog);
         this->ExpectPointerFree("the double click on the symbol");
-        const Item cancel = P().WaitFor(All({Titled("Bliss symbool"), WithText("Annuleren")}), "Annuleren");
-        D().Click(cancel.CentreX(), cancel.CentreY());
+        ASSERT_TRUE(P().ClickOn(All({Titled("Bliss symbool"), WithText("Annuleren")}), "Annuleren"));
         P().WaitGone(Titled("Bliss symbool"), "the Bliss symbol's properties");
         this->ExpectPointerFree("closing the properties");
         this->CloseDrawing();

@@ -89,9 +89,6 @@ protected:
 // the views' mappings: the 640 x 480 sheet (and the 640 x 480 drawing centred
 // on its origin, y upward) drawn at 16 / k pixels per unit, where
 // k = max(10240 / width + 1, 7680 / height + 1) of the client area.
-struct Point {
-    int x = 0, y = 0;
-};
 inline int ScaleDivisor(const Item& client) { return std::max(10240 / client.w + 1, 7680 / client.h + 1); }
 inline Point CellCentre(const Item& client, const BladInstellingen& b, int column, int row)
 {
@@ -106,18 +103,38 @@ inline Point DrawingPoint(const Item& client, int x, int y)
     return {client.x + (x + 320) * 16 / k, client.y + (240 - y) * 16 / k};
 }
 
-// Clicks an item of the menu bar, then the entry with the command id in the menu that opens.
-inline void MenuCommand(Display& display, Program& program, const std::string& menu, int command)
+// The same as spots in the client area a target finds afresh.
+inline Spot Cell(const BladInstellingen& b, int column, int row)
 {
-    const Item bar = program.WaitFor(All({Kind('A'), OfClass("QAction"), WithText(menu), [](const Item& i) { return i.title.rfind("Vesk Color", 0) == 0; }}),
-                                     "the menu " + menu);
-    if (!bar)
+    return [b, column, row](const Item& client) { return CellCentre(client, b, column, row); };
+}
+inline Spot Drawing(int x, int y, int dx = 0, int dy = 0)
+{
+    return [=](const Item& client) {
+        const Point p = DrawingPoint(client, x, y);
+        return Point{p.x + dx, p.y + dy};
+    };
+}
+// The title bar of the child window with the title, left of its buttons (and right of its icon).
+inline Target TitleBarOf(const std::string& title)
+{
+    return [title](const std::vector<Item>& look) {
+        for (const Item& frame : look)
+            if (frame.kind == 'W' && frame.cls == "QMdiSubWindow" && frame.title == title)
+                for (const Item& close : look)
+                    if (close.kind == 'T' && close.cls == "QMdiSubWindow" && close.title == title && close.text == "close")
+                        return Aim{frame, Point{frame.x + 60, close.CentreY()}};
+        return Aim{};
+    };
+}
+
+// Clicks an item of the menu bar, then the entry with the command id in the menu that opens.
+inline void MenuCommand(Display&, Program& program, const std::string& menu, int command)
+{
+    if (!program.ClickOn(All({Kind('A'), OfClass("QAction"), WithText(menu), [](const Item& i) { return i.title.rfind("Vesk Color", 0) == 0; }}),
+                         "the menu " + menu))
         return;
-    display.Click(bar.CentreX(), bar.CentreY());
-    const Item entry = program.WaitFor(All({Kind('A'), Titled(menu), WithId(command)}), "the command in " + menu);
-    if (!entry)
-        return;
-    display.Click(entry.CentreX(), entry.CentreY());
+    program.ClickOn(All({Kind('A'), Titled(menu), WithId(command)}), "the command in " + menu);
 }
 
 // Writes a profile entry into the settings of the program home given, before the program starts.

@@ -63,6 +63,18 @@ protected:
         return ::testing::AssertionFailure() << "box centre " << box.CentreX() << "," << box.CentreY() << ", main window centre "
                                              << main.CentreX() << "," << main.CentreY();
     }
+    // The message box comes to rest centred on the main window: the window
+    // manager places it first, and the program centres it when it can.
+    ::testing::AssertionResult BecomesCentred()
+    {
+        ::testing::AssertionResult last = ::testing::AssertionFailure() << "no message box";
+        WaitUntil([&] {
+            const Item box = P().Find(OfClass("QMessageBox"));
+            last = box ? CentredOnMain(box) : ::testing::AssertionFailure() << "no message box";
+            return static_cast<bool>(last);
+        });
+        return last;
+    }
 };
 
 TEST_F(RealInputFluxbox, StartupReportOpensCentredAndAnswersEnter)
@@ -71,8 +83,9 @@ TEST_F(RealInputFluxbox, StartupReportOpensCentredAndAnswersEnter)
     ASSERT_TRUE(box);
     // The main window is maximised by then.
     ASSERT_TRUE(WaitUntil([&] { return MainWindow().w > D().Width() * 3 / 4; })) << "the main window is maximised";
-    const Item settled = P().WaitFor(All({OfClass("QMessageBox"), Flagged('a')}), "the report with the keyboard");
-    EXPECT_TRUE(CentredOnMain(settled));
+    ASSERT_TRUE(P().WaitFor(All({OfClass("QMessageBox"), Flagged('a')}), "the report with the keyboard"));
+    // The box follows the main window as the window manager maximises it.
+    EXPECT_TRUE(BecomesCentred());
     EXPECT_TRUE(P().Find(All({OfClass("QLabel"), [](const Item& i) { return i.text.find("Ernstige fouten") != std::string::npos; }})))
         << "the report names the faults";
     D().Key("Return");
@@ -92,9 +105,8 @@ TEST_F(RealInputFluxbox, MenuByMouseAndTheCloseQuestionCentred)
     EXPECT_EQ(S().ObjectsIn(1, 1, 0), 0);
 
     MenuCommand(D(), P(), "&Bestand", kExit);
-    const Item box = P().WaitFor(OfClass("QMessageBox"), "the close question");
-    ASSERT_TRUE(box);
-    EXPECT_TRUE(CentredOnMain(box));
+    ASSERT_TRUE(P().WaitFor(OfClass("QMessageBox"), "the close question"));
+    EXPECT_TRUE(BecomesCentred());
     ASSERT_TRUE(P().WaitFor(All({OfClass("QMessageBox"), Flagged('a')}), "the close question with the keyboard"));
     D().Key("Escape");
     EXPECT_TRUE(P().WaitGone(OfClass("QMessageBox"), "the close question after Escape"));

@@ -38,11 +38,11 @@ TEST_F(Library, ChoosingALibraryInTheBoxOpensItsWindow)
     const Item box = P().WaitFor(All({OfClass("QComboBox"), WithId(kLibraryBox)}), "the library box");
     ASSERT_TRUE(box);
     EXPECT_EQ(box.text, "= Bibliotheek =");
-    D().Click(box.CentreX(), box.CentreY());
-    const Item entry = P().WaitFor(All({Kind('I'), WithText("Voorbeeld")}), "the library Voorbeeld in the list");
+    ASSERT_TRUE(P().ClickOn(All({OfClass("QComboBox"), WithId(kLibraryBox)}), "the library box"));
+    const Item entry = P().WaitForStable(All({Kind('I'), WithText("Voorbeeld")}), "the library Voorbeeld in the list");
     ASSERT_TRUE(entry);
     EXPECT_TRUE(D().PopupShown()) << "the list is a popup window";
-    D().Click(entry.CentreX(), entry.CentreY());
+    ASSERT_TRUE(P().ClickOn(All({Kind('I'), WithText("Voorbeeld")}), "the library Voorbeeld in the list"));
     const Item view = P().WaitFor(All({OfView("CVeskVlib"), TitleStarts("Bibliotheek: ")}), "the library window");
     ASSERT_TRUE(view);
     EXPECT_NE(view.title.find("Voorbeeld"), std::string::npos) << view.title;
@@ -56,9 +56,8 @@ TEST_F(Library, ACellDraggedFromTheLibraryOntoASheetIsSavedWithIt)
     ASSERT_TRUE(LibraryView()) << "the library window is open";
     // A new, empty sheet to drop on, saved once so that its layout can be read;
     // made from the first sheet's window (the library window has no "Nieuw").
-    const Item first = P().WaitFor(All({OfView("CVeskView"), Titled("Vesk Color - Blad: 1")}), "the first sheet");
-    const Item firstFrame = P().WaitFor(All({OfClass("QMdiSubWindow"), Titled("Vesk Color - Blad: 1")}), "the first sheet's frame");
-    D().Click(firstFrame.x + 60, firstFrame.y + (first.y - firstFrame.y) / 2);
+    P().WaitFor(All({OfView("CVeskView"), Titled("Vesk Color - Blad: 1")}), "the first sheet");
+    ASSERT_TRUE(P().ClickOn(TitleBarOf("Vesk Color - Blad: 1"), "the first sheet's title bar"));
     ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(P().Find(All({OfClass("QMdiSubWindow"), Titled("Vesk Color - Blad: 1"), Flagged('a')}))); }));
     D().Key("ctrl+n");
     Item sheet = P().WaitFor(All({OfView("CVeskView"), Titled("Vesk Color - Blad: 4")}), "the new sheet");
@@ -70,11 +69,19 @@ TEST_F(Library, ACellDraggedFromTheLibraryOntoASheetIsSavedWithIt)
 
     // The library window beside the sheet: its title bar dragged to the right.
     const Item frame = P().WaitFor(All({OfClass("QMdiSubWindow"), TitleStarts("Bibliotheek: ")}), "the library frame");
-    sheet = P().Find(All({OfView("CVeskView"), Titled("Vesk Color - Blad: 4")}));
-    Item library = LibraryView();
-    ASSERT_TRUE(frame && library && sheet);
-    const int titleY = frame.y + (library.y - frame.y) / 2;
-    D().Drag(frame.x + 80, titleY, sheet.x + sheet.w + 100 + 80, titleY + 100);
+    ASSERT_TRUE(frame);
+    const Target titleBar = TitleBarOf(frame.title);
+    const Match sheetView = All({OfView("CVeskView"), Titled("Vesk Color - Blad: 4")});
+    // To the right of the sheet, 100 pixels lower: found in the same look as the title bar.
+    const Target besideSheet = [&](const std::vector<Item>& look) {
+        const Aim bar = titleBar(look), beside = On(sheetView)(look);
+        if (!bar || !beside)
+            return Aim{};
+        return Aim{beside.item, Point{beside.item.x + beside.item.w + 100 + 80, bar.at.y + 100}};
+    };
+    ASSERT_TRUE(P().DragBetween(titleBar, besideSheet, "the library window's title bar and the place beside the sheet"));
+    sheet = P().Find(sheetView);
+    Item library;
     ASSERT_TRUE(WaitUntil([&] {
         library = LibraryView();
         return library && library.x > sheet.x + sheet.w;
@@ -86,17 +93,14 @@ TEST_F(Library, ACellDraggedFromTheLibraryOntoASheetIsSavedWithIt)
     BladInstellingen libraryLayout;
     libraryLayout.columns = 4;
     libraryLayout.rows = 5;
-    const Item libraryClient = P().ClientOf(library);
-    const Point from = CellCentre(libraryClient, libraryLayout, 1, 0);
-    const Point to = CellCentre(sheet, sheetLayout, 2, 2);
-    D().Drag(from.x, from.y, to.x, to.y, 1, 16);
+    ASSERT_TRUE(P().DragBetween(OnClientOf(All({OfView("CVeskVlib"), TitleStarts("Bibliotheek: ")}), Cell(libraryLayout, 1, 0)),
+                                On(sheetView, Cell(sheetLayout, 2, 2)), "the library's cell (1, 0) and the sheet's cell (2, 2)", 1, 16));
     ExpectPointerFree("dragging the cell from the library");
     // For people to look at: the library window and the sheet with the cell dropped on it.
     D().Screenshot("library-drag");
     const auto before = std::filesystem::last_write_time(file);
     // Saved from the sheet's window: a click on its title bar brings it forward.
-    const Item sheetFrame = P().Find(All({OfClass("QMdiSubWindow"), Titled("Vesk Color - Blad: 4")}));
-    D().Click(sheetFrame.x + 60, sheetFrame.y + (sheet.y - sheetFrame.y) / 2);
+    ASSERT_TRUE(P().ClickOn(TitleBarOf("Vesk Color - Blad: 4"), "the title bar of sheet 4"));
     ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(P().Find(All({OfClass("QMdiSubWindow"), Titled("Vesk Color - Blad: 4"), Flagged('a')}))); }));
     MenuCommand(D(), P(), "&Bestand", kSave);
     ASSERT_TRUE(WaitUntil([&] {

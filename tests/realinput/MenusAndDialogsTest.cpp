@@ -68,10 +68,8 @@ protected:
             // The chosen cell's context menu: a right click on it, then "Wissen".
             S().ClickCell(1, 1, 0, 3);
             ASSERT_TRUE(S().PopupShows(true)) << "a right click opens the cell's menu";
-            const Item wipe = P().WaitFor(All({Kind('A'), WithText("&Wissen"), [](const Item& i) { return !i.Has('d'); }}),
-                                          "Wissen in the cell's menu");
-            ASSERT_TRUE(wipe);
-            D().Click(wipe.CentreX(), wipe.CentreY());
+            ASSERT_TRUE(P().ClickOn(All({Kind('A'), WithText("&Wissen"), [](const Item& i) { return !i.Has('d'); }}),
+                                    "Wissen in the cell's menu"));
             EXPECT_TRUE(S().PopupShows(false));
             EXPECT_TRUE(S().PointerFree("a command chosen from the context menu"));
             break;
@@ -112,22 +110,16 @@ public:
     }
     void Click(int id, const std::string& what)
     {
-        const Item c = s_.P().WaitFor(All({Kind('W'), Titled("Soort vak"), WithId(id)}), what);
-        ASSERT_TRUE(c) << what;
-        s_.D().Click(c.CentreX(), c.CentreY());
+        ASSERT_TRUE(s_.P().ClickOn(All({Kind('W'), Titled("Soort vak"), WithId(id)}), what)) << what;
         EXPECT_TRUE(s_.PointerFree("a click on " + what));
     }
     // Opens a drop-down list by the mouse and clicks the row with the text.
     void Pick(int id, const std::string& text)
     {
-        const Item box = s_.P().WaitFor(All({Kind('W'), Titled("Soort vak"), WithId(id), [](const Item& i) { return !i.Has('d'); }}),
-                                        "list " + std::to_string(id));
-        ASSERT_TRUE(box);
-        s_.D().Click(box.CentreX(), box.CentreY());
+        ASSERT_TRUE(s_.P().ClickOn(All({Kind('W'), Titled("Soort vak"), WithId(id), [](const Item& i) { return !i.Has('d'); }}),
+                                   "list " + std::to_string(id)));
         ASSERT_TRUE(s_.PopupShows(true)) << "list " << id << " opens";
-        const Item row = s_.P().WaitFor(All({Kind('I'), WithText(text)}), "the row " + text);
-        ASSERT_TRUE(row);
-        s_.D().Click(row.CentreX(), row.CentreY());
+        ASSERT_TRUE(s_.P().ClickOn(All({Kind('I'), WithText(text)}), "the row " + text));
         ASSERT_TRUE(s_.PopupShows(false)) << "list " << id << " closes after the pick";
         EXPECT_TRUE(s_.PointerFree("a row picked in list " + std::to_string(id)));
         EXPECT_TRUE(WaitUntil([&] {
@@ -152,14 +144,10 @@ TEST_F(RealInputCellType, DropDownListsPickedByTheMouse)
     CellTypeDialog dlg(S());
     ASSERT_TRUE(dlg.Open(0, 1));
     dlg.Click(420, "Speciaal");
-    const Item special = P().WaitFor(All({Kind('W'), Titled("Soort vak"), WithId(153)}), "the list of Speciaal");
-    ASSERT_TRUE(special);
+    ASSERT_TRUE(P().ClickOn(All({Kind('W'), Titled("Soort vak"), WithId(153)}), "the list of Speciaal"));
     // The list's third row, whatever its text.
-    D().Click(special.CentreX(), special.CentreY());
     ASSERT_TRUE(S().PopupShows(true));
-    const Item third = P().WaitFor(All({Kind('I'), WithId(2)}), "the third row of Speciaal");
-    ASSERT_TRUE(third);
-    D().Click(third.CentreX(), third.CentreY());
+    ASSERT_TRUE(P().ClickOn(All({Kind('I'), WithId(2)}), "the third row of Speciaal"));
     ASSERT_TRUE(S().PopupShows(false));
     EXPECT_TRUE(S().PointerFree("a row picked in the list of Speciaal"));
     dlg.Ok();

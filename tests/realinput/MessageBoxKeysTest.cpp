@@ -38,9 +38,7 @@ void MoreColumns(UiSession& s, const std::string& answer, int* shown)
 {
     s.ClickCell(1, 0, 0);
     MenuCommand(s.D(), s.P(), "Indelin&g", kSheetProperties);
-    const Item apply = s.P().WaitFor(All({Kind('W'), Titled("Blad 1"), WithId(kApplyToAll)}), "Toepassen op alle bladen");
-    ASSERT_TRUE(apply);
-    s.D().Click(apply.CentreX(), apply.CentreY());
+    ASSERT_TRUE(s.P().ClickOn(All({Kind('W'), Titled("Blad 1"), WithId(kApplyToAll)}), "Toepassen op alle bladen"));
     ASSERT_TRUE(s.P().WaitFor(ActiveBox(), "the question of Toepassen op alle bladen"));
     s.D().Key(answer);
     ASSERT_TRUE(s.P().WaitGone(Box(), "the question after " + answer));
@@ -49,10 +47,8 @@ void MoreColumns(UiSession& s, const std::string& answer, int* shown)
         const Item box = s.P().Find(All({Kind('W'), Titled("Blad 1"), WithId(kApplyToAll)}));
         return box && box.Has('c') == yes;
     })) << "after " << answer << " the box is " << (yes ? "ticked" : "not ticked");
-    const Item more = s.P().WaitFor(All({Kind('W'), Titled("Blad 1"), WithId(kMoreColumns)}), "the > button");
-    ASSERT_TRUE(more);
     const Item before = s.P().WaitFor(All({Kind('W'), Titled("Blad 1"), WithId(kColumns)}), "the number of columns");
-    s.D().Click(more.CentreX(), more.CentreY());
+    ASSERT_TRUE(s.P().ClickOn(All({Kind('W'), Titled("Blad 1"), WithId(kMoreColumns)}), "the > button"));
     ASSERT_TRUE(WaitUntil([&] {
         const Item now = s.P().Find(All({Kind('W'), Titled("Blad 1"), WithId(kColumns)}));
         if (!now || now.text == before.text)
@@ -60,9 +56,7 @@ void MoreColumns(UiSession& s, const std::string& answer, int* shown)
         *shown = std::atoi(now.text.c_str());
         return true;
     })) << "> gives one more column";
-    const Item ok = s.P().WaitFor(All({Kind('W'), Titled("Blad 1"), WithId(1)}), "OK");
-    ASSERT_TRUE(ok);
-    s.D().Click(ok.CentreX(), ok.CentreY());
+    ASSERT_TRUE(s.P().ClickOn(All({Kind('W'), Titled("Blad 1"), WithId(1)}), "OK"));
     ASSERT_TRUE(s.P().WaitGone(Titled("Blad 1"), "the properties"));
     EXPECT_TRUE(s.PointerFree("the properties"));
 }

@@ -20,27 +20,27 @@ TEST(SheetDrag, ACellDraggedToAnotherSheetChangesPlacesWithTheCellThere)
     Display& d = editor.display;
     Program& p = *editor.program;
     p.WaitFor(All({OfView("CVeskView"), Titled("Vesk Color - Blad: 1")}), "the first sheet");
-    const Item side = p.WaitFor(All({OfClass("QCheckBox"), WithId(kShowSideBySide)}), "Toon naast elkaar");
-    ASSERT_TRUE(side);
-    d.Click(side.CentreX(), side.CentreY());
+    ASSERT_TRUE(p.ClickOn(All({OfClass("QCheckBox"), WithId(kShowSideBySide)}), "Toon naast elkaar"));
+    ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(p.Find(All({OfClass("QCheckBox"), WithId(kShowSideBySide), Flagged('c')}))); }))
+        << "Toon naast elkaar is ticked";
     // Sheet 2 in the second selection field, shown with " Toon ".
-    const Item field = p.WaitFor(All({OfClass("QLineEdit"), WithId(kSecondField)}), "the second selection field");
-    ASSERT_TRUE(field);
-    d.Click(field.CentreX(), field.CentreY());
+    const Match field = All({OfClass("QLineEdit"), WithId(kSecondField)});
+    ASSERT_TRUE(p.ClickOn(field, "the second selection field"));
+    ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(p.Find(All({field, Flagged('f')}))); })) << "the field has the keyboard";
     d.Type("2");
-    const Item show = p.WaitFor(All({OfClass("QPushButton"), WithId(kShow)}), "Toon");
-    d.Click(show.CentreX(), show.CentreY());
-    Item one, two;
+    ASSERT_TRUE(p.ClickOn(All({OfClass("QPushButton"), WithId(kShow)}), "Toon"));
+    // The program tiles the two frames side by side once both are shown.
+    const auto frame = [&](int n) { return p.Find(All({OfClass("QMdiSubWindow"), Titled("Vesk Color - Blad: " + std::to_string(n))})); };
     ASSERT_TRUE(WaitUntil([&] {
-        one = p.Find(All({OfView("CVeskView"), Titled("Vesk Color - Blad: 1")}));
-        two = p.Find(All({OfView("CVeskView"), Titled("Vesk Color - Blad: 2")}));
-        return one && two;
+        const Item one = frame(1), two = frame(2);
+        return one && two && one.x + one.w <= two.x && one.y == two.y && one.h == two.h;
     })) << "the sheets are shown side by side";
 
     // The red rectangle of sheet 1's cell (1, 0) onto sheet 2's cell (1, 0), which holds a rounded rectangle.
     const BladInstellingen layout1 = SavedSheet(editor.File(1)).Layout(), layout2 = SavedSheet(editor.File(2)).Layout();
-    const Point from = CellCentre(one, layout1, 1, 0), to = CellCentre(two, layout2, 1, 0);
-    d.Drag(from.x, from.y, to.x, to.y, 1, 16);
+    ASSERT_TRUE(p.DragBetween(All({OfView("CVeskView"), Titled("Vesk Color - Blad: 1")}), Cell(layout1, 1, 0),
+                              All({OfView("CVeskView"), Titled("Vesk Color - Blad: 2")}), Cell(layout2, 1, 0),
+                              "sheet 1's cell (1, 0) and sheet 2's cell (1, 0)", 1, 16));
     EXPECT_TRUE(WaitUntil([&] { return d.PointerFree(); }, std::chrono::seconds(5))) << "the drag left the pointer grabbed";
 
     namespace fs = std::filesystem;

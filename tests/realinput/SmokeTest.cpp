@@ -17,10 +17,10 @@ TEST(RealInputSmoke, MenuOpensAndClosesAndThePointerIsFree)
     Program& p = *editor.program;
     const Item sheet = p.WaitFor(OfView("CVeskView"), "a sheet view");
     ASSERT_TRUE(sheet);
-    const Item file = p.WaitFor(All({Kind('A'), OfClass("QAction"), WithText("&Bestand")}), "the menu Bestand");
-    ASSERT_TRUE(file);
+    const Match file = All({Kind('A'), OfClass("QAction"), WithText("&Bestand")});
+    ASSERT_TRUE(p.WaitFor(file, "the menu Bestand"));
     EXPECT_FALSE(editor.display.PopupShown());
-    editor.display.Click(file.CentreX(), file.CentreY());
+    ASSERT_TRUE(p.ClickOn(file, "the menu Bestand"));
     ASSERT_TRUE(WaitUntil([&] { return editor.display.PopupShown(); })) << "the menu opens as a popup window";
     p.WaitFor(All({Kind('A'), Titled("&Bestand"), WithText("O&pslaan Ctrl+S")}), "Opslaan in the menu");
     editor.display.Key("Escape");

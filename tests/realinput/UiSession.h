@@ -95,8 +95,9 @@ public:
         const Item view = SheetView(n);
         ASSERT_TRUE(view);
         BringForward(n, view);
-        const Point p = CellCentre(P().ClientOf(view), SavedSheet(editor_.File(n)).Layout(), column, row);
-        D().Click(p.x, p.y, button);
+        const Match sheet = All({OfView("CVeskView"), Titled("Vesk Color - Blad: " + std::to_string(n))});
+        ASSERT_TRUE(P().ClickOn(OnClientOf(sheet, Cell(SavedSheet(editor_.File(n)).Layout(), column, row)),
+                                "the cell " + std::to_string(column) + "," + std::to_string(row) + " of sheet " + std::to_string(n), button));
         // A left click holds the pointer until its release is handled; a key
         // sent before would reach a view still in the click.
         if (button == 1) {
@@ -105,12 +106,10 @@ public:
     }
     // Makes sheet n's window the active one with a click on its title bar,
     // as a user does before working in it.
-    void BringForward(int n, const Item& view)
+    void BringForward(int n, const Item&)
     {
         const std::string title = "Vesk Color - Blad: " + std::to_string(n);
-        const Item frame = P().WaitFor(All({OfClass("QMdiSubWindow"), Titled(title)}), "the frame of sheet " + std::to_string(n));
-        ASSERT_TRUE(frame);
-        D().Click(frame.x + 60, frame.y + (view.y - frame.y) / 2);
+        ASSERT_TRUE(P().ClickOn(TitleBarOf(title), "the title bar of sheet " + std::to_string(n)));
         ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(P().Find(All({OfClass("QMdiSubWindow"), Titled(title), Flagged('a')}))); }))
             << "the window of sheet " << n << " is not active";
     }
