@@ -453,21 +453,11 @@ void Display::Key(const std::string& combination)
     Settle();
 }
 
-void Display::KeyDown(const std::string& key)
-{
-    if (!x_)
-        return;
-    const KeySym sym = XStringToKeysym(key.c_str());
-    const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(x_, sym);
-    if (code == 0) {
-        ADD_FAILURE() << "no key for " << key;
-        return;
-    }
-    XTestFakeKeyEvent(x_, code, True, CurrentTime);
-    Sync();
-}
+void Display::KeyDown(const std::string& key) { KeyEdge(key, true); }
 
-void Display::KeyUp(const std::string& key)
+void Display::KeyUp(const std::string& key) { KeyEdge(key, false); }
+
+void Display::KeyEdge(const std::string& key, bool down)
 {
     if (!x_)
         return;
@@ -477,7 +467,7 @@ void Display::KeyUp(const std::string& key)
         ADD_FAILURE() << "no key for " << key;
         return;
     }
-    XTestFakeKeyEvent(x_, code, False, CurrentTime);
+    XTestFakeKeyEvent(x_, code, down ? True : False, CurrentTime);
     Sync();
 }
 

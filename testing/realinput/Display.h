@@ -93,6 +93,8 @@ public:
     static Display* Current();
 
 private:
+    // Presses (down) or lets go of one key, named as X names its keysym.
+    void KeyEdge(const std::string& key, bool down);
     void Sync();
     // The window manager first: a press it holds in a grab of its own reaches
     // the program only once the manager lets it go.

@@ -59,6 +59,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -91,5 +92,19 @@ inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::milli
 
 // A program of the build (bin folder).
 std::filesystem::path ProgramPath(const std::string& name);
+
+// Runs body with VESK_HOME set to a program's home, so that what body writes
+// through the suite's own code (settings, a port list) is where the program looks.
+inline void InHome(const std::filesystem::path& home, const std::function<void()>& body)
+{
+    const char* old = std::getenv("VESK_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("VESK_HOME", home.c_str(), 1);
+    body();
+    if (old)
+        ::setenv("VESK_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("VESK_HOME");
+}
 
 }  // namespace realinput

@@ -22,18 +22,6 @@ namespace {
 constexpr unsigned kDevicePort = 7;
 constexpr int kKladblok = 1013;
 
-void InHome(const std::filesystem::path& home, const std::function<void()>& body)
-{
-    const char* old = std::getenv("VESK_HOME");
-    const std::string saved = old ? old : "";
-    ::setenv("VESK_HOME", home.c_str(), 1);
-    body();
-    if (old)
-        ::setenv("VESK_HOME", saved.c_str(), 1);
-    else
-        ::unsetenv("VESK_HOME");
-}
-
 // A window's rectangle, looked at until two looks in a row agree: a window
 // the window manager is still placing is not yet where it will stay.
 Item Settled(Program& p, const Match& match)

@@ -25,19 +25,6 @@ constexpr int kZendBladen = 32797;
 constexpr std::size_t kSheets = 3;  // the sample set
 const std::string kProgressTitle = "Blad(en) naar het apparaat";
 
-// Runs body with VESK_HOME pointing at the program's home, where the program
-// will find what body writes.
-void InHome(const std::filesystem::path& home, const std::function<void()>& body)
-{
-    const char* old = std::getenv("VESK_HOME");
-    const std::string saved = old ? old : "";
-    ::setenv("VESK_HOME", home.c_str(), 1);
-    body();
-    if (old)
-        ::setenv("VESK_HOME", saved.c_str(), 1);
-    else
-        ::unsetenv("VESK_HOME");
-}
 
 std::size_t SheetsStored(const vesk::sim::DeviceModel& model)
 {
