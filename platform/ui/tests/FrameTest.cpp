@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QApplication>
 #include <QComboBox>
 #include <QMainWindow>
@@ -282,6 +283,44 @@ TEST_F(FrameTest, CheckMarkFollowsItsUpdateHandlerInMenuAndToolbar)
     blissItem->trigger();
     QCoreApplication::processEvents();
     EXPECT_TRUE(app.bliss);
+}
+
+// An item that its update handler makes the radio choice shows a radio mark,
+// not the check mark of a checked item: two items alike in all but that are
+// drawn differently. A radio item not chosen shows no mark.
+TEST_F(FrameTest, RadioChoiceShowsARadioMarkNotACheckMark)
+{
+    TestDoc* doc = OpenSheet();
+    QMenu* options = nullptr;
+    for (QAction* a : static_cast<QMainWindow*>(main->GetWidget())->menuBar()->actions())
+        if (a->text() == "&Opties")
+            options = a->menu();
+    ASSERT_NE(options, nullptr);
+    ASSERT_GE(options->actions().size(), 2);
+    QAction* checked = options->actions()[0];
+    QAction* radio = options->actions()[1];
+    bool chosen = true;
+    ViewOf(doc)->MapUpdate(kUseBliss, [](CCmdUI* ui) {
+        ui->SetCheck(1);
+        ui->SetText("Keuze");
+    });
+    ViewOf(doc)->MapUpdate(kViewCmd, [&chosen](CCmdUI* ui) {
+        ui->SetRadio(chosen);
+        ui->SetText("Keuze");
+    });
+    emit options->aboutToShow();
+    ASSERT_TRUE(checked->isChecked());
+    ASSERT_TRUE(radio->isChecked());
+    const auto row = [&](QAction* a) {
+        options->resize(options->sizeHint());
+        const QImage shot = options->grab().toImage();
+        // Inside the item, clear of the menu's frame.
+        return shot.copy(options->actionGeometry(a).adjusted(1, 1, -1, -1));
+    };
+    EXPECT_NE(row(checked), row(radio)) << "the radio choice is drawn as a checked item";
+    chosen = false;
+    emit options->aboutToShow();
+    EXPECT_FALSE(radio->isChecked());
 }
 
 TEST_F(FrameTest, RecentFilesFillTheirMenuItemsAndOpenByNumber)
