@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include "editor/document/CDrawFiguur.h"
@@ -612,6 +615,46 @@ TEST_F(DrawingWindow, ClosingTheWindowKeepsTheDrawingAndEndsAPolygon)
     v->OnLButtonUp(0, C(0, 0));
     Settle();
     EXPECT_EQ(Cell().GetCount(), 1);
+}
+
+// Closed by its close box or by the window's close key, the drawing window
+// gives the sheet back with the drawn cell still selected, not the first
+// cell: the next command on the sheet acts on the cell just drawn.
+TEST_F(DrawingWindow, ClosingTheWindowLeavesTheDrawnCellSelected)
+{
+    struct Way {
+        const char* name;
+        std::function<void(CFrameWnd*)> close;
+    };
+    const Way ways[] = {
+        {"close box", [](CFrameWnd* f) { f->GetWidget()->close(); }},
+        {"Ctrl+W", [](CFrameWnd* f) { QTest::keyClick(f->GetActiveView()->GetWidget(), Qt::Key_W, Qt::ControlModifier); }},
+    };
+    OpenDrawing();
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        if (!Drawing()->IsWindowVisible()) {
+            Activate(4);
+            Click(4, 1, 1);
+            ASSERT_TRUE(Command(ID_TEKENING_BEWERKEN));
+            app_.MainFrame()->MDIActivate(Drawing()->GetParentFrame());
+            Settle();
+        }
+        ASSERT_TRUE(Command(V::kCmdRect));
+        Drag(C(-100, 100), C(100, -100));
+        ASSERT_EQ(Cell().GetCount(), 1);
+        CFrameWnd* frame = Drawing()->GetParentFrame();
+        way.close(frame);
+        Settle();
+        ASSERT_FALSE(frame->IsWindowVisible());
+        ASSERT_EQ(app_.MainFrame()->MDIGetActive(), ViewOf(4)->GetParentFrame()) << "the sheet comes forward";
+        EXPECT_EQ(Sheet(4)->m_nSelectionState, 1);
+        EXPECT_EQ(Sheet(4)->m_nCurCol, 1);
+        EXPECT_EQ(Sheet(4)->m_nCurRow, 1);
+        // "Verwijder de selectie" empties the drawn cell.
+        ASSERT_TRUE(Command(ID_EDIT_CLEAR));
+        EXPECT_TRUE(Cell().IsEmpty()) << "the command reached another cell";
+    }
 }
 
 // "Tekening bewerken" on another cell points the open window there: nothing

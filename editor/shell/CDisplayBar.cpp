@@ -1,5 +1,8 @@
 #include "editor/shell/CDisplayBar.h"
 
+#include <algorithm>
+
+#include "editor/document/SheetApp.h"
 #include "editor/shell/EditorIds.h"
 #include "platform/base/StringTable.h"
 
@@ -40,6 +43,13 @@ bool CDisplayBar::CreateControls(const gfx::LOGFONT& font)
             return false;
         wnd->SetFont(font);
         if (c.kind == ControlKind::Edit) {
+            // Wide enough for every sheet number in the bar font.
+            int need = width;
+            if (auto* edit = dynamic_cast<CEdit*>(wnd))
+                for (int n = 1; n <= SheetApp::kMaxBladen; ++n)
+                    need = std::max(need, edit->WidthForText(CString::Format("%d", n)));
+            if (need > width)
+                SetButtonInfo(c.slot, c.id, TBBS_SEPARATOR, need);
             // One pixel shorter than the slot, so the field's border clears the bar's.
             int x = 0, y = 0, w = 0, h = 0;
             wnd->GetWindowPlacement(x, y, w, h);

@@ -21,6 +21,8 @@ public:
 
     // Width of a text control: 8 pixels per character of its text.
     static int TextWidth(const vesk::CString& text) { return 8 * text.GetLength(); }
+    // A selection field: 21 pixels, or wider where the bar font needs more
+    // room for a sheet number.
     static constexpr int kFieldWidth = 21;
 
 private:

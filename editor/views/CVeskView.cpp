@@ -120,8 +120,20 @@ void CVeskView::OnActivateView(vesk::BOOL activate, vesk::CView* activated, vesk
     SheetViewState& state = sheetViewState();
     if (state.m_bSelectionFollowsActivation && !state.m_bDirect)
         SyncSelectionFields();
-    if (now)
-        SetActive(true);
+    if (!now)
+        return;
+    // Back from the drawing window of one of its cells, the sheet keeps that
+    // cell selected, so that the next command acts on the cell just drawn.
+    CVeskDoc* doc = GetDocument();
+    const SheetApp& app = sheetApp();
+    if (doc && app.m_bDrawingOpen && app.m_pDrawingOwner == doc && doc->m_nSelectionState != 0 && doc->m_nCurCol >= 0 &&
+        doc->m_nCurRow >= 0 && CVeskDoc::IsCell(doc->CurrentCell())) {
+        doc->m_nSelectionState = 1;
+        LoadSelectedCell();
+        invalidateSelected();
+        return;
+    }
+    SetActive(true);
 }
 
 void CVeskView::OnPrepareDC(vesk::CDC* dc, vesk::CPrintInfo*)

@@ -1,6 +1,7 @@
 #include "platform/ui/CommandUi.h"
 
 #include <QAction>
+#include <QActionGroup>
 
 #include "platform/base/StringTable.h"
 #include "platform/ui/WidgetText.h"
@@ -14,6 +15,9 @@ void ApplyCommandState(QAction* a, const CCmdUI& ui)
         a->setCheckable(true);
         a->setChecked(ui.m_nCheck != 0);
     } else if (ui.m_bRadioChanged) {
+        // The menu draws an item of an exclusive group with a radio mark.
+        if (!a->actionGroup())
+            (new QActionGroup(a))->addAction(a);
         a->setCheckable(true);
         a->setChecked(ui.m_bRadio);
     }

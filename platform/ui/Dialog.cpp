@@ -1,15 +1,20 @@
 #include "platform/ui/Dialog.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogBuilder.h"
@@ -47,6 +52,18 @@ private:
 };
 
 struct DataExchangeFailure {};
+
+// The width a dialog's frame needs to show its title whole: the window
+// manager writes it in a bold title font between the window's icon and its
+// close box, wider than the dialog font in which a template is laid out.
+int TitleRoom(const QWidget* w)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const int bar = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
+    // The icon, the close box and the margins beside the text.
+    return QFontMetrics(font).horizontalAdvance(w->windowTitle()) + 3 * bar;
+}
 }  // namespace
 
 void CDataExchange::Fail()
@@ -73,8 +90,14 @@ bool CDialog::BuildWindow(QWidget* parentWidget, bool asPage)
         w->setWindowTitle(QString::fromStdString(template_->caption));
     Attach(w, true);
     units_ = BuildDialogControls(w, *template_, this);
-    if (!asPage)
-        w->setFixedSize(w->size());
+    if (!asPage) {
+        // Widened for its title, the dialog keeps its controls in the middle.
+        const int width = std::max(w->width(), TitleRoom(w));
+        if (const int extra = width - w->width(); extra > 0)
+            for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                c->move(c->x() + extra / 2, c->y());
+        w->setFixedSize(width, w->height());
+    }
     return true;
 }
 

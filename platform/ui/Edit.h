@@ -12,6 +12,9 @@ public:
     void SetSel(int start, int end);
     void LimitText(int maxChars);
     void ReplaceSel(const CString& text);
+    // The width at which a one-line field shows the text whole, without
+    // scrolling it: the text in the field's font, its frame and margins.
+    int WidthForText(const CString& text) const;
 };
 
 }  // namespace vesk

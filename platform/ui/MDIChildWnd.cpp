@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include "platform/ui/DocTemplate.h"
@@ -46,6 +47,29 @@ protected:
         }
     }
 
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        // The title bar knows which button a press is on from the moves
+        // before it. A window that came under a pointer at rest (the next
+        // icon moved up into the place of one restored) has seen none, and
+        // would let the click on its button go: it looks where the press is.
+        if (e->button() == Qt::LeftButton) {
+            QMouseEvent hover(QEvent::MouseMove, e->position(), e->globalPosition(), Qt::NoButton, Qt::NoButton, e->modifiers());
+            QMdiSubWindow::mouseMoveEvent(&hover);
+        }
+        QMdiSubWindow::mousePressEvent(e);
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QMdiSubWindow::resizeEvent(e);
+        // The toolkit finds the title-bar buttons' new places only a moment
+        // after a resize: until then a click on the minimise button of a
+        // window that the tile just made narrower starts a move instead.
+        // A change of layout direction makes it find them at once.
+        QEvent refresh(QEvent::LayoutDirectionChange);
+        QMdiSubWindow::event(&refresh);
+    }
+
 private:
     bool changingState_ = false;
 };
@@ -84,7 +108,7 @@ QWidget* CMDIChildWnd::MakeFrameWidget(CWnd*, const CREATESTRUCT& cs)
     // A new child starts at a default place unless its creation hook gave one.
     if (cs.cx == CW_USEDEFAULT || cs.cy == CW_USEDEFAULT)
         sub->resize(400, 300);
-    mdiFrame_->ChildCreated(this);
+    mdiFrame_->ChildCreated(this, sub);
     return sub;
 }
 

@@ -56,6 +56,9 @@ BOOL CMDIFrameWnd::OnCreateClient(CREATESTRUCT*, CCreateContext*)
     frameMenu_ = CurrentMenuResource();
     activeKeeper_ = new KeepActiveChild(area_, [this] { return active_ ? qobject_cast<QMdiSubWindow*>(active_->GetWidget()) : nullptr; });
     QObject::connect(area_, &QMdiArea::subWindowActivated, LifetimeContext(), [this](QMdiSubWindow* sub) {
+        // The toolkit sends the minimised children to the back as another
+        // child comes forward; their icons are the only way back to them.
+        RaiseIcons();
         if (!sub)
             return;
         for (CMDIChildWnd* c : children_)
@@ -102,6 +105,44 @@ void CMDIFrameWnd::MDINext()
     MDIActivate(it == visible.end() || it + 1 == visible.end() ? visible.front() : *(it + 1));
 }
 
+std::vector<QMdiSubWindow*> CMDIFrameWnd::Icons() const
+{
+    std::vector<QMdiSubWindow*> icons;
+    for (CMDIChildWnd* c : children_)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(c->GetWidget()); sub && !sub->isHidden() && sub->isMinimized())
+            icons.push_back(sub);
+    return icons;
+}
+
+void CMDIFrameWnd::RaiseIcons()
+{
+    for (QMdiSubWindow* icon : Icons())
+        icon->raise();
+}
+
+int CMDIFrameWnd::ArrangeIcons()
+{
+    const std::vector<QMdiSubWindow*> icons = Icons();
+    if (!area_ || icons.empty())
+        return 0;
+    const QRect area = area_->viewport()->rect();
+    int width = 1, height = 0;
+    for (QMdiSubWindow* icon : icons) {
+        width = std::max(width, icon->width());
+        height = std::max(height, icon->height());
+    }
+    // In creation order from the bottom left, a row further up for each
+    // row that is full.
+    const int across = std::max(area.width() / width, 1);
+    const int rows = (static_cast<int>(icons.size()) + across - 1) / across;
+    for (size_t i = 0; i < icons.size(); ++i) {
+        const int col = static_cast<int>(i) % across, row = static_cast<int>(i) / across;
+        icons[i]->move(area.left() + col * width, area.bottom() + 1 - height * (row + 1));
+        icons[i]->raise();
+    }
+    return rows * height;
+}
+
 void CMDIFrameWnd::MDITile(int nType)
 {
     if (!area_)
@@ -110,9 +151,12 @@ void CMDIFrameWnd::MDITile(int nType)
     for (CMDIChildWnd* c : children_)
         if (auto* sub = qobject_cast<QMdiSubWindow*>(c->GetWidget()); sub && !sub->isHidden() && !sub->isMinimized())
             subs.push_back(sub);
+    // The icons of minimised children keep the bottom rows; the tile fills
+    // the rest, so that no window covers an icon.
+    QRect area = area_->viewport()->rect();
+    area.setHeight(std::max(area.height() - ArrangeIcons(), 1));
     if (subs.empty())
         return;
-    const QRect area = area_->viewport()->rect();
     const int n = static_cast<int>(subs.size());
     // Many windows make a grid, not slivers: as many rows as the square root
     // of their number, and the columns that this gives; the last columns take
@@ -238,10 +282,15 @@ void CMDIFrameWnd::ChildActivated(CMDIChildWnd* child)
     OnUpdateFrameTitle(TRUE);
 }
 
-void CMDIFrameWnd::ChildCreated(CMDIChildWnd* child)
+void CMDIFrameWnd::ChildCreated(CMDIChildWnd* child, QMdiSubWindow* sub)
 {
     if (std::find(children_.begin(), children_.end(), child) == children_.end())
         children_.push_back(child);
+    // A child maximised or restored comes to the front, over the icons
+    // along the bottom: they go in front again once it is done.
+    if (sub)
+        QObject::connect(sub, &QMdiSubWindow::windowStateChanged, LifetimeContext(), [this] { RaiseIcons(); },
+                         Qt::QueuedConnection);
 }
 
 void CMDIFrameWnd::ChildGone(CMDIChildWnd* child)

@@ -6,6 +6,7 @@
 #include "platform/ui/FrameWnd.h"
 
 class QMdiArea;
+class QMdiSubWindow;
 class QObject;
 
 namespace vesk {
@@ -23,7 +24,8 @@ public:
     void MDIActivate(CWnd* pWndActivate);
     void MDINext();
     // Arranges the visible, not minimised children: MDITILE_VERTICAL puts them
-    // side by side, MDITILE_HORIZONTAL one above the other.
+    // side by side, MDITILE_HORIZONTAL one above the other, above the rows
+    // that the icons of the minimised children take along the bottom.
     void MDITile(int nType = MDITILE_VERTICAL);
     void MDICascade();
     void MDIMaximize(CWnd* pWnd);
@@ -43,7 +45,8 @@ public:
     QMdiArea* MdiArea() const { return area_; }
 
     // Called by the children.
-    void ChildCreated(CMDIChildWnd* child);
+    // sub: the child's window in the client area.
+    void ChildCreated(CMDIChildWnd* child, QMdiSubWindow* sub);
     void ChildActivated(CMDIChildWnd* child);
     // A child was hidden (or destroyed): another visible child becomes active.
     void ChildHidden(CMDIChildWnd* child);
@@ -53,6 +56,13 @@ protected:
     BOOL OnCreateClient(CREATESTRUCT* cs, CCreateContext* pContext) override;
 
 private:
+    // The visible minimised children, in creation order.
+    std::vector<QMdiSubWindow*> Icons() const;
+    // Puts the icons in rows along the bottom, in front of the other
+    // children; returns the height the rows take.
+    int ArrangeIcons();
+    void RaiseIcons();
+
     QMdiArea* area_ = nullptr;
     CMDIChildWnd* active_ = nullptr;
     std::vector<CMDIChildWnd*> children_;

@@ -120,7 +120,7 @@ void TitleButtons(QTextStream& out, QWidget* w)
         const char* name;
     };
     const QString cls = QString::fromLatin1(w->metaObject()->className());
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && !sub->isMaximized() && !sub->isMinimized()) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && !sub->isMaximized()) {
         QStyleOptionTitleBar opt;
         opt.initFrom(sub);
         opt.titleBarFlags = sub->windowFlags();
@@ -148,6 +148,20 @@ void TitleButtons(QTextStream& out, QWidget* w)
     }
 }
 
+// True when another child window stacked in front of the child covers some of it.
+bool CoveredByAnotherChild(const QMdiSubWindow* sub)
+{
+    const QWidget* area = sub->parentWidget();
+    if (!area)
+        return false;
+    const QObjectList& stack = area->children();  // back to front
+    for (qsizetype i = stack.indexOf(const_cast<QMdiSubWindow*>(sub)) + 1; i > 0 && i < stack.size(); ++i)
+        if (auto* other = qobject_cast<const QMdiSubWindow*>(stack[i]);
+            other && other->isVisible() && other->geometry().intersects(sub->geometry()))
+            return true;
+    return false;
+}
+
 void Dump(QTextStream& out)
 {
     const QWidget* active = QApplication::activeWindow();
@@ -159,8 +173,12 @@ void Dump(QTextStream& out)
         QString flags;
         if (w->isWindow() && w == active)
             flags += QLatin1Char('a');
-        if (auto* sub = qobject_cast<const QMdiSubWindow*>(w); sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
-            flags += QLatin1Char('a');
+        if (auto* sub = qobject_cast<const QMdiSubWindow*>(w)) {
+            if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
+                flags += QLatin1Char('a');
+            if (CoveredByAnotherChild(sub))
+                flags += QLatin1Char('o');
+        }
         if (w == focus)
             flags += QLatin1Char('f');
         if (!w->isEnabled())

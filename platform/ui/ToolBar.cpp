@@ -158,10 +158,14 @@ void CToolBar::SetButtonInfo(int index, UINT id, UINT style, int widthOrImage)
     Slot& s = slots_[static_cast<size_t>(index)];
     s.id = id;
     s.style = style;
-    if (style & TBBS_SEPARATOR)
+    if (style & TBBS_SEPARATOR) {
         s.width = widthOrImage;
-    else
+        // A control in the slot takes the slot's width.
+        if (s.control && s.width > 0)
+            s.control->setFixedWidth(s.width);
+    } else {
         s.image = widthOrImage;
+    }
     Rebuild();
 }
 

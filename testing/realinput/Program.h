@@ -21,7 +21,7 @@ struct Item {
     std::string view;   // framework class of the window (CVeskView, ...), or empty
     std::string name;   // object name
     int id = 0;         // control id, command id or row
-    std::string flags;  // a active, f focus, d disabled, c checked
+    std::string flags;  // a active, f focus, d disabled, c checked, o a child window covered in part by another
     std::string title;  // title of the window or MDI child it is in
     std::string text;
     // The X window of the item's top-level window (0: none) and where the program believes it is.

@@ -21,6 +21,7 @@ namespace {
 // Commands of the drawing tools and of the main window.
 constexpr int kSelect = 32770, kLine = 32771, kRect = 32772, kRoundRect = 32773, kEllipse = 32774, kPoly = 32782;
 constexpr int kSave = 57603;
+constexpr int kClearSelection = 57632;  // "Verwijder de selectie"
 constexpr const char* kDrawingTitle = "Tekening Bewerken";
 
 // Drawing units may differ from the drag by the rounding of a pixel or two.
@@ -296,6 +297,35 @@ protected:
         this->ExpectPointerFree("closing the properties");
         this->CloseDrawing();
     }
+
+    // Closed with Ctrl+W, the drawing window gives the sheet back with the
+    // drawn cell selected: "Verwijder de selectie" empties that cell, not the
+    // first one.
+    void ClosingLeavesTheDrawnCellSelected()
+    {
+        const BladInstellingen layout = SavedSheet(this->editor_->File(4)).Layout();
+        const int firstCell = SavedSheet(this->editor_->File(4)).Cell(0, 0).GetCount();
+        const Item client = this->OpenDrawing(4, layout, 3, 1);
+        ASSERT_TRUE(client);
+        this->Tool(kRect);
+        const Point a = DrawingPoint(client, -100, 100), b = DrawingPoint(client, 100, -100);
+        D().Drag(a.x, a.y, b.x, b.y);
+        this->ExpectPointerFree("drawing a rectangle");
+        D().Key("ctrl+w");
+        P().WaitGone(Titled(kDrawingTitle), "the drawing window");
+        ASSERT_TRUE(WaitUntil([&] {
+            return static_cast<bool>(P().Find(All({OfClass("QMdiSubWindow"), Titled("Vesk Color - Blad: 4"), Flagged('a')})));
+        })) << "the sheet does not come forward";
+        MenuCommand(D(), P(), "Be&werken", kClearSelection);
+        this->ExpectPointerFree("a command chosen from the menu bar");
+        this->Save(4);
+
+        SavedSheet saved(this->editor_->File(4));
+        ASSERT_TRUE(saved.Opened());
+        EXPECT_EQ(saved.Cell(3, 1).GetCount(), 0) << "the drawn cell is not the one the command emptied";
+        EXPECT_EQ(saved.Cell(0, 0).GetCount(), firstCell) << "the first cell was emptied";
+        EXPECT_EQ(saved.Cell(1, 1).GetCount(), 5) << "the cells drawn before keep their objects";
+    }
 };
 
 using DrawingTools = DrawingCases<false>;
@@ -303,10 +333,12 @@ using DrawingToolsMaximised = DrawingCases<true>;
 
 TEST_F(DrawingTools, EveryToolDrawsByDragAndTheSavedSheetHoldsTheShapes) { EveryToolDrawsByDrag(); }
 TEST_F(DrawingTools, MoveSizeByHandleAndDeleteReachTheFile) { MoveSizeAndDelete(); }
+TEST_F(DrawingTools, ClosingTheWindowLeavesTheDrawnCellSelected) { ClosingLeavesTheDrawnCellSelected(); }
 TEST_F(DrawingTools, DoubleClickOnABlissSymbolOpensItsProperties) { DoubleClickOpensSymbolProperties(); }
 
 TEST_F(DrawingToolsMaximised, EveryToolDrawsByDragAndTheSavedSheetHoldsTheShapes) { EveryToolDrawsByDrag(); }
 TEST_F(DrawingToolsMaximised, MoveSizeByHandleAndDeleteReachTheFile) { MoveSizeAndDelete(); }
+TEST_F(DrawingToolsMaximised, ClosingTheWindowLeavesTheDrawnCellSelected) { ClosingLeavesTheDrawnCellSelected(); }
 TEST_F(DrawingToolsMaximised, DoubleClickOnABlissSymbolOpensItsProperties) { DoubleClickOpensSymbolProperties(); }
 
 }  // namespace

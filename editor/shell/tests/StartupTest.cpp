@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QImage>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
 #include <QWidget>
@@ -333,6 +335,30 @@ TEST_F(StartupTest, LibraryComboListsTheLibrarySheetsUnderItsTitle)
     app.SetLibraryComboTitle();
     EXPECT_EQ(combo->GetCount(), 1);
     (void)Profile(Profile::kEditorProfileName).DeleteProfileEntry("Default", "libpathCW");
+}
+
+// Each selection field shows the highest sheet number, "120", whole in the
+// bar's font: with the cursor after its last digit the field has not scrolled
+// its first digit out of sight (".20").
+TEST_F(StartupTest, SelectionFieldsShowAThreeDigitSheetNumberWhole)
+{
+    ASSERT_TRUE(Start());
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        auto* field = qobject_cast<QLineEdit*>(Main().m_wndDisplayBar.Field(n)->GetWidget());
+        ASSERT_NE(field, nullptr);
+        field->setText("120");
+        // The field works out how far it scrolls its text as it paints.
+        field->setCursorPosition(0);
+        (void)field->grab();
+        const int first = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        field->setCursorPosition(3);
+        (void)field->grab();
+        const int last = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        EXPECT_NEAR(last - first, QFontMetricsF(field->font()).horizontalAdvance("120"), 1.5) << "the text is scrolled";
+        EXPECT_LT(last, field->width());
+        field->clear();
+    }
 }
 
 TEST_F(StartupTest, ScreenshotOfTheStartedEditor)

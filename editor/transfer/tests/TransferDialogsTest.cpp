@@ -1,8 +1,11 @@
 // The transfer's three dialogs: the progress bars and their percentages, the
 // port dialog's states and OK rule, and the installed infrared libraries.
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTest>
 #include <QWidget>
 #include <filesystem>
@@ -178,6 +181,25 @@ TEST_F(PortDialogTest, RightDoubleClickShowsThePortOverview)
     EXPECT_EQ(dlg.DoModal(), IDOK);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_NE(boxes.lastText().Find("COM3"), -1) << boxes.lastText().ToUtf8();
+}
+
+// The frame has room for the whole title, in the bold title font beside the
+// window's icon and close box: it is not cut to "Communicat… ort instellen".
+TEST_F(PortDialogTest, TheDialogIsWideEnoughForItsTitle)
+{
+    CComPort ports;
+    CComPoortDlg dlg(ports);
+    DialogRunner runner;
+    runner.OnDialog(CComPoortDlg::IDD, [&](CDialog& d) {
+        QWidget* w = d.GetWidget();
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Communicatiepoort instellen"));
+        QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        title.setBold(true);
+        const int bar = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
+        EXPECT_GE(w->width(), QFontMetrics(title).horizontalAdvance(QStringLiteral("Communicatiepoort instellen")) + 2 * bar);
+        UserClicks(d, IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
 // On a machine without a free port OK closes with the port as it was set.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTest>
 #include <QWidget>
 
@@ -100,6 +103,38 @@ TEST_F(DialogTest, ControlsArePlacedInDialogUnitsOfTheDialogFont)
         d.EndDialog(IDCANCEL);
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(runner.problems().empty());
+}
+
+// A dialog laid out narrower than its title is widened until its frame has
+// room for the title whole, in the bold title font, beside the icon and the
+// close box, with its controls moved to keep the middle; its height stays. A
+// short title keeps the template's width (above).
+TEST_F(DialogTest, ANarrowDialogIsWidenedForItsTitle)
+{
+    constexpr UINT kNarrowId = 9002;
+    DialogTemplate t;
+    t.caption = "Communicatiepoort instellen";
+    t.cx = 60;
+    t.cy = 40;
+    t.controls = {{IDOK, ControlKind::DefPushButton, "OK", 5, 20, 50, 14, 0}};
+    AppResources().AddDialog(kNarrowId, t);
+    CDialog dlg(kNarrowId);
+    DialogRunner runner;
+    runner.OnDialog(kNarrowId, [](CDialog& d) {
+        QWidget* w = d.GetWidget();
+        QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        title.setBold(true);
+        const int bar = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
+        EXPECT_GE(w->width(), QFontMetrics(title).horizontalAdvance("Communicatiepoort instellen") + 2 * bar);
+        EXPECT_EQ(w->height(), MulDiv(40, d.BaseUnits().charHeight, 8));
+        EXPECT_EQ(w->minimumWidth(), w->maximumWidth()) << "the dialog keeps its size";
+        // The button, in the middle of the template, stays in the middle.
+        const QWidget* ok = d.GetDlgItem(IDOK)->GetWidget();
+        EXPECT_NEAR(ok->x() + ok->width() / 2, w->width() / 2, 1);
+        d.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(runner.problems().empty());
 }
 

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QApplication>
 #include <QComboBox>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QToolBar>
 #include <map>
@@ -283,6 +287,44 @@ TEST_F(FrameTest, CheckMarkFollowsItsUpdateHandlerInMenuAndToolbar)
     EXPECT_TRUE(testing::PumpUntil([&] { return app.bliss; }));
 }
 
+// An item that its update handler makes the radio choice shows a radio mark,
+// not the check mark of a checked item: two items alike in all but that are
+// drawn differently. A radio item not chosen shows no mark.
+TEST_F(FrameTest, RadioChoiceShowsARadioMarkNotACheckMark)
+{
+    TestDoc* doc = OpenSheet();
+    QMenu* options = nullptr;
+    for (QAction* a : static_cast<QMainWindow*>(main->GetWidget())->menuBar()->actions())
+        if (a->text() == "&Opties")
+            options = a->menu();
+    ASSERT_NE(options, nullptr);
+    ASSERT_GE(options->actions().size(), 2);
+    QAction* checked = options->actions()[0];
+    QAction* radio = options->actions()[1];
+    bool chosen = true;
+    ViewOf(doc)->MapUpdate(kUseBliss, [](CCmdUI* ui) {
+        ui->SetCheck(1);
+        ui->SetText("Keuze");
+    });
+    ViewOf(doc)->MapUpdate(kViewCmd, [&chosen](CCmdUI* ui) {
+        ui->SetRadio(chosen);
+        ui->SetText("Keuze");
+    });
+    emit options->aboutToShow();
+    ASSERT_TRUE(checked->isChecked());
+    ASSERT_TRUE(radio->isChecked());
+    const auto row = [&](QAction* a) {
+        options->resize(options->sizeHint());
+        const QImage shot = options->grab().toImage();
+        // Inside the item, clear of the menu's frame.
+        return shot.copy(options->actionGeometry(a).adjusted(1, 1, -1, -1));
+    };
+    EXPECT_NE(row(checked), row(radio)) << "the radio choice is drawn as a checked item";
+    chosen = false;
+    emit options->aboutToShow();
+    EXPECT_FALSE(radio->isChecked());
+}
+
 TEST_F(FrameTest, RecentFilesFillTheirMenuItemsAndOpenByNumber)
 {
     QMenu* file = static_cast<QMainWindow*>(main->GetWidget())->menuBar()->actions().front()->menu();
@@ -542,6 +584,100 @@ TEST_F(FrameTest, ManyChildrenTileAsAGridOfColumnsAndRows)
     for (size_t a = 0; a < subs.size(); ++a)
         for (size_t b = a + 1; b < subs.size(); ++b)
             EXPECT_FALSE(subs[a]->geometry().intersects(subs[b]->geometry())) << a << " " << b;
+}
+
+// A minimised child is an icon along the bottom of the client area: the tile
+// leaves the icons' row free and arranges the other children above it, and
+// the icon stays in front when a child comes forward over it, so that a
+// click where the icon shows always reaches it.
+TEST_F(FrameTest, MinimisedChildrenStayInSightAsIconsBelowTheTile)
+{
+    std::vector<CFrameWnd*> frames;
+    std::vector<QMdiSubWindow*> subs;
+    for (int i = 0; i < 4; ++i) {
+        frames.push_back(ViewOf(OpenSheet())->GetParentFrame());
+        subs.push_back(qobject_cast<QMdiSubWindow*>(frames.back()->GetWidget()));
+    }
+    main->MoveWindow(0, 0, 900, 700);
+    QMdiSubWindow* icon = subs[1];
+    icon->showMinimized();
+    ASSERT_TRUE(testing::PumpUntil([&] { return icon->isMinimized(); }));
+    main->MDITile(MDITILE_VERTICAL);
+    const QWidget* client = icon->parentWidget();
+    const QRect place = icon->geometry();
+    EXPECT_TRUE(client->rect().contains(place));
+    EXPECT_EQ(place.left(), 0);
+    EXPECT_EQ(place.bottom(), client->rect().bottom()) << "the icon lies along the bottom";
+    long tiled = 0;
+    for (QMdiSubWindow* sub : subs) {
+        if (sub == icon)
+            continue;
+        EXPECT_FALSE(sub->geometry().intersects(place)) << "a tiled child covers the icon";
+        EXPECT_GT(sub->height(), 3 * place.height()) << "tiled children are shown whole";
+        tiled += static_cast<long>(sub->width()) * sub->height();
+    }
+    EXPECT_EQ(tiled, static_cast<long>(client->width()) * place.top()) << "the tile fills the area above the icons";
+
+    const auto reachesIcon = [&] {
+        QWidget* hit = client->childAt(icon->geometry().center());
+        return hit == icon || (hit && icon->isAncestorOf(hit));
+    };
+    EXPECT_TRUE(reachesIcon());
+    // A child moved over the icon and brought forward leaves the icon in front.
+    subs[0]->setGeometry(client->rect());
+    main->MDIActivate(frames[0]);
+    ASSERT_TRUE(testing::PumpUntil([&] { return main->MDIGetActive() == frames[0]; }));
+    EXPECT_TRUE(testing::PumpUntil(reachesIcon));
+    // Restored, the child is shown whole again.
+    icon->showNormal();
+    ASSERT_TRUE(testing::PumpUntil([&] { return !icon->isMinimized(); }));
+    EXPECT_GT(icon->height(), 3 * place.height());
+}
+
+// A title-bar button takes the first click: right after the tile made the
+// children narrower (the title bar must know its buttons' new places at
+// once, not take the click for the start of a move), and on an icon that
+// moved under a pointer at rest (the next icon takes the place of one
+// restored: the press comes without a move before it).
+TEST_F(FrameTest, TitleBarButtonsTakeTheFirstClick)
+{
+    std::vector<QMdiSubWindow*> subs;
+    for (int i = 0; i < 3; ++i)
+        subs.push_back(qobject_cast<QMdiSubWindow*>(ViewOf(OpenSheet())->GetParentFrame()->GetWidget()));
+    main->MoveWindow(0, 0, 900, 700);
+    const auto centreOf = [](QMdiSubWindow* sub, QStyle::SubControl button) {
+        QStyleOptionTitleBar opt;
+        opt.initFrom(sub);
+        opt.titleBarFlags = sub->windowFlags();
+        opt.titleBarState = static_cast<int>(sub->windowState());
+        opt.subControls = QStyle::SC_All;
+        opt.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
+        return QPointF(sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, button, sub).center());
+    };
+    const auto send = [](QMdiSubWindow* sub, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, sub->mapToGlobal(at), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(sub, &e);
+    };
+    const int before = subs.front()->width();
+    main->MDITile(MDITILE_VERTICAL);
+    for (QMdiSubWindow* sub : subs) {
+        ASSERT_LT(sub->width(), before);
+        // The pointer comes to the button and clicks, before anything else happens.
+        const QPointF at = centreOf(sub, QStyle::SC_TitleBarMinButton);
+        send(sub, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        send(sub, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        send(sub, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        EXPECT_TRUE(sub->isMinimized()) << "the click on the minimise button did not minimise the child";
+    }
+    ASSERT_TRUE(subs[0]->isMinimized() && subs[1]->isMinimized());
+    const QPointF restore = centreOf(subs[0], QStyle::SC_TitleBarNormalButton);
+    const QPoint pointer = subs[0]->mapToParent(restore.toPoint());
+    subs[0]->showNormal();
+    ASSERT_TRUE(testing::PumpUntil([&] { return subs[1]->geometry().contains(pointer); })) << "the next icon moves up";
+    const QPointF at = subs[1]->mapFromParent(QPointF(pointer));
+    send(subs[1], QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    send(subs[1], QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(subs[1]->isMinimized()) << "the click on the icon's restore button did not restore it";
 }
 
 // Maximising and restoring a child with its title-bar buttons keeps it the

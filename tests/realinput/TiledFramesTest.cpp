@@ -1,0 +1,156 @@
+// Every sheet shown ("Toon alles") and tiled side by side ("Toon naast
+// elkaar"): a frame minimised with its title-bar button becomes an icon along
+// the bottom that no other frame covers, also when the set is tiled again,
+// and the icon's restore button brings the sheet back. Each frame in turn,
+// the active one and the others, twice over: a title-bar button works at the
+// first click, also on an icon that moved up under the pointer.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/realinput/EditorSession.h"
+
+using namespace realinput;
+
+namespace {
+
+constexpr int kShowAll = 129, kShowSideBySide = 130;
+constexpr int kSheets = 3;  // the sample set
+
+std::string FrameTitle(int n) { return "Vesk Color - Blad: " + std::to_string(n); }
+
+bool Overlap(const Item& a, const Item& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The sheet frames as the probe sees them now.
+std::vector<Item> SheetFrames(Program& p)
+{
+    std::vector<Item> frames;
+    for (const Item& i : p.FindAll(All({Kind('W'), OfClass("QMdiSubWindow")})))
+        if (i.title.rfind("Vesk Color - Blad: ", 0) == 0)
+            frames.push_back(i);
+    return frames;
+}
+
+// A frame shown whole has room for its sheet; an icon is about one title bar high.
+bool IsIcon(const Item& frame) { return frame.h < 60; }
+
+TEST(RealInputTiledFrames, AMinimisedFrameKeepsItsIconInSightAndComesBackFromIt)
+{
+    Editor editor("tiled-frames");
+    ASSERT_TRUE(editor.display.Ready());
+    Display& d = editor.display;
+    Program& p = *editor.program;
+    for (int id : {kShowAll, kShowSideBySide}) {
+        const Item box = p.WaitFor(All({OfClass("QCheckBox"), WithId(id)}), "the display bar's check box " + std::to_string(id));
+        ASSERT_TRUE(box);
+        d.Click(box.CentreX(), box.CentreY());
+        ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(p.Find(All({OfClass("QCheckBox"), WithId(id), Flagged('c')}))); }))
+            << "check box " << id << " is not checked";
+    }
+    // Every sheet side by side, none over another.
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<Item> frames = SheetFrames(p);
+        if (frames.size() != kSheets)
+            return false;
+        for (size_t a = 0; a < frames.size(); ++a)
+            for (size_t b = a + 1; b < frames.size(); ++b)
+                if (Overlap(frames[a], frames[b]))
+                    return false;
+        return true;
+    })) << "the three sheets are not tiled";
+    const Item area = p.WaitFor(All({Kind('W'), OfClass("QMdiArea")}), "the area of the child windows");
+    ASSERT_TRUE(area);
+
+    for (int round = 0; round < 2; ++round) {
+        for (int n : {kSheets, 1, 2}) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", sheet " + std::to_string(n));
+            const Item minimise = p.WaitFor(All({Kind('T'), WithText("minimize"), Titled(FrameTitle(n))}), "the minimise button");
+            ASSERT_TRUE(minimise);
+            d.Click(minimise.CentreX(), minimise.CentreY());
+            Item icon;
+            ASSERT_TRUE(WaitUntil([&] {
+                icon = p.Find(All({Kind('W'), OfClass("QMdiSubWindow"), Titled(FrameTitle(n))}));
+                return icon && IsIcon(icon);
+            })) << "one click on the minimise button did not minimise the frame";
+            // The icon lies inside the area, along its bottom, and no frame in front covers any of it.
+            EXPECT_TRUE(area.Contains(icon)) << "icon at " << icon.x << "," << icon.y << " " << icon.w << "x" << icon.h;
+            EXPECT_GT(icon.y + icon.h, area.y + area.h - 2 * icon.h) << "the icon is not along the bottom";
+            EXPECT_TRUE(WaitUntil([&] { return !p.Find(All({Kind('W'), OfClass("QMdiSubWindow"), Titled(FrameTitle(n))})).Has('o'); }))
+                << "another frame covers the icon";
+
+            // Its restore button, clicked where the icon shows, brings the sheet back.
+            const Item restore = p.WaitFor(All({Kind('T'), WithText("normal"), Titled(FrameTitle(n))}), "the icon's restore button");
+            ASSERT_TRUE(restore);
+            d.Click(restore.CentreX(), restore.CentreY());
+            ASSERT_TRUE(WaitUntil([&] {
+                const Item view = p.Find(All({OfView("CVeskView"), Titled(FrameTitle(n))}));
+                return view && view.w > 100 && view.h > 100;
+            })) << "the sheet did not come back from its icon";
+            EXPECT_TRUE(WaitUntil([&] { return d.PointerFree(); }, std::chrono::seconds(5))) << "the pointer stays grabbed";
+        }
+    }
+
+    // Tiled again while a frame is minimised ("Toon naast elkaar" off and
+    // on): the other frames leave the icon its place along the bottom.
+    const Item minimise = p.WaitFor(All({Kind('T'), WithText("minimize"), Titled(FrameTitle(2))}), "the minimise button");
+    ASSERT_TRUE(minimise);
+    d.Click(minimise.CentreX(), minimise.CentreY());
+    ASSERT_TRUE(WaitUntil([&] { return IsIcon(p.Find(All({Kind('W'), OfClass("QMdiSubWindow"), Titled(FrameTitle(2))}))); }));
+    const Item side = p.WaitFor(All({OfClass("QCheckBox"), WithId(kShowSideBySide)}), "Toon naast elkaar");
+    const auto tileAgain = [&] {
+        for (bool on : {false, true}) {
+            d.Click(side.CentreX(), side.CentreY());
+            ASSERT_TRUE(WaitUntil([&] { return p.Find(All({OfClass("QCheckBox"), WithId(kShowSideBySide)})).Has('c') == on; }));
+        }
+    };
+    tileAgain();
+    Item icon;
+    ASSERT_TRUE(WaitUntil([&] {
+        icon = p.Find(All({Kind('W'), OfClass("QMdiSubWindow"), Titled(FrameTitle(2))}));
+        return icon && IsIcon(icon) && !icon.Has('o');
+    })) << "another frame covers the icon";
+    for (const Item& other : SheetFrames(p))
+        if (other.title != icon.title) {
+            EXPECT_FALSE(Overlap(icon, other)) << other.title << " is tiled over the icon's place";
+        }
+    // For people to look at: the tiled set above the icon.
+    d.Screenshot("tiled-minimised");
+    const Item restore = p.WaitFor(All({Kind('T'), WithText("normal"), Titled(FrameTitle(2))}), "the icon's restore button");
+    ASSERT_TRUE(restore);
+    d.Click(restore.CentreX(), restore.CentreY());
+    EXPECT_TRUE(WaitUntil([&] {
+        const Item view = p.Find(All({OfView("CVeskView"), Titled(FrameTitle(2))}));
+        return view && view.w > 100 && view.h > 100;
+    })) << "the sheet did not come back from its icon";
+
+    // Two icons: when the first is restored the second moves up into its
+    // place, under the pointer at rest, and a second click there restores it.
+    tileAgain();
+    for (int n : {1, 3}) {
+        const Item button = p.WaitFor(All({Kind('T'), WithText("minimize"), Titled(FrameTitle(n))}), "the minimise button");
+        ASSERT_TRUE(button);
+        d.Click(button.CentreX(), button.CentreY());
+        ASSERT_TRUE(WaitUntil([&] { return IsIcon(p.Find(All({Kind('W'), OfClass("QMdiSubWindow"), Titled(FrameTitle(n))}))); }));
+    }
+    const Item first = p.WaitFor(All({Kind('T'), WithText("normal"), Titled(FrameTitle(1))}), "the first icon's restore button");
+    ASSERT_TRUE(first);
+    d.Click(first.CentreX(), first.CentreY());
+    ASSERT_TRUE(WaitUntil([&] {
+        const Item next = p.Find(All({Kind('T'), WithText("normal"), Titled(FrameTitle(3))}));
+        return next && next.x <= first.CentreX() && first.CentreX() < next.x + next.w && next.y <= first.CentreY() &&
+               first.CentreY() < next.y + next.h;
+    })) << "the second icon did not move up into the first one's place";
+    d.Click(first.CentreX(), first.CentreY());
+    EXPECT_TRUE(WaitUntil([&] {
+        const Item view = p.Find(All({OfView("CVeskView"), Titled(FrameTitle(3))}));
+        return view && view.w > 100 && view.h > 100;
+    })) << "the click on the icon that came under the pointer was lost";
+    ASSERT_TRUE(p.Running()) << "the editor ended";
+}
+
+}  // namespace
