@@ -79,6 +79,15 @@ std::unique_ptr<TSignGlyph> Glyph(std::uint32_t code, int cx = 50, int cy = 50, 
     return g;
 }
 
+// A composition of one glyph filling its square, for others to refer to.
+void AddLeaf(TCompositionDB& db, std::int32_t id, std::uint32_t glyph)
+{
+    auto leaf = std::make_unique<TComposition>();
+    leaf->Id = id;
+    leaf->Elements.push_back(Glyph(glyph));
+    db.Compositions.push_back(std::move(leaf));
+}
+
 }  // namespace
 
 TEST(CompositionFile, HeadsFacesAndShouldersComeBackFromTheWriter)
@@ -174,10 +183,7 @@ TEST(CompositionDrawing, ReferencesAreLaidOutCentredOrInColumns)
     auto glyphs = DiagonalGlyphs({0x10});
     TDwFileIO file;
     TCompositionDB db(file);
-    auto leaf = std::make_unique<TComposition>();
-    leaf->Id = 2;
-    leaf->Elements.push_back(Glyph(0x10));
-    db.Compositions.push_back(std::move(leaf));
+    AddLeaf(db, 2, 0x10);
 
     auto one = std::make_unique<TComposition>();
     one->Id = 1;
@@ -263,10 +269,7 @@ TEST(CompositionDrawing, APlacedReferenceIsRoundedBeforeTheEdgeIsAdded)
     auto glyphs = DiagonalGlyphs({0x10});
     TDwFileIO file;
     TCompositionDB db(file);
-    auto leaf = std::make_unique<TComposition>();
-    leaf->Id = 2;
-    leaf->Elements.push_back(Glyph(0x10));
-    db.Compositions.push_back(std::move(leaf));
+    AddLeaf(db, 2, 0x10);
     auto placed = std::make_unique<TComposition>();
     placed->Id = 1;
     placed->Elements.push_back(Ref(2));                  // the whole square {1, 1, 51, 51}
