@@ -4,9 +4,12 @@
 // header. The device answer seeds let the simulated device's answers of a
 // good transfer through for every operation and link.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +41,27 @@ void Put(const std::filesystem::path& root, const std::string& target, const std
 }
 
 Bytes Of(const TMemoryStream& s) { return Bytes(s.Data().begin(), s.Data().end()); }
+
+// Seeds made of a few leading bytes and what follows them are sized once and
+// filled, never grown: growing a vector that began as a few bytes in braces
+// makes an optimising GCC 12 report the growth as out of bounds.
+
+// `head`, then [first, last), then `padding` bytes of `pad`.
+template <class It>
+Bytes Joined(std::initializer_list<std::uint8_t> head, It first, It last, std::size_t padding = 0, std::uint8_t pad = 0)
+{
+    Bytes out(head.size() + static_cast<std::size_t>(std::distance(first, last)) + padding, pad);
+    std::copy(first, last, std::copy(head.begin(), head.end(), out.begin()));
+    return out;
+}
+
+// `head`, then `pad` up to `size` bytes in all.
+Bytes Padded(std::initializer_list<std::uint8_t> head, std::size_t size, std::uint8_t pad)
+{
+    Bytes out(std::max(size, head.size()), pad);
+    std::copy(head.begin(), head.end(), out.begin());
+    return out;
+}
 
 // The checked header's version changed (and its checksum with it).
 Bytes WithVersion(Bytes file, std::uint32_t version)
@@ -252,46 +276,34 @@ void WordListSeeds(const std::filesystem::path& root, const std::filesystem::pat
     static constexpr char kKinds[] = {'C', 'V', 'c', 'd', 'x'};
     const auto image = [&](int kindIndex, int type, const std::string& text, std::size_t keep, const std::string& name) {
         Bytes img = ListImage(scratch, kKinds[kindIndex], type, text);
-        Bytes seed = {0, static_cast<std::uint8_t>(kindIndex), static_cast<std::uint8_t>(type)};
-        seed.insert(seed.end(), img.begin(), img.begin() + static_cast<std::ptrdiff_t>(keep));
-        Put(root, "wordlist", name, seed);
+        Put(root, "wordlist", name,
+            Joined({0, static_cast<std::uint8_t>(kindIndex), static_cast<std::uint8_t>(type)}, img.begin(),
+                   img.begin() + static_cast<std::ptrdiff_t>(keep)));
     };
     image(0, kTypeWoordvoorspelling, "zon\x80\r\nmaan\r\nsterren\r\n", 4 * 32, "image-words");
     image(2, kTypeSynthesizer, "ok=oke\r\nvb=voorbeeld\r\n=vrij\r\n", 4 * 128, "image-synthesizer");
     image(1, kTypeVerkort, "mvg=met vriendelijke groet\r\n", 2 * 64, "image-abbreviations");
     // A page image: a 'V' page slot (signature, number, two characters to a word).
-    Bytes page = {0, 1, kTypePagina, 0x78, 0x56, 0x89, 0x67, 'e', 'h', 'l', 'a', 'o', 'l', '\r', 'w'};
-    page.resize(64 + 3, 0);
-    Put(root, "wordlist", "image-page", page);
+    Put(root, "wordlist", "image-page",
+        Padded({0, 1, kTypePagina, 0x78, 0x56, 0x89, 0x67, 'e', 'h', 'l', 'a', 'o', 'l', '\r', 'w'}, 64 + 3, 0));
     // Mode 1: the text files Parvex sends.
     const std::string words = "Hallo\r\nEten\nDrinken\r\nslapen\r\n";
-    Bytes text = {1, 0, kTypeWoordvoorspelling};
-    text.insert(text.end(), words.begin(), words.end());
-    Put(root, "wordlist", "text-words", text);
+    Put(root, "wordlist", "text-words", Joined({1, 0, kTypeWoordvoorspelling}, words.begin(), words.end()));
     const std::string pairs = "ok=okee\r\nvb=voorbeeld\r\nmvg=met vriendelijke groet\r\nok=oke\r\n";
-    Bytes withStandard = {1, 2, 0x80 | kTypeVerkort};
-    withStandard.insert(withStandard.end(), pairs.begin(), pairs.end());
-    Put(root, "wordlist", "text-with-standard", withStandard);
+    Put(root, "wordlist", "text-with-standard", Joined({1, 2, 0x80 | kTypeVerkort}, pairs.begin(), pairs.end()));
     // Mode 2: speech files under the header Tramlo writes, and an update image.
     const std::uint8_t speechHeader[12] = {1, 2, 3, 4, 5, 6, 7, 8, 1, 0, 0, 0};
-    Bytes wide = {2};
     const Bytes h = SpeechFileHeader('c', speechHeader, 1);
-    wide.insert(wide.end(), h.begin(), h.end());
-    wide.resize(wide.size() + 5 * 1024, 0x5A);
-    Put(root, "wordlist", "speech-wide", wide);
-    Bytes narrow = {2};
+    Put(root, "wordlist", "speech-wide", Joined({2}, h.begin(), h.end(), 5 * 1024, 0x5A));
     const Bytes hv = SpeechFileHeader('V', speechHeader, 1);
-    narrow.insert(narrow.end(), hv.begin(), hv.end());
-    narrow.resize(narrow.size() + 1024, 0x33);
-    Put(root, "wordlist", "speech", narrow);
-    Bytes update = {2, 0x98, 0x76, 0, 'C', 0x12, 0x34, 0x67, 0x89, 1, 0};
-    for (int i = 0; i < 1024; ++i)
-        update.push_back(static_cast<std::uint8_t>(i));
-    Put(root, "wordlist", "update-image", update);
+    Put(root, "wordlist", "speech", Joined({2}, hv.begin(), hv.end(), 1024, 0x33));
+    Bytes counting(1024);
+    for (std::size_t i = 0; i < counting.size(); ++i)
+        counting[i] = static_cast<std::uint8_t>(i);
+    Put(root, "wordlist", "update-image",
+        Joined({2, 0x98, 0x76, 0, 'C', 0x12, 0x34, 0x67, 0x89, 1, 0}, counting.begin(), counting.end()));
     // Mode 3: a firmware file for a 'V' device.
-    Bytes firmware = {3, 1, ':', ')', '-', '>', 'V', 'e', 'H', '|'};
-    firmware.resize(firmware.size() + 1280, 0xA5);
-    Put(root, "wordlist", "firmware", firmware);
+    Put(root, "wordlist", "firmware", Padded({3, 1, ':', ')', '-', '>', 'V', 'e', 'H', '|'}, 10 + 1280, 0xA5));
 }
 
 void DeviceAnswerSeeds(const std::filesystem::path& root)
@@ -302,12 +314,11 @@ void DeviceAnswerSeeds(const std::filesystem::path& root)
             for (int device : {0, 1, 2, 4}) {
                 if (op < 4 && device > 1)
                     continue;
-                Bytes seed = {static_cast<std::uint8_t>(device << 4 | op << 1 | usb)};
-                seed.resize(1 + (usb ? 400 : 24), usb ? 0x00 : 0x7F);
                 Put(root, "deviceanswer",
                     std::string(usb ? "usb" : "serial") + "-operation" + std::to_string(op) + "-device" +
                         std::to_string(device),
-                    seed);
+                    Padded({static_cast<std::uint8_t>(device << 4 | op << 1 | usb)}, 1 + (usb ? 400 : 24),
+                           usb ? 0x00 : 0x7F));
             }
 }
 
