@@ -72,6 +72,12 @@ std::optional<QMargins> FrameOf(const QWidget& w)
     return m;
 }
 
+// A window the manager draws no frame around.
+bool FramelessOf(const QWidget& w)
+{
+    return w.windowFlags().testFlag(Qt::FramelessWindowHint) || w.isFullScreen();
+}
+
 // Keeps a box centred on its owner window (the screen when it has none) while
 // the owner settles: a window manager may still be placing or maximising the
 // owner when the box comes up, and some place a new window where they like.
@@ -93,15 +99,18 @@ public:
         if (!screen)
             screen = QApplication::primaryScreen();
         const QRect area = screen ? screen->availableGeometry() : QRect();
-        QRect around = area;
-        QMargins ownerFrame;
-        if (owner_ && owner_->isVisible() && !owner_->isMinimized()) {
-            ownerFrame = FrameOf(*owner_).value_or(QMargins());
-            around = owner_->geometry().marginsAdded(ownerFrame);
-        }
+        const bool besideOwner = owner_ && owner_->isVisible() && !owner_->isMinimized();
+        QMargins ownerFrame = besideOwner ? FrameOf(*owner_).value_or(QMargins()) : QMargins();
         QMargins frame = FrameOf(*box_).value_or(QMargins());
+        // A frame the toolkit never learnt reads as none: the box's before the
+        // manager framed it, and an owner's whose frame was read while the
+        // manager was still framing it at its own start (that reading is
+        // kept). Both are dialogs of one manager, so the known frame serves both.
         if (frame.isNull())
             frame = ownerFrame;
+        else if (ownerFrame.isNull() && besideOwner && !FramelessOf(*owner_))
+            ownerFrame = frame;
+        const QRect around = besideOwner ? owner_->geometry().marginsAdded(ownerFrame) : area;
         QRect r = box_->geometry().marginsAdded(frame);
         r.moveCenter(around.center());
         // Never off the screen: the title and the buttons stay in reach.

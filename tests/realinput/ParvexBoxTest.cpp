@@ -41,10 +41,7 @@ std::string Place(const Item& i)
     return std::to_string(i.w) + "x" + std::to_string(i.h) + " at " + std::to_string(i.x) + "," + std::to_string(i.y);
 }
 
-// Off until the box's second centring is right: on a machine of two cores
-// some boxes still stay 8 to 9 pixels below the centre (their frame is read
-// before the window manager has framed them).
-TEST(ParvexBox, DISABLED_EveryBoxOpensCentredOnTheMainDialog)
+TEST(ParvexBox, EveryBoxOpensCentredOnTheMainDialog)
 {
     for (const char* manager : {"openbox", "fluxbox"}) {
         SCOPED_TRACE(manager);
