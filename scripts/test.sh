@@ -8,4 +8,6 @@ bash scripts/setup.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=ON -DVESK_WERROR=ON
 cmake --build build/test
 cd build/test
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+# Two tests more than cores: the real-input tests spend most of their time
+# waiting for an X server, a window manager and the program they drive.
+ctest --output-on-failure -j"$(( $(nproc) + 2 ))" --timeout 300

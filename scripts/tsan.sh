@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the tests of the code that runs threads (the device link, the
-# simulated device, the editor's transfer and shell, the transfer tools) with
-# ThreadSanitizer in build/tsan and runs them. The first race ends its test
+# simulated device, the editor's transfer, the transfer tools and the editor
+# starting them) with ThreadSanitizer in build/tsan and runs them. The first race ends its test
 # program. scripts/tsan.supp names what is left out: only the uninstrumented
 # libraries beneath us, never our own code.
 # The tree is optimised as a release is (-O2, asserts off) and warnings fail
 # it: some warnings (-Warray-bounds, unused variables kept for asserts) appear
 # only there, and the threaded tests run several times faster than unoptimised.
+# Line tables are enough for a race's stacks; full debug information would
+# make this tree a third slower to build.
 #   scripts/tsan.sh            build and run
 #   scripts/tsan.sh -R Linkor  only the tests whose name matches (ctest -R)
 set -euo pipefail
@@ -14,10 +16,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
 
-tests=(vesk_simdevice_tests Linkor_tests editor_transfer_tests editor_shell_tests vesk_tools_tests
-       vesk_tools_editor_tests)
+tests=(vesk_simdevice_tests Linkor_tests editor_transfer_tests vesk_tools_tests vesk_tools_editor_tests)
 
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_TSAN=ON -DVESK_WERROR=ON >/dev/null
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_TSAN=ON -DVESK_WERROR=ON \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 # The tests also read the sample content and start the programs the editor run builds.
 cmake --build build/tsan --target "${tests[@]}" vesk_editor_run
 
