@@ -67,12 +67,12 @@ TEST(ParvexBox, EveryBoxOpensCentredOnTheMainDialog)
         const Match mainDialog = All({Kind('W'), OfView("CParvexMainDlg")});
         const Match box = All({Kind('W'), OfClass("QMessageBox")});
         ASSERT_TRUE(p.WaitFor(mainDialog, "the main dialog"));
-        const Item button = p.WaitFor(All({Kind('W'), WithId(kKladblok)}), "Kladblok");
-        ASSERT_TRUE(button);
+        const Match kladblok = All({Kind('W'), WithId(kKladblok)});
 
         for (int round = 1; round <= 6; ++round) {
             SCOPED_TRACE("box " + std::to_string(round));
-            d.Click(button.CentreX(), button.CentreY());
+            // Looked up again each time: the manager may still be placing the dialog.
+            ASSERT_TRUE(p.ClickOn(kladblok, "Kladblok"));
             ASSERT_TRUE(p.WaitFor(box, "the box"));
             // The box may be centred again once it is on the screen: wait for
             // it to come to rest centred; a box that stays off centre fails.

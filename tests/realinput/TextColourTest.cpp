@@ -40,36 +40,32 @@ TEST_F(RealInputTextColour, ColourPickedInLettertypeReachesTheSavedText)
     D().Type("Pruim");
     ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(P().Find(All({Titled(kTextDialog), WithText("Pruim")}))); }))
         << "the typed text shows in the text field";
-    D().Click(lettertype.CentreX(), lettertype.CentreY());
+    ASSERT_TRUE(P().ClickOn(All({Kind('W'), Titled(kTextDialog), WithId(kLettertype)}), "Lettertype in the text dialog"));
 
     // The font dialog: its colour list starts at the program's text colour.
     const Item colours = P().WaitFor(All({Kind('W'), OfClass("QComboBox"), Named("kleur")}), "the colour list of the font dialog");
     ASSERT_TRUE(colours);
     EXPECT_EQ(colours.text, "Zwart");
     const std::string fontDialog = colours.title;
-    D().Click(colours.CentreX(), colours.CentreY());
+    ASSERT_TRUE(P().ClickOn(All({Kind('W'), OfClass("QComboBox"), Named("kleur")}), "the colour list of the font dialog"));
     ASSERT_TRUE(S().PopupShows(true)) << "the colour list opens";
     const Item paars = P().WaitFor(All({Kind('I'), WithText("Paars")}), "Paars in the colour list");
     ASSERT_TRUE(paars);
     // For people to look at: the font dialog with its colour list open, then
     // with the colour picked, in the sample too.
     D().Screenshot("font-dialog-colours");
-    D().Click(paars.CentreX(), paars.CentreY());
+    ASSERT_TRUE(P().ClickOn(All({Kind('I'), WithText("Paars")}), "Paars in the colour list"));
     ASSERT_TRUE(S().PopupShows(false)) << "the colour list closes after the pick";
     EXPECT_TRUE(S().PointerFree("a colour picked in the list"));
     ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(P().Find(All({Named("kleur"), WithText("Paars")}))); }))
         << "the list shows the colour picked";
     D().Screenshot("font-dialog-picked");
-    const Item fontOk = P().WaitFor(All({Kind('W'), Titled(fontDialog), OfClass("QPushButton"), WithText("OK")}), "OK of the font dialog");
-    ASSERT_TRUE(fontOk);
-    D().Click(fontOk.CentreX(), fontOk.CentreY());
+    ASSERT_TRUE(P().ClickOn(All({Kind('W'), Titled(fontDialog), OfClass("QPushButton"), WithText("OK")}), "OK of the font dialog"));
     EXPECT_TRUE(P().WaitGone(Titled(fontDialog), "the font dialog"));
 
     // Back in the text dialog, the typed text stays; OK makes the text.
     P().WaitFor(All({Titled(kTextDialog), WithText("Pruim")}), "the typed text, kept");
-    const Item ok = P().WaitFor(All({Kind('W'), Titled(kTextDialog), WithId(1)}), "OK of the text dialog");
-    ASSERT_TRUE(ok);
-    D().Click(ok.CentreX(), ok.CentreY());
+    ASSERT_TRUE(P().ClickOn(All({Kind('W'), Titled(kTextDialog), WithId(1)}), "OK of the text dialog"));
     EXPECT_TRUE(P().WaitGone(Titled(kTextDialog), "the text dialog"));
     EXPECT_TRUE(S().PointerFree("closing the text dialog"));
 
