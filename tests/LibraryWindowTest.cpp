@@ -205,7 +205,18 @@ TEST_F(LibraryWindow, TheBoxOpensTheLibraryChosenByKeysOrByThePointer)
     EXPECT_EQ(app_.m_strChosenLibrary, "Zee");
 
     // The pointer: a click on the box drops the list, a click on "Dieren" chooses it.
-    vesk::testing::Pointer(combo).Click(combo->rect().center());
+    // The list must be fully up again first, or the click only closes it.
+    ASSERT_TRUE(until([&] { return !box->GetDroppedState() && QApplication::activePopupWidget() == nullptr; }));
+    {
+        // A release later than the double-click interval after the press closes
+        // the list again, as a long press does. The test's input runs the event
+        // loop between the two, which on a busy machine can take that long; a
+        // user's queued release is taken before any timer.
+        const int interval = QApplication::doubleClickInterval();
+        QApplication::setDoubleClickInterval(60'000);
+        vesk::testing::Pointer(combo).Click(combo->rect().center());
+        QApplication::setDoubleClickInterval(interval);
+    }
     ASSERT_TRUE(until(down));
     QAbstractItemView* list = combo->view();
     const int row = combo->findText("Dieren");

@@ -53,10 +53,10 @@ protected:
     bool Checked(int id) { return P().WaitFor(All({OfClass("QCheckBox"), WithId(id)}), "a check box of the display bar").Has('c'); }
     void Check(int id, bool on)
     {
-        const Item box = P().WaitFor(All({OfClass("QCheckBox"), WithId(id)}), "the check box " + std::to_string(id));
-        ASSERT_TRUE(box);
-        if (box.Has('c') != on)
-            D().Click(box.CentreX(), box.CentreY());
+        const Match box = All({OfClass("QCheckBox"), WithId(id)});
+        if (Checked(id) != on) {
+            ASSERT_TRUE(P().ClickOn(box, "the check box " + std::to_string(id)));
+        }
         ASSERT_TRUE(WaitUntil([&] { return Checked(id) == on; }));
     }
     // The set is open: the first sheet has its window, and so has the last
@@ -73,10 +73,7 @@ protected:
     void ClickInto(const Match& view, const std::string& what)
     {
         EXPECT_TRUE(S().InputFree("the step before a click into " + what));
-        const Item found = P().WaitFor(view, what);
-        ASSERT_TRUE(found);
-        const Item client = P().ClientOf(found);
-        D().Click(client.CentreX(), client.CentreY());
+        ASSERT_TRUE(P().ClickOn(OnClientOf(view), what));
         ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(P().Find(All({view, Flagged('f')}))); })) << what << " has no keyboard";
         EXPECT_TRUE(S().InputFree("a click into " + what));
     }
@@ -91,12 +88,8 @@ protected:
     // A library chosen in the main window's box opens its window.
     void OpenLibrary()
     {
-        const Item box = P().WaitFor(All({OfClass("QComboBox"), WithId(kLibraryBox)}), "the library box");
-        ASSERT_TRUE(box);
-        D().Click(box.CentreX(), box.CentreY());
-        const Item entry = P().WaitFor(All({Kind('I'), WithText("Voorbeeld")}), "the library Voorbeeld in the list");
-        ASSERT_TRUE(entry);
-        D().Click(entry.CentreX(), entry.CentreY());
+        ASSERT_TRUE(P().ClickOn(All({OfClass("QComboBox"), WithId(kLibraryBox)}), "the library box"));
+        ASSERT_TRUE(P().ClickOn(All({Kind('I'), WithText("Voorbeeld")}), "the library Voorbeeld in the list"));
         ASSERT_TRUE(P().WaitFor(LibraryView(), "the library window"));
     }
     static Match LibraryView() { return All({OfView("CVeskVlib"), TitleStarts("Bibliotheek: ")}); }

@@ -46,9 +46,7 @@ TEST(RealInputTiledFrames, AMinimisedFrameKeepsItsIconInSightAndComesBackFromIt)
     Display& d = editor.display;
     Program& p = *editor.program;
     for (int id : {kShowAll, kShowSideBySide}) {
-        const Item box = p.WaitFor(All({OfClass("QCheckBox"), WithId(id)}), "the display bar's check box " + std::to_string(id));
-        ASSERT_TRUE(box);
-        d.Click(box.CentreX(), box.CentreY());
+        ASSERT_TRUE(p.ClickOn(All({OfClass("QCheckBox"), WithId(id)}), "the display bar's check box " + std::to_string(id)));
         ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(p.Find(All({OfClass("QCheckBox"), WithId(id), Flagged('c')}))); }))
             << "check box " << id << " is not checked";
     }
@@ -69,9 +67,7 @@ TEST(RealInputTiledFrames, AMinimisedFrameKeepsItsIconInSightAndComesBackFromIt)
     for (int round = 0; round < 2; ++round) {
         for (int n : {kSheets, 1, 2}) {
             SCOPED_TRACE("round " + std::to_string(round) + ", sheet " + std::to_string(n));
-            const Item minimise = p.WaitFor(All({Kind('T'), WithText("minimize"), Titled(FrameTitle(n))}), "the minimise button");
-            ASSERT_TRUE(minimise);
-            d.Click(minimise.CentreX(), minimise.CentreY());
+            ASSERT_TRUE(p.ClickOn(All({Kind('T'), WithText("minimize"), Titled(FrameTitle(n))}), "the minimise button"));
             Item icon;
             ASSERT_TRUE(WaitUntil([&] {
                 icon = p.Find(All({Kind('W'), OfClass("QMdiSubWindow"), Titled(FrameTitle(n))}));
@@ -84,9 +80,7 @@ TEST(RealInputTiledFrames, AMinimisedFrameKeepsItsIconInSightAndComesBackFromIt)
                 << "another frame covers the icon";
 
             // Its restore button, clicked where the icon shows, brings the sheet back.
-            const Item restore = p.WaitFor(All({Kind('T'), WithText("normal"), Titled(FrameTitle(n))}), "the icon's restore button");
-            ASSERT_TRUE(restore);
-            d.Click(restore.CentreX(), restore.CentreY());
+            ASSERT_TRUE(p.ClickOn(All({Kind('T'), WithText("normal"), Titled(FrameTitle(n))}), "the icon's restore button"));
             ASSERT_TRUE(WaitUntil([&] {
                 const Item view = p.Find(All({OfView("CVeskView"), Titled(FrameTitle(n))}));
                 return view && view.w > 100 && view.h > 100;
@@ -97,14 +91,11 @@ TEST(RealInputTiledFrames, AMinimisedFrameKeepsItsIconInSightAndComesBackFromIt)
 
     // Tiled again while a frame is minimised ("Toon naast elkaar" off and
     // on): the other frames leave the icon its place along the bottom.
-    const Item minimise = p.WaitFor(All({Kind('T'), WithText("minimize"), Titled(FrameTitle(2))}), "the minimise button");
-    ASSERT_TRUE(minimise);
-    d.Click(minimise.CentreX(), minimise.CentreY());
+    ASSERT_TRUE(p.ClickOn(All({Kind('T'), WithText("minimize"), Titled(FrameTitle(2))}), "the minimise button"));
     ASSERT_TRUE(WaitUntil([&] { return IsIcon(p.Find(All({Kind('W'), OfClass("QMdiSubWindow"), Titled(FrameTitle(2))}))); }));
-    const Item side = p.WaitFor(All({OfClass("QCheckBox"), WithId(kShowSideBySide)}), "Toon naast elkaar");
     const auto tileAgain = [&] {
         for (bool on : {false, true}) {
-            d.Click(side.CentreX(), side.CentreY());
+            ASSERT_TRUE(p.ClickOn(All({OfClass("QCheckBox"), WithId(kShowSideBySide)}), "Toon naast elkaar"));
             ASSERT_TRUE(WaitUntil([&] { return p.Find(All({OfClass("QCheckBox"), WithId(kShowSideBySide)})).Has('c') == on; }));
         }
     };
@@ -120,9 +111,7 @@ TEST(RealInputTiledFrames, AMinimisedFrameKeepsItsIconInSightAndComesBackFromIt)
         }
     // For people to look at: the tiled set above the icon.
     d.Screenshot("tiled-minimised");
-    const Item restore = p.WaitFor(All({Kind('T'), WithText("normal"), Titled(FrameTitle(2))}), "the icon's restore button");
-    ASSERT_TRUE(restore);
-    d.Click(restore.CentreX(), restore.CentreY());
+    ASSERT_TRUE(p.ClickOn(All({Kind('T'), WithText("normal"), Titled(FrameTitle(2))}), "the icon's restore button"));
     EXPECT_TRUE(WaitUntil([&] {
         const Item view = p.Find(All({OfView("CVeskView"), Titled(FrameTitle(2))}));
         return view && view.w > 100 && view.h > 100;
@@ -132,19 +121,17 @@ TEST(RealInputTiledFrames, AMinimisedFrameKeepsItsIconInSightAndComesBackFromIt)
     // place, under the pointer at rest, and a second click there restores it.
     tileAgain();
     for (int n : {1, 3}) {
-        const Item button = p.WaitFor(All({Kind('T'), WithText("minimize"), Titled(FrameTitle(n))}), "the minimise button");
-        ASSERT_TRUE(button);
-        d.Click(button.CentreX(), button.CentreY());
+        ASSERT_TRUE(p.ClickOn(All({Kind('T'), WithText("minimize"), Titled(FrameTitle(n))}), "the minimise button"));
         ASSERT_TRUE(WaitUntil([&] { return IsIcon(p.Find(All({Kind('W'), OfClass("QMdiSubWindow"), Titled(FrameTitle(n))}))); }));
     }
-    const Item first = p.WaitFor(All({Kind('T'), WithText("normal"), Titled(FrameTitle(1))}), "the first icon's restore button");
+    const Item first = p.ClickOn(All({Kind('T'), WithText("normal"), Titled(FrameTitle(1))}), "the first icon's restore button");
     ASSERT_TRUE(first);
-    d.Click(first.CentreX(), first.CentreY());
     ASSERT_TRUE(WaitUntil([&] {
         const Item next = p.Find(All({Kind('T'), WithText("normal"), Titled(FrameTitle(3))}));
         return next && next.x <= first.CentreX() && first.CentreX() < next.x + next.w && next.y <= first.CentreY() &&
                first.CentreY() < next.y + next.h;
     })) << "the second icon did not move up into the first one's place";
+    // Deliberately where the pointer already is, not where the button is looked up again.
     d.Click(first.CentreX(), first.CentreY());
     EXPECT_TRUE(WaitUntil([&] {
         const Item view = p.Find(All({OfView("CVeskView"), Titled(FrameTitle(3))}));
