@@ -8,6 +8,8 @@
 using namespace vesk;
 using namespace tools_ids;
 
+namespace tools {
+
 CComPoortDlg::CComPoortDlg(CComPort& comPort, Program program, CWnd* parent)
     : CDialog(program == Program::Parvex ? IDD_PARVEX_COMPOORT : IDD_TRAMLO_COMPOORT, parent),
       m_comPort(comPort),
@@ -112,3 +114,5 @@ void CComPoortDlg::ChoosePort(CComPort& comPort, Program program, vesk::CWnd* pa
     (void)profile.WriteProfileInt("Computer", "com", static_cast<int>(port));
     (void)profile.WriteProfileInt("Computer", "verbinding", tries);
 }
+
+}  // namespace tools

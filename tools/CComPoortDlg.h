@@ -7,6 +7,10 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/WinApp.h"
 
+// The editor has a port dialog of the same name; both link into one test
+// program, so this one lives in a namespace of its own.
+namespace tools {
+
 class CComPoortDlg : public vesk::CDialog {
 public:
     enum class Program { Parvex, Tramlo };
@@ -39,3 +43,5 @@ private:
     Program m_program;
     int m_listId;
 };
+
+}  // namespace tools

@@ -9,12 +9,6 @@
 
 using vesk::CString;
 
-namespace {
-
-constexpr int kLinkOk = static_cast<int>(LINK_OK);
-
-}  // namespace
-
 int CParvexLink::ConnectDevice(bool show)
 {
     if (show) {

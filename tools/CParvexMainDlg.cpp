@@ -27,7 +27,6 @@ const char* const kDefaultNames[5] = {"", "woordvoorspellijst.txt", "synthesizer
 const char* const kStandardNames[5] = {"", "standaardwoorden.txt", "standaardsynthesizer.txt", "", "standaardverkort.txt"};
 const int kTypeButtons[5] = {IDC_TYPE_GEEN, IDC_WOORDVOORSPELLING, IDC_SYNTHESIZER, IDC_PAGINA, IDC_VERKORT};
 
-Profile ToolProfile() { return Profile(Profile::kEditorProfileName); }
 
 bool ValidType(int t) { return t >= 1 && t <= 4; }
 
@@ -53,10 +52,10 @@ BOOL CParvexMainDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_link.m_cDeviceKind = 0;
-    m_nType = ToolProfile().GetProfileInt(kSection, "Type", 1);
+    m_nType = Profile::Editor().GetProfileInt(kSection, "Type", 1);
     if (m_nType < 0 || m_nType > 4)
         m_nType = 1;
-    m_nStandaard = ToolProfile().GetProfileInt(kSection, "Standaard", 1) ? 1 : 0;
+    m_nStandaard = Profile::Editor().GetProfileInt(kSection, "Standaard", 1) ? 1 : 0;
     LoadFileForType();
     GetDlgItem(IDC_TYPE_GEEN)->ShowWindow(SW_HIDE);
     GetDlgItem(IDC_TYPE_NEW)->ShowWindow(SW_HIDE);
@@ -121,7 +120,7 @@ void CParvexMainDlg::LoadFileForType()
         m_strFileName.Empty();
         return;
     }
-    m_strPath = ToolProfile().GetProfileString(kSection, kPathKeys[m_nType]);
+    m_strPath = Profile::Editor().GetProfileString(kSection, kPathKeys[m_nType]);
     if (m_strPath.IsEmpty()) {
         m_strFileName = kDefaultNames[m_nType];
         m_strPath = WordListFolder() + m_strFileName;
@@ -150,7 +149,7 @@ void CParvexMainDlg::UpdateControls()
 void CParvexMainDlg::OnType(int fileType)
 {
     m_nType = fileType;
-    (void)ToolProfile().WriteProfileInt(kSection, "Type", m_nType);
+    (void)Profile::Editor().WriteProfileInt(kSection, "Type", m_nType);
     LoadFileForType();
     UpdateControls();
 }
@@ -158,7 +157,7 @@ void CParvexMainDlg::OnType(int fileType)
 void CParvexMainDlg::OnStandaard()
 {
     m_nStandaard = m_nStandaard ? 0 : 1;
-    (void)ToolProfile().WriteProfileInt(kSection, "Standaard", m_nStandaard);
+    (void)Profile::Editor().WriteProfileInt(kSection, "Standaard", m_nStandaard);
     UpdateControls();
 }
 
@@ -171,7 +170,7 @@ void CParvexMainDlg::OnBrowse()
         const CString path = dlg.GetPathName();
         if (path != m_strPath) {
             m_strPath = path;
-            (void)ToolProfile().WriteProfileString(kSection, kPathKeys[m_nType], m_strPath);
+            (void)Profile::Editor().WriteProfileString(kSection, kPathKeys[m_nType], m_strPath);
         }
         m_strFileName = CFileWv::GetFileName(m_strPath);
     }
@@ -184,7 +183,7 @@ void CParvexMainDlg::OnKladblok()
         return;
     // The editor is the desktop's handler unless the profile names another;
     // the path goes as one argument, whatever blanks it holds.
-    const CString editor = ToolProfile().GetProfileString(kSection, "Teksteditor", "xdg-open");
+    const CString editor = Profile::Editor().GetProfileString(kSection, "Teksteditor", "xdg-open");
     auto run = RunProcessAndWait(editor.ToUtf8(), {m_strPath.ToUtf8()});
     if (!run)
         AfxMessageBox(CString::Format(ParvexString(3001).c_str(), editor.c_str()), MB_OK | MB_ICONEXCLAMATION);
@@ -198,7 +197,7 @@ void CParvexMainDlg::TakeEditedName()
     // stays the file.
     if (!m_strFileName.IsEmpty() && !m_strFileName.EqualsNoCase(CFileWv::GetFileName(m_strPath))) {
         m_strPath = WordListFolder() + m_strFileName;
-        (void)ToolProfile().WriteProfileString(kSection, kPathKeys[m_nType], m_strPath);
+        (void)Profile::Editor().WriteProfileString(kSection, kPathKeys[m_nType], m_strPath);
     }
 }
 
@@ -258,7 +257,7 @@ void CParvexMainDlg::InitPort()
         }
         SetDlgItemText(IDC_STATUS, CString::Format(ParvexString(2009).c_str(), m_link.m_nPort));
     }
-    m_link.m_nTries = ToolProfile().GetProfileInt("Computer", "verbinding", 1);
+    m_link.m_nTries = Profile::Editor().GetProfileInt("Computer", "verbinding", 1);
 }
 
 void CParvexMainDlg::OnCompoort()
@@ -267,7 +266,7 @@ void CParvexMainDlg::OnCompoort()
     if (m_link.OnUsb()) {
         SetDlgItemText(IDC_STATUS, ParvexString(127));
     } else {
-        CComPoortDlg::ChoosePort(m_comPort, CComPoortDlg::Program::Parvex, this, m_link.m_nPort, m_link.m_nTries);
+        tools::CComPoortDlg::ChoosePort(m_comPort, tools::CComPoortDlg::Program::Parvex, this, m_link.m_nPort, m_link.m_nTries);
         SetDlgItemText(IDC_STATUS, CString::Format(ParvexString(2009).c_str(), m_link.m_nPort));
     }
     UpdateControls();

@@ -12,7 +12,11 @@
 #include "devicelink/CComPort.h"
 #include "devicelink/CProgress.h"
 #include "devicelink/CUsbFunctie.h"
+#include "devicelink/LinkCodes.h"
 #include "platform/base/CString.h"
+
+// LINK_OK as the link's calls answer it.
+inline constexpr int kLinkOk = static_cast<int>(LINK_OK);
 
 class CToolLink {
 public:

@@ -5,6 +5,7 @@
 
 #include "devicelink/LinkCodes.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Endian.h"
 #include "platform/base/MessageBox.h"
 #include "tools/ToolStrings.h"
 
@@ -12,7 +13,6 @@ using vesk::CString;
 
 namespace {
 
-constexpr int kLinkOk = static_cast<int>(LINK_OK);
 constexpr int kReadyTries = 30;
 constexpr int kMaxOtherAnswers = 30;
 constexpr std::uint64_t kPiece = 0x40000;   // 256 KiB
@@ -22,12 +22,6 @@ void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-std::uint32_t Le32(const std::uint8_t* p)
-{
-    return p[0] | static_cast<std::uint32_t>(p[1]) << 8 | static_cast<std::uint32_t>(p[2]) << 16 |
-           static_cast<std::uint32_t>(p[3]) << 24;
 }
 
 unsigned Le16(const std::uint8_t* p) { return p[0] | p[1] << 8u; }
@@ -128,8 +122,8 @@ unsigned CTramloLink::ReadDeviceInfo()
             return kTrLinkFailed;
         x = static_cast<std::uint8_t>(r);
     }
-    m_nMemory = Le32(b);
-    m_nSecond = Le32(b + 4);
+    m_nMemory = vesk::LoadLe32(b);
+    m_nSecond = vesk::LoadLe32(b + 4);
     if (m_nMemory == 0 || m_nMemory == 0xFFFFFFFFu)
         m_nMemory = kDefaultMemory;
     if (m_nSecond == 0xFFFFFFFFu)
@@ -313,7 +307,7 @@ unsigned CTramloLink::WriteDataSerial()
     } else if (m_pCom->Echo('F') == 'p') {
         // The device erases its flash and reports each 256 KiB piece with 'g'.
         SetStatus(TramloString(137));
-        const std::uint64_t blocks = Le32(header.data() + 104);
+        const std::uint64_t blocks = vesk::LoadLe32(header.data() + 104);
         const std::uint64_t expected = (blocks * kSerialBlock + kPiece - 1) / kPiece;
         std::uint64_t marks = 0;
         int others = 0;
@@ -498,9 +492,9 @@ unsigned CTramloLink::ReadSpeech(std::FILE* out)
         return code;
     };
     if (m_cDeviceKind == 'c') {
-        if (Le32(header) != 0x80000000u)
+        if (vesk::LoadLe32(header) != 0x80000000u)
             return fail(kTrNoSpeech);
-        kib = Le32(header + 8);
+        kib = vesk::LoadLe32(header + 8);
         if (kib == 0)
             return fail(kTrNoData);
         const unsigned v = Le16(header + 12);

@@ -21,7 +21,6 @@ using namespace tools_ids;
 
 namespace {
 
-Profile ToolProfile() { return Profile(Profile::kEditorProfileName); }
 
 void StopBox(unsigned id) { AfxMessageBox(TramloString(id), MB_OK | MB_ICONSTOP); }
 
@@ -128,7 +127,7 @@ void CTramloMainDlg::InitPort()
             SetDlgItemText(IDC_STATUS, CString::Format(TramloString(2009).c_str(), m_link.m_nPort));
         }
     }
-    m_link.m_nTries = ToolProfile().GetProfileInt("Computer", "verbinding", 1);
+    m_link.m_nTries = Profile::Editor().GetProfileInt("Computer", "verbinding", 1);
 }
 
 void CTramloMainDlg::OnCompoort()
@@ -137,7 +136,7 @@ void CTramloMainDlg::OnCompoort()
     if (m_link.OnUsb()) {
         SetDlgItemText(IDC_STATUS, TramloString(107));
     } else {
-        CComPoortDlg::ChoosePort(m_comPort, CComPoortDlg::Program::Tramlo, this, m_link.m_nPort, m_link.m_nTries);
+        tools::CComPoortDlg::ChoosePort(m_comPort, tools::CComPoortDlg::Program::Tramlo, this, m_link.m_nPort, m_link.m_nTries);
         SetDlgItemText(IDC_STATUS, CString::Format(TramloString(2009).c_str(), m_link.m_nPort));
     }
     UpdateControls();

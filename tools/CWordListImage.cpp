@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/Endian.h"
 #include "tools/CFileWv.h"
 
 using vesk::CString;
@@ -21,12 +22,6 @@ void LowerInPlace(CString& s)
 {
     for (int i = 0; i < s.GetLength(); ++i)
         s.SetAt(i, static_cast<char>(vesk::ToLower1252(s.ByteAt(i))));
-}
-
-std::uint32_t Le32(const std::uint8_t* p)
-{
-    return p[0] | static_cast<std::uint32_t>(p[1]) << 8 | static_cast<std::uint32_t>(p[2]) << 16 |
-           static_cast<std::uint32_t>(p[3]) << 24;
 }
 
 }  // namespace
@@ -227,7 +222,7 @@ int CWordListImage::ImageToText(int fileType, std::string& text, const std::uint
         return fileType == kTypeGeen ? 0 : kWvUnknown;
     if (image[0] != static_cast<std::uint8_t>(l.signature) || image[1] != static_cast<std::uint8_t>(l.signature >> 8))
         return kWvNoWords;
-    if (l.wide && Le32(image) != l.signature)
+    if (l.wide && vesk::LoadLe32(image) != l.signature)
         return kWvNoWords;
     for (int i = 1; i <= l.maxEntries; ++i) {
         const std::uint8_t* slot = image + static_cast<std::size_t>(i) * static_cast<std::size_t>(l.width);
@@ -271,8 +266,8 @@ int CWordListImage::PagesToText(int fileType, std::string& text, const std::uint
         const std::uint8_t* slot = image + static_cast<std::size_t>(s) * slotSize;
         int n = -1;
         if (wide) {
-            std::uint32_t number = Le32(slot + 4);
-            if (Le32(slot) == 0x56780000u && (number >> 16) == 0x6789)
+            std::uint32_t number = vesk::LoadLe32(slot + 4);
+            if (vesk::LoadLe32(slot) == 0x56780000u && (number >> 16) == 0x6789)
                 n = static_cast<int>(number & 0xFFFF);
         } else {
             unsigned sig = slot[0] | slot[1] << 8;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/base/Endian.h"
 #include "tools/CFileWv.h"
 
 using vesk::CString;
@@ -14,12 +15,6 @@ std::uint64_t FileLength(std::FILE* f)
         return 0;
     long n = std::ftell(f);
     return n < 0 ? 0 : static_cast<std::uint64_t>(n);
-}
-
-std::uint32_t Le32(const std::uint8_t* p)
-{
-    return p[0] | static_cast<std::uint32_t>(p[1]) << 8 | static_cast<std::uint32_t>(p[2]) << 16 |
-           static_cast<std::uint32_t>(p[3]) << 24;
 }
 
 }  // namespace
@@ -62,7 +57,7 @@ bool CZavFile::OpenHeadedFile(const CString& path)
         if (length < 20 || std::fread(h + 10, 1, 10, file_) != 10)
             return false;
         std::memcpy(m_speechHeader, h + 8, 12);
-        m_nSpeechKib = Le32(h + 16);
+        m_nSpeechKib = vesk::LoadLe32(h + 16);
         m_nDataPos = 20;
         // The first 4 KiB, then the speech itself.
         declared = (std::uint64_t{m_nSpeechKib} + 4) * 1024;

@@ -7,7 +7,7 @@ using namespace vesk;
 
 namespace {
 
-const StringTableEntry kStrings[] = {
+const StringTableEntry kBlissDialogStrings[] = {
     {IDS_BLISS_NIET_GEVONDEN,
      "Geen (of verkeerde) Bliss bestanden gevonden in map:\n%s\n\n- Installeer programma opnieuw.\n- Het gebruik van de "
      "Bliss bibliotheek is uitgezet,\n  zet deze aan in:  Bliss->Bliss gebruiken."},
@@ -46,7 +46,7 @@ void InfoRow(std::vector<DialogControl>& c, int id, const char* label, int x, in
 
 void RegisterBlissDialogTemplates()
 {
-    RegisterStringTable(kStrings);
+    RegisterStringTable(kBlissDialogStrings);
     ResourceSet& r = AppResources();
     const DWORD scaleField = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 

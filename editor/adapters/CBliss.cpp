@@ -24,7 +24,7 @@ unsigned char Lower1252(unsigned char c)
 using NrFn = std::int32_t (*)(const char*);
 using VersionFn = std::int32_t (*)(char*, std::int32_t);
 using WordFn = std::int32_t (*)(std::int32_t, char*, std::int32_t);
-using DrawFn = std::int32_t (*)(vesk::gfx::DeviceContext*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+using DrawSymbolFn = std::int32_t (*)(vesk::gfx::DeviceContext*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                                 std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t);
 using CountFn = std::int32_t (*)(std::int32_t*, std::int32_t*);
 using PenFn = std::int32_t (*)(std::int32_t);
@@ -98,7 +98,7 @@ int CBliss::GetBlissWord(int number, CString* word)
 int CBliss::DrawBlissSymbol(vesk::gfx::DeviceContext* dc, int number, int x, int y, int width, int height,
                             int sizePercent, int centreH, int alignV, int guides)
 {
-    auto fn = reinterpret_cast<DrawFn>(symbol("DrawBlissSymbol"));
+    auto fn = reinterpret_cast<DrawSymbolFn>(symbol("DrawBlissSymbol"));
     if (!fn)
         return -1;
     // Callers read the width as a signed 16-bit value.

@@ -17,7 +17,7 @@ using OpenFn = std::int32_t (*)(std::int32_t, void**);
 using CloseFn = std::int32_t (*)(void*);
 using DataFn = std::int32_t (*)(void*, std::int32_t, std::int32_t, void**);
 using ReleaseFn = std::int32_t (*)(void*, void*);
-using DrawFn = std::int32_t (*)(void*, vesk::gfx::DeviceContext*, std::int32_t, std::int32_t, std::int32_t,
+using DrawConceptFn = std::int32_t (*)(void*, vesk::gfx::DeviceContext*, std::int32_t, std::int32_t, std::int32_t,
                                 std::int32_t, std::int32_t, std::int32_t, std::int32_t);
 using DrawHFn = std::int32_t (*)(void*, vesk::gfx::DeviceContext*, std::int32_t, std::int32_t, std::int32_t,
                                  std::int32_t, void*, std::int32_t);
@@ -183,7 +183,7 @@ int CGlarvin::Draw(void* handle, vesk::gfx::DeviceContext* dc, int left, int top
 {
     if (!drawByConcept_ && module_)
         drawByConcept_ = symbol("Draw");
-    auto fn = reinterpret_cast<DrawFn>(drawByConcept_);
+    auto fn = reinterpret_cast<DrawConceptFn>(drawByConcept_);
     return fn ? fn(handle, dc, left, top, right, bottom, conceptCode, synonym, monochrome) : kGlarvinMissing;
 }
 

@@ -8,7 +8,7 @@ using namespace vesk;
 
 namespace {
 
-const StringTableEntry kStrings[] = {
+const StringTableEntry kGlarvinDialogStrings[] = {
     {IDS_GLARVIN_IN_GEBRUIK, "Glarvin gebruik kan niet worden uitgezet.\n\nGlarvin wordt gebruikt !"},
     {IDS_GLARVIN_OPEN, "Open"},
     {IDS_GLARVIN_GESLOTEN, "Gesloten"},
@@ -35,7 +35,7 @@ void RegisterGlarvinDialogTemplates()
 {
     // "Ja" and "Nee" come with the Bliss strings.
     RegisterBlissDialogTemplates();
-    RegisterStringTable(kStrings);
+    RegisterStringTable(kGlarvinDialogStrings);
     std::vector<DialogControl> c;
     c.push_back({IDC_GLARVIN_INFO_GROEP, ControlKind::GroupBox, "", 5, 4, 370, 156});
     Row(c, IDC_GLARVIN_INFO_VERSIE, "Versie DLL", 12, 18, 120);

@@ -1,6 +1,7 @@
 #include "editor/document/CDrawFiguur.h"
 
 #include "editor/document/DrawObjRecord.h"
+#include "editor/document/SymbolCaption.h"
 #include "platform/base/Archive.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Font.h"
@@ -9,11 +10,6 @@ using vesk::CArchive;
 using namespace vesk::gfx;
 
 IMPLEMENT_SERIAL(CDrawFiguur, CDrawObj, 0)
-
-namespace {
-// Records older than this put their captions 10 units higher.
-constexpr int kOldCaptionLift = 10;
-}  // namespace
 
 CDrawFiguur::CDrawFiguur(const Rect& position) : CDrawObj(position)
 {

@@ -15,6 +15,7 @@
 #include "editor/document/SheetApp.h"
 #include "editor/document/NeighbourServices.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/Paths.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CmdTarget.h"
 
@@ -26,26 +27,15 @@ enum CellCommand { cmdBliss = 1, cmdFiguur = 2, cmdGlarvin = 3, cmdTekst = 5, cm
 
 void writeProfile(const char* entry, const char* value, const char* section = "tekst")
 {
-    SheetApp& app = sheetApp();
-    if (app.m_writeProfile)
-        app.m_writeProfile(section, entry, value);
+    sheetApp().WriteProfile(section, entry, value);
 }
 
 void noSymbolChosen() { vesk::AfxMessageBox(IDS_GEEN_SYMBOOL, vesk::MB_OK | vesk::MB_ICONEXCLAMATION); }
 
-// The folder part of a path, with its separator; and the file-name part.
-CString folderOf(const CString& path)
-{
-    const std::size_t at = path.str().find_last_of("/\\");
-    return at == std::string::npos ? CString() : CString(path.str().substr(0, at + 1));
-}
-
-CString nameOf(const CString& path) { return path.Mid(folderOf(path).GetLength()); }
-
 // The upper-case extension word a picture is loaded by ("BMP", "WMF").
 CString extensionWord(const CString& path)
 {
-    const CString name = nameOf(path);
+    const CString name = vesk::NameOfPath(path);
     const int dot = name.ReverseFind('.');
     CString ext = dot >= 0 ? name.Mid(dot + 1) : CString();
     ext.MakeUpper();
@@ -441,8 +431,8 @@ void CVeskDoc::OnInsertFiguur()
         app.m_nLastCellCommand = cmdFiguur;
         return;
     }
-    m_strLastPicturePath = folderOf(chosen);
-    m_strLastPictureName = nameOf(chosen);
+    m_strLastPicturePath = vesk::FolderOfPath(chosen);
+    m_strLastPictureName = vesk::NameOfPath(chosen);
     writeProfile("path", m_strLastPicturePath.c_str(), "picture");
     auto obj = std::make_unique<CDrawFiguur>(CDrawObj::Rect{-310, 230, 310, -230});
     if (!obj->m_figuur.LoadFile(chosen, extensionWord(chosen))) {

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr vesk::StringTableEntry kStrings[] = {
+constexpr vesk::StringTableEntry kDocumentStrings[] = {
     {IDS_GEEN_SYMBOOL, "Er is geen symbool geselecteerd !"},
     {IDS_FILTER_AFBEELDING,
      "Alle grafische bestanden|*.bmp;*.emf;*.jpg;*.wmf|Bitmap-afbeeldingen (*.bmp)|*.bmp|Enhanced Windows "
@@ -37,5 +37,5 @@ void RegisterDocumentStrings()
 {
     // Registering again replaces each text with itself, so every SheetApp can
     // make sure its texts are there (tests clear the table between cases).
-    vesk::RegisterStringTable(kStrings);
+    vesk::RegisterStringTable(kDocumentStrings);
 }

@@ -107,6 +107,12 @@ struct SheetApp {
     std::function<void(const vesk::CString&)> m_log;
     // Writes a profile value (section, entry, value).
     std::function<void(const char*, const char*, const char*)> m_writeProfile;
+    // Writes through m_writeProfile; nothing before the program installs it.
+    void WriteProfile(const char* section, const char* entry, const char* value) const
+    {
+        if (m_writeProfile)
+            m_writeProfile(section, entry, value);
+    }
     std::function<vesk::CString(const char*, const char*, const vesk::CString&)> m_readProfile;
     // The main frame fills its library list again after a library sheet is saved.
     std::function<void(const vesk::CString&)> m_libraryListChanged;

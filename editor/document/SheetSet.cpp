@@ -43,7 +43,7 @@ enum : unsigned {
     IDS_IR_NIET_OPGESLAGEN = 61952,
 };
 
-constexpr vesk::StringTableEntry kStrings[] = {
+constexpr vesk::StringTableEntry kSheetSetStrings[] = {
     {IDS_STATUS_NIEUW, "Nieuw"},
     {IDS_VERWIJDEREN, "Blad(en) %1 en hoger verwijderen ?"},
     {IDS_REEDS_AANWEZIG, "Bestand %1 reeds aanwezig, wordt gewist."},
@@ -110,7 +110,7 @@ bool isNieuw(const CString& base) { return base == text(IDS_NIEUW_SET); }
 SheetSet::SheetSet(SheetSetHost& host)
     : m_renameFile([](const CString& from, const CString& to) { return vesk::RenameFile(from, to); }), host_(host)
 {
-    vesk::RegisterStringTable(kStrings);
+    vesk::RegisterStringTable(kSheetSetStrings);
 }
 
 SheetApp& SheetSet::app() const { return sheetApp(); }

@@ -12,9 +12,6 @@ using namespace vesk::gfx;
 
 namespace {
 
-// Records older than this put their captions 10 units higher.
-constexpr int kOldCaptionLift = 10;
-
 // Saves and restores the colours and background mode a caption changes.
 class TextStateSaver {
 public:

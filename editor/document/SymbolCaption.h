@@ -12,6 +12,9 @@ class DeviceContext;
 }
 class CDrawObj;
 
+// Records of older versions put their captions this many units higher.
+inline constexpr int kOldCaptionLift = 10;
+
 // How the caption takes its room. Bliss symbols are stored upside down (top
 // below bottom) and turn the rectangle over first; the others are in normal
 // form. The scale factors of the font differ per kind.

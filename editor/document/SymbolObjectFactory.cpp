@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr vesk::StringTableEntry kStrings[] = {
+constexpr vesk::StringTableEntry kFactoryStrings[] = {
     {CDrawGlarvin::kIdsNotInDatabase, "\n\nDit Glarvin symbool staat niet in de database."},
 };
 
@@ -27,7 +27,7 @@ void RegisterSymbolObjectClasses()
         if (!vesk::CRuntimeClass::FromName(c->m_lpszClassName))
             vesk::CRuntimeClass::Register(c);
     // A text the program already has is kept.
-    for (const auto& entry : kStrings)
+    for (const auto& entry : kFactoryStrings)
         if (!vesk::HasString(entry.id))
             vesk::RegisterStringTable(std::span(&entry, 1));
 }

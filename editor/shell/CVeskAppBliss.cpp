@@ -32,19 +32,6 @@ constexpr UINT kInsertBliss = 32820;
 constexpr UINT kBlissSymbool = 32821;
 constexpr UINT kKleurBlissVak = 32942;
 
-// Fills the "%s" places of a message in order.
-CString FillIn(UINT id, std::initializer_list<CString> args)
-{
-    std::string text = LoadString(id).str();
-    for (const CString& a : args) {
-        const std::size_t at = text.find("%s");
-        if (at == std::string::npos)
-            break;
-        text.replace(at, 2, a.str());
-    }
-    return CString(text);
-}
-
 IniFile WinIniFile() { return IniFile(WinIni()); }
 
 }  // namespace
@@ -134,7 +121,7 @@ bool CVeskApp::LoadBliss()
             if (bliss_->LoadDll(BlissLibraryIn(folder))) {
                 foundVersion();
                 if (m_strBlissVersion != m_strBlissWanted)
-                    AfxMessageBox(FillIn(IDS_BLISS_VERSIE, {m_strBlissWanted, m_strBlissVersion}), MB_OK);
+                    AfxMessageBox(FillInString(IDS_BLISS_VERSIE, {m_strBlissWanted, m_strBlissVersion}), MB_OK);
                 else
                     loaded = true;
             }
@@ -153,7 +140,7 @@ bool CVeskApp::LoadBliss()
         CString shown = WinIniFile().ReadString("bliss", "blisspath");
         if (shown.IsEmpty())
             shown = Profile().GetProfileString("bliss", "blisspath", "");
-        AfxMessageBox(FillIn(IDS_BLISS_NIET_GEVONDEN, {shown}), MB_OK);
+        AfxMessageBox(FillInString(IDS_BLISS_NIET_GEVONDEN, {shown}), MB_OK);
         (void)Profile().WriteProfileString("bliss", "active", "NO");
         bliss_.reset();
     }

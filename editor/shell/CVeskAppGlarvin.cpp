@@ -22,19 +22,6 @@
 using namespace vesk;
 using namespace editor_ids;
 
-namespace {
-
-CString FillIn(UINT id, const CString& arg)
-{
-    std::string text = LoadString(id).str();
-    const std::size_t at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, arg.str());
-    return CString(text);
-}
-
-}  // namespace
-
 void CVeskApp::GlarvinDeleter::operator()(CGlarvin* glarvin) const { delete glarvin; }
 
 CGlarvin* CVeskApp::GlarvinHolder() const { return glarvin_.get(); }
@@ -102,10 +89,10 @@ bool CVeskApp::LoadGlarvin()
     const int count = on ? glarvin_->ReadDescriptions() : 0;
     if (!on || count == 0) {
         if (!on)
-            AfxMessageBox(FillIn(IDS_GLARVIN_NIET_GEVONDEN, Profile().GetProfileString("glarvin", "glarvinpathCW", "")),
+            AfxMessageBox(FillInString(IDS_GLARVIN_NIET_GEVONDEN, {Profile().GetProfileString("glarvin", "glarvinpathCW", "")}),
                           MB_OK);
         else
-            AfxMessageBox(FillIn(IDS_GLARVIN_GEEN_DATABASES, GlarvinDatabasesFolder()), MB_OK);
+            AfxMessageBox(FillInString(IDS_GLARVIN_GEEN_DATABASES, {GlarvinDatabasesFolder()}), MB_OK);
         (void)Profile().WriteProfileString("glarvin", "activeCW", "NO");
         // Without databases there is nothing to choose or draw: the commands stay off.
         glarvin_.reset();

@@ -11,6 +11,7 @@
 #include "editor/document/NeighbourServices.h"
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CVeskApp.h"
+#include "editor/shell/CVeskChildFrame.h"
 #include "editor/shell/EditorDrawObjHost.h"
 #include "editor/views/CTekstDlg.h"
 #include "editor/views/CVeskView.h"
@@ -30,12 +31,6 @@ using namespace vesk;
 using namespace editor_ids;
 
 namespace {
-
-CFrameWnd* FrameOf(CDocument* doc)
-{
-    CView* view = doc ? doc->GetFirstView() : nullptr;
-    return view ? view->GetParentFrame() : nullptr;
-}
 
 // The open documents that have a framed view, each with its number from 1
 // (template by template, so sheet k of the set is number k).

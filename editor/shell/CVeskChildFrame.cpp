@@ -6,6 +6,12 @@
 
 using namespace vesk;
 
+CFrameWnd* FrameOf(CDocument* doc)
+{
+    CView* view = doc ? doc->GetFirstView() : nullptr;
+    return view ? view->GetParentFrame() : nullptr;
+}
+
 BOOL CVeskChildFrame::PreCreateWindow(CREATESTRUCT& cs)
 {
     cs.style &= ~FWS_ADDTOTITLE;

@@ -5,6 +5,13 @@
 
 #include "platform/ui/MdiFrames.h"
 
+namespace vesk {
+class CDocument;
+}
+
+// The frame around a document's first view; none without one.
+vesk::CFrameWnd* FrameOf(vesk::CDocument* doc);
+
 class CVeskChildFrame : public vesk::CMDIChildWnd {
 public:
     vesk::BOOL PreCreateWindow(vesk::CREATESTRUCT& cs) override;

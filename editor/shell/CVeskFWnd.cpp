@@ -66,11 +66,6 @@ bool FirstViewVisible(CDocument* doc)
     CView* view = doc ? doc->GetFirstView() : nullptr;
     return view && view->IsWindowVisible();
 }
-CFrameWnd* FrameOf(CDocument* doc)
-{
-    CView* view = doc ? doc->GetFirstView() : nullptr;
-    return view ? view->GetParentFrame() : nullptr;
-}
 }  // namespace
 
 void CVeskFWnd::ReShowFrames(bool drawingFirst)

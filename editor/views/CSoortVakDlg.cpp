@@ -81,7 +81,7 @@ constexpr Radio kRadios[] = {
     {438, "Functie (woordvervoeging)", 12, 253, 100, 28, 13}, {443, "GSM functies", 12, 271, 98, 30, 14},
 };
 
-const std::vector<int> kGroups[15] = {
+const std::vector<int> kFunctionGroups[15] = {
     {IDC_SPECIAAL_LIJST},
     {IDC_BLAD, IDC_HOEK},
     {IDC_TEKEN},
@@ -196,12 +196,6 @@ void fill(CComboBox* box, const std::vector<CString>& rows)
     box->ResetContent();
     for (const CString& row : rows)
         box->AddString(row);
-}
-
-void writeProfile(const char* section, const char* entry, const char* value)
-{
-    if (sheetApp().m_writeProfile)
-        sheetApp().m_writeProfile(section, entry, value);
 }
 
 }  // namespace
@@ -426,10 +420,10 @@ void CSoortVakDlg::checkRadio(int id) { CheckRadioButton(kFirstRadio, kLastRadio
 
 void CSoortVakDlg::showGroup(int group)
 {
-    for (int g = 0; g < static_cast<int>(std::size(kGroups)); ++g) {
+    for (int g = 0; g < static_cast<int>(std::size(kFunctionGroups)); ++g) {
         if (g == group)
             continue;
-        for (int id : kGroups[g])
+        for (int id : kFunctionGroups[g])
             if (CWnd* w = GetDlgItem(id))
                 w->ShowWindow(SW_HIDE);
         // Hiding a group forgets what was in its fields.
@@ -450,7 +444,7 @@ void CSoortVakDlg::showGroup(int group)
     group_ = group;
     if (group < 0)
         return;
-    for (int id : kGroups[group]) {
+    for (int id : kFunctionGroups[group]) {
         // The infrared lists show only with a library; its absence is said instead.
         if (group == 8 && ((id == IDC_IR_ONTBREEKT) == (ir_ != nullptr)))
             continue;
@@ -694,7 +688,7 @@ void CSoortVakDlg::onCornerMarks()
     SheetApp& app = sheetApp();
     app.m_bCornerMarks = !app.m_bCornerMarks;
     CheckDlgButton(IDC_HOEK, app.m_bCornerMarks ? 1 : 0);
-    writeProfile("flags", "tekenhoek", app.m_bCornerMarks ? "Y" : "N");
+    sheetApp().WriteProfile("flags", "tekenhoek", app.m_bCornerMarks ? "Y" : "N");
 }
 
 void CSoortVakDlg::onWordFormText()
@@ -702,7 +696,7 @@ void CSoortVakDlg::onWordFormText()
     SheetApp& app = sheetApp();
     app.m_bWordFormText = !app.m_bWordFormText;
     CheckDlgButton(IDC_TEKST_WOORDVV, app.m_bWordFormText ? 1 : 0);
-    writeProfile("WoordVv", "tekst", app.m_bWordFormText ? "YES" : "NO");
+    sheetApp().WriteProfile("WoordVv", "tekst", app.m_bWordFormText ? "YES" : "NO");
 }
 
 // --- OK -------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "editor/document/SheetApp.h"
 #include "editor/document/SymbolObjectServices.h"
 #include "editor/views/CellCaption.h"
+#include "editor/views/MappingDC.h"
 #include "editor/views/SheetViewState.h"
 #include "editor/views/ViewStrings.h"
 #include "platform/base/MessageBox.h"
@@ -33,15 +34,6 @@ namespace {
 CVeskView* g_activeView = nullptr;
 
 // A context of the view's window with the view's mapping, for conversions.
-struct MappingDC {
-    explicit MappingDC(const CVeskView& view) : dc(backend)
-    {
-        const_cast<CVeskView&>(view).OnPrepareDC(&dc, nullptr);
-    }
-    vesk::gfx::RecordingBackend backend;
-    DeviceContext dc;
-};
-
 bool IsLinkType(std::int32_t type)
 {
     return type == ToRaw(CellType::SheetReference) || type == ToRaw(CellType::GoBack);

@@ -9,6 +9,7 @@
 #include "editor/document/CVeskDtek.h"
 #include "editor/document/SheetApp.h"
 #include "editor/views/CVeskView.h"
+#include "editor/views/CellClipboard.h"
 #include "editor/views/SheetViewState.h"
 #include "editor/views/ViewStrings.h"
 #include "platform/base/Archive.h"
@@ -25,10 +26,7 @@ using vesk::gfx::Rect;
 
 namespace {
 
-// The function record on the clipboard always has the newest layout, so that
-// a value above 16 bits survives whatever set was read last.
-constexpr int kClipboardVersion = 7;
-constexpr UINT kCutId = 57635, kCopyId = 57634, kPasteId = 57637, kClearId = 57632, kClearAllId = 57633;
+constexpr UINT kClearId = 57632, kClearAllId = 57633;
 constexpr UINT kResetColourId = 32938, kInsertBlissId = 32820, kInsertGlarvinId = 32896;
 
 // Registered once at start: the number stays the same for the whole run.
@@ -77,12 +75,12 @@ void CVeskView::mapEditCommands()
         }
         ui->Enable(UpdateContentFlag() != 0);
     };
-    MapCommand(kCopyId, [this] { OnEditCopy(); });
-    MapUpdate(kCopyId, hasContent);
-    MapCommand(kCutId, [this] { OnEditCut(); });
-    MapUpdate(kCutId, hasContent);
-    MapCommand(kPasteId, [this] { OnEditPaste(); });
-    MapUpdate(kPasteId, [this](vesk::CCmdUI* ui) {
+    MapCommand(vesk::ID_EDIT_COPY, [this] { OnEditCopy(); });
+    MapUpdate(vesk::ID_EDIT_COPY, hasContent);
+    MapCommand(vesk::ID_EDIT_CUT, [this] { OnEditCut(); });
+    MapUpdate(vesk::ID_EDIT_CUT, hasContent);
+    MapCommand(vesk::ID_EDIT_PASTE, [this] { OnEditPaste(); });
+    MapUpdate(vesk::ID_EDIT_PASTE, [this](vesk::CCmdUI* ui) {
         const CVeskDoc* doc = GetDocument();
         ui->Enable(CanPaste() && (g_contextMenu || (doc && doc->m_nSelectionState == 1)));
     });

@@ -8,6 +8,8 @@
 #include "editor/document/SheetApp.h"
 #include "editor/views/CVeskView.h"
 #include "editor/views/CellCaption.h"
+#include "editor/views/CellClipboard.h"
+#include "editor/views/MappingDC.h"
 #include "editor/views/SheetViewState.h"
 #include "platform/base/Archive.h"
 #include "platform/base/MemFile.h"
@@ -30,29 +32,15 @@ using vesk::gfx::Rect;
 namespace {
 
 const UINT g_libraryFormat = vesk::RegisterClipboardFormat("VESK drawing");
-// The function record in the layout the sheet view reads, whatever set was read last.
-constexpr int kClipboardVersion = 7;
-constexpr UINT kCopyId = 57634, kAllDataId = 249;
+constexpr UINT kAllDataId = 249;
 
 CVeskVlib* g_dragSource = nullptr;
-
-struct MappingDC {
-    explicit MappingDC(const CVeskVlib& view) : dc(backend) { const_cast<CVeskVlib&>(view).OnPrepareDC(&dc, nullptr); }
-    vesk::gfx::RecordingBackend backend;
-    DeviceContext dc;
-};
 
 COLORREF captionColour(COLORREF cell)
 {
     const int r = static_cast<int>(cell & 0xFF), g = static_cast<int>((cell >> 8) & 0xFF),
               b = static_cast<int>((cell >> 16) & 0xFF);
     return b >= 0x80 && g <= 0x80 && r <= 0x80 ? 0x00FFFF : 0xFF0000;
-}
-
-void writeProfile(const char* section, const char* entry, const char* value)
-{
-    if (sheetApp().m_writeProfile)
-        sheetApp().m_writeProfile(section, entry, value);
 }
 
 }  // namespace
@@ -66,12 +54,12 @@ vesk::gfx::Size LibraryExtentFor(int cx, int cy)
 
 CVeskVlib::CVeskVlib()
 {
-    MapCommand(kCopyId, [this] { OnEditCopy(); });
-    MapUpdate(kCopyId, [this](vesk::CCmdUI* ui) { ui->Enable(WorthCopying()); });
+    MapCommand(vesk::ID_EDIT_COPY, [this] { OnEditCopy(); });
+    MapUpdate(vesk::ID_EDIT_COPY, [this](vesk::CCmdUI* ui) { ui->Enable(WorthCopying()); });
     MapCommand(kAllDataId, [] {
         bool& on = sheetViewState().m_bAllData;
         on = !on;
-        writeProfile("flags", "allegegevens", on ? "Y" : "N");
+        sheetApp().WriteProfile("flags", "allegegevens", on ? "Y" : "N");
         CVeskView::OnAllDataChanged();
     });
     MapUpdate(kAllDataId, [](vesk::CCmdUI* ui) {

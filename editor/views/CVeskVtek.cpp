@@ -9,6 +9,7 @@
 #include "editor/document/SheetApp.h"
 #include "editor/views/CellCaption.h"
 #include "editor/views/DrawTool.h"
+#include "editor/views/MappingDC.h"
 #include "platform/base/Helpers.h"
 #include "platform/gfx/Brush.h"
 #include "platform/gfx/DeviceContext.h"
@@ -26,12 +27,6 @@ using vesk::gfx::Rect;
 namespace {
 
 // A context with the view's mapping, for conversions.
-struct MappingDC {
-    explicit MappingDC(const CVeskVtek& view) : dc(backend) { const_cast<CVeskVtek&>(view).OnPrepareDC(&dc, nullptr); }
-    vesk::gfx::RecordingBackend backend;
-    DeviceContext dc;
-};
-
 int red(COLORREF c) { return static_cast<int>(c & 0xFF); }
 int green(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
 int blue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }

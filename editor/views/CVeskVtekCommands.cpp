@@ -16,6 +16,7 @@
 #include "editor/document/SymbolObjects.h"
 #include "editor/views/CVeskView.h"
 #include "editor/views/CVeskVtek.h"
+#include "editor/views/CellClipboard.h"
 #include "editor/views/DrawTool.h"
 #include "editor/views/SheetViewState.h"
 #include "editor/views/ViewStrings.h"
@@ -23,6 +24,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/MemFile.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/Paths.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/CmdTarget.h"
@@ -36,36 +38,16 @@ namespace {
 // The same record as the sheet and library views: the platform compares
 // format names without regard to case.
 const UINT g_drawingFormat = vesk::RegisterClipboardFormat("VESK Drawing");
-// The function record always in the newest layout, as the sheet view reads it.
-constexpr int kClipboardVersion = 7;
 
 // Where inserted objects go: the whole cell less a margin.
 constexpr Rect kTextRect{-310, -230, 310, 230};
 constexpr Rect kPictureRect{-310, 230, 310, -230};
 
-void writeProfile(const char* section, const char* entry, const char* value)
-{
-    if (sheetApp().m_writeProfile)
-        sheetApp().m_writeProfile(section, entry, value);
-}
-
 void noSymbolChosen() { vesk::AfxMessageBox(IDS_GEEN_SYMBOOL, vesk::MB_OK | vesk::MB_ICONEXCLAMATION); }
-
-CString folderOf(const CString& path)
-{
-    const std::size_t at = path.str().find_last_of("/\\");
-    return at == std::string::npos ? CString() : CString(path.str().substr(0, at + 1));
-}
-
-CString nameOf(const CString& path)
-{
-    const std::size_t at = path.str().find_last_of("/\\");
-    return at == std::string::npos ? path : CString(path.str().substr(at + 1));
-}
 
 CString extensionWord(const CString& path)
 {
-    const CString name = nameOf(path);
+    const CString name = vesk::NameOfPath(path);
     const int dot = name.ReverseFind('.');
     CString ext = dot >= 0 ? name.Mid(dot + 1) : CString();
     ext.MakeUpper();
@@ -141,7 +123,7 @@ void CVeskVtek::mapCommands()
     MapCommand(kCmdCellInfo, [this] {
         SheetApp& app = sheetApp();
         app.m_bCellInfo = !app.m_bCellInfo;
-        writeProfile("flags", "info", app.m_bCellInfo ? "Y" : "N");
+        sheetApp().WriteProfile("flags", "info", app.m_bCellInfo ? "Y" : "N");
         Invalidate(FALSE);
         if (auto& update = sheetViewState().m_updateAllDocuments)
             update();
@@ -149,7 +131,7 @@ void CVeskVtek::mapCommands()
     MapCommand(kCmdTextWithSymbol, [this] {
         bool& on = sheetViewState().m_bTextWithSymbol;
         on = !on;
-        writeProfile("tekst", "active", on ? "YES" : "NO");
+        sheetApp().WriteProfile("tekst", "active", on ? "YES" : "NO");
         GetDrawObjHost().SetCaptionsActive(on);
         Invalidate(FALSE);
     });
@@ -161,7 +143,7 @@ void CVeskVtek::mapCommands()
     MapCommand(kCmdAllData, [] {
         bool& on = sheetViewState().m_bAllData;
         on = !on;
-        writeProfile("flags", "allegegevens", on ? "Y" : "N");
+        sheetApp().WriteProfile("flags", "allegegevens", on ? "Y" : "N");
         CVeskView::OnAllDataChanged();
     });
     for (auto [id, s] : {std::pair{kCmdCellInfo, CellInfo}, std::pair{kCmdTextWithSymbol, TextWithSymbol},
@@ -489,15 +471,15 @@ void CVeskVtek::OnInsertText()
         return;
     if (app.m_nTextPlace == 0) {
         app.m_nTextPlace = 0x80;
-        writeProfile("tekst", "plaatsen", "TOP");
+        sheetApp().WriteProfile("tekst", "plaatsen", "TOP");
     }
     ICellDialogs::TekstResult out;
     if (!app.m_pDialogs->RunTekstDlg(CString(), doc->m_crCell, out) || out.text.IsEmpty())
         return;
     app.m_nTextPlace = out.top ? 0x80 : out.bottom ? 0x40 : 0;
-    writeProfile("tekst", "plaatsen", out.top ? "TOP" : out.bottom ? "BOTTOM" : "NO");
+    sheetApp().WriteProfile("tekst", "plaatsen", out.top ? "TOP" : out.bottom ? "BOTTOM" : "NO");
     app.m_bScaleText = out.scale;
-    writeProfile("tekst", "schalen", out.scale ? "YES" : "NO");
+    sheetApp().WriteProfile("tekst", "schalen", out.scale ? "YES" : "NO");
     GetDrawObjHost().SetCaptionsScaled(out.scale);
     std::unique_ptr<CDrawObj> obj = doc->Owner()->MakeText(out.text, app.m_nTextPlace, out.font, out.colour);
     obj->m_position = kTextRect;
@@ -573,9 +555,9 @@ void CVeskVtek::OnInsertPicture()
         noSymbolChosen();
         return;
     }
-    m_strLastPicturePath = folderOf(chosen);
-    m_strLastPictureName = nameOf(chosen);
-    writeProfile("picture", "path", m_strLastPicturePath.c_str());
+    m_strLastPicturePath = vesk::FolderOfPath(chosen);
+    m_strLastPictureName = vesk::NameOfPath(chosen);
+    sheetApp().WriteProfile("picture", "path", m_strLastPicturePath.c_str());
     auto obj = std::make_unique<CDrawFiguur>(kPictureRect);
     if (!obj->m_figuur.LoadFile(chosen, extensionWord(chosen)))
         return;

@@ -13,7 +13,7 @@ struct Group {
 };
 
 // The device's codes for two-letter groups.
-constexpr Group kGroups[] = {
+constexpr Group kCodeGroups[] = {
     {180, "aa"}, {181, "ee"}, {182, "oo"}, {183, "uu"}, {184, "AA"}, {185, "EE"},
     {186, "OO"}, {187, "UU"}, {188, "ie"}, {189, "oe"}, {190, "eu"}, {191, "ui"},
     {192, "au"}, {193, "ou"}, {194, "sc"}, {200, "ei"}, {201, "ij"},
@@ -26,7 +26,7 @@ CString CharacterText(std::int32_t value)
     const int code = value & 0xFF;
     if (code == kAmpersand)
         return CString("&&");
-    for (const Group& g : kGroups)
+    for (const Group& g : kCodeGroups)
         if (g.code == code)
             return CString(g.text);
     // The dialog never stores a control code; one read from a file shows as
@@ -46,7 +46,7 @@ std::optional<int> CharacterCode(const CString& text)
         const int code = text.ByteAt(0);
         return code < kSpace ? kSpace : code;
     }
-    for (const Group& g : kGroups)
+    for (const Group& g : kCodeGroups)
         if (text == g.text)
             return g.code;
     return std::nullopt;

@@ -20,7 +20,7 @@ namespace {
 
 enum : UINT { IDS_ALLE_KLEUREN = 109, IDS_ALLE_SELECTIE = 110, IDS_ALLE_INDELING = 111 };
 
-const StringTableEntry kStrings[] = {
+const StringTableEntry kPageStrings[] = {
     {IDS_ALLE_KLEUREN, "Deze instellingen zullen op alle bladen worden toegepast.\n\nDoorgaan met aanpassen van de kleuren?"},
     {IDS_ALLE_SELECTIE,
      "Deze instellingen zullen op alle bladen worden toegepast.\n\nDoorgaan met aanpassen van de selectie methode?"},
@@ -66,7 +66,7 @@ void registerTemplates()
     if (done)
         return;
     done = true;
-    RegisterStringTable(kStrings);
+    RegisterStringTable(kPageStrings);
     const DWORD number = WS_BORDER | ES_READONLY | SS_CENTER;
     DialogTemplate layout;
     layout.caption = "Vakindeling";

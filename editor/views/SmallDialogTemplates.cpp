@@ -7,7 +7,7 @@ using namespace vesk;
 
 namespace {
 
-const StringTableEntry kStrings[] = {
+const StringTableEntry kSmallDialogStrings[] = {
     {IDS_TEKST_ALLE_VAKKEN,
      "Deze instellingen zullen op alle tekst, in alle vakken op alle bladen\nworden toegepast.\n\nDoorgaan met aanpassen "
      "van de tekst?"},
@@ -37,7 +37,7 @@ void InfoRow(std::vector<DialogControl>& c, int id, const char* label, int y)
 
 void RegisterSmallDialogTemplates()
 {
-    RegisterStringTable(kStrings);
+    RegisterStringTable(kSmallDialogStrings);
     ResourceSet& r = AppResources();
     const DWORD numberField = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr vesk::StringTableEntry kStrings[] = {
+constexpr vesk::StringTableEntry kViewStrings[] = {
     {IDS_REFERENTIE_ONZICHTBAAR, "\nstaat een verwijzing die niet zichtbaar is,\nde verwijzing is naar blad:  "},
     {IDS_GEEN_VERWIJZING, "\nstaat geen verwijzing naar een ander blad! "},
     {IDS_MAP_BIBLIOTHEEK, "Map bibliotheek bestanden"},
@@ -45,5 +45,5 @@ constexpr vesk::StringTableEntry kStrings[] = {
 
 void RegisterViewStrings()
 {
-    vesk::RegisterStringTable(kStrings);
+    vesk::RegisterStringTable(kViewStrings);
 }

@@ -207,6 +207,13 @@ CString GetTempPath()
 
 CString ToStoredPath(const fs::path& p) { return CString::FromUtf8(p.string()); }
 
+CString FolderOfPath(const CString& stored)
+{
+    return stored.Left(std::max(stored.ReverseFind('\\'), stored.ReverseFind('/')) + 1);
+}
+
+CString NameOfPath(const CString& stored) { return stored.Mid(FolderOfPath(stored).GetLength()); }
+
 bool FileExists(const CString& stored)
 {
     auto p = ResolvePath(stored);

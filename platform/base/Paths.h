@@ -45,6 +45,11 @@ CString GetTempPath();
 // A Linux path as the suite's text (Windows-1252).
 CString ToStoredPath(const std::filesystem::path& p);
 
+// The folder part of a stored path up to its last separator ('\\' or '/'),
+// that separator included and empty without one; and the name after it.
+CString FolderOfPath(const CString& stored);
+CString NameOfPath(const CString& stored);
+
 bool FileExists(const CString& stored);
 // The read-only attribute's stand-in: the file exists and nobody may write it.
 bool IsReadOnly(const CString& stored);

@@ -92,4 +92,18 @@ void AfxFormatString2(CString& out, unsigned id, const CString& arg1, const CStr
     out = FormatString(LoadString(id), arg1, arg2);
 }
 
+CString FillInString(unsigned id, std::initializer_list<CString> args)
+{
+    std::string text = LoadString(id).str();
+    std::size_t from = 0;
+    for (const CString& a : args) {
+        const std::size_t at = text.find("%s", from);
+        if (at == std::string::npos)
+            break;
+        text.replace(at, 2, a.str());
+        from = at + a.str().size();
+    }
+    return CString(text);
+}
+
 }  // namespace vesk

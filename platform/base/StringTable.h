@@ -5,6 +5,7 @@
 // program's by registering and loading under its module name.
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,5 +51,8 @@ private:
 CString FormatString(const CString& templ, const CString& arg1, const CString& arg2 = {});
 void AfxFormatString1(CString& out, unsigned id, const CString& arg1);
 void AfxFormatString2(CString& out, unsigned id, const CString& arg1, const CString& arg2);
+// The string with its "%s" places filled in order; an argument's own text is
+// never taken for a place.
+CString FillInString(unsigned id, std::initializer_list<CString> args);
 
 }  // namespace vesk

@@ -17,6 +17,7 @@ public:
     static constexpr const char* kRegistryKey = "Hollarin";
 
     explicit Profile(CString profileName, CString registryKey = kRegistryKey);
+    static Profile Editor() { return Profile(kEditorProfileName); }
 
     // A missing entry gives the default. A number reads as its decimal text.
     CString GetProfileString(const CString& section, const CString& entry, const CString& def = CString()) const;

@@ -42,12 +42,6 @@ std::filesystem::path nativeOf(const CString& stored)
     return *p;
 }
 
-CString nameWithoutFolder(const CString& path)
-{
-    const int cut = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
-    return path.Mid(cut + 1);
-}
-
 void sortById(std::vector<std::unique_ptr<TDataIndexEntry>>& list)
 {
     const auto byId = [](const auto& a, const auto& b) { return a->Id < b->Id; };
@@ -453,7 +447,7 @@ int TCompressedDB::Insert(const CString& fileName, std::int32_t cc, int& syn)
     if (!bytes)
         throw EFOpenError("Cannot open file \"" + fileName.ToUtf8() + "\". " + bytes.error().describe(),
                           bytes.error().errnoValue);
-    return StoreRecord(-1, cc, syn, *bytes, nameWithoutFolder(fileName), 1, 9);
+    return StoreRecord(-1, cc, syn, *bytes, vesk::NameOfPath(fileName), 1, 9);
 }
 
 int TCompressedDB::StoreRecord(std::int32_t dataId, std::int32_t cc, int& syn, std::string_view item,

@@ -50,11 +50,6 @@ bool isSharedDataFolder(const CString& stored)
     return p && std::filesystem::equivalent(*p, SharedDataFolder(), ec);
 }
 
-CString folderOf(const CString& path)
-{
-    return path.Left(std::max(path.ReverseFind('\\'), path.ReverseFind('/')) + 1);
-}
-
 }  // namespace
 
 CString GetIniFileName()
@@ -243,8 +238,8 @@ CString TPrivateIniFile::GetName(const CString&, std::uint16_t)
 
 CString TPrivateIniFile::GetFileName(const CString& section, const CString& ident)
 {
-    const CString r = folderOf(FileName()) + ReadString(section, ident, "");
-    if (r != folderOf(FileName()) && FileExists(r))
+    const CString r = vesk::FolderOfPath(FileName()) + ReadString(section, ident, "");
+    if (r != vesk::FolderOfPath(FileName()) && FileExists(r))
         return r;
     return TGlarvinIniFile::GetFileName(section, ident);
 }

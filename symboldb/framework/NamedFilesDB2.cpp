@@ -23,14 +23,6 @@ bool standsAlone(const CString& name)
     return (name.GetLength() >= 2 && name[1] == ':') || name.Left(2) == "\\\\" || name.Left(1) == "/";
 }
 
-CString folderOf(const CString& path)
-{
-    const int cut = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
-    return path.Left(cut + 1);
-}
-
-CString nameWithoutFolder(const CString& path) { return path.Mid(std::max(path.ReverseFind('\\'), path.ReverseFind('/')) + 1); }
-
 }  // namespace
 
 void TFileInfo2::WriteToText(TTextFile& file) const { file.WriteLn(entryLine(*this)); }
@@ -38,7 +30,7 @@ void TFileInfo2::WriteToText(TTextFile& file) const { file.WriteLn(entryLine(*th
 void TFileInfo2::WriteToStream(TStream& stream) const { stream.WriteBuffer((entryLine(*this) + "\r\n").view()); }
 
 TNamedFilesDB2::TNamedFilesDB2(TDwFileIO& owner, const CString& path)
-    : TDB(owner), path_(path), listFolder_(folderOf(owner.FileName()))
+    : TDB(owner), path_(path), listFolder_(vesk::FolderOfPath(owner.FileName()))
 {
     owner.SetTextHandlers([this](TTextFile& f) { return readList(f); }, [this](TTextFile& f) { return writeList(f); });
 }
@@ -104,7 +96,7 @@ int TNamedFilesDB2::Insert(const CString& fileName, std::int32_t cc, int& syn)
         stored = fileName.Mid(path_.GetLength());
     else if (!listFolder_.IsEmpty() && fileName.Left(listFolder_.GetLength()) == listFolder_)
         stored = fileName.Mid(listFolder_.GetLength());
-    const int result = index_.Insert(cc, syn, std::make_unique<TFileInfo2>(cc, stored, nameWithoutFolder(stored)));
+    const int result = index_.Insert(cc, syn, std::make_unique<TFileInfo2>(cc, stored, vesk::NameOfPath(stored)));
     Owner().SetModified(true);
     return result;
 }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/Endian.h"
 #include "platform/base/Paths.h"
 #include "platform/components/Registry.h"
 
@@ -18,11 +19,6 @@ namespace {
 struct Version {
     int major = 0, minor = 0, release = 0, build = 0;
 };
-
-std::uint32_t u32At(const unsigned char* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
-}
 
 // The build's stamp: "VESKVER1" followed by the fixed version block (signature
 // 0xFEEF04BD, layout, file version high and low words).
@@ -44,8 +40,8 @@ Version readStamp(const std::filesystem::path& path)
                 if (!hit)
                     break;
                 const size_t at = static_cast<size_t>(static_cast<const unsigned char*>(hit) - bytes);
-                if (at + 8 + 16 <= size && u32At(bytes + at + 8) == 0xFEEF04BDu) {
-                    const std::uint32_t high = u32At(bytes + at + 16), low = u32At(bytes + at + 20);
+                if (at + 8 + 16 <= size && vesk::LoadLe32(bytes + at + 8) == 0xFEEF04BDu) {
+                    const std::uint32_t high = vesk::LoadLe32(bytes + at + 16), low = vesk::LoadLe32(bytes + at + 20);
                     v = {static_cast<int>(high >> 16), static_cast<int>(high & 0xFFFF), static_cast<int>(low >> 16),
                          static_cast<int>(low & 0xFFFF)};
                     break;

@@ -180,7 +180,7 @@ TEST_F(ParvexDialogTest, ThePortDialogKeepsTriesInRangeAndRefusesAnAbsentPort)
         UserClicks(p, IDOK);
     });
     runner.OnDialog(IDD_PARVEX_COMPOORT, [&](CDialog& p) {
-        auto& dlg = static_cast<CComPoortDlg&>(p);
+        auto& dlg = static_cast<tools::CComPoortDlg&>(p);
         EXPECT_EQ(dlg.m_nTries, 3);
         UserTypes(p, IDC_TRIES, "0");
         // 0 stays and leaves the label as it was.
@@ -254,7 +254,7 @@ TEST_F(ParvexDialogTest, ARightDoubleClickSurveysThePorts)
         EXPECT_EQ(boxes.count(), before + 1);
         p.OnCancel();
     });
-    CComPoortDlg dlg(comPort, CComPoortDlg::Program::Parvex);
+    tools::CComPoortDlg dlg(comPort, tools::CComPoortDlg::Program::Parvex);
     dlg.m_nPort = 7;
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }

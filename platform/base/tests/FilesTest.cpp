@@ -110,6 +110,27 @@ TEST_F(FilesTest, WindowsPathsResolveWithoutRegardToCase)
     EXPECT_EQ(ch, 'x');
 }
 
+// Stored paths split at their last separator, whichever kind it is.
+TEST(StoredPathParts, FolderAndNameSplitAtTheLastSeparator)
+{
+    const struct {
+        const char* path;
+        const char* folder;
+        const char* name;
+    } cases[] = {
+        {"C:\\Bladen\\Set1.K01", "C:\\Bladen\\", "Set1.K01"},
+        {"/home/x/plaatjes/kat.bmp", "/home/x/plaatjes/", "kat.bmp"},
+        {"a:\\sub/mixed\\naam.wmf", "a:\\sub/mixed\\", "naam.wmf"},
+        {"kat.bmp", "", "kat.bmp"},
+        {"C:\\Bladen\\", "C:\\Bladen\\", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FolderOfPath(c.path), c.folder) << c.path;
+        EXPECT_EQ(NameOfPath(c.path), c.name) << c.path;
+    }
+}
+
 TEST_F(FilesTest, ProgramAndCurrentFolders)
 {
     EXPECT_TRUE(fs::exists(ExecutableFolder() / "vesk_base_tests"));

@@ -124,3 +124,23 @@ TEST(StringTable, TextsByIdAsWindows1252)
     AfxFormatString2(s, 61323, "%2", "3");  // an argument is not expanded again
     EXPECT_EQ(s, "Blad %2 past niet op schijf 3.");
 }
+
+// Messages with printf-style places are filled in order; a place left over
+// stays, a spare argument is dropped, and an argument's own "%s" is text.
+TEST(StringTable, FillInStringFillsThePlacesInOrder)
+{
+    static const StringTableEntry texts[] = {{7101, "Versie moet zijn: %s , versie is: %s."}};
+    RegisterStringTable(texts);
+    const struct {
+        std::initializer_list<CString> args;
+        const char* expected;
+    } cases[] = {
+        {{"2.1", "1.9"}, "Versie moet zijn: 2.1 , versie is: 1.9."},
+        {{"2.1"}, "Versie moet zijn: 2.1 , versie is: %s."},
+        {{"a", "b", "c"}, "Versie moet zijn: a , versie is: b."},
+        {{"%s", "1.9"}, "Versie moet zijn: %s , versie is: 1.9."},
+        {{}, "Versie moet zijn: %s , versie is: %s."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FillInString(7101, c.args), c.expected);
+}

@@ -16,7 +16,7 @@ struct GifSource {
 };
 
 // Delivers at most what remains; a short read makes giflib fail the file.
-int readFromMemory(GifFileType* gif, GifByteType* out, int length) {
+int gifRead(GifFileType* gif, GifByteType* out, int length) {
     auto* src = static_cast<GifSource*>(gif->UserData);
     if (length <= 0)
         return 0;
@@ -62,7 +62,7 @@ Result<Dib> DecodeGif(std::span<const uint8_t> data) {
     GifSource src{data, 0};
     int err = 0;
     GifHandle h;
-    h.gif = DGifOpen(&src, readFromMemory, &err);
+    h.gif = DGifOpen(&src, gifRead, &err);
     if (!h.gif)
         return Error::badFormat(errorText(err));
     // Only the first frame is read, record by record, so that its size is

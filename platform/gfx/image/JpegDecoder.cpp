@@ -20,7 +20,7 @@ struct JpegError {
     bool truncated = false;
 };
 
-void onError(j_common_ptr cinfo) {
+void jpegError(j_common_ptr cinfo) {
     auto* err = reinterpret_cast<JpegError*>(cinfo->err);
     cinfo->err->format_message(cinfo, err->message);
     longjmp(err->jump, 1);
@@ -55,7 +55,7 @@ Result<Dib> DecodeJpeg(std::span<const uint8_t> data) {
     auto h = std::make_unique<JpegHandles>();
     auto dib = std::make_unique<Dib>();
     h->cinfo.err = jpeg_std_error(&err->mgr);
-    err->mgr.error_exit = onError;
+    err->mgr.error_exit = jpegError;
     err->mgr.emit_message = onMessage;
     if (setjmp(err->jump)) {
         if (err->truncated)

@@ -22,7 +22,7 @@ struct PngContext {
     std::vector<png_bytep> rows;
 };
 
-void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
+void pngRead(png_structp png, png_bytep out, png_size_t length) {
     auto* ctx = static_cast<PngContext*>(png_get_io_ptr(png));
     if (length > ctx->data.size() - ctx->pos) {
         png_error(png, "truncated");  // does not return
@@ -31,7 +31,7 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
     ctx->pos += length;
 }
 
-void onError(png_structp png, png_const_charp message) {
+void pngError(png_structp png, png_const_charp message) {
     auto* ctx = static_cast<PngContext*>(png_get_error_ptr(png));
     if (ctx->error.empty())
         ctx->error = message ? message : "error";
@@ -54,7 +54,7 @@ Result<Dib> DecodePng(std::span<const uint8_t> data) {
     auto ctx = std::make_unique<PngContext>();
     ctx->data = data;
     PngHandles h;
-    h.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, ctx.get(), onError, onWarning);
+    h.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, ctx.get(), pngError, onWarning);
     if (!h.png)
         return Error::os("png_create_read_struct", ENOMEM);
     h.info = png_create_info_struct(h.png);
@@ -66,7 +66,7 @@ Result<Dib> DecodePng(std::span<const uint8_t> data) {
             return Error::endOfData("PNG file truncated");
         return Error::badFormat("PNG: " + ctx->error);
     }
-    png_set_read_fn(h.png, ctx.get(), readFromMemory);
+    png_set_read_fn(h.png, ctx.get(), pngRead);
     // Sizes beyond what a bitmap may hold are refused before any allocation.
     png_set_user_limits(h.png, Dib::kMaxSide, Dib::kMaxSide);
     png_read_info(h.png, h.info);

@@ -37,6 +37,8 @@ class Emf {
 public:
     static constexpr uint32_t kHeaderRecord = 1;
     static constexpr uint32_t kEofRecord = 14;
+    // An object index with this bit names a stock object, not a table slot.
+    static constexpr uint32_t kStockFlag = 0x80000000;
     // More palette entries than this can only be a broken file.
     static constexpr uint32_t kMaxPaletteEntries = 65536;
 

@@ -46,7 +46,6 @@ struct SavedState {
     Affine world;
 };
 
-constexpr uint32_t kStockFlag = 0x80000000;
 constexpr uint32_t kPsGeometric = 0x00010000;
 constexpr int kMaxSaveDepth = 1024;
 
@@ -224,9 +223,9 @@ struct EmfPlayer::Impl {
     // ---- objects ----------------------------------------------------------
 
     Status select(uint32_t index) {
-        if (index & kStockFlag) {
+        if (index & Emf::kStockFlag) {
             // Stock objects the context lacks (the default palette) select without effect.
-            dc.SelectStockObject(int(index & ~kStockFlag));
+            dc.SelectStockObject(int(index & ~Emf::kStockFlag));
             return {};
         }
         const MetaObject* o = objects.get(index);
@@ -658,7 +657,7 @@ struct EmfPlayer::Impl {
             uint32_t i = r.u32();
             if (r.failed())
                 return shortRecord();
-            if (i & kStockFlag)
+            if (i & Emf::kStockFlag)
                 return {};
             return objects.remove(i);
         }
@@ -666,7 +665,7 @@ struct EmfPlayer::Impl {
             uint32_t i = r.u32();
             if (r.failed())
                 return shortRecord();
-            if (!(i & kStockFlag) && !objects.get(i))
+            if (!(i & Emf::kStockFlag) && !objects.get(i))
                 return Error::badFormat("enhanced metafile selects a palette that does not exist");
             return {};
         }

@@ -13,7 +13,6 @@ namespace vesk::gfx {
 
 namespace {
 
-constexpr uint32_t kStockFlag = 0x80000000;
 constexpr size_t kHeaderSize = 108;
 // Handles are 16-bit in the header; past this the recorder reuses the last one.
 constexpr uint32_t kMaxHandles = 0xFFFF;
@@ -142,7 +141,7 @@ int stockIndex(const Ptr& p, std::initializer_list<int> indexes, Ptr (*get)(int)
 void EmfRecorder::selectPen(const DcState& st) {
     int stock = stockIndex<PenPtr>(st.pen, {WHITE_PEN, BLACK_PEN, NULL_PEN}, &DeviceContext::GetStockPen);
     if (stock >= 0 || !st.pen) {
-        appendSelect(records_, recordCount_, kStockFlag | uint32_t(stock >= 0 ? stock : BLACK_PEN));
+        appendSelect(records_, recordCount_, Emf::kStockFlag | uint32_t(stock >= 0 ? stock : BLACK_PEN));
         return;
     }
     Record r(EMR_CREATEPEN);
@@ -158,7 +157,7 @@ void EmfRecorder::selectBrush(const BrushPtr& brush) {
     int stock = stockIndex<BrushPtr>(brush, {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH},
                                      &DeviceContext::GetStockBrush);
     if (stock >= 0 || !brush) {
-        appendSelect(records_, recordCount_, kStockFlag | uint32_t(stock >= 0 ? stock : WHITE_BRUSH));
+        appendSelect(records_, recordCount_, Emf::kStockFlag | uint32_t(stock >= 0 ? stock : WHITE_BRUSH));
         return;
     }
     std::vector<uint8_t> create;
@@ -190,7 +189,7 @@ void EmfRecorder::selectBrush(const BrushPtr& brush) {
 void EmfRecorder::selectFont(const DcState& st) {
     int stock = stockIndex<FontPtr>(st.font, {SYSTEM_FONT, DEFAULT_GUI_FONT}, &DeviceContext::GetStockFont);
     if (stock >= 0 || !st.font) {
-        appendSelect(records_, recordCount_, kStockFlag | uint32_t(stock >= 0 ? stock : SYSTEM_FONT));
+        appendSelect(records_, recordCount_, Emf::kStockFlag | uint32_t(stock >= 0 ? stock : SYSTEM_FONT));
         return;
     }
     const LOGFONT& lf = st.font->logFont();
