@@ -1,3 +1,12 @@
+# Test sources are compiled with AddressSanitizer but without the
+# undefined-behaviour checks, which cost a third of their build time: those
+# checks are for the code under test, which keeps them.
+function(vesk_test_sources target)
+  if(VESK_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  endif()
+endfunction()
+
 # vesk_add_tests(<name> SOURCES ... LIBS ...)
 # One GoogleTest program per folder, run by CTest as one test: starting a
 # sanitized process per test case would cost more than the tests themselves.
@@ -7,6 +16,7 @@ function(vesk_add_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vesk_test_main)
+  vesk_test_sources(${name})
   list(FIND VESK_SHARDED_TESTS ${name} sharded)
   if(sharded GREATER_EQUAL 0)
     # Each shard is a process of its own, with a settings home of its own.

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test configuration (with AddressSanitizer
-# and UndefinedBehaviorSanitizer) and runs every test. A compiler warning fails
-# the build.
+# and UndefinedBehaviorSanitizer; the test sources with AddressSanitizer only)
+# and runs every test. A compiler warning fails the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=ON -DVESK_WERROR=ON
+# Line tables are all a sanitizer's report needs; full debug information
+# would make the build slower.
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=ON -DVESK_WERROR=ON \
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
 cmake --build build/test
 cd build/test
 # Two tests more than cores: the real-input tests spend most of their time
