@@ -619,7 +619,10 @@ TEST_F(DrawingWindow, ClosingTheWindowKeepsTheDrawingAndEndsAPolygon)
 
 // Closed by its close box or by the window's close key, the drawing window
 // gives the sheet back with the drawn cell still selected, not the first
-// cell: the next command on the sheet acts on the cell just drawn.
+// cell: the next command on the sheet acts on the cell just drawn. The sheet
+// view otherwise selects cell (0,0) whenever it is activated; here that would
+// send "Verwijder de selectie" to a cell the user never chose, so the drawn
+// cell is kept on purpose.
 TEST_F(DrawingWindow, ClosingTheWindowLeavesTheDrawnCellSelected)
 {
     struct Way {

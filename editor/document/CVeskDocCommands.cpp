@@ -30,18 +30,6 @@ void writeProfile(const char* entry, const char* value, const char* section = "t
     sheetApp().WriteProfile(section, entry, value);
 }
 
-void noSymbolChosen() { vesk::AfxMessageBox(IDS_GEEN_SYMBOOL, vesk::MB_OK | vesk::MB_ICONEXCLAMATION); }
-
-// The upper-case extension word a picture is loaded by ("BMP", "WMF").
-CString extensionWord(const CString& path)
-{
-    const CString name = vesk::NameOfPath(path);
-    const int dot = name.ReverseFind('.');
-    CString ext = dot >= 0 ? name.Mid(dot + 1) : CString();
-    ext.MakeUpper();
-    return ext;
-}
-
 enum CommandId : unsigned {
     ID_ZEND_BLADEN = 32797,
     ID_FILE_NEW = 57600,
@@ -371,7 +359,7 @@ void CVeskDoc::OnInsertBliss()
     }
     ICellDialogs::BlissNr choice;
     if (!app.m_pDialogs || !app.m_pDialogs->RunBlissNrDlg(choice)) {
-        noSymbolChosen();
+        SheetApp::NoSymbolChosen();
     } else if (choice.number != -1 && app.m_pSymbols) {
         std::unique_ptr<CDrawObj> obj = app.m_pSymbols->MakeBliss(CDrawObj::Rect{-310, -230, 310, 230}, choice.number,
                                                                   choice.sizePercent, choice.position, choice.word);
@@ -405,7 +393,7 @@ void CVeskDoc::OnInsertGlarvin()
         appendSymbol(cell, std::move(obj));
         ++app.m_nSymbolCount;
     } else {
-        noSymbolChosen();
+        SheetApp::NoSymbolChosen();
     }
     app.m_nLastCellCommand = cmdGlarvin;
 }
@@ -420,14 +408,11 @@ void CVeskDoc::OnInsertFiguur()
         OpenTekening();
         return;
     }
-    // Without a stored folder the user's home folder: there is no drive A: here.
-    const char* home = std::getenv("HOME");
-    const CString fallback = home ? CString(home) + "/" : CString();
-    const CString folder = app.m_readProfile ? app.m_readProfile("picture", "path", fallback) : fallback;
+    const CString folder = app.PictureFolder();
     CString chosen;
     if (!app.m_pDialogs ||
         !app.m_pDialogs->RunPictureDlg(folder, vesk::LoadString(IDS_FILTER_AFBEELDING), chosen) || chosen.IsEmpty()) {
-        noSymbolChosen();
+        SheetApp::NoSymbolChosen();
         app.m_nLastCellCommand = cmdFiguur;
         return;
     }
@@ -435,7 +420,7 @@ void CVeskDoc::OnInsertFiguur()
     m_strLastPictureName = vesk::NameOfPath(chosen);
     writeProfile("path", m_strLastPicturePath.c_str(), "picture");
     auto obj = std::make_unique<CDrawFiguur>(CDrawObj::Rect{-310, 230, 310, -230});
-    if (!obj->m_figuur.LoadFile(chosen, extensionWord(chosen))) {
+    if (!obj->m_figuur.LoadFile(chosen, vesk::ExtensionWordOfPath(chosen))) {
         CString text;
         vesk::AfxFormatString1(text, IDS_AFBEELDING_NIET_GELADEN, chosen);
         vesk::AfxMessageBox(text, vesk::MB_OK | vesk::MB_ICONEXCLAMATION);

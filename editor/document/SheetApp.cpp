@@ -1,7 +1,10 @@
 #include "editor/document/SheetApp.h"
 
+#include <cstdlib>
+
 #include "editor/document/CVeskDtek.h"
 #include "editor/document/DocumentStrings.h"
+#include "platform/base/MessageBox.h"
 #include "platform/base/StringTable.h"
 
 namespace {
@@ -23,6 +26,15 @@ void SheetApp::MarkPlace(std::int32_t value, bool used)
         return;
     m_strPlaceState[static_cast<std::size_t>(value)] = vesk::LoadString(used ? IDS_IN_GEBRUIK : IDS_IS_VRIJ);
 }
+
+vesk::CString SheetApp::PictureFolder() const
+{
+    const char* home = std::getenv("HOME");
+    const vesk::CString fallback = home ? vesk::CString(home) + "/" : vesk::CString();
+    return m_readProfile ? m_readProfile("picture", "path", fallback) : fallback;
+}
+
+void SheetApp::NoSymbolChosen() { vesk::AfxMessageBox(IDS_GEEN_SYMBOOL, vesk::MB_OK | vesk::MB_ICONEXCLAMATION); }
 
 SheetApp& sheetApp()
 {

@@ -114,6 +114,11 @@ struct SheetApp {
             m_writeProfile(section, entry, value);
     }
     std::function<vesk::CString(const char*, const char*, const vesk::CString&)> m_readProfile;
+    // The folder the picture dialog starts in: the one stored last, else the
+    // user's home folder (there is no drive A: here).
+    vesk::CString PictureFolder() const;
+    // The message of a symbol or picture command that ends without one.
+    static void NoSymbolChosen();
     // The main frame fills its library list again after a library sheet is saved.
     std::function<void(const vesk::CString&)> m_libraryListChanged;
     // Creates or activates the drawing window's frame ("Tekening Bewerken").

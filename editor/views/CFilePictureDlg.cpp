@@ -22,12 +22,7 @@ CFilePictureDlg::CFilePictureDlg(vesk::BOOL bOpenFileDialog, const char* lpszDef
 
 void CFilePictureDlg::OnFileNameChange(const CString& path)
 {
-    // The extension of the file name itself: a dot in a folder name is none.
-    const int nameStart = std::max(path.ReverseFind('/'), path.ReverseFind('\\')) + 1;
-    const CString name = path.Mid(nameStart);
-    const int dot = name.ReverseFind('.');
-    CString ext = dot >= 0 ? name.Mid(dot + 1) : CString();
-    ext.MakeUpper();
+    const CString ext = vesk::ExtensionWordOfPath(path);
     if (ext.IsEmpty())
         return;
     auto resolved = vesk::ResolvePath(path);

@@ -43,17 +43,6 @@ const UINT g_drawingFormat = vesk::RegisterClipboardFormat("VESK Drawing");
 constexpr Rect kTextRect{-310, -230, 310, 230};
 constexpr Rect kPictureRect{-310, 230, 310, -230};
 
-void noSymbolChosen() { vesk::AfxMessageBox(IDS_GEEN_SYMBOOL, vesk::MB_OK | vesk::MB_ICONEXCLAMATION); }
-
-CString extensionWord(const CString& path)
-{
-    const CString name = vesk::NameOfPath(path);
-    const int dot = name.ReverseFind('.');
-    CString ext = dot >= 0 ? name.Mid(dot + 1) : CString();
-    ext.MakeUpper();
-    return ext;
-}
-
 BasicDrawObjHost* basicHost() { return dynamic_cast<BasicDrawObjHost*>(&GetDrawObjHost()); }
 
 // Settings the menu shows beside the view's own.
@@ -495,7 +484,7 @@ void CVeskVtek::OnInsertBliss()
         return;
     ICellDialogs::BlissNr choice;
     if (!app.m_pDialogs || !app.m_pDialogs->RunBlissNrDlg(choice)) {
-        noSymbolChosen();
+        SheetApp::NoSymbolChosen();
         return;
     }
     if (choice.number == -1 || !app.m_pSymbols)
@@ -527,7 +516,7 @@ void CVeskVtek::OnInsertGlarvin()
         app.m_pGlarvin->SelectSymbol(&database, &conceptCode, &synonym, &text, 100) == 0)
         obj = app.m_pSymbols->MakeGlarvin(kPictureRect, database, conceptCode, synonym, text.Left(99));
     if (!obj) {
-        noSymbolChosen();
+        SheetApp::NoSymbolChosen();
         return;
     }
     obj->m_textColor = app.m_crFontColour;
@@ -544,22 +533,19 @@ void CVeskVtek::OnInsertPicture()
     app.m_nLastCellCommand = 2;
     if (!doc || !doc->HasCell())
         return;
-    // Without a stored folder the user's home folder: there is no drive A: here.
-    const char* home = std::getenv("HOME");
-    const CString fallback = home ? CString(home) + "/" : CString();
-    m_strLastPicturePath = app.m_readProfile ? app.m_readProfile("picture", "path", fallback) : fallback;
+    m_strLastPicturePath = app.PictureFolder();
     CString chosen;
     if (!app.m_pDialogs ||
         !app.m_pDialogs->RunPictureDlg(m_strLastPicturePath, vesk::LoadString(IDS_FILTER_AFBEELDING), chosen) ||
         chosen.IsEmpty()) {
-        noSymbolChosen();
+        SheetApp::NoSymbolChosen();
         return;
     }
     m_strLastPicturePath = vesk::FolderOfPath(chosen);
     m_strLastPictureName = vesk::NameOfPath(chosen);
     sheetApp().WriteProfile("picture", "path", m_strLastPicturePath.c_str());
     auto obj = std::make_unique<CDrawFiguur>(kPictureRect);
-    if (!obj->m_figuur.LoadFile(chosen, extensionWord(chosen)))
+    if (!obj->m_figuur.LoadFile(chosen, vesk::ExtensionWordOfPath(chosen)))
         return;
     obj->m_firstText = m_strLastPictureName;
     obj->m_secondText = m_strLastPictureName;

@@ -214,6 +214,15 @@ CString FolderOfPath(const CString& stored)
 
 CString NameOfPath(const CString& stored) { return stored.Mid(FolderOfPath(stored).GetLength()); }
 
+CString ExtensionWordOfPath(const CString& stored)
+{
+    const CString name = NameOfPath(stored);
+    const int dot = name.ReverseFind('.');
+    CString ext = dot >= 0 ? name.Mid(dot + 1) : CString();
+    ext.MakeUpper();
+    return ext;
+}
+
 bool FileExists(const CString& stored)
 {
     auto p = ResolvePath(stored);

@@ -49,6 +49,10 @@ CString ToStoredPath(const std::filesystem::path& p);
 // that separator included and empty without one; and the name after it.
 CString FolderOfPath(const CString& stored);
 CString NameOfPath(const CString& stored);
+// The extension of the name part after its last '.', in upper case ("BMP"),
+// the word a picture is loaded by; empty without one (a dot in a folder
+// name is none).
+CString ExtensionWordOfPath(const CString& stored);
 
 bool FileExists(const CString& stored);
 // The read-only attribute's stand-in: the file exists and nobody may write it.

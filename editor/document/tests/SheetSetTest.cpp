@@ -446,6 +446,8 @@ TEST_F(SheetSetTest, LibrarySheetStartsANewSetAndIsRefusedAtTheMaximum)
     EXPECT_EQ(host.docs[2]->GetPathName(), base() + ".K03");
     EXPECT_TRUE(host.docs[2]->IsModified());
 
+    // "Openen van bibliotheek blad..." is otherwise always on, but it adds a
+    // sheet: at 120 a 121st would have no file name, so it is off there.
     app->m_nAantalBladen = SheetSet::kMaxBladen;
     EXPECT_FALSE(set.IsCommandEnabled(32815));
     EXPECT_FALSE(set.AddLibrarySheet(CString(file("dieren.zvl").string())));

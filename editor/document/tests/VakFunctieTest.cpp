@@ -165,7 +165,8 @@ TEST(CVakSpecial, SynthesizerTextRepairAfterLoad)
         {14, "", "", "\xFE"},               // nothing read yet in this set
         {14, "\xFE", "woord", "woord\xFE"},
         // The general text after the separator stays: the word and a separator
-        // alone would drop the "Tekst algemeen" the user typed.
+        // alone, as the old rule wrote, would drop the "Tekst algemeen" the
+        // user typed.
         {14, "\xFE" "x", "woord", "woord\xFE" "x"},
         // Other types keep their text whatever it holds.
         {27, "", "woord", ""},

@@ -117,17 +117,21 @@ TEST(StoredPathParts, FolderAndNameSplitAtTheLastSeparator)
         const char* path;
         const char* folder;
         const char* name;
+        const char* extensionWord;
     } cases[] = {
-        {"C:\\Bladen\\Set1.K01", "C:\\Bladen\\", "Set1.K01"},
-        {"/home/x/plaatjes/kat.bmp", "/home/x/plaatjes/", "kat.bmp"},
-        {"a:\\sub/mixed\\naam.wmf", "a:\\sub/mixed\\", "naam.wmf"},
-        {"kat.bmp", "", "kat.bmp"},
-        {"C:\\Bladen\\", "C:\\Bladen\\", ""},
-        {"", "", ""},
+        {"C:\\Bladen\\Set1.K01", "C:\\Bladen\\", "Set1.K01", "K01"},
+        {"/home/x/plaatjes/kat.bmp", "/home/x/plaatjes/", "kat.bmp", "BMP"},
+        {"a:\\sub/mixed\\naam.wmf", "a:\\sub/mixed\\", "naam.wmf", "WMF"},
+        {"kat.bmp", "", "kat.bmp", "BMP"},
+        {"/home/x/map.v2/kat", "/home/x/map.v2/", "kat", ""},
+        {"/home/x/kat.tar.Gif", "/home/x/", "kat.tar.Gif", "GIF"},
+        {"C:\\Bladen\\", "C:\\Bladen\\", "", ""},
+        {"", "", "", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FolderOfPath(c.path), c.folder) << c.path;
         EXPECT_EQ(NameOfPath(c.path), c.name) << c.path;
+        EXPECT_EQ(ExtensionWordOfPath(c.path), c.extensionWord) << c.path;
     }
 }
 
