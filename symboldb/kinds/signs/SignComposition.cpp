@@ -307,8 +307,10 @@ void TSignFace::SetPart(std::uint32_t code)
 void TSignFace::Draw(TGlyphDB& db, TCanvas& canvas, const TModifiers* modifiers, int penWidth, TRect& rect, bool& fit)
 {
     const TRect r = PlacePart(rect, fit, CentreX, CentreY, Width, Height);
+    // A selected face is red whatever its pen: grey turns magenta only for glyph parts.
+    const TPenRecord pen{Bold, Selected ? kSignRed : PenColor, FillColor};
     for (int i = 0; i < 5; ++i)
-        db.DrawGlyph(*PartInDrawOrder(i), canvas, r, 0, Direction, {Bold, outline(), FillColor}, penWidth, modifiers);
+        db.DrawGlyph(*PartInDrawOrder(i), canvas, r, 0, Direction, pen, penWidth, modifiers);
 }
 
 void TSignFace::Move(int dx, int dy)

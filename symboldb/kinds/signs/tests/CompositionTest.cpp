@@ -423,3 +423,58 @@ TEST(CompositionDrawing, ReferencesThatMultiplyStopAfterABoundedNumber)
         EXPECT_LE(lines, TCompositionDB::kMaxDrawnReferences);
     }
 }
+
+namespace {
+
+// The outline colours of the drawn lines, as the recording writes them (BBGGRR).
+std::vector<std::string> OutlineColours(const Drawn& d)
+{
+    std::vector<std::string> out;
+    for (const std::string& c : d.backend.calls())
+        if (c.rfind("LineTo", 0) == 0) {
+            const auto at = c.find(" pen=");
+            out.push_back(at == std::string::npos ? "" : c.substr(c.find(':', c.find(':', at) + 1) + 1, 6));
+        }
+    return out;
+}
+
+}  // namespace
+
+TEST(CompositionDrawing, SelectedHeadsAndFacesAreRedAndGreyGlyphPartsMagenta)
+{
+    constexpr std::uint32_t kHead = 0x200001, kEyes = 0x080000;
+    auto glyphs = DiagonalGlyphs({kHead, kEyes, 0x10});
+    TDwFileIO file;
+    TCompositionDB db(file);
+
+    auto head = std::make_unique<TSignHead>(2);
+    head->Face.PartClass2 = kEyes;
+    auto face = std::make_unique<TSignFace>();
+    face->PartClass2 = kEyes;
+    const struct {
+        const char* what;
+        std::unique_ptr<TCompositionElement> part;
+        TColor pen;
+        bool selected;
+        std::vector<std::string> outlines;  // head, then face part; or the one glyph
+    } cases[] = {
+        {"selected head, grey pen", head->Clone(), kSignGrey, true, {"0000ff", "0000ff"}},
+        {"selected head, black pen", head->Clone(), 0, true, {"0000ff", "0000ff"}},
+        {"head not selected, grey pen", head->Clone(), kSignGrey, false, {"808080", "808080"}},
+        {"selected face by itself, grey pen", face->Clone(), kSignGrey, true, {"0000ff"}},
+        {"selected face by itself, black pen", face->Clone(), 0, true, {"0000ff"}},
+        {"face not selected, grey pen", face->Clone(), kSignGrey, false, {"808080"}},
+        {"selected glyph part, grey pen", Glyph(0x10), kSignGrey, true, {"ff00ff"}},
+        {"selected glyph part, black pen", Glyph(0x10), 0, true, {"0000ff"}},
+    };
+    for (const auto& c : cases) {
+        TComposition comp;
+        comp.Elements.push_back(c.part->Clone());
+        auto& glyph = dynamic_cast<TSignGlyph&>(*comp.Elements.back());
+        glyph.PenColor = c.pen;
+        glyph.Selected = c.selected;
+        Drawn d;
+        db.DrawComposition(*glyphs, comp, nullptr, {0, 0, 100, 100}, false, d.canvas);
+        EXPECT_EQ(OutlineColours(d), c.outlines) << c.what;
+    }
+}
