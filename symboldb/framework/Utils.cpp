@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <cmath>
 #include <cstdlib>
@@ -270,18 +271,20 @@ TColor ContrastColor(TColor colour)
 TRect FitAspectRect(const TRect& rect, int width, int height)
 {
     TRect out = rect;
-    if (width < 1 || height < 1 || rect.Width() <= 0 || rect.Height() <= 0)
+    // Sides in 64 bits: a caller's rectangle may be wider than an int holds.
+    const std::int64_t rw = std::int64_t{rect.Right} - rect.Left, rh = std::int64_t{rect.Bottom} - rect.Top;
+    if (width < 1 || height < 1 || rw <= 0 || rh <= 0)
         return out;
-    const double rectRatio = static_cast<double>(rect.Width()) / rect.Height();
+    const double rectRatio = static_cast<double>(rw) / static_cast<double>(rh);
     const double shapeRatio = static_cast<double>(width) / height;
     if (rectRatio > shapeRatio) {
-        const int in = static_cast<int>(std::lround((1.0 - shapeRatio / rectRatio) * rect.Width() / 2.0));
-        out.Left += in;
-        out.Right -= in;
+        const std::int64_t in = std::llround((1.0 - shapeRatio / rectRatio) * static_cast<double>(rw) / 2.0);
+        out.Left = static_cast<int>(rect.Left + in);
+        out.Right = static_cast<int>(rect.Right - in);
     } else {
-        const int in = static_cast<int>(std::lround((1.0 - rectRatio / shapeRatio) * rect.Height() / 2.0));
-        out.Top += in;
-        out.Bottom -= in;
+        const std::int64_t in = std::llround((1.0 - rectRatio / shapeRatio) * static_cast<double>(rh) / 2.0);
+        out.Top = static_cast<int>(rect.Top + in);
+        out.Bottom = static_cast<int>(rect.Bottom - in);
     }
     return out;
 }

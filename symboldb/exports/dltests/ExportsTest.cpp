@@ -6,6 +6,8 @@
 
 #include "platform/components/Form.h"
 
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
@@ -13,6 +15,8 @@
 #include <unistd.h>
 
 #include "platform/base/Paths.h"
+#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/RecordingBackend.h"
 #include "platform/settings/RegKey.h"
 #include "symboldb/exports/GlarvinApi.h"
 #include "testing/InChild.h"
@@ -145,6 +149,7 @@ protected:
 
     void emptyConfiguration();
     void configured();
+    void signsAtTheEdges();
     const vesk::test::ScopedTempDir scratch{"glarvin-exports"};
     const std::filesystem::path base = scratch.path();
 };
@@ -156,6 +161,77 @@ TEST_F(ExportsTest, EmptyConfigurationLoadsWithNoDatabases)
     // A configuration that lists nothing (the sample one beside the programs is not taken then).
     writeFile(base / "Glarvin.ini", "[Databases]\r\nCount=0\r\n");
     sim::inChild([&] { emptyConfiguration(); });
+}
+
+namespace {
+
+void putLe32(std::string& bytes, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+}
+
+std::string le32(std::uint32_t v)
+{
+    std::string b(4, '\0');
+    putLe32(b, 0, v);
+    return b;
+}
+
+// The file checksum: CRC-32 (reflected 0xEDB88320), started at 0, without a final inversion.
+std::uint32_t fileCrc(const std::string& bytes, std::size_t from)
+{
+    std::uint32_t crc = 0;
+    for (std::size_t i = from; i < bytes.size(); ++i) {
+        crc ^= static_cast<std::uint8_t>(bytes[i]);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return crc;
+}
+
+// A composition file of one sign for concept 500: composition 1, one glyph part
+// 0x10 over the whole square.
+std::string oneSignFile()
+{
+    std::string header(66, '\0');
+    putLe32(header, 0, 0x53505344);
+    putLe32(header, 8, 2);
+    putLe32(header, 16, 1);
+    putLe32(header, 4, fileCrc(header, 8));
+    std::string file = header + le32(500) + le32(0) + le32(1);
+    file += le32(1) + std::string(1, '\0') + le32(38) + le32(1) + std::string(34, '\0');
+    file += le32(1) + std::string(1, '\1') + le32(30);
+    file += le32(50) + le32(50) + le32(100) + le32(100) + le32(0x10) + std::string(2, '\0') + le32(0) + le32(0xFFFFFF);
+    return file;
+}
+
+// A glyph file of the older layout (16-byte records): glyph 0x10, a diagonal
+// line over the grid with its reference point in the middle.
+std::string diagonalGlyphFile()
+{
+    std::string glyph(16, '\0'), attributes(16, '\0'), line(16, '\0');
+    glyph[0] = 1;
+    glyph[3] = 0x10;
+    glyph[5] = 2;
+    attributes[0] = 2;
+    attributes[9] = attributes[10] = static_cast<char>(128);
+    line[0] = 4;
+    line[3] = line[4] = static_cast<char>(255);
+    return glyph + attributes + line;
+}
+
+}  // namespace
+
+// A sign drawn through the export into rectangles as wide as the int range.
+TEST_F(ExportsTest, SignsDrawnIntoRectanglesAtTheEdgesOfTheIntRange)
+{
+    writeFile(base / "Glarvin.ini", "[Databases]\r\nCount=2\r\nDB0=Delen\r\nDB1=Gebaren\r\n"
+                                    "[Delen]\r\nClass=TGlyphDB\r\nID=801\r\nDBFileName=delen.gly\r\n"
+                                    "[Gebaren]\r\nClass=TSignPSDB\r\nID=802\r\nUses=801\r\nDBFileName=tekens.dps\r\n");
+    writeFile(base / "delen.gly", diagonalGlyphFile());
+    writeFile(base / "tekens.dps", oneSignFile());
+    sim::inChild([&] { signsAtTheEdges(); });
 }
 
 TEST_F(ExportsTest, DatabasesCategoriesHandlesAndRefusals)
@@ -271,4 +347,42 @@ void ExportsTest::configured()
     EXPECT_EQ(id + cc + syn, 24);
     EXPECT_EQ(runner.ran(), std::vector<std::string>{"DlgChooseConcept"});
     x.removeBtnImages();
+}
+
+void ExportsTest::signsAtTheEdges()
+{
+    Exports x;
+    ASSERT_TRUE(x.load()) << dlerror();
+    void* signs = nullptr;
+    ASSERT_EQ(x.openDatabase(802, &signs), GLARVIN_S_OK);
+    ASSERT_EQ(x.hasCC(signs, 500), 1);
+
+    const struct {
+        const char* what;
+        std::int32_t left, top, right, bottom, flags;
+        int fromX, toX;  // of the drawn diagonal; fromX > toX: only that something is drawn
+    } cases[] = {
+        {"fitted into 200 by 100", 0, 0, 200, 100, 0, 50, 150},
+        {"stretched over 200 by 100", 0, 0, 200, 100, 2, 0, 200},
+        {"fitted into the int range", INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 1, 0},
+        {"stretched over the int range", INT_MIN, INT_MIN, INT_MAX, INT_MAX, 2, 1, 0},
+        {"the int range wide, 100 high", INT_MIN, 0, INT_MAX, 100, 0, 1, 0},
+        {"the int range turned over", INT_MAX, INT_MAX, INT_MIN, INT_MIN, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        gfx::RecordingBackend rec({400, 400});
+        gfx::DeviceContext dc(rec);
+        EXPECT_EQ(x.draw(signs, &dc, c.left, c.top, c.right, c.bottom, 500, 1, c.flags), GLARVIN_S_OK) << c.what;
+        int fromX = 0, toX = 0, y = 0, lines = 0;
+        for (const std::string& call : rec.calls()) {
+            std::sscanf(call.c_str(), "MoveTo(%d,%d)", &fromX, &y);
+            lines += std::sscanf(call.c_str(), "LineTo(%d,%d)", &toX, &y) == 2;
+        }
+        EXPECT_EQ(lines, 1) << c.what;
+        if (c.fromX <= c.toX) {
+            EXPECT_NEAR(fromX, c.fromX, 1) << c.what;
+            EXPECT_NEAR(toX, c.toX, 1) << c.what;
+        }
+    }
+    EXPECT_EQ(x.closeDatabase(signs), GLARVIN_S_OK);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "platform/base/MessageBox.h"
@@ -111,6 +112,9 @@ TEST(Utils, FittingShapesIntoRectangles)
         {{0, 0, 100, 100}, 100, 200, {25, 0, 75, 100}},
         {{10, 10, 110, 60}, 1, 1, {35, 10, 85, 60}},
         {{0, 0, 100, 100}, 0, 5, {0, 0, 100, 100}},
+        // Wider than an int holds: (4294967295 - 101) / 2 comes off each side.
+        {{INT_MIN, 0, INT_MAX, 101}, 1, 1, {-51, 0, 50, 101}},
+        {{0, INT_MIN, 101, INT_MAX}, 1, 1, {0, -51, 101, 50}},
     };
     for (const auto& f : fits)
         EXPECT_EQ(FitAspectRect(f.rect, f.w, f.h), f.out) << f.w << "x" << f.h;

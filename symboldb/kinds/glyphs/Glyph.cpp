@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace vesk::glarvin {
 
@@ -51,8 +52,9 @@ TPoint TGlyph::GetCenter(int centreMode) const
 
 void TGlyph::GetScale(const TRect& rect, bool square, float& scaleX, float& scaleY)
 {
-    scaleX = static_cast<float>(rect.Right - rect.Left) / 255.0f;
-    scaleY = static_cast<float>(rect.Bottom - rect.Top) / 255.0f;
+    // Sides measured in doubles: a rectangle may be wider than an int holds.
+    scaleX = static_cast<float>(static_cast<double>(rect.Right) - rect.Left) / 255.0f;
+    scaleY = static_cast<float>(static_cast<double>(rect.Bottom) - rect.Top) / 255.0f;
     if (square)
         scaleX = scaleY = std::min(scaleX, scaleY);
 }
@@ -64,8 +66,11 @@ void TGlyph::Draw(TCanvas& canvas, const TRect& rect, int centreMode, std::uint8
     args.Centre = GetCenter(centreMode);
     args.Direction = direction;
     GetScale(rect, false, args.ScaleX, args.ScaleY);
-    args.OffsetX = static_cast<float>(GlyphRound((rect.Right - rect.Left) * 0.5 - RefPoint.x * double(args.ScaleX) + rect.Left));
-    args.OffsetY = static_cast<float>(GlyphRound((rect.Bottom - rect.Top) * 0.5 - RefPoint.y * double(args.ScaleY) + rect.Top));
+    // Rounded as a double: a rectangle at an end of the int range may put the
+    // offset beyond it, and the points scaled from there come back inside.
+    const double width = static_cast<double>(rect.Right) - rect.Left, height = static_cast<double>(rect.Bottom) - rect.Top;
+    args.OffsetX = static_cast<float>(std::nearbyint(width * 0.5 - RefPoint.x * double(args.ScaleX) + rect.Left));
+    args.OffsetY = static_cast<float>(std::nearbyint(height * 0.5 - RefPoint.y * double(args.ScaleY) + rect.Top));
     args.Pen = pen;
     args.PenWidth = penWidth;
     args.Modifiers = modifiers;

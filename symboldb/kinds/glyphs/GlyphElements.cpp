@@ -34,6 +34,17 @@ void LoadPoints16(TPointArray& points, const std::uint8_t* r)
         points[i] = {r[1 + 2 * i], r[2 + 2 * i]};
 }
 
+// Points moved and mirrored within the int range: element points set by an
+// editor, and the places of a glyph scaled far, may lie near its ends.
+TPoint Moved(TPoint p, std::int64_t dx, std::int64_t dy) { return {ClampToInt(p.x + dx), ClampToInt(p.y + dy)}; }
+
+int MirroredX(int x, int centreX) { return ClampToInt(2 * std::int64_t{centreX} - x); }
+
+double Distance(TPoint a, TPoint b)
+{
+    return std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y);
+}
+
 void SavePoints32(const TPointArray& points, std::uint8_t* r)
 {
     for (size_t i = 0; i < points.size(); ++i) {
@@ -84,7 +95,7 @@ TPoint TDrawElement::GetCenter() const
 TPoint TDrawElement::TransformPoint(TPoint p, TPoint centre, std::uint8_t direction) const
 {
     if (direction >> 4 == 1)
-        p.x = 2 * centre.x - p.x;
+        p.x = MirroredX(p.x, centre.x);
     const int degrees = direction != 0 ? DirectionToDegrees(direction) : 0;
     // Turning by the direction: the one-point routine turns the other way.
     return degrees != 0 ? RotatePoint(p, centre, -degrees) : p;
@@ -131,7 +142,7 @@ void TDrawElement::Prepare(TCanvas& canvas, const TGlyphDrawArgs& args)
         canvas.Pen.Width = std::max(1, GlyphRound(args.PenWidth * 0.5));
         canvas.Pen.Color = 0;
     } else if (args.Pen.Bold == 1) {
-        canvas.Pen.Width = 2 * args.PenWidth;
+        canvas.Pen.Width = ClampToInt(2 * std::int64_t{args.PenWidth});
     } else {
         canvas.Pen.Width = args.PenWidth;
     }
@@ -142,8 +153,10 @@ void TDrawElement::DrawHandles(TCanvas& canvas) const
     canvas.Brush.Color = 0x0000FF;
     canvas.Brush.Style = TBrushStyle::bsSolid;
     const int s = Selected ? 4 : 1;
-    for (TPoint p : DrawPoints)
-        canvas.Rectangle(p.x - s, p.y - s, p.x + s, p.y + s);
+    for (TPoint p : DrawPoints) {
+        const TPoint a = Moved(p, -s, -s), b = Moved(p, s, s);
+        canvas.Rectangle(a.x, a.y, b.x, b.y);
+    }
 }
 
 void TDrawElement::Assign(const TDrawElement& source)
@@ -179,7 +192,7 @@ int TDrawElement::HitPoint(TPoint p) const
 {
     for (int i = static_cast<int>(Points.size()) - 1; i >= 0; --i) {
         const TPoint q = Points[static_cast<size_t>(i)];
-        if (std::abs(q.x - p.x) <= 2 && std::abs(q.y - p.y) <= 2)
+        if (std::abs(std::int64_t{q.x} - p.x) <= 2 && std::abs(std::int64_t{q.y} - p.y) <= 2)
             return i;
     }
     return -1;
@@ -188,13 +201,14 @@ int TDrawElement::HitPoint(TPoint p) const
 void TDrawElement::Move(int dx, int dy)
 {
     for (TPoint& p : Points)
-        p = {p.x + dx, p.y + dy};
+        p = Moved(p, dx, dy);
 }
 
 void TDrawElement::ScaleAbout(TPoint c, double factor)
 {
     for (TPoint& p : Points)
-        p = {GlyphRound((p.x - c.x) * factor + c.x), GlyphRound((p.y - c.y) * factor + c.y)};
+        p = {GlyphRound((static_cast<double>(p.x) - c.x) * factor + c.x),
+             GlyphRound((static_cast<double>(p.y) - c.y) * factor + c.y)};
 }
 
 void TDrawElement::RotateAbout(int angle, TPoint centre) { RotatePoints(Points, centre, angle); }
@@ -246,7 +260,7 @@ void TArc::Prepare(TCanvas& canvas, const TGlyphDrawArgs& args)
     TPointArray m = Points;
     if (mirrored)
         for (TPoint& p : m)
-            p.x = 2 * args.Centre.x - p.x;
+            p.x = MirroredX(p.x, args.Centre.x);
     if (m[0].x > m[1].x)
         std::swap(m[0].x, m[1].x);
     if (m[0].y > m[1].y)
@@ -260,13 +274,14 @@ void TArc::Prepare(TCanvas& canvas, const TGlyphDrawArgs& args)
         const int degrees = DirectionToDegrees(args.Direction);
         a[2] = RotatePoint(m[2], args.Centre, -degrees);
         a[3] = RotatePoint(m[3], args.Centre, -degrees);
-        const TPoint box{GlyphRound((m[0].x + m[1].x) / 2.0), GlyphRound((m[0].y + m[1].y) / 2.0)};
+        const TPoint box{GlyphRound((static_cast<double>(m[0].x) + m[1].x) / 2.0),
+                         GlyphRound((static_cast<double>(m[0].y) + m[1].y) / 2.0)};
         const TPoint b = RotatePoint(box, args.Centre, -degrees);
         // A turned arc lies on a circle as wide as its box; the normalised box
         // keeps that width positive whichever corner was stored first.
-        const int w = GlyphRound((m[1].x - m[0].x) / 2.0);
-        a[0] = {b.x - w, b.y - w};
-        a[1] = {b.x + w, b.y + w};
+        const int w = GlyphRound((static_cast<double>(m[1].x) - m[0].x) / 2.0);
+        a[0] = Moved(b, -w, -w);
+        a[1] = Moved(b, w, w);
     }
     for (TPoint& p : a)
         p = scaled(p, args);
@@ -363,13 +378,12 @@ int FindInsertIndex(const TPointArray& points, TPoint p, bool closed)
     double bestDistance = 2147483647.0;
     double bestSum = 0;
     const int n = static_cast<int>(points.size());
-    const auto dist = [](TPoint a, TPoint b) { return std::hypot(double(a.x - b.x), double(a.y - b.y)); };
     for (int i = closed ? 0 : 1; i < n; ++i) {
         const TPoint from = points[static_cast<size_t>(i == 0 ? n - 1 : i - 1)];
         const TPoint to = points[static_cast<size_t>(i)];
-        const double a = dist(from, to);
-        const double b = dist(p, from);
-        const double e = dist(p, to);
+        const double a = Distance(from, to);
+        const double b = Distance(p, from);
+        const double e = Distance(p, to);
         if (a == 0 || !(a > b && a > e))
             continue;
         const double s = (a + b + e) / 2;
@@ -417,8 +431,8 @@ void TRotatableFrame::SaveRecord(std::uint8_t* r) const
 
 void TRotatableFrame::UpdatePoints()
 {
-    Points = {{Center.x - RadiusX, Center.y}, {Center.x, Center.y - RadiusY}, {Center.x + RadiusX, Center.y},
-              {Center.x, Center.y + RadiusY}};
+    Points = {Moved(Center, -std::int64_t{RadiusX}, 0), Moved(Center, 0, -std::int64_t{RadiusY}),
+              Moved(Center, RadiusX, 0), Moved(Center, 0, RadiusY)};
     RotatePoints(Points, Center, Angle);
 }
 
@@ -436,21 +450,20 @@ void TRotatableFrame::Assign(const TDrawElement& source)
 void TRotatableFrame::SetPoint(int index, TPoint p)
 {
     TDrawElement::SetPoint(index, p);
-    const auto len = [](TPoint a, TPoint b) { return std::hypot(double(a.x - b.x), double(a.y - b.y)); };
-    RadiusX = GlyphRound(len(Points[0], Points[2]) / 2);
-    RadiusY = GlyphRound(len(Points[1], Points[3]) / 2);
+    RadiusX = GlyphRound(Distance(Points[0], Points[2]) / 2);
+    RadiusY = GlyphRound(Distance(Points[1], Points[3]) / 2);
     UpdatePoints();
 }
 
 void TRotatableFrame::Move(int dx, int dy)
 {
-    Center = {Center.x + dx, Center.y + dy};
+    Center = Moved(Center, dx, dy);
     UpdatePoints();
 }
 
 void TRotatableFrame::RotateAbout(int angle, TPoint centre)
 {
-    Angle = (Angle + angle) % 360;
+    Angle = static_cast<int>((std::int64_t{Angle} + angle) % 360);
     Center = RotatePoint(Center, centre, angle);
     TDrawElement::RotateAbout(angle, centre);
 }
@@ -473,8 +486,9 @@ void TRectangle::SaveRecord(std::uint8_t* r) const
 void TRectangle::UpdatePoints()
 {
     TRotatableFrame::UpdatePoints();
-    Outline.Points = {{Center.x - RadiusX, Center.y - RadiusY}, {Center.x + RadiusX, Center.y - RadiusY},
-                      {Center.x + RadiusX, Center.y + RadiusY}, {Center.x - RadiusX, Center.y + RadiusY}};
+    const std::int64_t rx = RadiusX, ry = RadiusY;
+    Outline.Points = {Moved(Center, -rx, -ry), Moved(Center, rx, -ry), Moved(Center, rx, ry),
+                      Moved(Center, -rx, ry)};
     RotatePoints(Outline.Points, Center, Angle);
 }
 
@@ -519,18 +533,19 @@ void TEllipse::Prepare(TCanvas& canvas, const TGlyphDrawArgs& args)
     Angle = DirectionToDegrees(args.Direction);
     if (Angle == 0 || RadiusX == RadiusY) {
         const TPoint m = TransformPoint(Center, args.Centre, args.Direction);
-        const TPoint a = scaled({m.x - RadiusX + 1, m.y - RadiusY + 1}, args);
-        const TPoint b = scaled({m.x + RadiusX - 1, m.y + RadiusY - 1}, args);
+        const std::int64_t rx = RadiusX, ry = RadiusY;
+        const TPoint a = scaled(Moved(m, 1 - rx, 1 - ry), args);
+        const TPoint b = scaled(Moved(m, rx - 1, ry - 1), args);
         canvas.Ellipse(a.x, a.y, b.x, b.y);
         return;
     }
     // A turned ellipse: two cubic halves around its own centre, turned about
     // the glyph's centre (without the mirror step).
-    const int k = GlyphRound(std::abs(2 * RadiusY) * 0.654);
-    const int cx = Center.x, cy = Center.y;
-    TPointArray q = {{cx - RadiusX, cy},         {cx - RadiusX, cy - k}, {cx + RadiusX - 1, cy - k},
-                     {cx + RadiusX - 1, cy},     {cx + RadiusX - 1, cy + k}, {cx - RadiusX, cy + k},
-                     {cx - RadiusX, cy}};
+    const std::int64_t k = GlyphRound(std::abs(2.0 * RadiusY) * 0.654);
+    const std::int64_t rx = RadiusX;
+    TPointArray q = {Moved(Center, -rx, 0),    Moved(Center, -rx, -k), Moved(Center, rx - 1, -k),
+                     Moved(Center, rx - 1, 0), Moved(Center, rx - 1, k), Moved(Center, -rx, k),
+                     Moved(Center, -rx, 0)};
     for (TPoint& p : q)
         p = scaled(RotatePoint(p, args.Centre, -Angle), args);
     // Fill the closed curve itself, then draw its outline: a flood fill would

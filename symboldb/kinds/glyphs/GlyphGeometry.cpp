@@ -1,6 +1,8 @@
 #include "symboldb/kinds/glyphs/GlyphGeometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace vesk::glarvin {
@@ -70,7 +72,19 @@ int DirectionToDegrees(std::uint8_t direction)
     return n >= 8 ? (n & 7) * 45 + 22 : n * 45;
 }
 
-int GlyphRound(double v) { return static_cast<int>(std::nearbyint(v)); }
+int GlyphRound(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    constexpr double kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(std::nearbyint(v), kMin, kMax));
+}
+
+int ClampToInt(std::int64_t v)
+{
+    return static_cast<int>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 void RotatePoints(TPointArray& points, TPoint centre, int angle)
 {
@@ -80,9 +94,10 @@ void RotatePoints(TPointArray& points, TPoint centre, int angle)
     const double c = static_cast<double>(std::cos(t));
     const double s = static_cast<double>(std::sin(t));
     for (TPoint& p : points) {
-        const double dx = p.x - centre.x;
-        const double dy = p.y - centre.y;
-        p = {centre.x + GlyphRound(dx * c - dy * s), centre.y + GlyphRound(dx * s + dy * c)};
+        const double dx = static_cast<double>(p.x) - centre.x;
+        const double dy = static_cast<double>(p.y) - centre.y;
+        p = {ClampToInt(std::int64_t{centre.x} + GlyphRound(dx * c - dy * s)),
+             ClampToInt(std::int64_t{centre.y} + GlyphRound(dx * s + dy * c))};
     }
 }
 
@@ -91,9 +106,10 @@ TPoint RotatePoint(TPoint p, TPoint centre, int angle)
     const long double t = angle * std::numbers::pi_v<long double> / 180;
     const double c = static_cast<double>(std::cos(t));
     const double s = static_cast<double>(std::sin(t));
-    const double dx = p.x - centre.x;
-    const double dy = p.y - centre.y;
-    return {centre.x + GlyphRound(dx * c + dy * s), centre.y + GlyphRound(-dx * s + dy * c)};
+    const double dx = static_cast<double>(p.x) - centre.x;
+    const double dy = static_cast<double>(p.y) - centre.y;
+    return {ClampToInt(std::int64_t{centre.x} + GlyphRound(dx * c + dy * s)),
+            ClampToInt(std::int64_t{centre.y} + GlyphRound(-dx * s + dy * c))};
 }
 
 void ScalePoints(TPointArray& points, float scaleX, float scaleY, float offsetX, float offsetY)
@@ -106,10 +122,14 @@ TRect SplitRect(const TRect& r, int count, int index)
 {
     if (count < 1)
         count = 1;
-    const int w = (r.Right - r.Left) / count;
-    const int m = w / 5;
-    const int o = GlyphRound((m - m * (count - 1) / 2.0) * index);
-    return {r.Left + index * w - o, r.Top, r.Left + (index + 1) * w - o, r.Bottom};
+    // A rectangle may be wider than an int holds, and many columns shift far:
+    // the edges are worked out in doubles, exact for every edge an int can
+    // hold, and kept to the int range.
+    const std::int64_t w = (std::int64_t{r.Right} - r.Left) / count;
+    const std::int64_t m = w / 5;
+    const double o = std::nearbyint((static_cast<double>(m) - static_cast<double>(m) * (count - 1) / 2.0) * index);
+    const double left = static_cast<double>(r.Left) + static_cast<double>(index) * static_cast<double>(w) - o;
+    return {GlyphRound(left), r.Top, GlyphRound(left + static_cast<double>(w)), r.Bottom};
 }
 
 }  // namespace vesk::glarvin

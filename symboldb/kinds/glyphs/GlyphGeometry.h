@@ -19,8 +19,11 @@ using TPointArray = std::vector<TPoint>;
 bool GetCompositeParts(std::uint32_t code, std::uint32_t& part5, std::uint32_t& part2, std::uint32_t& part3,
                        std::uint32_t& part4, std::uint32_t& part6);
 int DirectionToDegrees(std::uint8_t direction);
-// Nearest whole number, ties to even.
+// Nearest whole number, ties to even; beyond the int range the nearest end
+// of it, and 0 for NaN (a glyph scaled far past the device lands at its edge).
 int GlyphRound(double v);
+// The nearest int to a 64-bit value.
+int ClampToInt(std::int64_t v);
 void RotatePoints(TPointArray& points, TPoint centre, int angle);
 // Turns one point the other way (by -angle).
 TPoint RotatePoint(TPoint p, TPoint centre, int angle);

@@ -1,9 +1,9 @@
 #include "symboldb/kinds/signs/CompositionDB.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/base/Endian.h"
-#include "platform/base/Helpers.h"
 #include "platform/components/Streams.h"
 #include "symboldb/framework/Crc32.h"
 #include "symboldb/framework/DwFileIO.h"
@@ -284,9 +284,19 @@ void TCompositionDB::AddRef(std::int32_t cc, std::int32_t compositionNo)
 
 int TCompositionDB::PenWidth(const TRect& r) const
 {
-    const int s = std::min(r.Right - r.Left, r.Bottom - r.Top);
-    const int w = LineWeight > 0 ? MulDiv(s, LineWeight, 24000) : s / 240;
-    return w < 1 ? 1 : w;
+    // A caller's rectangle may be wider than an int holds: the sides are
+    // measured in 64 bits, where S * LineWeight fits too (S below 2^32,
+    // LineWeight below 2^31), rounded half away from zero as MulDiv rounds.
+    const std::int64_t s = std::min(std::int64_t{r.Right} - r.Left, std::int64_t{r.Bottom} - r.Top);
+    std::int64_t w = s / 240;
+    if (LineWeight > 0) {
+        constexpr std::int64_t kDivisor = 24000;
+        const std::int64_t p = s * LineWeight;
+        w = p / kDivisor;
+        if (2 * std::abs(p % kDivisor) >= kDivisor)
+            w += p < 0 ? -1 : 1;
+    }
+    return w < 1 ? 1 : ClampToInt(w);
 }
 
 void TCompositionDB::DrawById(TGlyphDB& glyphs, std::int32_t no, const TModifiers* modifiers, const TRect& rect,
@@ -323,11 +333,12 @@ void TCompositionDB::DrawComposition(TGlyphDB& glyphs, TComposition& c, const TM
             continue;
         ++i;
         if (ref->IsDefault() && defaults == 1) {
-            const int w = r.Right - r.Left, h = r.Bottom - r.Top;
+            // In 64 bits: a rectangle placed by an earlier reference may span the whole int range.
+            const std::int64_t w = std::int64_t{r.Right} - r.Left, h = std::int64_t{r.Bottom} - r.Top;
             if (w > h)
-                q = {r.Left + w / 2 - h / 2, r.Top, r.Left + w / 2 + h / 2, r.Bottom};
+                q = {ClampToInt(r.Left + w / 2 - h / 2), r.Top, ClampToInt(r.Left + w / 2 + h / 2), r.Bottom};
             else
-                q = {r.Left, r.Top + h / 2 - w / 2, r.Right, r.Top + h / 2 + w / 2};
+                q = {r.Left, ClampToInt(r.Top + h / 2 - w / 2), r.Right, ClampToInt(r.Top + h / 2 + w / 2)};
         } else if (ref->IsDefault()) {
             q = SplitRect(r, defaults, i - 1);
         } else {

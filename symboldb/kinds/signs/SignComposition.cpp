@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "platform/base/Endian.h"
 #include "symboldb/framework/Database.h"
@@ -13,22 +12,20 @@ namespace vesk::glarvin {
 
 namespace {
 
-// Sizes and places come from the file and may be anything: kept to what a
-// drawing can use, so that sums of them stay inside an int.
-int Rnd(double v)
-{
-    constexpr double kLimit = 1 << 28;
-    return std::isnan(v) ? 0 : static_cast<int>(std::nearbyint(std::clamp(v, -kLimit, kLimit)));
-}
-
 // An edge at a share of a rectangle's side: the share is rounded on its own
 // and then moved by the rectangle's edge, so that a rectangle drawn elsewhere
-// has its parts in the same places.
+// has its parts in the same places. Sizes and places come from the file and
+// may be anything: the share is kept to a range whose sum with any edge fits
+// 64 bits (a side of an int rectangle is below 2^32), and the edge to the int range.
 int Edge(double share, int from)
 {
-    const std::int64_t e = std::int64_t{Rnd(share)} + from;
-    return static_cast<int>(std::clamp<std::int64_t>(e, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    constexpr double kLimit = 1LL << 40;
+    const double rounded = std::isnan(share) ? 0 : std::nearbyint(std::clamp(share, -kLimit, kLimit));
+    return ClampToInt(static_cast<std::int64_t>(rounded) + from);
 }
+
+// Places and sizes moved by editing stay inside the int range, whatever the file gave.
+int Plus(int value, std::int64_t d) { return ClampToInt(value + d); }
 
 template <typename T>
 const T* As(const TCompositionElement& e)
@@ -38,11 +35,7 @@ const T* As(const TCompositionElement& e)
 
 }  // namespace
 
-int Shifted(int centreY, int offset)
-{
-    const std::int64_t y = std::int64_t{centreY} - offset;
-    return static_cast<int>(std::clamp<std::int64_t>(y, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
+int Shifted(int centreY, int offset) { return ClampToInt(std::int64_t{centreY} - offset); }
 
 TRect PlacePart(TRect& rect, bool& fit, int cx, int cy, int w, int h)
 {
@@ -81,14 +74,14 @@ void TCompositionElement::Assign(const TCompositionElement& s)
 
 void TCompositionElement::Move(int dx, int dy)
 {
-    CentreX = std::clamp(CentreX + dx, 0, 100);
-    CentreY = std::clamp(CentreY - dy, 0, 100);
+    CentreX = std::clamp(Plus(CentreX, dx), 0, 100);
+    CentreY = std::clamp(Plus(CentreY, -std::int64_t{dy}), 0, 100);
 }
 
 void TCompositionElement::Grow(int d)
 {
-    Width += d;
-    Height += d;
+    Width = Plus(Width, d);
+    Height = Plus(Height, d);
 }
 
 // --- references -----------------------------------------------------------------------------
@@ -162,7 +155,7 @@ void TSignGlyph::Flip(TGlyphDB&)
     Mirror();
     Rotate(8);
     if (Selected && (Code >> 18) == 0)
-        CentreY += (Direction & 15) > 0 ? Height / 2 : -Height / 2;
+        CentreY = Plus(CentreY, (Direction & 15) > 0 ? Height / 2 : -(Height / 2));
 }
 
 void TSignGlyph::CycleStyle()
@@ -307,14 +300,16 @@ void TSignFace::SetPart(std::uint32_t code)
 void TSignFace::Draw(TGlyphDB& db, TCanvas& canvas, const TModifiers* modifiers, int penWidth, TRect& rect, bool& fit)
 {
     const TRect r = PlacePart(rect, fit, CentreX, CentreY, Width, Height);
+    // A selected face is red whatever its pen: grey turns magenta only for glyph parts.
+    const TPenRecord pen{Bold, Selected ? kSignRed : PenColor, FillColor};
     for (int i = 0; i < 5; ++i)
-        db.DrawGlyph(*PartInDrawOrder(i), canvas, r, 0, Direction, {Bold, outline(), FillColor}, penWidth, modifiers);
+        db.DrawGlyph(*PartInDrawOrder(i), canvas, r, 0, Direction, pen, penWidth, modifiers);
 }
 
 void TSignFace::Move(int dx, int dy)
 {
-    CentreX += dx;
-    CentreY -= dy;
+    CentreX = Plus(CentreX, dx);
+    CentreY = Plus(CentreY, -std::int64_t{dy});
 }
 
 void TSignFace::NextVariant(TGlyphDB& db)
@@ -376,8 +371,8 @@ void TSignHead::Move(int dx, int dy)
     if (!Selected)
         return;
     Face.Move(dx, dy);
-    Face.CentreX = std::clamp(Face.CentreX, CentreX - 5, CentreX + 5);
-    Face.CentreY = std::clamp(Face.CentreY, CentreY - 8, CentreY + 5);
+    Face.CentreX = std::clamp(Face.CentreX, Plus(CentreX, -5), Plus(CentreX, 5));
+    Face.CentreY = std::clamp(Face.CentreY, Plus(CentreY, -8), Plus(CentreY, 5));
 }
 
 void TSignHead::NextVariant(TGlyphDB& db)
@@ -411,8 +406,8 @@ void TSignShoulder::Move(int dx, int dy)
     if (!Selected)
         return;
     // One step at a time, within the shoulders' small range.
-    CentreX = std::clamp(CentreX + std::clamp(dx, -1, 1), 48, 52);
-    CentreY = std::clamp(CentreY - std::clamp(dy, -1, 1), 56, 60);
+    CentreX = std::clamp(Plus(CentreX, std::clamp(dx, -1, 1)), 48, 52);
+    CentreY = std::clamp(Plus(CentreY, -std::clamp(dy, -1, 1)), 56, 60);
 }
 
 // --- compositions ------------------------------------------------------------------------------
@@ -481,10 +476,11 @@ void TComposition::Draw(TGlyphDB& db, TCanvas& canvas, const TModifiers* modifie
             const TRect r = PlacePart(rect, fit, cx, cy, size, size);
             db.DrawGlyph(code, canvas, r, 1, 0, {0, outline, fill}, penWidth, &none);
         };
+        // The kinds come from the file as any 32-bit number: the codes wrap as unsigned values.
         if (HeadKind > 0)
-            frame(static_cast<std::uint32_t>(199 + HeadKind), 50, 42, 40, HeadColor, HeadFill);
+            frame(199u + static_cast<std::uint32_t>(HeadKind), 50, 42, 40, HeadColor, HeadFill);
         if (ShoulderKind > 0)
-            frame(static_cast<std::uint32_t>(219 + ShoulderKind), 50, 58, 60, ShoulderColor, 0xFFFFFF);
+            frame(219u + static_cast<std::uint32_t>(ShoulderKind), 50, 58, 60, ShoulderColor, 0xFFFFFF);
         if (FaceKind > 0) {
             const int dx = (FaceShift >> 4) == 1 ? -3 : ((FaceShift >> 4) == 2 ? 3 : 0);
             const int dy = (FaceShift & 15) == 1 ? -3 : ((FaceShift & 15) == 2 ? 3 : 0);

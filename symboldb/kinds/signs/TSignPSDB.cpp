@@ -1,8 +1,9 @@
 #include "symboldb/kinds/signs/TSignPSDB.h"
 
 #include <algorithm>
-#include <cmath>
+#include <limits>
 #include <map>
+#include <set>
 
 #include "platform/base/Paths.h"
 #include "symboldb/framework/DatabaseClasses.h"
@@ -12,6 +13,7 @@
 #include "symboldb/framework/IntegerList.h"
 #include "symboldb/kinds/blisselements/BlissStore.h"
 #include "symboldb/kinds/glyphs/GlyphDB.h"
+#include "symboldb/kinds/glyphs/GlyphGeometry.h"
 
 namespace vesk::glarvin {
 
@@ -57,15 +59,26 @@ namespace {
 // composition that was here first.
 void appendCompositions(TCompositionDB& target, const TCompositionDB& source)
 {
-    std::int32_t highest = 0;
+    std::set<std::int32_t> taken;
     for (const auto& c : target.Compositions)
-        highest = std::max(highest, c->Id);
+        taken.insert(c->Id);
     for (const auto& c : source.Compositions)
-        highest = std::max(highest, c->Id);
+        taken.insert(c->Id);
+    // Above the highest number in use; when that is the largest number there
+    // is (a file may hold it), the lowest positive one that is free.
+    const auto freeNumber = [&taken] {
+        std::int32_t no = 1;
+        if (*taken.rbegin() < std::numeric_limits<std::int32_t>::max())
+            no = std::max(*taken.rbegin() + 1, 1);
+        while (taken.count(no))
+            ++no;
+        taken.insert(no);
+        return no;
+    };
     std::map<std::int32_t, std::int32_t> renumbered;
     for (const auto& c : source.Compositions)
         if (target.FindComposition(c->Id) && !renumbered.count(c->Id))
-            renumbered[c->Id] = ++highest;
+            renumbered[c->Id] = freeNumber();
     auto mapped = [&renumbered](std::int32_t no) {
         const auto it = renumbered.find(no);
         return it == renumbered.end() ? no : it->second;
@@ -169,7 +182,7 @@ bool TSignPSDB::GetItemSize(TListObject* data, const TModifiers&, int& width, in
     for (const auto& e : c->Elements)
         if (const auto* ref = dynamic_cast<const TSignComp*>(e.get()); ref && ref->IsDefault())
             ++defaults;
-    width = 100 * (defaults == 0 ? 1 : defaults);
+    width = 100 * std::clamp(defaults, 1, std::numeric_limits<int>::max() / 100);
     height = 100;
     return true;
 }
@@ -178,7 +191,8 @@ bool TSignPSDB::GetScaledItemSize(TListObject* data, const TModifiers& modifiers
 {
     if (!GetItemSize(data, modifiers, width, height))
         return false;
-    width = static_cast<int>(std::nearbyint(static_cast<double>(width) * target / height));
+    // A caller's target may make the width too large for an int: it is kept to the range.
+    width = GlyphRound(static_cast<double>(width) * target / height);
     height = target;
     return true;
 }

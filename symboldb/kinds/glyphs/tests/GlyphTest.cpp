@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -88,6 +90,52 @@ TEST(GlyphGeometry, DirectionsTurningCompositesAndColumns)
     EXPECT_EQ(SplitRect({0, 0, 90, 10}, 3, 2), (TRect{60, 0, 90, 10}));
 }
 
+TEST(GlyphGeometry, RoundingTurningAndColumnsAtTheEdgesOfTheIntRange)
+{
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    const std::pair<double, int> rounded[] = {
+        {2.5, 2},
+        {-2.5, -2},
+        {3.5, 4},
+        {2147483647.4, kMax},
+        {-2147483648.4, kMin},
+        {3e9, kMax},
+        {-3e9, kMin},
+        {std::numeric_limits<double>::infinity(), kMax},
+        {-std::numeric_limits<double>::infinity(), kMin},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (auto [v, expected] : rounded)
+        EXPECT_EQ(GlyphRound(v), expected) << v;
+
+    // A point the whole int range away from the centre, turned a quarter.
+    TPointArray far = {{kMax, 0}};
+    RotatePoints(far, {kMin, 0}, 90);
+    EXPECT_EQ(far[0], (TPoint{kMin, kMax}));
+    EXPECT_EQ(RotatePoint({kMax, 0}, {kMin, 0}, -90), (TPoint{kMin, kMax}));
+
+    // Columns: w = width div n, m = w div 5, o = Round((m - m (n - 1) / 2) i),
+    // edges left + i w - o and left + (i + 1) w - o, kept to the int range.
+    const struct {
+        const char* what;
+        TRect r;
+        int count, index;
+        TRect column;
+    } columns[] = {
+        {"100 wide, the first of two", {0, 0, 100, 10}, 2, 0, {0, 0, 50, 10}},
+        {"100 wide, the second of two", {0, 0, 100, 10}, 2, 1, {45, 0, 95, 10}},
+        // w = 2147483647, m = 429496729, o = Round(214748364.5) = 214748364.
+        {"the whole int range, the first of two", {kMin, 0, kMax, 10}, 2, 0, {kMin, 0, -1, 10}},
+        {"the whole int range, the second of two", {kMin, 0, kMax, 10}, 2, 1, {-214748365, 0, 1932735282, 10}},
+        // w = 500000000, m = 100000000, o = -150000000: the last column runs past the end.
+        {"2e9 wide up to the end, the last of four", {147483647, 0, kMax, 10}, 4, 3, {1797483647, 0, kMax, 10}},
+        // o = (400000 - 400000 * 999 / 2) * 999, about -2e11.
+        {"2e9 wide, the last of a thousand", {0, 0, 2000000000, 10}, 1000, 999, {kMax, 0, kMax, 10}},
+    };
+    for (const auto& c : columns)
+        EXPECT_EQ(SplitRect(c.r, c.count, c.index), c.column) << c.what;
+}
+
 TEST(GlyphElements, RecordsInBothSizes)
 {
     // A 16-byte frame: box (10, 20)..(30, 60), stored fill byte 0.
@@ -147,6 +195,69 @@ TEST(GlyphElements, EditingOperations)
     EXPECT_EQ(FindInsertIndex({{0, 0}, {3, 1}, {9, 3}}, {6, 2}, false), 2);
     EXPECT_EQ(triangle.InsertPointAt({50, 2}), 1);
     EXPECT_EQ(triangle.Points.size(), 4u);
+}
+
+// Points as an editor may set them, and rectangles at the ends of the int range.
+TEST(GlyphElements, EditedAndDrawnAtTheEdgesOfTheIntRange)
+{
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    TLine line;
+    line.Points = {{kMax, kMin}, {0, 0}};
+    line.Move(1, -1);
+    EXPECT_EQ(line.Points, (TPointArray{{kMax, kMin}, {1, -1}}));
+    EXPECT_EQ(line.HitPoint({kMin, kMax}), -1);
+    EXPECT_EQ(FindInsertIndex({{kMin, kMin}, {kMax, kMax}}, {0, 0}, false), 1);
+    line.Points = {{kMax, 0}, {0, 0}};
+    line.ScaleAbout({kMin, 0}, 2.0);
+    EXPECT_EQ(line.Points[0], (TPoint{kMax, 0}));
+    EXPECT_EQ(line.Points[1], (TPoint{kMax, 0}));
+
+    line.Points = {{kMin, 0}, {kMax, 0}};
+    Recorder r;
+    line.Draw(r.canvas, Unscaled(0x10));  // mirrored about x = 128
+    EXPECT_EQ(line.DrawPoints, (TPointArray{{kMax, 0}, {kMin + 256, 0}}));
+
+    TEllipse e;
+    e.Center = {kMax, kMin};
+    e.RadiusX = e.RadiusY = 10;
+    e.UpdatePoints();
+    EXPECT_EQ(e.Points, (TPointArray{{kMax - 10, kMin}, {kMax, kMin}, {kMax, kMin}, {kMax, kMin + 10}}));
+    e.Move(1, -1);
+    EXPECT_EQ(e.Center, (TPoint{kMax, kMin}));
+    TRectangle box;
+    box.Center = {kMax, kMax};
+    box.RadiusX = box.RadiusY = 10;
+    box.UpdatePoints();
+    EXPECT_EQ(box.Outline.Points[2], (TPoint{kMax, kMax}));
+
+    // A diagonal glyph (0, 0)..(255, 255) about its middle, drawn into rectangles at the ends.
+    TGlyphDB db;
+    auto diagonal = std::make_unique<TLine>();
+    diagonal->Points = {{0, 0}, {255, 255}};
+    db.Glyphs.Items.push_back(GlyphWith(0x10, std::move(diagonal)));
+    const struct {
+        const char* what;
+        TRect rect;
+        int fromX, toX, tolerance;
+    } rects[] = {
+        {"255 wide", {0, 0, 255, 255}, 0, 255, 0},
+        // The offset is 2147483392; the far end, 2147483647 exactly, is 2^31 in single precision.
+        {"255 wide up to the end", {kMax - 255, kMax - 255, kMax, kMax}, kMax - 255, kMax, 0},
+        // The scale is about 16843009 and the offset about -2155905280, below the int
+        // range; the far end, in single precision, lies near 2139062016.
+        {"the whole int range", {kMin, kMin, kMax, kMax}, kMin, 2139062016, 512},
+    };
+    for (const auto& c : rects) {
+        Recorder rec;
+        db.DrawGlyph(0x10, rec.canvas, c.rect, 0, 0, {}, 1, nullptr);
+        int fromX = 0, toX = 0, y = 0;
+        for (const std::string& call : rec.backend.calls()) {
+            std::sscanf(call.c_str(), "MoveTo(%d,%d)", &fromX, &y);
+            std::sscanf(call.c_str(), "LineTo(%d,%d)", &toX, &y);
+        }
+        EXPECT_EQ(fromX, c.fromX) << c.what;
+        EXPECT_NEAR(toX, c.toX, c.tolerance) << c.what;
+    }
 }
 
 TEST(GlyphElements, DirectionsMirrorAndTurnThePoints)

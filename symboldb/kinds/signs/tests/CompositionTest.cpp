@@ -423,3 +423,204 @@ TEST(CompositionDrawing, ReferencesThatMultiplyStopAfterABoundedNumber)
         EXPECT_LE(lines, TCompositionDB::kMaxDrawnReferences);
     }
 }
+
+namespace {
+
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
+// The outline colours of the drawn lines, as the recording writes them (BBGGRR).
+std::vector<std::string> OutlineColours(const Drawn& d)
+{
+    std::vector<std::string> out;
+    for (const std::string& c : d.backend.calls())
+        if (c.rfind("LineTo", 0) == 0) {
+            const auto at = c.find(" pen=");
+            out.push_back(at == std::string::npos ? "" : c.substr(c.find(':', c.find(':', at) + 1) + 1, 6));
+        }
+    return out;
+}
+
+}  // namespace
+
+TEST(CompositionDrawing, PenWidthOfRectanglesAsWideAsTheIntRange)
+{
+    TDwFileIO file;
+    TCompositionDB db(file);
+    const struct {
+        const char* what;
+        int lineWeight;
+        TRect r;
+        int pen;
+    } cases[] = {
+        {"a 480 square", 100, {0, 0, 480, 480}, 2},
+        {"a 100 square, never 0", 100, {0, 0, 100, 100}, 1},
+        // 4294967295 * 100 / 24000 = 17895697.06
+        {"the whole int range", 100, {kIntMin, kIntMin, kIntMax, kIntMax}, 17895697},
+        {"the int range wide, 480 high", 100, {kIntMin, 0, kIntMax, 480}, 2},
+        {"the int range turned over", 100, {kIntMax, kIntMax, kIntMin, kIntMin}, 1},
+        // 4294967295 / 240 = 17895697.06
+        {"the whole int range, no line weight", 0, {kIntMin, kIntMin, kIntMax, kIntMax}, 17895697},
+        {"the largest line weight", kIntMax, {kIntMin, kIntMin, kIntMax, kIntMax}, kIntMax},
+    };
+    for (const auto& c : cases) {
+        db.LineWeight = c.lineWeight;
+        EXPECT_EQ(db.PenWidth(c.r), c.pen) << c.what;
+    }
+}
+
+TEST(CompositionDrawing, OneReferenceIntoRectanglesAtTheEdgesOfTheIntRange)
+{
+    auto glyphs = DiagonalGlyphs({0x10});
+    TDwFileIO file;
+    TCompositionDB db(file);
+    AddLeaf(db, 2, 0x10);
+    auto one = std::make_unique<TComposition>();
+    one->Id = 1;
+    one->Elements.push_back(Ref(2));
+    TComposition* onePtr = one.get();
+    db.Compositions.push_back(std::move(one));
+
+    // The centred square: left + (w div 2) - (h div 2) .. left + (w div 2) + (h div 2).
+    const struct {
+        const char* what;
+        TRect target;
+        int left, right;
+    } cases[] = {
+        {"200 by 100", {0, 0, 200, 100}, 50, 150},
+        {"the int range wide, 100 high", {kIntMin, 0, kIntMax, 100}, -51, 49},
+    };
+    for (const auto& c : cases) {
+        Drawn d;
+        db.DrawComposition(*glyphs, *onePtr, nullptr, c.target, false, d.canvas);
+        const auto spans = d.spansX();
+        ASSERT_EQ(spans.size(), 1u) << c.what;
+        EXPECT_NEAR(spans[0].first, c.left, 1) << c.what;
+        EXPECT_NEAR(spans[0].second, c.right, 1) << c.what;
+    }
+
+    // A reference to itself placed far off and turned over: each level moves
+    // its rectangle to the edge of the int range, and the default reference
+    // beside it takes the square of that rectangle.
+    const struct {
+        const char* what;
+        int left, top, width, height;
+    } selfReferences[] = {
+        {"far left, upside down", -1000000, 0, 1000000, -100},
+        {"far up, mirrored", 0, -1000000, -100, 1000000},
+    };
+    for (const auto& s : selfReferences) {
+        auto self = std::make_unique<TComposition>();
+        self->Id = 3;
+        self->Elements.push_back(Ref(3, s.left, s.top, s.width, s.height));
+        self->Elements.push_back(Ref(2));
+        db.Compositions.push_back(std::move(self));
+        Drawn d;
+        db.DrawById(*glyphs, 3, nullptr, {0, 0, 100, 100}, false, d.canvas);
+        const auto spans = d.spansX();
+        ASSERT_FALSE(spans.empty()) << s.what;
+        // The last drawn is the default reference of the first level, in the target.
+        EXPECT_NEAR(spans.back().first, 0, 1) << s.what;
+        EXPECT_NEAR(spans.back().second, 100, 1) << s.what;
+        db.Compositions.pop_back();
+    }
+}
+
+TEST(CompositionDrawing, SelectedHeadsAndFacesAreRedAndGreyGlyphPartsMagenta)
+{
+    constexpr std::uint32_t kHead = 0x200001, kEyes = 0x080000;
+    auto glyphs = DiagonalGlyphs({kHead, kEyes, 0x10});
+    TDwFileIO file;
+    TCompositionDB db(file);
+
+    auto head = std::make_unique<TSignHead>(2);
+    head->Face.PartClass2 = kEyes;
+    auto face = std::make_unique<TSignFace>();
+    face->PartClass2 = kEyes;
+    const struct {
+        const char* what;
+        std::unique_ptr<TCompositionElement> part;
+        TColor pen;
+        bool selected;
+        std::vector<std::string> outlines;  // head, then face part; or the one glyph
+    } cases[] = {
+        {"selected head, grey pen", head->Clone(), kSignGrey, true, {"0000ff", "0000ff"}},
+        {"selected head, black pen", head->Clone(), 0, true, {"0000ff", "0000ff"}},
+        {"head not selected, grey pen", head->Clone(), kSignGrey, false, {"808080", "808080"}},
+        {"selected face by itself, grey pen", face->Clone(), kSignGrey, true, {"0000ff"}},
+        {"selected face by itself, black pen", face->Clone(), 0, true, {"0000ff"}},
+        {"face not selected, grey pen", face->Clone(), kSignGrey, false, {"808080"}},
+        {"selected glyph part, grey pen", Glyph(0x10), kSignGrey, true, {"ff00ff"}},
+        {"selected glyph part, black pen", Glyph(0x10), 0, true, {"0000ff"}},
+    };
+    for (const auto& c : cases) {
+        TComposition comp;
+        comp.Elements.push_back(c.part->Clone());
+        auto& glyph = dynamic_cast<TSignGlyph&>(*comp.Elements.back());
+        glyph.PenColor = c.pen;
+        glyph.Selected = c.selected;
+        Drawn d;
+        db.DrawComposition(*glyphs, comp, nullptr, {0, 0, 100, 100}, false, d.canvas);
+        EXPECT_EQ(OutlineColours(d), c.outlines) << c.what;
+    }
+}
+
+// Places, sizes and kinds as a damaged file may hold them, then edited and drawn.
+TEST(SignParts, EditingAndOldFramesAtTheEdgesOfTheIntRange)
+{
+    TSignGlyph g;
+    g.Selected = 1;
+    g.CentreX = kIntMax;
+    g.CentreY = kIntMin;
+    g.Move(1, 1);
+    EXPECT_EQ(g.CentreX, 100);
+    EXPECT_EQ(g.CentreY, 0);
+    g.Width = kIntMax;
+    g.Height = kIntMin;
+    g.Grow(1);
+    EXPECT_EQ(g.Width, kIntMax);
+    EXPECT_EQ(g.Height, kIntMin + 1);
+    g.Grow(-2);
+    EXPECT_EQ(g.Height, kIntMin);
+    // Mirrored and turned half round, direction 0 becomes 20: down by half the height.
+    g.CentreY = kIntMax;
+    g.Height = kIntMax;
+    g.Flip(*DiagonalGlyphs({}));
+    EXPECT_EQ(g.Direction, 20);
+    EXPECT_EQ(g.CentreY, kIntMax);
+
+    TSignFace face;
+    face.CentreX = kIntMax;
+    face.CentreY = kIntMin;
+    face.Move(1, 1);
+    EXPECT_EQ(face.CentreX, kIntMax);
+    EXPECT_EQ(face.CentreY, kIntMin);
+
+    TSignHead head;
+    head.Selected = 1;
+    head.CentreX = head.Face.CentreX = kIntMax;
+    head.CentreY = head.Face.CentreY = kIntMin;
+    head.Move(1, 1);
+    EXPECT_EQ(head.Face.CentreX, kIntMax);
+    EXPECT_EQ(head.Face.CentreY, kIntMin);
+
+    TSignShoulder shoulder;
+    shoulder.Selected = 1;
+    shoulder.CentreX = kIntMax;
+    shoulder.CentreY = kIntMin;
+    shoulder.Move(1, 1);
+    EXPECT_EQ(shoulder.CentreX, 52);
+    EXPECT_EQ(shoulder.CentreY, 56);
+
+    // Old-style frames of the largest kinds name glyphs that are not there; the part is drawn.
+    TDwFileIO file;
+    TCompositionDB db(file);
+    TComposition c;
+    c.HeadKind = kIntMax;
+    c.ShoulderKind = kIntMax;
+    c.Elements.push_back(Glyph(0x10));
+    auto glyphs = DiagonalGlyphs({0x10}, 1);
+    Drawn d;
+    db.DrawComposition(*glyphs, c, nullptr, {0, 0, 100, 100}, false, d.canvas);
+    EXPECT_EQ(d.spansX().size(), 1u);
+}

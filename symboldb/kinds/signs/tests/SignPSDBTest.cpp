@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 
 #include "platform/components/Canvas.h"
@@ -189,6 +190,36 @@ TEST(SignPSDB, MergeAppendsCompositionsAndReferencesAsFurtherSynonyms)
 
     TDatabase other;
     EXPECT_FALSE(target.Merge(other)) << "only from another sign database";
+}
+
+// Numbers and sizes at the end of the int range, as a file or a caller may give them.
+TEST(SignPSDB, MergeAndItemSizesAtTheEndOfTheIntRange)
+{
+    constexpr std::int32_t kLast = std::numeric_limits<std::int32_t>::max();
+    TSignPSDB target;
+    target.CompositionDB.Compositions.push_back(Referring(kLast, 0));
+    TSignPSDB source;
+    source.CompositionDB.Compositions.push_back(Referring(kLast, 0));  // clashes, and no number is above it
+    source.CompositionDB.Compositions.push_back(Referring(1, kLast));
+    source.CompositionDB.AddRef(12, kLast);
+    ASSERT_TRUE(target.Merge(source));
+    // The lowest free number then: 1 is the source's own.
+    EXPECT_EQ(target.CompositionDB.FindRef(12, 1), 2);
+    EXPECT_EQ(ReferredBy(target.CompositionDB, 1), 2);
+    EXPECT_NE(target.CompositionDB.FindComposition(2), nullptr);
+
+    TSignPSDB db;
+    db.CompositionDB.Compositions.push_back(Referring(3, 5));
+    db.CompositionDB.Compositions.back()->Elements.push_back(std::make_unique<TSignComp>());
+    db.CompositionDB.AddRef(40, 3);
+    TListObject* data = nullptr;
+    ASSERT_TRUE(db.GetData(40, 1, data));
+    int w = 0, h = 0;
+    ASSERT_TRUE(db.GetScaledItemSize(data, TModifiers{}, 150, w, h));
+    EXPECT_EQ(w, 300) << "two default references side by side";
+    ASSERT_TRUE(db.GetScaledItemSize(data, TModifiers{}, kLast, w, h));
+    EXPECT_EQ(w, kLast) << "twice the height is more than an int holds";
+    EXPECT_EQ(h, kLast);
 }
 
 TEST(SignPSDB, ChangeCCMovesOneSynonymToAnotherCode)
