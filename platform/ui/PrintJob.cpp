@@ -230,10 +230,10 @@ BOOL RunPrintDialog(CPrintInfo& info, CWnd* parent)
         printer.setPrinterName(ToQt(proposed));
     else if (!info.m_strOutputPath.IsEmpty())
         printer.setOutputFileName(ToQt(info.m_strOutputPath));
-    QPrintDialog dlg(&printer, parent ? parent->GetWidget() : nullptr);
     // The toolkit's dialog shows the first queue even for a PDF file; its
     // list ends with the file entry, added as the dialog shows.
     PdfEntryChooser chooser;
+    QPrintDialog dlg(&printer, parent ? parent->GetWidget() : nullptr);
     if (proposed.IsEmpty())
         dlg.installEventFilter(&chooser);
     dlg.setWindowTitle(QStringLiteral("Afdrukken"));
