@@ -9,6 +9,7 @@ packages=(
   libasound2-dev
   qt6-base-dev libfreetype-dev libfontconfig-dev fonts-liberation
   poppler-utils
+  libcups2-dev cups-daemon cups-client
   qt6-translations-l10n shared-mime-info
   libx11-dev libxtst-dev xvfb openbox fluxbox x11-utils
 )

@@ -154,7 +154,9 @@ public:
     // Shows exactly the sheet frames numbered from..to.
     void ArrangeForPrint(int from, int to);
     // The sheet view's print command, for the sheet with 0-based index `sheet`.
-    virtual void PrintSheets(int sheet, CVeskView& view);
+    // False when nothing printed: cancelled, or the job failed, which a
+    // message box has told.
+    virtual bool PrintSheets(int sheet, CVeskView& view);
     // The sheet view that print and print preview work on: the active one,
     // else the first sheet's (CVeskAppPrint.cpp).
     CVeskView* PrintingView() const;

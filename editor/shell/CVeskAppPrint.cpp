@@ -49,11 +49,11 @@ CVeskView* CVeskApp::PrintingView() const
     return nullptr;
 }
 
-void CVeskApp::PrintSheets(int sheet, CVeskView& view)
+bool CVeskApp::PrintSheets(int sheet, CVeskView& view)
 {
     const int count = sheet_.m_nAantalBladen;
     if (count <= 0)
-        return;
+        return false;
     CPrintInfo info;
     info.SetMinPage(1);
     info.SetMaxPage(static_cast<UINT>(count));
@@ -65,7 +65,7 @@ void CVeskApp::PrintSheets(int sheet, CVeskView& view)
     if (!sheet_.m_strBaseName.IsEmpty())
         info.m_strOutputPath = AbsolutePdfPath(sheet_.m_strBaseName + ".pdf");
     if (!view.DoPreparePrinting(&info))
-        return;
+        return false;
 
     int from = 1, to = count;
     if (info.m_bSelection) {
@@ -83,7 +83,7 @@ void CVeskApp::PrintSheets(int sheet, CVeskView& view)
     CPrintJob job(info);
     if (!job.IsOpen()) {
         AfxMessageBox(job.Error(), MB_OK | MB_ICONEXCLAMATION);
-        return;
+        return false;
     }
     for (UINT copy = 0; copy < std::max(1u, info.m_nCopies); ++copy)
         for (CDocument* doc : sheetTemplate_->Documents()) {
@@ -98,9 +98,11 @@ void CVeskApp::PrintSheets(int sheet, CVeskView& view)
                     sheetView->PrintSheet(job);
         }
     ShowStatusText(CString());
-    if (!job.Close())
+    const bool printed = job.Close();
+    if (!printed)
         AfxMessageBox(job.Error(), MB_OK | MB_ICONEXCLAMATION);
     UpdateAllDocuments();
+    return printed;
 }
 
 void CVeskApp::OnFilePrintPreview()

@@ -66,10 +66,11 @@ CVeskVlib::CVeskVlib()
         ui->Enable(TRUE);
         ui->SetCheck(sheetViewState().m_bAllData ? 1 : 0);
     });
-    // "Afdrukken...": the library sheet on one page.
+    // "Afdrukken...": the library sheet on one page. A job that did not
+    // print was told by DoPrint.
     MapCommand(57607, [this] {
         vesk::CPrintInfo info;
-        DoPrint(info);
+        (void)DoPrint(info);
     });
     MapUpdate(57607, [this](vesk::CCmdUI* ui) { ui->Enable(GetDocument() != nullptr); });
     // A library sheet is read only: nothing to make, open or save here.

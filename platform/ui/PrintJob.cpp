@@ -1,6 +1,7 @@
 #include "platform/ui/PrintJob.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include "platform/base/FileSystem.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/PrintSystem.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WidgetText.h"
 #include "platform/ui/WinApp.h"
@@ -47,41 +49,51 @@ struct CPrintJob::Impl {
     std::filesystem::path pdfPath;
     QBuffer pdfBytes;
     std::unique_ptr<QPdfWriter> pdf;
-    std::unique_ptr<QPrinter> printer;
     QPagedPaintDevice* device = nullptr;
     QPainter ownPainter;
     QPainter* painter = nullptr;
+    // A printer's queue, which gets the PDF document.
+    CString printerName;
     // A memory job.
     bool keep = false;
     gfx::Size keptPage = kA4Pixels;
     std::vector<gfx::RasterSurface> kept;
+
+    // Pages written as PDF into memory, on the paper given.
+    void OpenPdf(const QPageLayout& layout)
+    {
+        pdfBytes.open(QIODevice::WriteOnly);
+        pdf = std::make_unique<QPdfWriter>(&pdfBytes);
+        pdf->setResolution(kPrintDpi);
+        pdf->setPageLayout(layout);
+        pdf->setCreator(QStringLiteral("Vesk Color"));
+        pdf->setTitle(QStringLiteral("Vesk Color"));
+        device = pdf.get();
+    }
 };
 
 CPrintJob::CPrintJob(const CPrintInfo& info) : impl_(std::make_unique<Impl>())
 {
     if (!info.m_strPrinterName.IsEmpty()) {
-        if (QPrinterInfo::printerInfo(ToQt(info.m_strPrinterName)).isNull()) {
+        if (!PrinterKnown(info.m_strPrinterName)) {
             error_ = CString::FromUtf8("De printer \"") + info.m_strPrinterName + CString::FromUtf8("\" is niet gevonden.");
             return;
         }
-        impl_->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        impl_->printer->setPrinterName(ToQt(info.m_strPrinterName));
-        PreparePrinter(*impl_->printer);
-        impl_->printer->setDocName(QStringLiteral("Vesk Color"));
-        impl_->device = impl_->printer.get();
+        // The printer's paper and margins, but the pages go into a PDF
+        // document that is sent to the queue from here: the toolkit's own
+        // engine would not say whether the queue took the job.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(ToQt(info.m_strPrinterName));
+        PreparePrinter(printer);
+        impl_->printerName = info.m_strPrinterName;
+        impl_->OpenPdf(printer.pageLayout());
     } else {
         if (info.m_strOutputPath.IsEmpty()) {
             error_ = CString::FromUtf8("Er is geen bestand gekozen om naar af te drukken.");
             return;
         }
         impl_->pdfPath = std::filesystem::path(info.m_strOutputPath.ToUtf8());
-        impl_->pdfBytes.open(QIODevice::WriteOnly);
-        impl_->pdf = std::make_unique<QPdfWriter>(&impl_->pdfBytes);
-        impl_->pdf->setResolution(kPrintDpi);
-        impl_->pdf->setPageSize(QPageSize(QPageSize::A4));
-        impl_->pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
-        impl_->pdf->setCreator(QStringLiteral("Vesk Color"));
-        impl_->device = impl_->pdf.get();
+        impl_->OpenPdf(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     }
     if (!impl_->ownPainter.begin(impl_->device)) {
         error_ = CString::FromUtf8("Het afdrukken kon niet worden gestart.");
@@ -165,13 +177,42 @@ bool CPrintJob::Close()
     if (impl_->pdf) {
         impl_->pdf.reset();
         const QByteArray& bytes = impl_->pdfBytes.data();
-        const Status saved = WriteFileAtomic(impl_->pdfPath, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-        if (!saved) {
+        const std::string_view document(bytes.constData(), static_cast<size_t>(bytes.size()));
+        if (!impl_->printerName.IsEmpty()) {
+            error_ = SubmitPdfJob(impl_->printerName, CString::FromUtf8("Vesk Color"), document);
+            return error_.IsEmpty();
+        }
+        if (!WriteFileAtomic(impl_->pdfPath, document)) {
             error_ = CString::FromUtf8("Kan niet schrijven naar ") + CString::FromUtf8(impl_->pdfPath.string());
             return false;
         }
     }
     return true;
+}
+
+namespace {
+class PdfEntryChooser : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !done_) {
+            done_ = true;
+            if (auto* queues = watched->findChild<QComboBox*>(QStringLiteral("printers")); queues && queues->count() > 0)
+                queues->setCurrentIndex(queues->count() - 1);
+        }
+        return false;
+    }
+
+private:
+    bool done_ = false;
+};
+}  // namespace
+
+CString ProposedPrinter(const CPrintInfo& info)
+{
+    if (!info.m_strPrinterName.IsEmpty())
+        return info.m_strPrinterName;
+    return DefaultPrinterName();
 }
 
 BOOL RunPrintDialog(CPrintInfo& info, CWnd* parent)
@@ -182,12 +223,19 @@ BOOL RunPrintDialog(CPrintInfo& info, CWnd* parent)
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    // Without a printer chosen before, the dialog proposes the PDF file.
-    if (!info.m_strPrinterName.IsEmpty())
-        printer.setPrinterName(ToQt(info.m_strPrinterName));
+    // The printer chosen before, else the system's default queue, else the
+    // PDF file.
+    const CString proposed = ProposedPrinter(info);
+    if (!proposed.IsEmpty())
+        printer.setPrinterName(ToQt(proposed));
     else if (!info.m_strOutputPath.IsEmpty())
         printer.setOutputFileName(ToQt(info.m_strOutputPath));
+    // The toolkit's dialog shows the first queue even for a PDF file; its
+    // list ends with the file entry, added as the dialog shows.
+    PdfEntryChooser chooser;
     QPrintDialog dlg(&printer, parent ? parent->GetWidget() : nullptr);
+    if (proposed.IsEmpty())
+        dlg.installEventFilter(&chooser);
     dlg.setWindowTitle(QStringLiteral("Afdrukken"));
     QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
                                                        QAbstractPrintDialog::PrintShowPageSize;

@@ -1,7 +1,7 @@
 #pragma once
 // One print job: the pages of one or more views, each drawn off-screen at
-// kPrintDpi onto an A4 page and passed on to a printer (through CUPS), a PDF
-// file, or a preview. Several views print into one job, so that a range of
+// kPrintDpi onto an A4 page and passed on to a printer (a PDF document sent to
+// its queue, see PrintSystem.h), a PDF file, or a preview. Several views print into one job, so that a range of
 // sheets ends up in one PDF file and one printer queue entry.
 
 #include <memory>
@@ -49,7 +49,8 @@ public:
     int PageCount() const { return pages_; }
     // The pages kept by a memory job.
     const std::vector<gfx::RasterSurface>& KeptPages() const;
-    // Finishes the job; false when the output could not be written.
+    // Finishes the job; false when the output could not be written or the
+    // printer's queue refused or aborted the job.
     bool Close();
     // What went wrong, in Dutch, after a failed open or close.
     const CString& Error() const { return error_; }
@@ -64,6 +65,10 @@ private:
 // Sets up a printer for a job: A4, drawn within the printable area that the
 // printer's own margins leave.
 void PreparePrinter(QPrinter& printer);
+
+// The printer the print dialog proposes: the one in info, else the system's
+// default queue; empty when it proposes the PDF file named in info.
+CString ProposedPrinter(const CPrintInfo& info);
 
 // The print dialog of the system (printers known to CUPS, or a PDF file):
 // pages, selection, copies and the destination go back into info. FALSE when

@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include "platform/base/MessageBox.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/Region.h"
@@ -431,10 +432,14 @@ BOOL CView::DoPrint(CPrintInfo& info)
     if (!ChoosePrintFile(info, this))
         return FALSE;
     CPrintJob job(info);
-    if (!job.IsOpen())
-        return FALSE;
-    PrintPages(info, job);
-    return job.Close();
+    if (job.IsOpen()) {
+        PrintPages(info, job);
+        if (job.Close())
+            return TRUE;
+    }
+    // A job that did not print is told, as the caller has nothing to add.
+    AfxMessageBox(job.Error(), MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
 }
 
 BOOL CView::DoPrintPreview(CPrintInfo& info)

@@ -84,7 +84,8 @@ public:
     // then per page OnPrepareDC and OnPrint, then OnEndPrinting. Pages are
     // drawn at kPrintDpi onto A4 and go to the chosen printer or PDF file; a
     // direct job with neither asks for the file first. FALSE when cancelled
-    // or when the output could not be written.
+    // or when the job did not print (the file could not be written, the
+    // printer's queue refused or aborted it), which a message box tells.
     BOOL DoPrint(CPrintInfo& info);
     // The hooks' pages of a prepared job appended to an open job.
     void PrintPages(CPrintInfo& info, class CPrintJob& job);

@@ -1,0 +1,264 @@
+#include "platform/ui/PrintSystem.h"
+
+#include <cups/cups.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <optional>
+#include <string>
+
+namespace vesk {
+
+namespace {
+// How long a job is watched after it was sent: a queue whose backend fails
+// aborts the job within this time, a printer that prints takes longer and is
+// left to it.
+constexpr int kCupsJobWatchMs = 2000;
+constexpr int kCupsJobPollMs = 100;
+
+struct CupsQueueName {
+    std::string name;
+    std::string instance;
+};
+
+CupsQueueName SplitCupsQueueName(const CString& printer)
+{
+    const std::string all = printer.ToUtf8();
+    const size_t slash = all.find('/');
+    if (slash == std::string::npos)
+        return {all, {}};
+    return {all.substr(0, slash), all.substr(slash + 1)};
+}
+
+struct CupsDest {
+    cups_dest_t* dest = nullptr;
+    explicit CupsDest(const CupsQueueName& queue)
+        : dest(queue.name.empty() ? nullptr
+                                  : cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.name.c_str(),
+                                                     queue.instance.empty() ? nullptr : queue.instance.c_str()))
+    {
+    }
+    ~CupsDest()
+    {
+        if (dest)
+            cupsFreeDests(1, dest);
+    }
+    CupsDest(const CupsDest&) = delete;
+    CupsDest& operator=(const CupsDest&) = delete;
+};
+
+struct CupsResponse {
+    ipp_t* ipp = nullptr;
+    explicit CupsResponse(ipp_t* r) : ipp(r) {}
+    ~CupsResponse()
+    {
+        if (ipp)
+            ippDelete(ipp);
+    }
+    CupsResponse(const CupsResponse&) = delete;
+    CupsResponse& operator=(const CupsResponse&) = delete;
+    std::string Text(const char* name) const
+    {
+        ipp_attribute_t* a = ippFindAttribute(ipp, name, IPP_TAG_ZERO);
+        const char* s = a ? ippGetString(a, 0, nullptr) : nullptr;
+        return s ? s : "";
+    }
+    int Number(const char* name) const
+    {
+        ipp_attribute_t* a = ippFindAttribute(ipp, name, IPP_TAG_ZERO);
+        return a ? ippGetInteger(a, 0) : 0;
+    }
+};
+
+std::string CupsPrinterUri(const CupsDest& dest, const CupsQueueName& queue)
+{
+    if (dest.dest)
+        if (const char* uri = cupsGetOption("printer-uri-supported", dest.dest->num_options, dest.dest->options))
+            return uri;
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     queue.name.c_str());
+    return uri;
+}
+
+// The printer's own word on its state (the reason given to cupsreject or by
+// a failing backend); empty when it has none.
+std::string CupsPrinterMessage(const std::string& uri, int* state = nullptr)
+{
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+    static const char* const wanted[] = {"printer-state", "printer-state-message"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    CupsResponse response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+    if (!response.ipp || ippGetStatusCode(response.ipp) > IPP_STATUS_OK_CONFLICTING)
+        return {};
+    if (state)
+        *state = response.Number("printer-state");
+    return response.Text("printer-state-message");
+}
+
+CString CupsReasonWithDetail(const char* reason, const std::string& detail)
+{
+    CString text = CString::FromUtf8(reason);
+    if (!detail.empty())
+        text += CString::FromUtf8(" (") + CString::FromUtf8(detail) + CString::FromUtf8(")");
+    return text;
+}
+
+CString CupsPrintFailure(const CString& printer, const CString& reason)
+{
+    return CString::FromUtf8("Afdrukken op printer \"") + printer + CString::FromUtf8("\" is niet gelukt: ") + reason +
+           CString::FromUtf8(".");
+}
+
+// Why the print system refused the job, from its last answer.
+CString CupsRefusalReason(const std::string& uri)
+{
+    const ipp_status_t status = cupsLastError();
+    const char* said = cupsLastErrorString();
+    switch (status) {
+        case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+            return CupsReasonWithDetail("de printer neemt geen afdrukopdrachten aan", CupsPrinterMessage(uri));
+        case IPP_STATUS_ERROR_NOT_FOUND:
+            return CString::FromUtf8("de printer is niet gevonden");
+        case IPP_STATUS_ERROR_FORBIDDEN:
+        case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+        case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+        case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+            return CString::FromUtf8("er is geen toestemming om op deze printer af te drukken");
+        case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
+            return CString::FromUtf8("de printer kan dit soort document niet afdrukken");
+        case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+        case IPP_STATUS_ERROR_BUSY:
+            return CupsReasonWithDetail("de afdrukservice is niet beschikbaar", said ? said : "");
+        default:
+            return CupsReasonWithDetail("de afdrukservice weigert de opdracht", said ? said : "");
+    }
+}
+
+struct CupsJobState {
+    int state = 0;
+    std::string message;
+    std::string holdUntil;
+};
+
+std::optional<CupsJobState> QueryCupsJob(const std::string& uri, int jobId)
+{
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    static const char* const wanted[] = {"job-state", "job-printer-state-message", "job-hold-until"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+    CupsResponse response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+    if (!response.ipp || ippGetStatusCode(response.ipp) > IPP_STATUS_OK_CONFLICTING)
+        return std::nullopt;
+    return CupsJobState{response.Number("job-state"), response.Text("job-printer-state-message"),
+                        response.Text("job-hold-until")};
+}
+
+// Lets the window repaint while a job is watched; the user's input waits.
+void PauseKeepingWindowPainted(int ms)
+{
+    if (!QCoreApplication::instance()) {
+        QThread::msleep(static_cast<unsigned long>(ms));
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The job as the queue handles it in the first moments: empty when it was
+// printed or is still on its way, else why it will not print.
+CString WatchCupsJob(const std::string& uri, int jobId)
+{
+    QElapsedTimer watch;
+    watch.start();
+    while (true) {
+        const std::optional<CupsJobState> job = QueryCupsJob(uri, jobId);
+        if (!job)
+            return {};  // the print system says no more; it took the job
+        switch (job->state) {
+            case IPP_JSTATE_COMPLETED:
+                return {};
+            case IPP_JSTATE_ABORTED: {
+                const std::string why = job->message.empty() ? CupsPrinterMessage(uri) : job->message;
+                return CupsReasonWithDetail("de afdrukopdracht is afgebroken", why);
+            }
+            case IPP_JSTATE_CANCELED:
+                return CupsReasonWithDetail("de afdrukopdracht is geannuleerd", job->message);
+            case IPP_JSTATE_HELD:
+                // Held though nobody asked: the queue could not send it and
+                // tries again later.
+                if (job->holdUntil.empty() || job->holdUntil == "no-hold")
+                    return CupsReasonWithDetail("de afdrukopdracht kon niet naar de printer worden gestuurd",
+                                                job->message.empty() ? CupsPrinterMessage(uri) : job->message) +
+                           CString::FromUtf8("; de opdracht wacht in de wachtrij op een nieuwe poging");
+                break;
+            default:
+                break;
+        }
+        int printerState = 0;
+        const std::string said = CupsPrinterMessage(uri, &printerState);
+        if (printerState == IPP_PSTATE_STOPPED)
+            return CupsReasonWithDetail("de printer is gestopt", said.empty() ? job->message : said) +
+                   CString::FromUtf8("; de opdracht staat nog in de wachtrij");
+        if (watch.elapsed() >= kCupsJobWatchMs)
+            return {};
+        PauseKeepingWindowPainted(kCupsJobPollMs);
+    }
+}
+}  // namespace
+
+CString DefaultPrinterName()
+{
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    if (!dest)
+        return {};
+    std::string name = dest->name ? dest->name : "";
+    if (dest->instance && *dest->instance)
+        name += std::string("/") + dest->instance;
+    cupsFreeDests(1, dest);
+    return CString::FromUtf8(name);
+}
+
+bool PrinterKnown(const CString& printer)
+{
+    const CupsDest dest(SplitCupsQueueName(printer));
+    return dest.dest != nullptr;
+}
+
+CString SubmitPdfJob(const CString& printer, const CString& title, std::string_view pdf)
+{
+    const CupsQueueName queue = SplitCupsQueueName(printer);
+    const CupsDest dest(queue);
+    if (!dest.dest)
+        return CupsPrintFailure(printer, CString::FromUtf8("de printer is niet gevonden"));
+    const std::string uri = CupsPrinterUri(dest, queue);
+    const std::string name = title.ToUtf8();
+    // The instance's own settings (paper, sides) go with the job, as with lp.
+    const int jobId = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.name.c_str(), name.c_str(), dest.dest->num_options,
+                                    dest.dest->options);
+    if (jobId <= 0)
+        return CupsPrintFailure(printer, CupsRefusalReason(uri));
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue.name.c_str(), jobId, name.c_str(), CUPS_FORMAT_PDF, 1) !=
+            HTTP_STATUS_CONTINUE ||
+        cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.data(), pdf.size()) != HTTP_STATUS_CONTINUE) {
+        const CString reason = CupsRefusalReason(uri);
+        cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.name.c_str());
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.name.c_str(), jobId, 0);
+        return CupsPrintFailure(printer, reason);
+    }
+    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.name.c_str()) > IPP_STATUS_OK_CONFLICTING) {
+        const CString reason = CupsRefusalReason(uri);
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.name.c_str(), jobId, 0);
+        return CupsPrintFailure(printer, reason);
+    }
+    const CString watched = WatchCupsJob(uri, jobId);
+    return watched.IsEmpty() ? CString() : CupsPrintFailure(printer, watched);
+}
+
+}  // namespace vesk

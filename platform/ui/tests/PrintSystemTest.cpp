@@ -1,0 +1,146 @@
+// Jobs for a printer through a print server of the test's own: what a queue
+// that takes, refuses or fails the job makes of the job's end, and the queue
+// the print dialog proposes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QTimer>
+#include <string>
+
+#include "platform/gfx/RasterSurface.h"
+#include "platform/ui/PrintJob.h"
+#include "platform/ui/PrintSystem.h"
+#include "platform/ui/View.h"
+#include "platform/ui/WinApp.h"
+#include "testing/PrivateCupsServer.h"
+#include "testing/ScopedTempDir.h"
+
+namespace vesk {
+namespace {
+
+using test::PrivateCupsServer;
+
+// One page through a job for the printer; the job's end and what it says.
+std::pair<bool, std::string> PrintOnePage(const char* printer)
+{
+    CPrintInfo info;
+    info.m_strPrinterName = CString(printer);
+    CPrintJob job(info);
+    if (!job.IsOpen())
+        return {false, job.Error().ToUtf8()};
+    gfx::RasterSurface page(job.PageSize().cx, job.PageSize().cy, gfx::RGB(255, 255, 255));
+    job.AddPage(page);
+    const bool printed = job.Close();
+    return {printed, job.Error().ToUtf8()};
+}
+
+TEST(PrintSystem, AQueueThatRefusesOrFailsTheJobIsToldWithThePrinterAndWhy)
+{
+    EnsureUiApplication();
+    struct Case {
+        const char* queue;
+        const char* device;
+        const char* options;
+        const char* rejectReason;  // nullptr: the queue accepts jobs
+        bool printed;
+        std::vector<const char*> told;
+    };
+    const Case cases[] = {
+        {"kantoor", "file:/dev/null", "", nullptr, true, {}},
+        {"kantoor", "file:/dev/null", "", "papier op", false,
+         {"Afdrukken op printer \"kantoor\" is niet gelukt", "neemt geen afdrukopdrachten aan", "papier op"}},
+        {"kantoor", PrivateCupsServer::kFailingDevice, "-o printer-error-policy=abort-job", nullptr, false,
+         {"Afdrukken op printer \"kantoor\" is niet gelukt", "afgebroken", PrivateCupsServer::kFailingBackendMessage}},
+        // A failing backend stops the printer, or holds the job for another
+        // try: either way the job waits in the queue.
+        {"kantoor", PrivateCupsServer::kFailingDevice, "-o printer-error-policy=stop-printer", nullptr, false,
+         {"Afdrukken op printer \"kantoor\" is niet gelukt", "de printer is gestopt",
+          PrivateCupsServer::kFailingBackendMessage, "wachtrij"}},
+        {"kantoor", PrivateCupsServer::kFailingDevice, "-o printer-error-policy=retry-job", nullptr, false,
+         {"Afdrukken op printer \"kantoor\" is niet gelukt", "kon niet naar de printer worden gestuurd",
+          PrivateCupsServer::kFailingBackendMessage, "wachtrij"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + " " + c.options + (c.rejectReason ? " refusing" : ""));
+        PrivateCupsServer cups;
+        ASSERT_EQ(cups.Error(), "");
+        ASSERT_EQ(cups.AddQueue(c.queue, c.device, c.options), "");
+        if (c.rejectReason) {
+            ASSERT_EQ(cups.Reject(c.queue, c.rejectReason), "");
+        }
+        const auto [printed, told] = PrintOnePage(c.queue);
+        EXPECT_EQ(printed, c.printed) << told;
+        if (c.told.empty()) {
+            EXPECT_EQ(told, "");
+        }
+        for (const char* part : c.told)
+            EXPECT_NE(told.find(part), std::string::npos) << "\"" << part << "\" in: " << told;
+        EXPECT_EQ(cups.CompletedJobs(c.queue), c.printed ? 1 : 0) << cups.Log();
+    }
+}
+
+TEST(PrintSystem, AQueueTheServerDoesNotKnowIsNotFound)
+{
+    EnsureUiApplication();
+    PrivateCupsServer cups;
+    ASSERT_EQ(cups.Error(), "");
+    const auto [printed, told] = PrintOnePage("weg");
+    EXPECT_FALSE(printed);
+    EXPECT_NE(told.find("\"weg\""), std::string::npos) << told;
+    EXPECT_NE(told.find("niet gevonden"), std::string::npos) << told;
+}
+
+// The toolkit's print dialog, accepted as it comes up: where it would print.
+CPrintInfo AcceptedAsProposed(const CString& pdf)
+{
+    CPrintInfo info;
+    info.SetMinPage(1);
+    info.SetMaxPage(1);
+    info.m_nToPage = 1;
+    info.m_strOutputPath = pdf;
+    QTimer::singleShot(0, [] {
+        if (auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()))
+            dlg->accept();
+    });
+    // A dialog that does not come up must not hold the test.
+    QTimer::singleShot(10000, [] {
+        if (QWidget* dlg = QApplication::activeModalWidget())
+            if (auto* print = qobject_cast<QPrintDialog*>(dlg))
+                print->reject();
+    });
+    EXPECT_TRUE(RunPrintDialog(info, nullptr));
+    return info;
+}
+
+TEST(PrintSystem, TheDialogProposesTheDefaultQueueElseThePdfFile)
+{
+    EnsureUiApplication();
+    PrivateCupsServer cups;
+    ASSERT_EQ(cups.Error(), "");
+    // Two queues, of which the second by name is the default later: the
+    // first by name is never proposed for itself.
+    ASSERT_EQ(cups.AddQueue("archief"), "");
+    ASSERT_EQ(cups.AddQueue("kantoor"), "");
+    const test::ScopedTempDir folder("vesk-print-proposal");
+    const CString pdf = CString::FromUtf8((folder / "klas.pdf").string());
+
+    CPrintInfo none;
+    EXPECT_EQ(ProposedPrinter(none), CString()) << "no default queue: the PDF file";
+    const CPrintInfo toFile = AcceptedAsProposed(pdf);
+    EXPECT_EQ(toFile.m_strPrinterName, CString());
+    EXPECT_EQ(toFile.m_strOutputPath, pdf);
+
+    ASSERT_EQ(cups.SetDefault("kantoor"), "");
+    EXPECT_EQ(ProposedPrinter(none), CString("kantoor"));
+    const CPrintInfo toQueue = AcceptedAsProposed(pdf);
+    EXPECT_EQ(toQueue.m_strPrinterName, CString("kantoor"));
+
+    // A printer chosen before stays proposed.
+    CPrintInfo chosen;
+    chosen.m_strPrinterName = CString("archief");
+    EXPECT_EQ(ProposedPrinter(chosen), CString("archief"));
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,148 @@
+// Printing to a real print queue (a print server of the test's own) from
+// every place the editor prints: a range of sheets, the sheet in front, the
+// sheet report and a library sheet. A queue that refuses jobs is told in a
+// message box naming the printer and why, and the print counts as not done;
+// a queue that takes the job prints it without a word.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/document/CVeskDoc.h"
+#include "editor/shell/EditorIds.h"
+#include "editor/views/CRapportBladenDlg.h"
+#include "editor/views/CVeskVlib.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/View.h"
+#include "testing/PrivateCupsServer.h"
+#include "tests/E2eFixture.h"
+
+using namespace vesk;
+using namespace editor_ids;
+
+namespace {
+
+// A queue that takes jobs, and one that was told to refuse them.
+constexpr const char* kTakes = "kantoor";
+constexpr const char* kRefuses = "gang";
+constexpr const char* kRefusedMessage =
+    "Afdrukken op printer \"gang\" is niet gelukt: de printer neemt geen afdrukopdrachten aan (papier op).";
+
+class PrintQueue : public E2eFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(cups_.Error(), "") << "the print server (cupsd) must start for this test";
+        ASSERT_EQ(cups_.AddQueue(kTakes), "");
+        ASSERT_EQ(cups_.AddQueue(kRefuses), "");
+        ASSERT_EQ(cups_.Reject(kRefuses, "papier op"), "");
+        E2eFixture::SetUp();
+        OpenSet();
+    }
+
+    // The print as a user starts it from the menu, the print dialog set to
+    // the printer; false when the command did not run.
+    bool PrintFromMenu(const std::string& path, const char* printer)
+    {
+        const auto choose = [printer, path](CPrintInfo& info) {
+            info.m_strPrinterName = CString(printer);
+            if (path == "bladen") {
+                info.m_nFromPage = 2;
+                info.m_nToPage = 3;
+            }
+            info.m_bSelection = path == "selectie";
+            return IDOK;
+        };
+        runner_.OnPrintDialog(choose);
+        if (path == "rapport") {
+            runner_.OnDialog(CRapportBladenDlg::IDD, [](CDialog& d) {
+                UserClicks(d, CRapportBladenDlg::IDC_AFDRUKKEN);
+                UserClicks(d, IDOK);
+            });
+            return Command(ID_RAPPORT_BLADEN);
+        }
+        if (path == "bibliotheek")
+            ActivateLibrary();
+        else
+            Activate(2);
+        return Command(ID_FILE_PRINT);
+    }
+
+    // The same print called as the program does: its answer.
+    bool PrintDirect(const std::string& path, const char* printer)
+    {
+        runner_.OnPrintDialog([printer, path](CPrintInfo& info) {
+            info.m_strPrinterName = CString(printer);
+            info.m_bSelection = path == "selectie";
+            return IDOK;
+        });
+        if (path == "rapport") {
+            std::vector<const CVeskDoc*> sheets{Sheet(1), Sheet(2), Sheet(3)};
+            CRapportBladenDlg dlg(sheets, Base(), app_.MainFrame());
+            return dlg.Afdrukken();
+        }
+        if (path == "bibliotheek") {
+            CPrintInfo info;
+            return ActivateLibrary()->DoPrint(info) != FALSE;
+        }
+        return app_.PrintSheets(1, *ViewOf(2));
+    }
+
+    // The library made of sheet 1, open in its own window in front.
+    CVeskVlib* ActivateLibrary()
+    {
+        if (app_.LibraryTemplate()->Documents().empty()) {
+            const CString file = ToStoredPath(folder_ / "Dieren.ZVL");
+            EXPECT_TRUE(Sheet(1)->SaveAsLibrary(file).ok());
+            app_.OpenLibrarySheet(file);
+            Settle();
+        }
+        const auto& docs = app_.LibraryTemplate()->Documents();
+        if (docs.empty())
+            return nullptr;
+        auto* view = dynamic_cast<CVeskVlib*>(docs.back()->GetFirstView());
+        CFrameWnd* frame = view->GetParentFrame();
+        frame->ActivateFrame(SW_SHOW);
+        app_.MainFrame()->MDIActivate(frame);
+        Settle();
+        return view;
+    }
+
+    test::PrivateCupsServer cups_;
+};
+
+TEST_P(PrintQueue, ARefusingQueueIsToldAndCountsAsNotPrintedATakingOnePrintsSilently)
+{
+    const std::string path = GetParam();
+    // What the start said (an infrared library missing here) is not ours.
+    const size_t before = boxes_.shown().size();
+    const auto told = [&] {
+        std::vector<std::string> texts;
+        for (size_t i = before; i < boxes_.shown().size(); ++i)
+            texts.push_back(boxes_.shown()[i].text.ToUtf8());
+        return texts;
+    };
+
+    ASSERT_TRUE(PrintFromMenu(path, kRefuses));
+    EXPECT_EQ(told(), std::vector<std::string>{kRefusedMessage}) << "the refused print is told once";
+    EXPECT_EQ(cups_.CompletedJobs(kRefuses), 0);
+
+    EXPECT_FALSE(PrintDirect(path, kRefuses)) << "the caller sees the print failed";
+    EXPECT_EQ(told(), (std::vector<std::string>{kRefusedMessage, kRefusedMessage}));
+
+    ASSERT_TRUE(PrintFromMenu(path, kTakes));
+    EXPECT_EQ(told().size(), 2u) << "a good print says nothing";
+    EXPECT_EQ(cups_.CompletedJobs(kTakes), 1) << cups_.Log();
+    EXPECT_TRUE(PrintDirect(path, kTakes));
+    EXPECT_EQ(told().size(), 2u);
+    EXPECT_EQ(cups_.CompletedJobs(kTakes), 2);
+
+    EXPECT_TRUE(runner_.problems().empty());
+    EXPECT_EQ(runner_.unusedScripts(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPrintPath, PrintQueue, ::testing::Values("bladen", "selectie", "rapport", "bibliotheek"));
+
+}  // namespace
