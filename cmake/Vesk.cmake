@@ -1,9 +1,11 @@
-# Test sources are compiled with AddressSanitizer but without the
-# undefined-behaviour checks, which cost a third of their build time: those
-# checks are for the code under test, which keeps them.
+# Test sources are compiled with both sanitizers, as the code under test is: a
+# function defined in a header (inline, a template, a member defined in its
+# class) is compiled into the test program too, and the copy the linker keeps,
+# often the test program's, also serves the libraries' calls. VESK_UBSAN tells
+# the tests that the undefined-behaviour checks are on.
 function(vesk_test_sources target)
   if(VESK_SANITIZE)
-    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+    target_compile_definitions(${target} PRIVATE VESK_UBSAN)
   endif()
 endfunction()
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test configuration (with AddressSanitizer
-# and UndefinedBehaviorSanitizer; the test sources with AddressSanitizer only)
-# and runs every test. A compiler warning fails the build.
+# and UndefinedBehaviorSanitizer, the test sources too) and runs every test. A
+# compiler warning fails the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
