@@ -1,10 +1,12 @@
 #include "platform/ui/MDIChildWnd.h"
 
 #include <QEvent>
+#include <functional>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QWindowStateChangeEvent>
 #include <QVBoxLayout>
 
 #include "platform/ui/DocTemplate.h"
@@ -23,6 +25,8 @@ public:
     // True while the toolkit hides and shows the window again to maximise,
     // minimise or restore it: the window is not really going away.
     bool ChangingState() const { return changingState_; }
+    // Called once the window has been minimised or restored.
+    std::function<void()> iconicChanged;
 
 protected:
     void changeEvent(QEvent* e) override
@@ -37,6 +41,8 @@ protected:
         changingState_ = true;
         QMdiSubWindow::changeEvent(e);
         changingState_ = was;
+        const auto* change = static_cast<QWindowStateChangeEvent*>(e);
+        const bool iconicChanged = !change->isOverride() && ((change->oldState() ^ windowState()) & Qt::WindowMinimized);
         // Hidden for a moment, the window may have lost its place in front and
         // as the area's active one; it takes both back, or another window
         // would come to the front the next time the main window is activated.
@@ -45,6 +51,8 @@ protected:
             if (area->activeSubWindow() != this)
                 area->setActiveSubWindow(this);
         }
+        if (iconicChanged && this->iconicChanged)
+            this->iconicChanged();
     }
 
     void mousePressEvent(QMouseEvent* e) override
@@ -103,6 +111,10 @@ QWidget* CMDIChildWnd::MakeFrameWidget(CWnd*, const CREATESTRUCT& cs)
     auto* layout = new QVBoxLayout(host_);
     layout->setContentsMargins(0, 0, 0, 0);
     sub->setWidget(host_);
+    sub->iconicChanged = [this] {
+        if (mdiFrame_)
+            mdiFrame_->ChildIconicChanged(this);
+    };
     mdiFrame_->MdiArea()->addSubWindow(sub);
     sub->hide();
     // A new child starts at a default place unless its creation hook gave one.
@@ -144,10 +156,23 @@ void CMDIChildWnd::OnShowWindow(BOOL bShow)
 {
     // Maximising or restoring hides the window for a moment; it stays the
     // active child, with its menu and its view's selection.
-    if (auto* sub = dynamic_cast<ChildSubWindow*>(GetWidget()); sub && sub->ChangingState())
+    if (IsChangingState())
         return;
     if (!bShow && mdiFrame_)
         mdiFrame_->ChildHidden(this);
+}
+
+bool CMDIChildWnd::IsChangingState() const
+{
+    auto* sub = dynamic_cast<ChildSubWindow*>(GetWidget());
+    return sub && sub->ChangingState();
+}
+
+BOOL CMDIChildWnd::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI)
+{
+    if (IsIconic())
+        return CWnd::OnCmdMsg(nID, nCode, pCmdUI);
+    return CFrameWnd::OnCmdMsg(nID, nCode, pCmdUI);
 }
 
 void CMDIChildWnd::MDIActivate()

@@ -29,6 +29,11 @@ public:
     BOOL ExecuteCommand(UINT nID) override;
     // However the child was hidden, another child becomes the active one.
     void OnShowWindow(BOOL bShow) override;
+    // Minimised, the child takes its own commands but passes none to its
+    // view and document: they would act on cells that cannot be seen.
+    BOOL OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI) override;
+    // True while the toolkit minimises, maximises or restores the child.
+    bool IsChangingState() const;
     // The template's accelerators are the main frame's business.
     BOOL PreTranslateMessage(MSG*) override { return FALSE; }
 

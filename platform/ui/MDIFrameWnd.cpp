@@ -1,9 +1,12 @@
 #include "platform/ui/MDIFrameWnd.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/ui/DocTemplate.h"
@@ -16,6 +19,13 @@
 namespace vesk {
 
 namespace {
+// A child in sight with its view: shown and neither minimised nor hidden.
+bool ShownWhole(const CMDIChildWnd* child)
+{
+    const QWidget* w = child ? child->GetWidget() : nullptr;
+    return w && w->isVisible() && !w->isMinimized();
+}
+
 // When the program becomes active again (after a dialog, or back from another
 // program), the toolkit's area activates the child that it last saw active,
 // which need not be the frame's active child (a child maximised or restored
@@ -63,6 +73,17 @@ BOOL CMDIFrameWnd::OnCreateClient(CREATESTRUCT*, CCreateContext*)
             return;
         for (CMDIChildWnd* c : children_)
             if (c->GetWidget() == sub) {
+                // The toolkit activates a child as it minimises it. The child
+                // the user works in, in sight, stays the active one instead
+                // of an icon that shows none of its cells; it takes the
+                // toolkit's activation back once the minimise is done.
+                if (c->IsChangingState() && sub->isMinimized() && c != active_ && ShownWhole(active_)) {
+                    QTimer::singleShot(0, LifetimeContext(), [this] {
+                        if (ShownWhole(active_) && area_->activeSubWindow() != active_->GetWidget())
+                            area_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(active_->GetWidget()));
+                    });
+                    return;
+                }
                 ChildActivated(c);
                 return;
             }
@@ -155,6 +176,12 @@ void CMDIFrameWnd::MDITile(int nType)
     // the rest, so that no window covers an icon.
     QRect area = area_->viewport()->rect();
     area.setHeight(std::max(area.height() - ArrangeIcons(), 1));
+    tileType_ = nType;
+    tileSlots_.clear();
+    tileIcons_.clear();
+    for (CMDIChildWnd* c : children_)
+        if (const QWidget* w = c->GetWidget(); w && w->isVisible() && w->isMinimized())
+            tileIcons_.push_back(c);
     if (subs.empty())
         return;
     const int n = static_cast<int>(subs.size());
@@ -185,10 +212,42 @@ void CMDIFrameWnd::MDITile(int nType)
                 sub->setGeometry(top, left, bottom - top, right - left);
         }
     }
+    for (CMDIChildWnd* c : children_)
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(c->GetWidget()); std::find(subs.begin(), subs.end(), sub) != subs.end())
+            tileSlots_.push_back({c, sub->x(), sub->y(), sub->width(), sub->height()});
+}
+
+void CMDIFrameWnd::RetileIfKept()
+{
+    if (tileType_ < 0 || !area_)
+        return;
+    // Every child in sight still where the tile put it, or an icon then that
+    // has been restored since; none maximised over the others.
+    for (CMDIChildWnd* c : children_) {
+        if (!ShownWhole(c))
+            continue;
+        if (c->GetWidget()->isMaximized())
+            return;
+        const auto slot = std::find_if(tileSlots_.begin(), tileSlots_.end(), [c](const TileSlot& s) { return s.child == c; });
+        if (slot == tileSlots_.end() ? std::find(tileIcons_.begin(), tileIcons_.end(), c) == tileIcons_.end()
+                                     : QRect(slot->x, slot->y, slot->width, slot->height) != c->GetWidget()->geometry())
+            return;
+    }
+    MDITile(tileType_);
+}
+
+void CMDIFrameWnd::ChildIconicChanged(CMDIChildWnd*)
+{
+    // Once the toolkit is done with the icons: a restored child comes back
+    // at its old place first, a minimised one leaves a hole.
+    QTimer::singleShot(0, LifetimeContext(), [this] { RetileIfKept(); });
 }
 
 void CMDIFrameWnd::MDICascade()
 {
+    tileType_ = -1;
+    tileSlots_.clear();
+    tileIcons_.clear();
     if (area_)
         area_->cascadeSubWindows();
 }
@@ -296,6 +355,8 @@ void CMDIFrameWnd::ChildCreated(CMDIChildWnd* child, QMdiSubWindow* sub)
 void CMDIFrameWnd::ChildGone(CMDIChildWnd* child)
 {
     std::erase(children_, child);
+    std::erase_if(tileSlots_, [child](const TileSlot& s) { return s.child == child; });
+    std::erase(tileIcons_, child);
     ChildHidden(child);
 }
 

@@ -3,6 +3,8 @@
 // with a document's view. The active child's template decides the menu and
 // the accelerators; commands reach the active child's view and document first.
 
+#include <vector>
+
 #include "platform/ui/FrameWnd.h"
 
 class QMdiArea;
@@ -25,7 +27,9 @@ public:
     void MDINext();
     // Arranges the visible, not minimised children: MDITILE_VERTICAL puts them
     // side by side, MDITILE_HORIZONTAL one above the other, above the rows
-    // that the icons of the minimised children take along the bottom.
+    // that the icons of the minimised children take along the bottom. While
+    // the children stay where the tile put them, minimising or restoring one
+    // tiles them again.
     void MDITile(int nType = MDITILE_VERTICAL);
     void MDICascade();
     void MDIMaximize(CWnd* pWnd);
@@ -51,6 +55,8 @@ public:
     // A child was hidden (or destroyed): another visible child becomes active.
     void ChildHidden(CMDIChildWnd* child);
     void ChildGone(CMDIChildWnd* child);
+    // A child was minimised or restored.
+    void ChildIconicChanged(CMDIChildWnd* child);
 
 protected:
     BOOL OnCreateClient(CREATESTRUCT* cs, CCreateContext* pContext) override;
@@ -62,10 +68,21 @@ private:
     // children; returns the height the rows take.
     int ArrangeIcons();
     void RaiseIcons();
+    // Tiles again when the children are still as the last tile left them.
+    void RetileIfKept();
 
     QMdiArea* area_ = nullptr;
     CMDIChildWnd* active_ = nullptr;
     std::vector<CMDIChildWnd*> children_;
+    // The last tile: its kind (-1: none since), the place it gave each child
+    // and the children that were icons then.
+    struct TileSlot {
+        CMDIChildWnd* child;
+        int x, y, width, height;
+    };
+    int tileType_ = -1;
+    std::vector<TileSlot> tileSlots_;
+    std::vector<CMDIChildWnd*> tileIcons_;
     const MenuResource* frameMenu_ = nullptr;
     // Keeps the active child active when the program is activated again.
     QObject* activeKeeper_ = nullptr;

@@ -72,6 +72,20 @@ std::optional<QMargins> FrameOf(const QWidget& w)
     return m;
 }
 
+// The window a box belongs to: the innermost modal window in sight (the
+// dialog the user works in), else the active window, else the main window.
+// The active window alone is not enough: right after a dialog closed, it
+// still names that dialog, or none, until the window manager has given the
+// focus back; the modal windows the toolkit keeps itself.
+QWidget* OwnerOfBox()
+{
+    for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+        if (w && w->isVisible() && !w->isMinimized())
+            return w->window();
+    CWnd* main = AfxGetMainWnd();
+    return main ? main->GetWidget() : nullptr;
+}
+
 // A window the manager draws no frame around.
 bool FramelessOf(const QWidget& w)
 {
@@ -176,10 +190,7 @@ int QtMessageBoxService::Show(const CString& text, const CString& caption, unsig
     EnsureUiApplication();
     // Idle work must not run inside the box's own loop.
     ModalLoopScope modal;
-    QWidget* parent = QApplication::activeWindow();
-    if (!parent)
-        if (CWnd* main = AfxGetMainWnd())
-            parent = main->GetWidget();
+    QWidget* parent = OwnerOfBox();
     QMessageBox box(parent);
     box.setWindowTitle(ToQt(caption.IsEmpty() ? GetMessageBoxCaption() : caption));
     box.setText(ToQt(text));

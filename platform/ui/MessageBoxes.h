@@ -16,7 +16,8 @@ int ShowMessageBox(CWnd* owner, const CString& text, const CString& caption, UIN
 
 // The toolkit's message box with the button set, icon and default button of
 // the type; Escape answers Cancel where there is one, else No, else OK. The
-// box belongs to the active window (or the main frame).
+// box belongs to the innermost modal window in sight, else the active window
+// (or the main frame).
 class QtMessageBoxService : public MessageBoxService {
 public:
     int Show(const CString& text, const CString& caption, unsigned type) override;

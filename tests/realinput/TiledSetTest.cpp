@@ -1,0 +1,200 @@
+// Every sheet shown side by side ("Toon alles", "Toon naast elkaar"), frames
+// minimised and restored with their title-bar buttons: the icons along the
+// bottom never lie over the cells of a sheet in sight, a restored frame
+// takes its place in the tile again, and the menu's cell commands act on a
+// sheet the user sees, never on one that is only an icon.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/realinput/UiSession.h"
+
+using namespace realinput;
+
+namespace {
+
+constexpr int kShowAll = 129, kShowSideBySide = 130;
+constexpr int kClearSelection = 57632;  // "Verwijder de selectie"
+constexpr int kSheets = 3;              // the sample set
+
+std::string FrameTitle(int n) { return "Vesk Color - Blad: " + std::to_string(n); }
+
+bool Overlap(const Item& a, const Item& b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; }
+
+std::string Place(const Item& i)
+{
+    return std::to_string(i.w) + "x" + std::to_string(i.h) + " at " + std::to_string(i.x) + "," + std::to_string(i.y);
+}
+
+// An icon is about one title bar high; a frame shown whole has room for its sheet.
+bool IsIcon(const Item& frame) { return frame.h < 60; }
+
+Item Frame(Program& p, int n) { return p.Find(All({Kind('W'), OfClass("QMdiSubWindow"), Titled(FrameTitle(n))})); }
+
+// Every sheet shown and tiled side by side, none over another.
+void TileTheSet(UiSession& s)
+{
+    for (int id : {kShowAll, kShowSideBySide}) {
+        ASSERT_TRUE(s.P().ClickOn(All({OfClass("QCheckBox"), WithId(id)}), "the display bar's check box " + std::to_string(id)));
+        ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(s.P().Find(All({OfClass("QCheckBox"), WithId(id), Flagged('c')}))); }))
+            << "check box " << id << " is not checked";
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+        std::vector<Item> frames;
+        for (int n = 1; n <= kSheets; ++n)
+            if (Item f = Frame(s.P(), n); f && !IsIcon(f))
+                frames.push_back(f);
+        if (frames.size() != kSheets)
+            return false;
+        for (size_t a = 0; a < frames.size(); ++a)
+            for (size_t b = a + 1; b < frames.size(); ++b)
+                if (Overlap(frames[a], frames[b]))
+                    return false;
+        return true;
+    })) << "the three sheets are not tiled";
+}
+
+void Minimise(Program& p, int n)
+{
+    ASSERT_TRUE(p.ClickOn(All({Kind('T'), WithText("minimize"), Titled(FrameTitle(n))}), "the minimise button of sheet " + std::to_string(n)));
+    ASSERT_TRUE(WaitUntil([&] { return IsIcon(Frame(p, n)); })) << "sheet " << n << " was not minimised";
+}
+
+void Restore(Program& p, int n)
+{
+    ASSERT_TRUE(p.ClickOn(All({Kind('T'), WithText("normal"), Titled(FrameTitle(n))}), "the restore button of sheet " + std::to_string(n)));
+    ASSERT_TRUE(WaitUntil([&] { return !IsIcon(Frame(p, n)); })) << "sheet " << n << " did not come back from its icon";
+}
+
+// What lies where once the set has come to rest: every icon, and the cell
+// area (the view's client) of every sheet in sight. Empty when an icon
+// covers cells or two sheets overlap.
+std::string CellsCovered(Program& p)
+{
+    std::vector<Item> icons, shown;
+    for (int n = 1; n <= kSheets; ++n) {
+        const Item f = Frame(p, n);
+        if (f && IsIcon(f))
+            icons.push_back(f);
+        else if (f)
+            shown.push_back(f);
+    }
+    std::string covered;
+    for (const Item& frame : shown) {
+        const Item view = p.Find(All({OfView("CVeskView"), Titled(frame.title)}));
+        const Item cells = view ? p.ClientOf(view) : Item{};
+        if (!cells)
+            return frame.title + " shows no sheet";
+        for (const Item& icon : icons)
+            if (Overlap(icon, cells))
+                covered += "the icon of " + icon.title + " (" + Place(icon) + ") covers the cells of " + frame.title + " (" +
+                           Place(cells) + "); ";
+        for (const Item& other : shown)
+            if (other.title < frame.title && Overlap(other, frame))
+                covered += other.title + " overlaps " + frame.title + "; ";
+    }
+    return covered;
+}
+
+TEST(RealInputTiledSet, IconsLeaveEveryCellInSightAndARestoredFrameFillsItsSlot)
+{
+    UiSession s("tiled-set");
+    ASSERT_TRUE(s.Ready());
+    Program& p = s.P();
+    TileTheSet(s);
+    if (HasFatalFailure())
+        return;
+    std::vector<Item> slots;
+    for (int n = 1; n <= kSheets; ++n)
+        slots.push_back(p.WaitForStable(All({Kind('W'), OfClass("QMdiSubWindow"), Titled(FrameTitle(n))}), "the frame of sheet " + std::to_string(n)));
+
+    // One icon, then two; each time the sheets in sight make room for them.
+    std::string covered;
+    for (int n : {3, 1}) {
+        Minimise(p, n);
+        EXPECT_TRUE(WaitUntil([&] { return (covered = CellsCovered(p)).empty(); })) << covered;
+        if (n == 3)
+            // For people to look at: a tiled set with a minimised sheet.
+            s.D().Screenshot("tiled-set-minimised");
+    }
+    // Restored one after the other: the tile makes room for each, and once
+    // all are back every frame has its place of the first tile again.
+    for (int n : {3, 1}) {
+        Restore(p, n);
+        EXPECT_TRUE(WaitUntil([&] { return (covered = CellsCovered(p)).empty(); })) << covered;
+    }
+    for (int n = 1; n <= kSheets; ++n) {
+        const Item& slot = slots[static_cast<size_t>(n - 1)];
+        Item now;
+        EXPECT_TRUE(WaitUntil([&] {
+            now = Frame(p, n);
+            return now.x == slot.x && now.y == slot.y && now.w == slot.w && now.h == slot.h;
+        })) << FrameTitle(n) << " is " << Place(now) << ", its slot " << Place(slot);
+    }
+    EXPECT_TRUE(s.PointerFree("restoring the frames"));
+}
+
+// Whichever frame the user minimises, the one in front then or another: the
+// icon is the active frame, and the menu's cell commands are greyed and
+// their keys do nothing until the user clicks into a sheet in sight; then
+// they act on the cell chosen there.
+TEST(RealInputTiledSet, ACommandAfterAMinimiseActsOnASheetInSightOrIsGreyed)
+{
+    UiSession s("tiled-set-commands");
+    ASSERT_TRUE(s.Ready());
+    Program& p = s.P();
+    // The sample sheets: an object in cells (1,0) and (2,0) of sheet 1, and
+    // in cell (0,0) of sheet 3, which an activated sheet selects.
+    ASSERT_GE(s.ObjectsIn(1, 1, 0), 1);
+    ASSERT_GE(s.ObjectsIn(1, 2, 0), 1);
+    const int firstOfThree = s.ObjectsIn(3, 0, 0);
+    ASSERT_GE(firstOfThree, 1);
+    TileTheSet(s);
+    if (HasFatalFailure())
+        return;
+
+    const auto expectGreyed = [&](const std::string& after) {
+        ASSERT_TRUE(p.ClickOn(All({Kind('A'), OfClass("QAction"), WithText("Be&werken"),
+                                   [](const Item& i) { return i.title.rfind("Vesk Color", 0) == 0; }}),
+                              "the menu Bewerken"));
+        const Item item = p.WaitFor(All({Kind('A'), Titled("Be&werken"), WithId(kClearSelection)}), "Verwijder de selectie in the menu");
+        EXPECT_TRUE(item.Has('d')) << "Verwijder de selectie is offered for the cells of an icon, after " << after;
+        s.D().Key("Escape");
+        ASSERT_TRUE(s.PopupShows(false));
+        // Its key neither.
+        s.D().Key("Delete");
+        EXPECT_TRUE(s.InputFree("Delete"));
+    };
+
+    // Sheet 1 in front with cell (1,0) chosen; sheet 3 minimised.
+    s.ClickCell(1, 1, 0);
+    Minimise(p, 3);
+    expectGreyed("minimising a sheet behind");
+    // Back in sheet 1, the command empties the cell chosen there.
+    s.ClickCell(1, 1, 0);
+    MenuCommand(s.D(), p, "Be&werken", kClearSelection);
+    EXPECT_TRUE(s.InputFree("Verwijder de selectie"));
+    s.Save({1});
+    EXPECT_EQ(s.ObjectsIn(1, 1, 0), 0) << "the chosen cell of sheet 1 was not emptied";
+    EXPECT_EQ(s.ObjectsIn(3, 0, 0), firstOfThree) << "a cell of the minimised sheet was emptied";
+
+    // Sheet 1, in front with cell (2,0) chosen, minimised in its turn.
+    s.ClickCell(1, 2, 0);
+    Minimise(p, 1);
+    expectGreyed("minimising the sheet in front");
+    // A change in sheet 2, so that saving writes the set; sheet 1 would be
+    // written too if the key had emptied its cell. (A click on (0,0), which
+    // the activation selects, would deselect it.)
+    ASSERT_GE(s.ObjectsIn(2, 1, 0), 1);
+    s.ClickCell(2, 1, 0);
+    s.D().Key("Delete");
+    s.Save({2});
+    EXPECT_EQ(s.ObjectsIn(2, 1, 0), 0) << "Delete did not empty the chosen cell of sheet 2";
+    EXPECT_GE(s.ObjectsIn(1, 2, 0), 1) << "a cell of the minimised sheet was emptied";
+    EXPECT_EQ(s.ObjectsIn(3, 0, 0), firstOfThree);
+    ASSERT_TRUE(p.Running()) << "the editor ended";
+}
+
+}  // namespace

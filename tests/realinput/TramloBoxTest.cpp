@@ -1,0 +1,144 @@
+// Tramlo's boxes right after its file dialog: "Schrijven", a speech file
+// named in "Openen" and taken with Return, then "Selecteer op het apparaat
+// Link" and the boxes of the send that follows. Each box comes up centred on
+// the main dialog, round after round, while the window manager is still busy
+// with the file dialog that went.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/comm/SerialPortList.h"
+#include "platform/settings/Profile.h"
+#include "platform/settings/RegKey.h"
+#include "testing/DeviceModel.h"
+#include "testing/SerialDeviceSim.h"
+#include "testing/realinput/RealInput.h"
+
+namespace realinput {
+namespace {
+
+constexpr unsigned kDevicePort = 7;
+constexpr int kSchrijven = 1003;
+constexpr int kBrowse = 1012;
+constexpr int kStatus = 1008;
+constexpr int kRounds = 10;
+
+// A window's rectangle once two looks in a row agree.
+Item Settled(Program& p, const Match& match)
+{
+    Item last;
+    Item now;
+    WaitUntil([&] {
+        last = now;
+        now = p.Find(match);
+        return now && last && now.x == last.x && now.y == last.y && now.w == last.w && now.h == last.h;
+    });
+    return now;
+}
+
+std::string Place(const Item& i)
+{
+    return std::to_string(i.w) + "x" + std::to_string(i.h) + " at " + std::to_string(i.x) + "," + std::to_string(i.y);
+}
+
+// A speech file of the colour device: the headed image of one KiB.
+void WriteSpeechFile(const std::filesystem::path& file)
+{
+    std::string s = {static_cast<char>(0x98), 0x76, 1, 'C', 0x12, 0x34, 0x67, static_cast<char>(0x89), 1, 0};
+    for (int i = 0; i < 1024; ++i)
+        s += static_cast<char>(i * 7);
+    std::ofstream(file, std::ios::binary) << s;
+}
+
+TEST(TramloBox, BoxesAfterTheFileDialogComeUpCentredOnTheMainDialog)
+{
+    vesk::sim::DeviceModel model;
+    vesk::sim::SerialDeviceSim device(model);
+    Display d("tramlo-box", 1280, 1024, "openbox");
+    ASSERT_TRUE(d.Ready());
+    const std::filesystem::path home = d.OutputDir() / "tramlo-home";
+    std::filesystem::create_directories(home);
+    // The device on a port of its own, chosen before the start: no box at the start.
+    InHome(home, [&] {
+        auto key = vesk::RegKey::Create(vesk::RegRoot::LocalMachine, vesk::SerialPortList::kPathsKey);
+        ASSERT_TRUE(key && key->SetString(vesk::CString::Format("COM%u", kDevicePort), vesk::CString(device.path())).ok());
+        const vesk::Profile profile(vesk::Profile::kEditorProfileName);
+        ASSERT_TRUE(profile.WriteProfileInt("Computer", "com", static_cast<int>(kDevicePort)).ok());
+    });
+    const std::filesystem::path speech = d.OutputDir() / "spraak.zavsp";
+    WriteSpeechFile(speech);
+    Program p(d, ProgramPath("Tramlo"), {}, "tramlo");
+    ASSERT_TRUE(p.Started());
+    const Match mainDialog = All({Kind('W'), OfView("CTramloMainDlg")});
+    const Match box = All({Kind('W'), OfClass("QMessageBox")});
+    const Match fileDialog = All({Kind('W'), OfClass("QFileDialog")});
+    ASSERT_TRUE(p.WaitFor(mainDialog, "the main dialog"));
+
+    // Checks the box shown now and answers it with OK; false when none shows.
+    const auto centredBox = [&](const std::string& text) {
+        Item shown;
+        Item owner;
+        WaitUntil([&] {
+            shown = Settled(p, box);
+            owner = Settled(p, mainDialog);
+            return shown && owner && std::abs(shown.CentreX() - owner.CentreX()) <= 2 &&
+                   std::abs(shown.CentreY() - owner.CentreY()) <= 2;
+        });
+        ASSERT_TRUE(shown && owner);
+        if (!text.empty()) {
+            EXPECT_TRUE(p.Find(All({OfClass("QLabel"), WithText(text)}))) << "the box does not say " << text;
+        }
+        const std::string where = "box " + Place(shown) + ", main dialog " + Place(owner);
+        EXPECT_NEAR(shown.CentreX(), owner.CentreX(), 2) << where;
+        EXPECT_NEAR(shown.CentreY(), owner.CentreY(), 2) << where;
+        ASSERT_TRUE(p.ClickOn(All({OfClass("QPushButton"), WithText("OK"), Titled("Tramlo")}), "OK of the box"));
+        // A failed link may answer with the same text again, in a box of its own.
+        ASSERT_TRUE(WaitUntil([&] {
+            const Item next = p.Find(box);
+            return !next || next.window != shown.window;
+        })) << "the box stays after OK";
+    };
+    // The file dialog that the button opens, the speech file named in it and taken with Return.
+    const auto chooseWithReturn = [&](int button, const std::string& what) {
+        ASSERT_TRUE(p.ClickOn(All({Kind('W'), WithId(button)}), what));
+        ASSERT_TRUE(p.WaitForStable(fileDialog, "the file dialog Openen"));
+        // The file name field has the focus.
+        d.Type(speech.string());
+        ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(p.Find(All({OfClass("QLineEdit"), WithText(speech.string())}))); }))
+            << "the typed name shows in the file dialog";
+        d.Key("Return");
+        ASSERT_TRUE(p.WaitGone(fileDialog, "the file dialog after Return"));
+    };
+
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // "...": a speech file is no update file; the box says so and the
+        // dialog forgets the file kept from the round before.
+        chooseWithReturn(kBrowse, "...");
+        centredBox("Geen geldig Zav bestand");
+        if (HasFatalFailure())
+            return;
+        // "Schrijven": the box that asks for the link, and those of the send after it.
+        chooseWithReturn(kSchrijven, "Schrijven");
+        centredBox("Selecteer op het apparaat Link");
+        if (HasFatalFailure())
+            return;
+        for (;;) {
+            ASSERT_TRUE(WaitUntil([&] { return p.Find(box) || p.Find(All({Kind('W'), WithId(kStatus)})).text.empty(); }))
+                << "neither a box nor the end of the send";
+            if (!p.Find(box))
+                break;
+            centredBox("");
+            if (HasFatalFailure())
+                return;
+        }
+    }
+    ASSERT_TRUE(p.Running()) << "Tramlo ended";
+}
+
+}  // namespace
+}  // namespace realinput
