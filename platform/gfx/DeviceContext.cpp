@@ -881,14 +881,16 @@ bool DeviceContext::ExtTextOut(int x, int y, unsigned options, const Rect* rect,
         c.dx.assign(dx, dx + text.GetLength());
     send(c);
     if (updateCp) {
-        int advance = 0;
+        // Advances from a file may add up beyond int.
+        long long advance = 0;
         if (dx) {
             for (int i = 0; i < text.GetLength(); ++i)
                 advance += dx[i];
         } else {
             advance = GetTextExtent(text).cx;
         }
-        state_.currentPos.x += state_.map.xLeft() ? -advance : advance;
+        long long x1 = state_.currentPos.x + (state_.map.xLeft() ? -advance : advance);
+        state_.currentPos.x = static_cast<int>(std::clamp<long long>(x1, INT32_MIN, INT32_MAX));
     }
     return true;
 }

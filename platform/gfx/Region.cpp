@@ -114,10 +114,12 @@ Region Region::FromPolygon(std::span<const Point> points, int fillMode)
 Region Region::FromEllipse(const Rect& r)
 {
     Rect n = r.Normalized();
-    if (n.IsRectEmpty() || n.Height() > kMaxRows)
+    // The edges may lie anywhere in int: the height is measured in 64 bits.
+    const long long height = static_cast<long long>(n.bottom) - n.top;
+    if (n.IsRectEmpty() || height > kMaxRows)
         return {};
     scan::Figure f = scan::EllipseFigure(n.left, n.top, n.right, n.bottom);
-    std::vector<Spans> rows(static_cast<std::size_t>(n.Height()));
+    std::vector<Spans> rows(static_cast<std::size_t>(height));
     scan::Fill(std::span<const scan::Figure>(&f, 1), ALTERNATE, n.left, n.top, n.right, n.bottom,
                [&](int y, int x0, int x1) { rows[static_cast<std::size_t>(y - n.top)].push_back({x0, x1}); });
     return FromRows(n.top, std::move(rows));
