@@ -615,8 +615,10 @@ void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawC
             pos[i + 1] = st.map.widthToDevice(static_cast<int>(std::clamp<long long>(sum, -(1 << 28), 1 << 28)));
         }
     } else {
+        // Held at the limit of the advances above: a long text at the largest
+        // size would pass int.
         for (std::size_t i = 0; i < text.size(); ++i)
-            pos[i + 1] = pos[i] + font->advance(static_cast<unsigned char>(text[i]));
+            pos[i + 1] = std::min(pos[i] + font->advance(static_cast<unsigned char>(text[i])), 1 << 28);
     }
     int width = pos.back();
     IPoint ref = p.dev(c.points[0]);
