@@ -81,6 +81,38 @@ TEST(Region, HugeAndBrokenPolygonsGiveEmptyRegions)
     EXPECT_TRUE(r.PtInRegion(3, 1));
 }
 
+TEST(Region, OffsetPastTheEndsOfIntCutsOffWhatLeavesInt)
+{
+    struct Case {
+        Rect start;
+        int dx, dy;
+        Rect expected;  // empty: nothing left
+    };
+    const Case cases[] = {
+        {{0, 0, 10, 10}, 3, -4, {3, -4, 13, 6}},
+        {{-10, -10, 0, 0}, INT_MAX, INT_MAX, {INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX}},
+        {{0, 0, 10, 10}, INT_MAX - 5, 0, {INT_MAX - 5, 0, INT_MAX, 10}},
+        {{0, 0, 10, 10}, 0, INT_MIN, {0, INT_MIN, 10, INT_MIN + 10}},
+        {{0, 0, 10, 10}, INT_MAX, 0, {}},
+        {{-10, 0, 0, 10}, INT_MIN, 0, {}},
+        {{0, 5, 10, 10}, 0, INT_MAX, {}},
+    };
+    for (const Case& c : cases) {
+        Region g = Region::FromRect(c.start);
+        g.Offset(c.dx, c.dy);
+        EXPECT_EQ(g, Region::FromRect(c.expected)) << c.start.left << " + " << c.dx << ", " << c.start.top << " + " << c.dy;
+    }
+    // A band that leaves int goes, the other stays.
+    Region two = Region::Combine(Region::FromRect({0, 0, 4, 4}), Region::FromRect({0, 10, 8, 12}), RGN_OR);
+    two.Offset(0, INT_MAX - 8);
+    EXPECT_EQ(two, Region::FromRect({0, INT_MAX - 8, 4, INT_MAX - 4}));
+    // Bands that differ only in a span that leaves int become one.
+    Region step = Region::Combine(Region::FromRect({0, 0, 4, 8}), Region::FromRect({20, 4, 30, 8}), RGN_OR);
+    step.Offset(INT_MAX - 10, 0);
+    EXPECT_EQ(step, Region::FromRect({INT_MAX - 10, 0, INT_MAX - 6, 8}));
+    EXPECT_EQ(step.Kind(), SIMPLEREGION);
+}
+
 TEST(Region, EllipsesWithEdgesAtTheEndsOfInt)
 {
     // Taller than a region holds: nothing, however far apart the edges lie.
