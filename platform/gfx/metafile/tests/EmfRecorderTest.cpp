@@ -154,6 +154,7 @@ TEST(EmfRecorder, RectanglesAsWideAsIntPlayBackAsDrawn) {
             dc.FillSolidRect({10, INT_MAX, 20, INT_MIN}, RGB(255, 0, 0));
             dc.FrameRect({INT_MAX, 20, INT_MIN, 30}, CreateSolidBrush(RGB(0, 128, 0)));
             dc.InvertRect({0, INT_MIN, 4, INT_MAX});
+            dc.FillRgn(Region::FromRect({INT_MIN, 14, INT_MAX, 18}), CreateSolidBrush(RGB(255, 255, 0)));
         },
         "int-wide rectangles");
 }
