@@ -881,14 +881,16 @@ bool DeviceContext::ExtTextOut(int x, int y, unsigned options, const Rect* rect,
         c.dx.assign(dx, dx + text.GetLength());
     send(c);
     if (updateCp) {
-        int advance = 0;
+        // Advances from a file may add up beyond int.
+        long long advance = 0;
         if (dx) {
             for (int i = 0; i < text.GetLength(); ++i)
                 advance += dx[i];
         } else {
             advance = GetTextExtent(text).cx;
         }
-        state_.currentPos.x += state_.map.xLeft() ? -advance : advance;
+        long long x1 = state_.currentPos.x + (state_.map.xLeft() ? -advance : advance);
+        state_.currentPos.x = static_cast<int>(std::clamp<long long>(x1, INT32_MIN, INT32_MAX));
     }
     return true;
 }
@@ -933,7 +935,7 @@ int DeviceContext::DrawText(const CString& text, Rect* rect, unsigned format)
         } else {
             do {
                 std::size_t lineEnd = b, lastBreak = std::string::npos;
-                int w = 0;
+                long long w = 0;  // spaces add up past int in a long enough text
                 while (lineEnd < end) {
                     int cw = font->advance(static_cast<unsigned char>(s[lineEnd]));
                     if (s[lineEnd] == ' ')
@@ -1012,13 +1014,13 @@ int DeviceContext::DrawText(const CString& text, Rect* rect, unsigned format)
         // Runs of plain and underlined characters; an underlined one is drawn
         // with the same font underlined, so every backend sees plain text.
         std::size_t k = l.begin;
-        int penDev = 0;
+        long long penDev = 0;  // runs of a long line add up past int
         while (k < l.end) {
             bool u = shown.underlined[k];
             std::size_t e = k;
             while (e < l.end && shown.underlined[e] == u)
                 ++e;
-            int xk = Sat(x + static_cast<long long>(xdir) * map.widthToLogical(penDev));
+            int xk = Sat(x + static_cast<long long>(xdir) * map.widthToLogical(Sat(penDev)));
             CString run(s.data() + k, static_cast<int>(e - k));
             if (u) {
                 LOGFONT lf = state_.font->logFont();

@@ -218,10 +218,13 @@ int RealFont::advance(unsigned char c)
 
 int RealFont::textWidth(const char* s, std::size_t n)
 {
-    int w = 0;
-    for (std::size_t i = 0; i < n; ++i)
+    // A long text from a file at the largest size is wider than int: widths
+    // stop where the mapping's own results stop.
+    constexpr long long kMaxWidth = 1 << 28;
+    long long w = 0;
+    for (std::size_t i = 0; i < n && w < kMaxWidth; ++i)
         w += advance(static_cast<unsigned char>(s[i]));
-    return w;
+    return static_cast<int>(std::min(w, kMaxWidth));
 }
 
 std::shared_ptr<RealFont> Realize(const LOGFONT& lf, int deviceHeight)

@@ -425,7 +425,9 @@ public:
         *draw = true;
         switch (b.style()) {
         case BS_HATCHED: {
-            int ux = (x - st_.brushOrg.x) & 7, uy = (y - st_.brushOrg.y) & 7;
+            // The origin comes from callers and files as any int: offsets in 64 bits.
+            int ux = static_cast<int>((static_cast<long long>(x) - st_.brushOrg.x) & 7);
+            int uy = static_cast<int>((static_cast<long long>(y) - st_.brushOrg.y) & 7);
             if (HatchBit(b.hatch(), ux, uy))
                 return RasterSurface::toNative(b.color());
             if (st_.bkMode == OPAQUE)
@@ -438,7 +440,8 @@ public:
             int pw = b.patternWidth(), ph = b.patternHeight();
             if (pw <= 0 || ph <= 0)
                 return 0;
-            int ux = ((x - st_.brushOrg.x) % pw + pw) % pw, uy = ((y - st_.brushOrg.y) % ph + ph) % ph;
+            int ux = static_cast<int>(((static_cast<long long>(x) - st_.brushOrg.x) % pw + pw) % pw);
+            int uy = static_cast<int>(((static_cast<long long>(y) - st_.brushOrg.y) % ph + ph) % ph);
             return RasterSurface::toNative(b.patternPixels()[static_cast<std::size_t>(uy * pw + ux)]);
         }
         case BS_NULL:
@@ -612,8 +615,10 @@ void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawC
             pos[i + 1] = st.map.widthToDevice(static_cast<int>(std::clamp<long long>(sum, -(1 << 28), 1 << 28)));
         }
     } else {
+        // Held at the limit of the advances above: a long text at the largest
+        // size would pass int.
         for (std::size_t i = 0; i < text.size(); ++i)
-            pos[i + 1] = pos[i] + font->advance(static_cast<unsigned char>(text[i]));
+            pos[i + 1] = std::min(pos[i] + font->advance(static_cast<unsigned char>(text[i])), 1 << 28);
     }
     int width = pos.back();
     IPoint ref = p.dev(c.points[0]);

@@ -114,10 +114,12 @@ Region Region::FromPolygon(std::span<const Point> points, int fillMode)
 Region Region::FromEllipse(const Rect& r)
 {
     Rect n = r.Normalized();
-    if (n.IsRectEmpty() || n.Height() > kMaxRows)
+    // The edges may lie anywhere in int: the height is measured in 64 bits.
+    const long long height = static_cast<long long>(n.bottom) - n.top;
+    if (n.IsRectEmpty() || height > kMaxRows)
         return {};
     scan::Figure f = scan::EllipseFigure(n.left, n.top, n.right, n.bottom);
-    std::vector<Spans> rows(static_cast<std::size_t>(n.Height()));
+    std::vector<Spans> rows(static_cast<std::size_t>(height));
     scan::Fill(std::span<const scan::Figure>(&f, 1), ALTERNATE, n.left, n.top, n.right, n.bottom,
                [&](int y, int x0, int x1) { rows[static_cast<std::size_t>(y - n.top)].push_back({x0, x1}); });
     return FromRows(n.top, std::move(rows));
@@ -167,14 +169,28 @@ int Region::Kind() const
 
 void Region::Offset(int dx, int dy)
 {
+    // Moved in 64 bits; what passes an end of int is cut off there, and
+    // spans and bands left without width or height are dropped.
+    auto moved = [](int v, int d) {
+        return static_cast<int>(std::clamp<long long>(static_cast<long long>(v) + d, INT_MIN, INT_MAX));
+    };
+    std::vector<Band> out;
+    out.reserve(bands_.size());
     for (Band& b : bands_) {
-        b.y0 += dy;
-        b.y1 += dy;
-        for (Span& s : b.spans) {
-            s.x0 += dx;
-            s.x1 += dx;
+        Band m{moved(b.y0, dy), moved(b.y1, dy), {}};
+        for (const Span& s : b.spans) {
+            Span t{moved(s.x0, dx), moved(s.x1, dx)};
+            if (t.x0 < t.x1)
+                m.spans.push_back(t);
         }
+        if (m.y0 >= m.y1 || m.spans.empty())
+            continue;
+        if (!out.empty() && out.back().y1 == m.y0 && out.back().spans == m.spans)
+            out.back().y1 = m.y1;  // bands that now match are one
+        else
+            out.push_back(std::move(m));
     }
+    bands_ = std::move(out);
 }
 
 Region Region::Combine(const Region& a, const Region& b, int mode)

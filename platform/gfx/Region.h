@@ -45,6 +45,7 @@ public:
     // NULLREGION, SIMPLEREGION or COMPLEXREGION.
     int Kind() const;
 
+    // Moves the region; parts moved past an end of int are cut off.
     void Offset(int dx, int dy);
     // RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF, RGN_COPY.
     static Region Combine(const Region& a, const Region& b, int mode);

@@ -19,13 +19,23 @@ struct Edge {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// A count of steps kept in [lo, hi] before it becomes an int: a figure as
+// wide as int gives counts beyond it.
+int Steps(double v, int lo, int hi)
+{
+    if (!(v > lo))
+        return lo;
+    if (v > hi)
+        return hi;
+    return static_cast<int>(v);
+}
+
 int SegmentsFor(double rx, double ry, double sweep)
 {
     // About one segment per device pixel of arc length keeps the outline
     // connected and its steps below a pixel.
     double approxLen = sweep * std::max(rx, ry);
-    int n = static_cast<int>(std::ceil(approxLen / 1.5));
-    return std::clamp(n, 8, 4096);
+    return Steps(std::ceil(approxLen / 1.5), 8, 4096);
 }
 
 }  // namespace
@@ -127,7 +137,7 @@ Figure EllipseFigure(double left, double top, double right, double bottom)
 
 Figure DiscFigure(double cx, double cy, double r)
 {
-    int n = std::clamp(static_cast<int>(std::ceil(2 * kPi * r / 1.5)), 8, 256);
+    int n = Steps(std::ceil(2 * kPi * r / 1.5), 8, 256);
     Figure f;
     f.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -201,7 +211,7 @@ void AppendBezier(Figure& out, FPoint p0, FPoint p1, FPoint p2, FPoint p3)
 {
     double len = std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p1.x, p2.y - p1.y) +
                  std::hypot(p3.x - p2.x, p3.y - p2.y);
-    int n = std::clamp(static_cast<int>(std::ceil(len / 2)), 1, 1024);
+    int n = Steps(std::ceil(len / 2), 1, 1024);
     for (int i = 1; i <= n; ++i) {
         double t = static_cast<double>(i) / n, u = 1 - t;
         double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;

@@ -28,6 +28,13 @@ int extent(int from, int to) {
     return int(std::min<int64_t>(std::abs(int64_t(to) - int64_t(from)), INT32_MAX));
 }
 
+// A caller's edge or edge plus size, kept where the distance between two of
+// them still fits an int; the drawing layer saturates there as well.
+int placeEdge(int64_t v) {
+    constexpr int64_t kMax = 0x3FFFFFFF;
+    return int(std::clamp<int64_t>(v, -kMax, kMax));
+}
+
 }  // namespace
 
 Picture::Picture(Picture&&) noexcept = default;
@@ -88,9 +95,11 @@ Size Picture::pixelSize() const {
 
 Status Picture::drawWhole(DeviceContext& dc, const Rect& d) const {
     switch (kind_) {
-    case Kind::Bitmap:
-        dc.StretchDIBits(d.left, d.top, d.right - d.left, d.bottom - d.top, 0, 0, dib_.width(), dib_.height(), dib_);
+    case Kind::Bitmap: {
+        const int l = placeEdge(d.left), t = placeEdge(d.top);
+        dc.StretchDIBits(l, t, placeEdge(d.right) - l, placeEdge(d.bottom) - t, 0, 0, dib_.width(), dib_.height(), dib_);
         return {};
+    }
     case Kind::Emf:
         return PlayEnhMetaFile(dc, *emf_, d);
     case Kind::Wmf: {
@@ -137,7 +146,7 @@ Status Picture::Render(DeviceContext& dc, int x, int y, int cx, int cy, int xSrc
     }
     Rect whole{destX(0), destY(himetric_.cy), destX(himetric_.cx), destY(0)};
     DcSaver saver(dc);
-    Rect clip = Rect{x, y, x + cx, y + cy}.Normalized();
+    Rect clip = Rect{placeEdge(x), placeEdge(y), placeEdge(int64_t(x) + cx), placeEdge(int64_t(y) + cy)}.Normalized();
     dc.IntersectClipRect(clip.left, clip.top, clip.right, clip.bottom);
     return drawWhole(dc, whole);
 }

@@ -251,9 +251,10 @@ struct EmfPlayer::Impl {
             break;
         case MetaObject::Kind::Font: {
             LOGFONT lf = o->font;
-            int h = lengthY(std::abs(lf.lfHeight));
+            // Sizes are taken as doubles: a file may store INT_MIN, whose magnitude int lacks.
+            int h = roundToInt(std::fabs(double(lf.lfHeight)) * scaleY());
             lf.lfHeight = lf.lfHeight < 0 ? -std::max(1, h) : (lf.lfHeight > 0 ? std::max(1, h) : 0);
-            lf.lfWidth = lengthX(std::abs(lf.lfWidth));
+            lf.lfWidth = roundToInt(std::fabs(double(lf.lfWidth)) * scaleX());
             if (auto f = CreateFontIndirect(lf))
                 dc.SelectObject(f);
             break;

@@ -1,6 +1,8 @@
 #include "platform/gfx/metafile/EmfRecorder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/gfx/DeviceContext.h"
@@ -32,6 +34,13 @@ std::vector<uint8_t> utf16(const CString& s) {
         putU16(out, uint16_t(c > 0xFFFF ? '?' : c));
     }
     return out;
+}
+
+// A caller's edge kept where the distance between two of them fits an int,
+// as the context saturates its own sums.
+int blitEdge(int64_t v) {
+    constexpr int64_t kMax = 0x3FFFFFFF;
+    return int(std::clamp<int64_t>(v, -kMax, kMax));
 }
 
 void putRect(std::vector<uint8_t>& out, const Rect& r) {
@@ -326,10 +335,13 @@ void EmfRecorder::patBlt(const Rect& rc, DWORD rop) {
     Record r(EMR_BITBLT);
     auto& b = r.body();
     putRect(b, {0, 0, size_.cx - 1, size_.cy - 1});
-    putI32(b, rc.left);
-    putI32(b, rc.top);
-    putI32(b, rc.right - rc.left);
-    putI32(b, rc.bottom - rc.top);
+    // A caller's rectangle may span all of int; the record holds its size,
+    // so the edges are kept where their distance fits.
+    const int left = blitEdge(rc.left), top = blitEdge(rc.top);
+    putI32(b, left);
+    putI32(b, top);
+    putI32(b, blitEdge(rc.right) - left);
+    putI32(b, blitEdge(rc.bottom) - top);
     putU32(b, rop);
     putI32(b, 0);
     putI32(b, 0);
@@ -446,10 +458,10 @@ void EmfRecorder::draw(const DcState& st, const DrawCall& c) {
         int sx = r.right >= r.left ? 1 : -1;
         int sy = r.bottom >= r.top ? 1 : -1;
         selectBrush(c.brush);
-        patBlt({r.left, r.top, r.right, r.top + sy * h}, PATCOPY);
-        patBlt({r.left, r.bottom - sy * h, r.right, r.bottom}, PATCOPY);
-        patBlt({r.left, r.top, r.left + sx * w, r.bottom}, PATCOPY);
-        patBlt({r.right - sx * w, r.top, r.right, r.bottom}, PATCOPY);
+        patBlt({r.left, r.top, r.right, blitEdge(int64_t(r.top) + sy * h)}, PATCOPY);
+        patBlt({r.left, blitEdge(int64_t(r.bottom) - sy * h), r.right, r.bottom}, PATCOPY);
+        patBlt({r.left, r.top, blitEdge(int64_t(r.left) + sx * w), r.bottom}, PATCOPY);
+        patBlt({blitEdge(int64_t(r.right) - sx * w), r.top, r.right, r.bottom}, PATCOPY);
         selectBrush(st.brush);
         break;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/LogFont.h"
@@ -78,6 +79,66 @@ TEST(Region, HugeAndBrokenPolygonsGiveEmptyRegions)
     const int counts[] = {3, 50};   // the second count runs past the points
     Region r = Region::FromPolyPolygon(pts, counts, ALTERNATE);
     EXPECT_TRUE(r.PtInRegion(3, 1));
+}
+
+TEST(Region, OffsetPastTheEndsOfIntCutsOffWhatLeavesInt)
+{
+    struct Case {
+        Rect start;
+        int dx, dy;
+        Rect expected;  // empty: nothing left
+    };
+    const Case cases[] = {
+        {{0, 0, 10, 10}, 3, -4, {3, -4, 13, 6}},
+        {{-10, -10, 0, 0}, INT_MAX, INT_MAX, {INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX}},
+        {{0, 0, 10, 10}, INT_MAX - 5, 0, {INT_MAX - 5, 0, INT_MAX, 10}},
+        {{0, 0, 10, 10}, 0, INT_MIN, {0, INT_MIN, 10, INT_MIN + 10}},
+        {{0, 0, 10, 10}, INT_MAX, 0, {}},
+        {{-10, 0, 0, 10}, INT_MIN, 0, {}},
+        {{0, 5, 10, 10}, 0, INT_MAX, {}},
+    };
+    for (const Case& c : cases) {
+        Region g = Region::FromRect(c.start);
+        g.Offset(c.dx, c.dy);
+        EXPECT_EQ(g, Region::FromRect(c.expected)) << c.start.left << " + " << c.dx << ", " << c.start.top << " + " << c.dy;
+    }
+    // A band that leaves int goes, the other stays.
+    Region two = Region::Combine(Region::FromRect({0, 0, 4, 4}), Region::FromRect({0, 10, 8, 12}), RGN_OR);
+    two.Offset(0, INT_MAX - 8);
+    EXPECT_EQ(two, Region::FromRect({0, INT_MAX - 8, 4, INT_MAX - 4}));
+    // Bands that differ only in a span that leaves int become one.
+    Region step = Region::Combine(Region::FromRect({0, 0, 4, 8}), Region::FromRect({20, 4, 30, 8}), RGN_OR);
+    step.Offset(INT_MAX - 10, 0);
+    EXPECT_EQ(step, Region::FromRect({INT_MAX - 10, 0, INT_MAX - 6, 8}));
+    EXPECT_EQ(step.Kind(), SIMPLEREGION);
+}
+
+TEST(Region, EllipsesWithEdgesAtTheEndsOfInt)
+{
+    // Taller than a region holds: nothing, however far apart the edges lie.
+    const Rect tall[] = {{0, INT_MIN, 1, INT_MAX}, {INT_MAX, INT_MAX, INT_MIN, INT_MIN}, {0, -70000, 1, 70000}};
+    for (const Rect& r : tall)
+        EXPECT_TRUE(Region::FromEllipse(r).IsEmpty()) << r.top << ".." << r.bottom;
+
+    // 100 rows high and as wide as int: the outline stays an ellipse. A row
+    // whose centre lies 49.5 from the middle spans ±sqrt(1 - 0.99²) = ±0.141
+    // of the half-width; the middle rows span nearly all of it.
+    struct Case {
+        Rect rect;
+        Point in, out;
+    };
+    const Case wide[] = {
+        {{INT_MIN, 0, INT_MAX, 100}, {200000000, 0}, {400000000, 0}},
+        {{INT_MIN, 0, INT_MAX, 100}, {-200000000, 99}, {-400000000, 99}},
+        {{INT_MIN, 0, INT_MAX, 100}, {2000000000, 50}, {INT_MIN, 50}},
+        {{1 << 30, 100, -(1 << 30), 0}, {-100000000, 99}, {-200000000, 99}},
+    };
+    for (const Case& c : wide) {
+        Region g = Region::FromEllipse(c.rect);
+        EXPECT_TRUE(g.PtInRegion(c.in.x, c.in.y)) << c.in.x << "," << c.in.y;
+        EXPECT_FALSE(g.PtInRegion(c.out.x, c.out.y)) << c.out.x << "," << c.out.y;
+        EXPECT_FALSE(g.PtInRegion(0, 100));
+    }
 }
 
 TEST(Region, CombineModes)

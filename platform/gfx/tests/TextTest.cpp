@@ -216,6 +216,35 @@ TEST(Text, UpdateCurrentPositionMovesAlong)
     EXPECT_EQ(c.dc.GetCurrentPosition().x, 5 + c.dc.GetTextExtent("ab").cx);
 }
 
+TEST(Text, SumsOfAdvancesStopAtTheEndsOfInt)
+{
+    // The current position moved past int stays at its end.
+    struct Case {
+        int start;
+        int dx;  // 0: measured advances
+        int expected;
+    };
+    const Case cases[] = {{INT_MAX - 10, 0, INT_MAX}, {0, INT_MAX, INT_MAX}, {-5, 1000000000, INT_MAX}};
+    for (const Case& k : cases) {
+        Canvas c;
+        c.dc.SetTextAlign(TA_UPDATECP);
+        c.dc.MoveTo(k.start, 5);
+        const int dx[] = {k.dx, k.dx, k.dx};
+        c.dc.ExtTextOut(0, 0, 0, nullptr, "abc", k.dx ? dx : nullptr);
+        EXPECT_EQ(c.dc.GetCurrentPosition().x, k.expected) << k.start << " + " << k.dx;
+    }
+
+    // Five million spaces at the largest size are wider than int: they wrap
+    // as two do, to an empty line and the word after it.
+    Canvas c;
+    c.dc.SelectObject(CreateFontIndirect(Face("Arial", -2048)));
+    Rect many{0, 0, 120, 60}, few = many;
+    const int heightMany = c.dc.DrawText(CString(std::string(5000000, ' ') + "W"), &many, DT_WORDBREAK);
+    const int heightFew = c.dc.DrawText(CString("  W"), &few, DT_WORDBREAK);
+    EXPECT_EQ(heightMany, heightFew);
+    EXPECT_GT(heightFew, 0);
+}
+
 TEST(Text, GlyphsStayUprightInAYUpMapping)
 {
     // The same 'T' drawn with y down and with y up: identical pixels, the

@@ -245,3 +245,45 @@ TEST(PictureLimits, ExtremeEnhancedMetafileCoordinatesDoNotWrap) {
         (void)picture->Render(dc, 0, 16, 16, -16, 0, 300, 300, -300);
     }
 }
+
+TEST(PictureLimits, DestinationsFromACallerAtTheEndsOfIntDoNotWrap) {
+    // A red bitmap stretched over rows 0..7 and the whole width, either way round.
+    auto red = Dib::create(1, 1, 24).value();
+    red.setPixel(0, 0, 0xFF0000);
+    const Picture bitmap = Picture::fromDib(std::move(red));
+    for (const Rect& dest : {Rect{INT_MIN, 0, INT_MAX, 8}, Rect{INT_MAX, 8, INT_MIN, 0}}) {
+        RasterSurface surface(16, 16);
+        RasterBackend backend(surface);
+        DeviceContext dc(backend);
+        ASSERT_TRUE(bitmap.Draw(dc, dest).ok());
+        EXPECT_EQ(RasterSurface::toNative(surface.getPixel(0, 0)), 0xFF0000u) << dest.left;
+        EXPECT_EQ(RasterSurface::toNative(surface.getPixel(15, 7)), 0xFF0000u) << dest.left;
+        EXPECT_EQ(RasterSurface::toNative(surface.getPixel(8, 8)), 0xFFFFFFu) << dest.left;
+    }
+
+    // A red metafile placed where its far edge lies beyond int: nothing of it
+    // is on the surface.
+    EmfRecorder rec(8, 8);
+    {
+        DeviceContext dc(rec);
+        dc.FillSolidRect({0, 0, 8, 8}, RGB(255, 0, 0));
+    }
+    auto emf = Picture::load(rec.bytes());
+    ASSERT_TRUE(emf.ok()) << emf.error().describe();
+    const Size hm = emf->himetricSize();
+    struct Case {
+        int x, y, cx, cy;
+    };
+    const Case cases[] = {{INT_MAX, 0, INT_MAX, 16}, {0, INT_MIN, 16, INT_MIN}, {INT_MIN, INT_MIN, INT_MIN, INT_MIN}};
+    for (const Case& c : cases) {
+        RasterSurface surface(16, 16);
+        RasterBackend backend(surface);
+        DeviceContext dc(backend);
+        (void)emf->Render(dc, c.x, c.y, c.cx, c.cy, 0, hm.cy, hm.cx, -hm.cy);
+        int painted = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                painted += RasterSurface::toNative(surface.getPixel(x, y)) != 0xFFFFFFu;
+        EXPECT_EQ(painted, 0) << c.x << "," << c.y;
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 #include "platform/gfx/DeviceContext.h"
@@ -144,6 +145,18 @@ TEST(EmfRecorder, TextPlaysBackAsDrawn) {
             dc.DrawText(CString("&Ja"), &r, DT_CENTER | DT_SINGLELINE);
         },
         "text");
+}
+
+TEST(EmfRecorder, RectanglesAsWideAsIntPlayBackAsDrawn) {
+    expectSameAsRecorded(
+        [](DeviceContext& dc) {
+            dc.FillSolidRect({INT_MIN, 4, INT_MAX, 12}, RGB(0, 0, 255));
+            dc.FillSolidRect({10, INT_MAX, 20, INT_MIN}, RGB(255, 0, 0));
+            dc.FrameRect({INT_MAX, 20, INT_MIN, 30}, CreateSolidBrush(RGB(0, 128, 0)));
+            dc.InvertRect({0, INT_MIN, 4, INT_MAX});
+            dc.FillRgn(Region::FromRect({INT_MIN, 14, INT_MAX, 18}), CreateSolidBrush(RGB(255, 255, 0)));
+        },
+        "int-wide rectangles");
 }
 
 TEST(EmfRecorder, HeaderDescribesThePicture) {
