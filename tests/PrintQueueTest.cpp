@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "editor/shell/EditorIds.h"
 #include "editor/views/CRapportBladenDlg.h"
 #include "editor/views/CVeskVlib.h"
+#include "platform/gfx/RasterSurface.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/DialogRunner.h"
 #include "platform/ui/View.h"
 #include "testing/PrivateCupsServer.h"
 #include "tests/E2eFixture.h"
@@ -144,5 +147,56 @@ TEST_P(PrintQueue, ARefusingQueueIsToldAndCountsAsNotPrintedATakingOnePrintsSile
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPrintPath, PrintQueue, ::testing::Values("bladen", "selectie", "rapport", "bibliotheek"));
+
+// "Afdrukvoorbeeld" and the Print of its window: that Print asks the print
+// dialog and prints as every print does. A refusing queue is told and the
+// preview stays for another choice; a cancelled dialog prints nothing; a
+// taking queue prints the one sheet shown without a word, and the preview closes.
+TEST_F(PrintQueue, ThePreviewsPrintTellsARefusalAndStaysOpenForAnotherPrinter)
+{
+    const size_t before = boxes_.shown().size();
+    const auto told = [&] {
+        std::vector<std::string> texts;
+        for (size_t i = before; i < boxes_.shown().size(); ++i)
+            texts.push_back(boxes_.shown()[i].text.ToUtf8());
+        return texts;
+    };
+    const std::string pdf = (folder_ / "set.pdf").string();
+    const auto choose = [pdf](const char* printer) {
+        return [printer, pdf](CPrintInfo& info) {
+            EXPECT_EQ(info.m_nMinPage, 1u);
+            EXPECT_EQ(info.m_nMaxPage, 1u) << "the preview shows the sheet in front";
+            EXPECT_EQ(info.m_strOutputPath.ToUtf8(), pdf) << "the file proposed is the one \"Afdrukken\" proposes";
+            if (!printer)
+                return IDCANCEL;
+            info.m_strPrinterName = CString(printer);
+            return IDOK;
+        };
+    };
+    runner_.OnPrintDialog(choose(kRefuses));
+    runner_.OnPrintDialog(choose(nullptr));
+    runner_.OnPrintDialog(choose(kTakes));
+    std::vector<bool> printed;
+    int shown = -1;
+    runner_.OnPrintPreview([&](const std::vector<gfx::RasterSurface>& pages, const DialogRunner::PreviewPrint& print) {
+        shown = static_cast<int>(pages.size());
+        printed.push_back(print());
+        EXPECT_EQ(told(), std::vector<std::string>{kRefusedMessage}) << "told while the preview is open";
+        printed.push_back(print());
+        EXPECT_EQ(told().size(), 1u) << "a cancelled print dialog says nothing";
+        printed.push_back(print());
+    });
+
+    Activate(2);
+    ASSERT_TRUE(Command(ID_FILE_PRINT_PREVIEW));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(printed, (std::vector<bool>{false, false, true})) << "only the last print closed the preview";
+    EXPECT_EQ(told(), std::vector<std::string>{kRefusedMessage});
+    EXPECT_EQ(cups_.CompletedJobs(kRefuses), 0);
+    EXPECT_EQ(cups_.CompletedJobs(kTakes), 1) << cups_.Log();
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_TRUE(runner_.problems().empty());
+    EXPECT_EQ(runner_.unusedScripts(), 0u);
+}
 
 }  // namespace

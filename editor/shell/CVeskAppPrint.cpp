@@ -111,6 +111,9 @@ void CVeskApp::OnFilePrintPreview()
     if (!view)
         return;
     CPrintInfo info;
+    // Printed from the preview, the PDF file is proposed as for "Afdrukken".
+    if (!sheet_.m_strBaseName.IsEmpty())
+        info.m_strOutputPath = AbsolutePdfPath(sheet_.m_strBaseName + ".pdf");
     view->DoPrintPreview(info);
     UpdateAllDocuments();
 }

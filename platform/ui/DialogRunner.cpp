@@ -60,15 +60,27 @@ int DialogRunner::RunPrintDialog(CPrintInfo& info)
     return TakeFront(prints_)(info);
 }
 
-DialogRunner& DialogRunner::OnPrintPreview(PreviewScript script) { previews_.push_back(std::move(script)); return *this; }
+DialogRunner& DialogRunner::OnPrintPreview(PreviewScript script)
+{
+    previews_.push_back([script = std::move(script)](const std::vector<gfx::RasterSurface>& pages, const PreviewPrint&) {
+        script(pages);
+    });
+    return *this;
+}
 
-void DialogRunner::RunPrintPreview(const std::vector<gfx::RasterSurface>& pages)
+DialogRunner& DialogRunner::OnPrintPreview(PrintingPreviewScript script)
+{
+    previews_.push_back(std::move(script));
+    return *this;
+}
+
+void DialogRunner::RunPrintPreview(const std::vector<gfx::RasterSurface>& pages, const PreviewPrint& print)
 {
     if (previews_.empty()) {
         problems_.push_back("print preview came without a script");
         return;
     }
-    TakeFront(previews_)(pages);
+    TakeFront(previews_)(pages, print);
 }
 
 size_t DialogRunner::unusedScripts() const

@@ -38,8 +38,12 @@ public:
     using ColorScript = std::function<int(CColorDialog&)>;
     using FontScript = std::function<int(CFontDialog&)>;
     using PrintScript = std::function<int(CPrintInfo&)>;
-    // Print previews: the script sees the pages as drawn.
+    // Print previews: the script sees the pages as drawn; one that takes a
+    // second argument may press the preview's Print with it, which answers
+    // whether the job printed (the preview then closes).
     using PreviewScript = std::function<void(const std::vector<gfx::RasterSurface>&)>;
+    using PreviewPrint = std::function<bool()>;
+    using PrintingPreviewScript = std::function<void(const std::vector<gfx::RasterSurface>&, const PreviewPrint&)>;
     // Context menus: the script sees the items as shown and returns the id
     // chosen (0: none).
     using PopupScript = std::function<UINT(const std::vector<PopupItemState>&)>;
@@ -60,6 +64,7 @@ public:
     DialogRunner& OnFontDialog(FontScript script);
     DialogRunner& OnPrintDialog(PrintScript script);
     DialogRunner& OnPrintPreview(PreviewScript script);
+    DialogRunner& OnPrintPreview(PrintingPreviewScript script);
     DialogRunner& OnPopupMenu(PopupScript script);
 
     // Called by the dialogs.
@@ -69,7 +74,7 @@ public:
     int RunColorDialog(CColorDialog& dlg);
     int RunFontDialog(CFontDialog& dlg);
     int RunPrintDialog(CPrintInfo& info);
-    void RunPrintPreview(const std::vector<gfx::RasterSurface>& pages);
+    void RunPrintPreview(const std::vector<gfx::RasterSurface>& pages, const PreviewPrint& print);
     UINT RunPopupMenu(const std::vector<PopupItemState>& items);
 
     // What happened, for the test's checks.
@@ -90,7 +95,7 @@ private:
     std::deque<ColorScript> colors_;
     std::deque<FontScript> fonts_;
     std::deque<PrintScript> prints_;
-    std::deque<PreviewScript> previews_;
+    std::deque<PrintingPreviewScript> previews_;
     std::deque<PopupScript> popups_;
     std::vector<UINT> ran_;
     std::vector<std::string> problems_;

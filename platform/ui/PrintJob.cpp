@@ -1,5 +1,6 @@
 #include "platform/ui/PrintJob.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QImage>
@@ -233,7 +234,11 @@ BOOL RunPrintDialog(CPrintInfo& info, CWnd* parent)
     // The toolkit's dialog shows the first queue even for a PDF file; its
     // list ends with the file entry, added as the dialog shows.
     PdfEntryChooser chooser;
-    QPrintDialog dlg(&printer, parent ? parent->GetWidget() : nullptr);
+    // Over the modal window it was asked from (a print preview), else the caller's.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner && parent)
+        owner = parent->GetWidget();
+    QPrintDialog dlg(&printer, owner);
     if (proposed.IsEmpty())
         dlg.installEventFilter(&chooser);
     dlg.setWindowTitle(QStringLiteral("Afdrukken"));

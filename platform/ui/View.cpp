@@ -2,6 +2,7 @@
 #include "platform/ui/ViewWidgets.h"
 
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
 #include <QPointer>
 #include <QResizeEvent>
@@ -424,6 +425,33 @@ void CView::PrintPages(CPrintInfo& info, CPrintJob& job)
     OnEndPrinting(&dc, &info);
 }
 
+namespace {
+// The job of a prepared print to its printer or file; one that did not print
+// is told, as the caller has nothing to add.
+BOOL PrintJobOf(CView& view, CPrintInfo& info)
+{
+    CPrintJob job(info);
+    if (job.IsOpen()) {
+        view.PrintPages(info, job);
+        if (job.Close())
+            return TRUE;
+    }
+    AfxMessageBox(job.Error(), MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+}
+
+// The toolkit's own Print of its preview window, taken from the toolkit: its
+// engine would send the job to the queue without learning whether the queue
+// took it. Null when the window has no such action.
+QAction* TakePreviewPrint(QPrintPreviewDialog& dlg)
+{
+    for (QAction* action : dlg.findChildren<QAction*>())
+        if (QObject::disconnect(action, SIGNAL(triggered(bool)), &dlg, SLOT(_q_print())))
+            return action;
+    return nullptr;
+}
+}  // namespace
+
 BOOL CView::DoPrint(CPrintInfo& info)
 {
     if (!OnPreparePrinting(&info))
@@ -431,15 +459,17 @@ BOOL CView::DoPrint(CPrintInfo& info)
     // A direct print was asked nothing yet.
     if (!ChoosePrintFile(info, this))
         return FALSE;
-    CPrintJob job(info);
-    if (job.IsOpen()) {
-        PrintPages(info, job);
-        if (job.Close())
-            return TRUE;
-    }
-    // A job that did not print is told, as the caller has nothing to add.
-    AfxMessageBox(job.Error(), MB_OK | MB_ICONEXCLAMATION);
-    return FALSE;
+    return PrintJobOf(*this, info);
+}
+
+BOOL CView::PrintPreviewed(const CPrintInfo& shown)
+{
+    CPrintInfo info = shown;
+    info.m_bPreview = false;
+    info.m_bDirect = false;
+    if (!RunPrintDialog(info, this) || !ChoosePrintFile(info, this))
+        return FALSE;
+    return PrintJobOf(*this, info);
 }
 
 BOOL CView::DoPrintPreview(CPrintInfo& info)
@@ -447,21 +477,38 @@ BOOL CView::DoPrintPreview(CPrintInfo& info)
     info.m_bPreview = true;
     if (!OnPreparePrinting(&info))
         return FALSE;
-    if (DialogRunner* runner = DialogRunner::Active()) {
-        CPrintJob job;
-        PrintPages(info, job);
-        ModalLoopScope modal;
-        runner->RunPrintPreview(job.KeptPages());
-        return TRUE;
-    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setFullPage(true);
     QPrintPreviewDialog dlg(&printer, GetWidget());
     dlg.setWindowTitle(QStringLiteral("Afdrukvoorbeeld"));
     dlg.resize(760, 900);
-    // The view may go while its preview is open; the preview then shows nothing.
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [self = WndRef<CView>(this), &info](QPrinter* target) {
+    // Its Print prints what it shows as every print does: the print dialog,
+    // then our own job, whose failure is told. The preview closes after a
+    // print, and stays after a failure so that another printer can be chosen.
+    // The view may go while its preview is open; nothing prints then.
+    const WndRef<CView> self(this);
+    const CPrintInfo shown = info;
+    QAction* printAction = TakePreviewPrint(dlg);
+    if (printAction)
+        QObject::connect(printAction, &QAction::triggered, &dlg, [self, shown, &dlg] {
+            CView* view = self.get();
+            if (view && view->PrintPreviewed(shown))
+                dlg.accept();
+        });
+    if (DialogRunner* runner = DialogRunner::Active()) {
+        CPrintJob job;
+        PrintPages(info, job);
+        ModalLoopScope modal;
+        runner->RunPrintPreview(job.KeptPages(), [&dlg, printAction] {
+            if (!printAction)
+                return false;
+            printAction->trigger();
+            return dlg.result() == QDialog::Accepted;
+        });
+        return TRUE;
+    }
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [self, &info](QPrinter* target) {
         CView* view = self.get();
         if (!view)
             return;

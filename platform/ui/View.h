@@ -90,9 +90,13 @@ public:
     // The hooks' pages of a prepared job appended to an open job.
     void PrintPages(CPrintInfo& info, class CPrintJob& job);
     // The print preview: the pages drawn as they would print, in the system's
-    // preview window, from which they can be printed. Scripted by
-    // DialogRunner::OnPrintPreview in tests. FALSE when preparing failed.
+    // preview window, whose Print prints them as PrintPreviewed does. Scripted
+    // by DialogRunner::OnPrintPreview in tests. FALSE when preparing failed.
     BOOL DoPrintPreview(CPrintInfo& info);
+    // The pages of a preview printed: the print dialog, then the job to the
+    // chosen printer or file. FALSE when cancelled or when the job did not
+    // print, which a message box tells.
+    BOOL PrintPreviewed(const CPrintInfo& shown);
 
     // Input, in client pixels.
     virtual void OnLButtonDown(UINT nFlags, gfx::Point point) {}

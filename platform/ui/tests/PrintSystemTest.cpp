@@ -3,11 +3,17 @@
 // the print dialog proposes.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QTimer>
+#include <QToolBar>
 #include <string>
+#include <vector>
 
+#include "platform/base/MessageBox.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/ui/PrintJob.h"
 #include "platform/ui/PrintSystem.h"
@@ -140,6 +146,84 @@ TEST(PrintSystem, TheDialogProposesTheDefaultQueueElseThePdfFile)
     CPrintInfo chosen;
     chosen.m_strPrinterName = CString("archief");
     EXPECT_EQ(ProposedPrinter(chosen), CString("archief"));
+}
+
+// The toolkit's print dialog, when it comes up, set to the queue and accepted.
+void AcceptPrintDialogFor(const char* queue)
+{
+    QTimer::singleShot(0, [queue] {
+        auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        if (auto* queues = dlg->findChild<QComboBox*>(QStringLiteral("printers")))
+            queues->setCurrentIndex(queues->findText(QString::fromUtf8(queue)));
+        dlg->accept();
+    });
+}
+
+// The preview window as a user has it: its toolbar's Print button prints
+// through our own job, so a refusing queue is told and the preview stays for
+// another printer; after a good print it closes.
+TEST(PrintSystem, ThePreviewWindowsPrintButtonTellsARefusalAndStaysOpen)
+{
+    EnsureUiApplication();
+    PrivateCupsServer cups;
+    ASSERT_EQ(cups.Error(), "");
+    ASSERT_EQ(cups.AddQueue("kantoor"), "");
+    ASSERT_EQ(cups.AddQueue("gang"), "");
+    ASSERT_EQ(cups.Reject("gang", "papier op"), "");
+    ScriptedMessageBoxes boxes;
+    auto* view = new CView;
+    view->CreateView(nullptr, nullptr);
+
+    bool found = false, openAfterRefusal = false, openAfterPrint = true;
+    std::vector<std::string> toldAfterRefusal;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        auto* bar = preview ? preview->findChild<QToolBar*>() : nullptr;
+        // Print is the toolbar's last button.
+        auto* print = bar && !bar->actions().isEmpty()
+                          ? qobject_cast<QAbstractButton*>(bar->widgetForAction(bar->actions().last()))
+                          : nullptr;
+        found = print != nullptr;
+        if (!print) {
+            if (preview)
+                preview->reject();
+            return;
+        }
+        AcceptPrintDialogFor("gang");
+        print->click();
+        openAfterRefusal = preview->isVisible();
+        for (const auto& box : boxes.shown())
+            toldAfterRefusal.push_back(box.text.ToUtf8());
+        AcceptPrintDialogFor("kantoor");
+        print->click();
+        openAfterPrint = preview->isVisible();
+        if (openAfterPrint)
+            preview->reject();
+    });
+    // A window that stays up must not hold the test.
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dlg->reject();
+    });
+    guard.start(10000);
+    CPrintInfo info;
+    info.SetMaxPage(1);
+    EXPECT_TRUE(view->DoPrintPreview(info));
+    guard.stop();
+    view->DestroyWindow();
+
+    ASSERT_TRUE(found);
+    EXPECT_EQ(toldAfterRefusal, std::vector<std::string>{
+                                    "Afdrukken op printer \"gang\" is niet gelukt: de printer neemt geen "
+                                    "afdrukopdrachten aan (papier op)."});
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_FALSE(openAfterPrint);
+    EXPECT_EQ(boxes.count(), 1u) << "a good print says nothing";
+    EXPECT_EQ(cups.CompletedJobs("gang"), 0);
+    EXPECT_EQ(cups.CompletedJobs("kantoor"), 1) << cups.Log();
 }
 
 }  // namespace
