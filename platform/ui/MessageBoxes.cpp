@@ -176,11 +176,17 @@ int QtMessageBoxService::Show(const CString& text, const CString& caption, unsig
     EnsureUiApplication();
     // Idle work must not run inside the box's own loop.
     ModalLoopScope modal;
+    // A closed window is hidden and deleted later; it is no owner for a box
+    // that outlives it.
     QWidget* parent = QApplication::activeWindow();
+    if (parent && !parent->isVisible())
+        parent = nullptr;
     if (!parent)
         if (CWnd* main = AfxGetMainWnd())
             parent = main->GetWidget();
-    QMessageBox box(parent);
+    // On the heap: an owner deleted while the box is up takes the box with it.
+    QPointer<QMessageBox> owned = new QMessageBox(parent);
+    QMessageBox& box = *owned;
     box.setWindowTitle(ToQt(caption.IsEmpty() ? GetMessageBoxCaption() : caption));
     box.setText(ToQt(text));
     switch (type & MB_ICONMASK) {
@@ -205,10 +211,14 @@ int QtMessageBoxService::Show(const CString& text, const CString& caption, unsig
     FitToScreen(box);
     new CentreOnOwner(&box, parent);
     box.exec();
+    if (!owned)
+        return escapeAnswer;
+    int result = escapeAnswer;
     for (auto& [b, answer] : buttons)
         if (box.clickedButton() == b)
-            return answer;
-    return escapeAnswer;
+            result = answer;
+    delete owned;
+    return result;
 }
 
 void InstallQtMessageBoxes()
