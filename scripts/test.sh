@@ -11,6 +11,10 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=ON -D
   -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
 cmake --build build/test
 cd build/test
+# Every test program runs its cases in a new random order each time, so that a
+# case that needs another one before it shows at once; the seed is printed with
+# a failure's output (GTEST_RANDOM_SEED replays it).
+export GTEST_SHUFFLE="${GTEST_SHUFFLE:-1}"
 # Two tests more than cores: the real-input tests spend most of their time
 # waiting for an X server, a window manager and the program they drive.
 ctest --output-on-failure -j"$(( $(nproc) + 2 ))" --timeout 300

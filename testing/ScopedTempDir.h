@@ -8,6 +8,12 @@
 //
 // Header only, so that test programs, benchmarks and fuzz targets can all use
 // it without linking anything.
+//
+// Only the process that made the folder removes it: a forked child that ends
+// through exit() runs the clean-ups of its parent's static objects too, and
+// must not take away a folder its parent still works in.
+
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -33,15 +39,17 @@ public:
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
         path_ = pattern;
+        owner_ = ::getpid();
     }
     ~ScopedTempDir() { Remove(); }
 
-    ScopedTempDir(ScopedTempDir&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+    ScopedTempDir(ScopedTempDir&& other) noexcept : path_(std::exchange(other.path_, {})), owner_(other.owner_) {}
     ScopedTempDir& operator=(ScopedTempDir&& other) noexcept
     {
         if (this != &other) {
             Remove();
             path_ = std::exchange(other.path_, {});
+            owner_ = other.owner_;
         }
         return *this;
     }
@@ -54,7 +62,7 @@ public:
 private:
     void Remove() noexcept
     {
-        if (path_.empty())
+        if (path_.empty() || ::getpid() != owner_)
             return;
         namespace fs = std::filesystem;
         std::error_code ec;
@@ -73,6 +81,7 @@ private:
     }
 
     std::filesystem::path path_;
+    pid_t owner_ = 0;
 };
 
 }  // namespace vesk::test

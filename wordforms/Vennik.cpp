@@ -25,12 +25,13 @@ struct VennikState {
 };
 
 // Tells the user, once per file and cut, that a file lost its last records.
-void SayCutShort(VennikState& s, const CString& notice, const char* which)
+// The same cut in a file of another folder is news.
+void SayCutShort(VennikState& s, const CString& notice, const char* fileName, const char* which)
 {
     if (notice.IsEmpty())
         return;
     const CString text = notice + which;
-    if (s.cutShortShown.insert(text.str()).second)
+    if (s.cutShortShown.insert(CFileAv::ReadPath(fileName).str() + '\n' + text.str()).second)
         vesk::AfxMessageBox(text, vesk::MB_OK | vesk::MB_ICONWARNING);
 }
 
@@ -76,13 +77,13 @@ bool AutovvOpenDatabase(int withUser)
         vesk::AfxMessageBox(error + "[main]", vesk::MB_OK | vesk::MB_ICONERROR);
         return false;
     }
-    SayCutShort(s, s.reader->CutShort(), "[main]");
+    SayCutShort(s, s.reader->CutShort(), kMainFileName, "[main]");
     if (withUser != 0) {
         if (!s.reader->ReadFileVervoeg(kUserFileName, 1, &error)) {
             vesk::AfxMessageBox(error + "[user]", vesk::MB_OK | vesk::MB_ICONERROR);
             return false;
         }
-        SayCutShort(s, s.reader->CutShort(), "[user]");
+        SayCutShort(s, s.reader->CutShort(), kUserFileName, "[user]");
     }
     return true;
 }

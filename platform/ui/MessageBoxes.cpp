@@ -190,8 +190,11 @@ int QtMessageBoxService::Show(const CString& text, const CString& caption, unsig
     EnsureUiApplication();
     // Idle work must not run inside the box's own loop.
     ModalLoopScope modal;
+    // A closed window is hidden and deleted later: OwnerOfBox takes only one in sight.
     QWidget* parent = OwnerOfBox();
-    QMessageBox box(parent);
+    // On the heap: an owner deleted while the box is up takes the box with it.
+    QPointer<QMessageBox> owned = new QMessageBox(parent);
+    QMessageBox& box = *owned;
     box.setWindowTitle(ToQt(caption.IsEmpty() ? GetMessageBoxCaption() : caption));
     box.setText(ToQt(text));
     switch (type & MB_ICONMASK) {
@@ -216,10 +219,14 @@ int QtMessageBoxService::Show(const CString& text, const CString& caption, unsig
     FitToScreen(box);
     new CentreOnOwner(&box, parent);
     box.exec();
+    if (!owned)
+        return escapeAnswer;
+    int result = escapeAnswer;
     for (auto& [b, answer] : buttons)
         if (box.clickedButton() == b)
-            return answer;
-    return escapeAnswer;
+            result = answer;
+    delete owned;
+    return result;
 }
 
 void InstallQtMessageBoxes()

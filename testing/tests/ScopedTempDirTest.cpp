@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -64,6 +69,26 @@ TEST(ScopedTempDir, AMovedFolderIsRemovedOnceByItsNewOwner)
         EXPECT_EQ(other.path(), kept);
     }
     EXPECT_FALSE(fs::exists(kept));
+}
+
+// A child that ends through exit() runs the clean-ups of the statics it was
+// forked with; a folder they hold stays for the parent that made it.
+TEST(ScopedTempDir, AForkedChildEndingThroughExitLeavesItsParentsFolder)
+{
+    ScopedTempDir d("vesk-probe");
+    const fs::path kept = d.path();
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // As the test main holds its process's folder.
+        static const ScopedTempDir inherited(std::move(d));
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_TRUE(fs::is_directory(kept));
 }
 
 TEST(ScopedTempDir, AParentThatIsNotThereIsAnError)

@@ -99,6 +99,15 @@ TEST_F(VennikExports, AMainFileCutShortOpensAndSaysSoOnce)
     ASSERT_TRUE(AutovvOpenDatabase(1));
     ASSERT_TRUE(AutovvOpenDatabase(0));
     EXPECT_EQ(boxes_.count(), 1u);
+
+    // The same cut in the file of another folder is told too.
+    AutovvCloseDatabase();
+    const vesk::test::ScopedTempDir other("vennik");
+    std::filesystem::copy_file(folder_ / kMainFileName, other / kMainFileName);
+    (void)vesk::Profile("vennik").WriteProfileString("file", "path", vesk::CString(other.path().string()));
+    ASSERT_TRUE(AutovvOpenDatabase(0));
+    ASSERT_EQ(boxes_.count(), 2u);
+    EXPECT_EQ(boxes_.lastText(), "[ReadFileVervoeg] Bestand te kort (2 van 4)[main]");
 }
 
 TEST(VennikTypeSuffix, EveryLetterHasItsText)

@@ -28,6 +28,7 @@
 #include "editor/document/SheetApp.h"
 #include "editor/document/SymbolObjectServices.h"
 #include "editor/shell/EditorIds.h"
+#include "editor/shell/tests/ConceptDialogUser.h"
 #include "editor/shell/tests/EditorAppTest.h"
 #include "editor/views/CVeskVtek.h"
 #include "editor/views/SmallDialogTemplates.h"
@@ -47,25 +48,6 @@ using namespace editor_ids;
 using V = CVeskVtek;
 
 namespace {
-
-// What a user does in the concept dialog: type a word in place of what it
-// shows and press OK.
-TFormRunner::Script TypeAndChoose(const char* word)
-{
-    return [word](TForm& form) {
-        auto* edit = form.Dialog()->findChild<QLineEdit*>();
-        ASSERT_NE(edit, nullptr);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, word);
-        for (QPushButton* b : form.Dialog()->findChildren<QPushButton*>())
-            if (b->text() == "OK") {
-                b->click();
-                return;
-            }
-        ADD_FAILURE() << "no OK button";
-    };
-}
 
 class DrawingWindowSymbolsTest : public EditorAppTest<> {
 protected:

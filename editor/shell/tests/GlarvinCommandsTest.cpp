@@ -25,6 +25,7 @@
 #include "editor/shell/CSplashWnd.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
+#include "editor/shell/tests/ConceptDialogUser.h"
 #include "editor/shell/tests/EditorAppTest.h"
 #include "editor/shell/StartupTimer.h"
 #include "platform/base/MessageBox.h"
@@ -55,22 +56,6 @@ public:
 bool StartsWith(const CString& text, const char* start)
 {
     return text.str().rfind(start, 0) == 0;
-}
-
-// What a user does in the concept dialog: type a word and press OK.
-TFormRunner::Script TypeAndChoose(const char* word)
-{
-    return [word](TForm& form) {
-        auto* edit = form.Dialog()->findChild<QLineEdit*>();
-        ASSERT_NE(edit, nullptr);
-        QTest::keyClicks(edit, word);
-        for (QPushButton* b : form.Dialog()->findChildren<QPushButton*>())
-            if (b->text() == "OK") {
-                b->click();
-                return;
-            }
-        ADD_FAILURE() << "no OK button";
-    };
 }
 
 class GlarvinCommandsTest : public EditorAppTest<GlarvinApp> {

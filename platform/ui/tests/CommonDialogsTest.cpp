@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -312,6 +313,45 @@ TEST(QtMessageBox, OpensCentredOnItsOwner)
         EXPECT_LE((boxCentre - ownerCentre).manhattanLength(), 2) << boxCentre.x() << "," << boxCentre.y() << " vs "
                                                                    << ownerCentre.x() << "," << ownerCentre.y();
     }
+}
+
+// An owner that goes while the box is up takes the box with it, which then
+// answers as dismissed; a window that was closed (hidden, deleted later) is
+// no owner at all, so that its deletion inside the box's loop leaves the box.
+TEST(QtMessageBox, AnOwnerThatGoesWhileTheBoxIsUp)
+{
+    EnsureUiApplication();
+    QtMessageBoxService service;
+    auto* owner = new QWidget;
+    owner->show();
+    QApplication::setActiveWindow(owner);
+    QWidget* ownerSeen = nullptr;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            ownerSeen = box->parentWidget();
+        delete owner;
+    });
+    EXPECT_EQ(service.Show("Doorgaan?", "Vesk", MB_YESNO), IDNO);
+    EXPECT_EQ(ownerSeen, owner);
+
+    auto* closed = new QWidget;
+    closed->show();
+    QApplication::setActiveWindow(closed);
+    closed->hide();
+    closed->deleteLater();
+    QPointer<QWidget> gone = closed;
+    ownerSeen = closed;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ownerSeen = box->parentWidget();
+            if (box->defaultButton())
+                box->defaultButton()->click();
+        }
+    });
+    EXPECT_EQ(service.Show("Doorgaan?", "Vesk", MB_OKCANCEL), IDOK);
+    EXPECT_EQ(ownerSeen, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
 }
 
 // A report longer than the screen is tall scrolls inside its box: the box

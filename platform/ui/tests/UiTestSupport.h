@@ -19,11 +19,15 @@ inline bool PumpUntil(const std::function<bool()>& done, std::chrono::millisecon
     return test::ProcessEventsUntil(done, limit);
 }
 
+// Also deletes what was deleted later outside any event loop (a destroyed
+// window), which processing events alone leaves for the next test's loops.
 inline void PumpEvents(int rounds = 5)
 {
     EnsureUiApplication();
-    for (int i = 0; i < rounds; ++i)
+    for (int i = 0; i < rounds; ++i) {
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace vesk::testing
