@@ -90,6 +90,27 @@ inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::milli
     }
 }
 
+// A window's rectangle once two looks in a row agree: a window the window
+// manager is still placing is not yet where it will stay. Empty when it is
+// not shown or never settles before the deadline.
+inline Item Settled(Program& p, const Match& match)
+{
+    Item last;
+    Item now;
+    WaitUntil([&] {
+        last = now;
+        now = p.Find(match);
+        return now && last && now.x == last.x && now.y == last.y && now.w == last.w && now.h == last.h;
+    });
+    return now;
+}
+
+// "WxH at X,Y", for messages.
+inline std::string Place(const Item& i)
+{
+    return std::to_string(i.w) + "x" + std::to_string(i.h) + " at " + std::to_string(i.x) + "," + std::to_string(i.y);
+}
+
 // A program of the build (bin folder).
 std::filesystem::path ProgramPath(const std::string& name);
 

@@ -22,25 +22,6 @@ namespace {
 constexpr unsigned kDevicePort = 7;
 constexpr int kKladblok = 1013;
 
-// A window's rectangle, looked at until two looks in a row agree: a window
-// the window manager is still placing is not yet where it will stay.
-Item Settled(Program& p, const Match& match)
-{
-    Item last;
-    Item now;
-    WaitUntil([&] {
-        last = now;
-        now = p.Find(match);
-        return now && last && now.x == last.x && now.y == last.y && now.w == last.w && now.h == last.h;
-    });
-    return now;
-}
-
-std::string Place(const Item& i)
-{
-    return std::to_string(i.w) + "x" + std::to_string(i.h) + " at " + std::to_string(i.x) + "," + std::to_string(i.y);
-}
-
 TEST(ParvexBox, EveryBoxOpensCentredOnTheMainDialog)
 {
     for (const char* manager : {"openbox", "fluxbox"}) {

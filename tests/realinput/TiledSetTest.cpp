@@ -23,11 +23,6 @@ std::string FrameTitle(int n) { return "Vesk Color - Blad: " + std::to_string(n)
 
 bool Overlap(const Item& a, const Item& b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; }
 
-std::string Place(const Item& i)
-{
-    return std::to_string(i.w) + "x" + std::to_string(i.h) + " at " + std::to_string(i.x) + "," + std::to_string(i.y);
-}
-
 // An icon is about one title bar high; a frame shown whole has room for its sheet.
 bool IsIcon(const Item& frame) { return frame.h < 60; }
 

@@ -27,24 +27,6 @@ constexpr int kBrowse = 1012;
 constexpr int kStatus = 1008;
 constexpr int kRounds = 10;
 
-// A window's rectangle once two looks in a row agree.
-Item Settled(Program& p, const Match& match)
-{
-    Item last;
-    Item now;
-    WaitUntil([&] {
-        last = now;
-        now = p.Find(match);
-        return now && last && now.x == last.x && now.y == last.y && now.w == last.w && now.h == last.h;
-    });
-    return now;
-}
-
-std::string Place(const Item& i)
-{
-    return std::to_string(i.w) + "x" + std::to_string(i.h) + " at " + std::to_string(i.x) + "," + std::to_string(i.y);
-}
-
 // A speech file of the colour device: the headed image of one KiB.
 void WriteSpeechFile(const std::filesystem::path& file)
 {

@@ -105,13 +105,19 @@ TEST(WindowQueueTest, AnUpdateThatWaitsForItsTurnWakesTheLoopOnce)
 {
     vesk::EnsureUiApplication();
     auto queue = WindowQueue::Create();
+    // Only the turns the queue can cause: calls handed to the application
+    // object, and timers of the application or of timer objects. A widget an
+    // earlier case left behind may still blink its cursor or run an
+    // animation; those are not the queue's.
     struct Turns : QObject {
+        const QObject* bound = nullptr;
         int calls = 0;
         int timers = 0;
-        bool eventFilter(QObject*, QEvent* e) override
+        bool eventFilter(QObject* to, QEvent* e) override
         {
-            calls += e->type() == QEvent::MetaCall;
-            timers += e->type() == QEvent::Timer;
+            calls += e->type() == QEvent::MetaCall && to == QCoreApplication::instance();
+            timers += e->type() == QEvent::Timer && to != bound &&
+                      (to == QCoreApplication::instance() || to->inherits("QTimer") || to->inherits("QSingleShotTimer"));
             return false;
         }
     } turns;
@@ -129,6 +135,7 @@ TEST(WindowQueueTest, AnUpdateThatWaitsForItsTurnWakesTheLoopOnce)
         loop.quit();
     });
     bound.start(60000);
+    turns.bound = &bound;
     // Calls an earlier queue left posted are not this queue's turns.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::instance()->installEventFilter(&turns);
