@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/shell/EditorIds.h"
+#include "editor/shell/EditorResources.h"
 #include "editor/shell/Settings.h"
 #include "platform/base/MessageBox.h"
 #include "platform/settings/Profile.h"
@@ -47,6 +48,10 @@ public:
 
 class SettingsTest : public ::testing::Test {
 protected:
+    // The messages come from the editor's string table, which the program
+    // registers at start: a case run alone has no earlier case that did.
+    void SetUp() override { RegisterEditorResources(); }
+
     // A profile of its own for each test.
     Profile profile{CString("Instellingen ") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
     RecordingHooks hooks;
