@@ -170,7 +170,8 @@ TEST_F(CloseBigSet, ALibraryWindowClosedByTheKeyboardLeavesTheEditorRunning)
     ASSERT_NO_FATAL_FAILURE(OpenLibrary()) << "the library opens again";
 }
 
-// The last step: the program ends by its own command, not by a crash.
+// The program ends by its own command, not by a crash (a case after this one
+// starts the editor again).
 TEST_F(CloseBigSet, AfsluitenEndsTheEditorCleanly)
 {
     ASSERT_TRUE(SetOpen());

@@ -46,12 +46,15 @@ protected:
             // Bliss in use, so that a Bliss symbol's properties open.
             WriteEditorProfile(home, "bliss", "active", "YES");
         });
+        drawn_ = 0;
     }
-    void TearDown() override
+    void SetUp() override
     {
-        // Whatever a case left open is closed, so that the next case starts at the sheets.
-        if (this->HasFailure())
-            editor_->display.Key("Escape");
+        Group::SetUp();
+        if (this->HasFatalFailure())
+            return;
+        // Every case begins at the first sheet, as the editor comes up.
+        ShowSheet(1);
     }
 
     using Group = EditorGroup<DrawingSession<Maximised>>;
@@ -60,6 +63,29 @@ protected:
     using Group::ExpectPointerFree;
     using Group::P;
 
+    // The sheet a case drew every tool on, saved; 0 while no case has.
+    static inline int drawn_ = 0;
+
+    // Brings sheet n forward with the previous- and next-sheet buttons: one sheet shows at a time.
+    void ShowSheet(int n)
+    {
+        const std::string title = "Vesk Color - Blad: " + std::to_string(n);
+        ASSERT_TRUE(WaitUntil([&] {
+            if (P().Find(All({OfView("CVeskView"), Titled(title)})))
+                return true;
+            const Item field = P().Find(All({OfClass("QLineEdit"), WithId(124)}));
+            P().ClickOn(All({Kind('A'), WithId(std::atoi(field.text.c_str()) > n ? 32948 : 32950)}), "the previous- or next-sheet button");
+            return false;
+        })) << "sheet " << n << " is not shown";
+    }
+    // The number a new sheet gets: one past the sheets saved (a new sheet is saved at once).
+    int NextSheet() const
+    {
+        int n = 1;
+        while (std::filesystem::exists(editor_->File(n)))
+            ++n;
+        return n;
+    }
     // The view of the sheet window "Vesk Color - Blad: n" and its client area.
     Item SheetView(int n)
     {
@@ -166,23 +192,28 @@ protected:
     using Base::D;
     using Base::P;
 
-    void EveryToolDrawsByDrag()
+    struct Case {
+        int command;
+        int shape;  // 3 line, 0 rectangle, 1 rounded rectangle, 2 ellipse
+        int x0, y0, x1, y1;
+    };
+    static constexpr Case kShapes[] = {
+        {kLine, 3, -280, 200, -180, 120},
+        {kRect, 0, -150, 200, -40, 110},
+        {kRoundRect, 1, 10, 200, 120, 110},
+        {kEllipse, 2, 150, 200, 290, 100},
+    };
+
+    // A new sheet, its cell (1, 1) drawn with every tool by drags and saved; returns its number.
+    int DrawEveryTool()
     {
-        const BladInstellingen layout = this->NewSheet(4);
-        const Item client = this->OpenDrawing(4, layout, 1, 1);
-        ASSERT_TRUE(client);
-        struct Case {
-            int command;
-            int shape;  // 3 line, 0 rectangle, 1 rounded rectangle, 2 ellipse
-            int x0, y0, x1, y1;
-        };
-        const Case cases[] = {
-            {kLine, 3, -280, 200, -180, 120},
-            {kRect, 0, -150, 200, -40, 110},
-            {kRoundRect, 1, 10, 200, 120, 110},
-            {kEllipse, 2, 150, 200, 290, 100},
-        };
-        for (const Case& c : cases) {
+        const int sheet = this->NextSheet();
+        const BladInstellingen layout = this->NewSheet(sheet);
+        const Item client = this->OpenDrawing(sheet, layout, 1, 1);
+        EXPECT_TRUE(client);
+        if (!client)
+            return 0;
+        for (const Case& c : kShapes) {
             SCOPED_TRACE(c.command);
             this->Tool(c.command);
             EXPECT_TRUE(P().DragBetween(this->InDrawing(c.x0, c.y0), this->InDrawing(c.x1, c.y1), "the drawing"));
@@ -200,16 +231,39 @@ protected:
         // For people to look at: the drawing made with every tool.
         D().Screenshot("every-tool");
         this->CloseDrawing();
-        this->Save(4);
+        this->Save(sheet);
+        return sheet;
+    }
+    // The sheet drawn with every tool, drawn now when no case did before in
+    // this editor, and brought forward. Cases after the drawing work on cells
+    // of their own on it, each checking that cell (1, 1) keeps the drawing.
+    int DrawnSheet()
+    {
+        if (!this->drawn_) {
+            const int sheet = DrawEveryTool();
+            if (!sheet)
+                return 0;
+            EXPECT_EQ(SavedSheet(this->editor_->File(sheet)).Cell(1, 1).GetCount(), 5) << "every tool drew on sheet " << sheet;
+            if (this->HasFailure())
+                return 0;
+            this->drawn_ = sheet;
+        }
+        this->ShowSheet(this->drawn_);
+        return this->HasFailure() ? 0 : this->drawn_;
+    }
 
-        SavedSheet saved(this->editor_->File(4));
+    void EveryToolDrawsByDrag()
+    {
+        const int sheet = DrawEveryTool();
+        ASSERT_NE(sheet, 0);
+        SavedSheet saved(this->editor_->File(sheet));
         ASSERT_TRUE(saved.Opened());
         CDrawObjList& cell = saved.Cell(1, 1);
         ASSERT_EQ(cell.GetCount(), 5) << "four shapes and a polygon";
         int i = 0;
         for (CDrawObj* obj : cell) {
             if (i < 4) {
-                const Case& c = cases[i];
+                const Case& c = kShapes[i];
                 auto* r = dynamic_cast<CDrawRect*>(obj);
                 ASSERT_NE(r, nullptr) << "object " << i << " is a shape";
                 EXPECT_EQ(r->m_nShape, c.shape) << "object " << i;
@@ -231,12 +285,16 @@ protected:
             }
             ++i;
         }
+        if (!this->HasFailure() && !this->drawn_)
+            this->drawn_ = sheet;
     }
 
     void MoveSizeAndDelete()
     {
-        const BladInstellingen layout = SavedSheet(this->editor_->File(4)).Layout();
-        const Item client = this->OpenDrawing(4, layout, 2, 1);
+        const int sheet = DrawnSheet();
+        ASSERT_NE(sheet, 0);
+        const BladInstellingen layout = SavedSheet(this->editor_->File(sheet)).Layout();
+        const Item client = this->OpenDrawing(sheet, layout, 2, 1);
         ASSERT_TRUE(client);
         // A rectangle and an ellipse to work on.
         this->Tool(kRect);
@@ -257,9 +315,9 @@ protected:
         D().Key("Delete");
         this->ExpectPointerFree("selecting and deleting");
         this->CloseDrawing();
-        this->Save(4);
+        this->Save(sheet);
 
-        SavedSheet saved(this->editor_->File(4));
+        SavedSheet saved(this->editor_->File(sheet));
         ASSERT_TRUE(saved.Opened());
         CDrawObjList& cell = saved.Cell(2, 1);
         ASSERT_EQ(cell.GetCount(), 1) << "the ellipse is deleted, the rectangle stays";
@@ -277,13 +335,7 @@ protected:
         // The sample's third sheet: a Bliss symbol in the first cell of its second row.
         const BladInstellingen layout = SavedSheet(this->editor_->File(3)).Layout();
         // Sheet 3 is brought forward with the previous- and next-sheet buttons.
-        ASSERT_TRUE(WaitUntil([&] {
-            if (P().Find(All({OfView("CVeskView"), Titled("Vesk Color - Blad: 3")})))
-                return true;
-            const Item field = P().Find(All({OfClass("QLineEdit"), WithId(124)}));
-            P().ClickOn(All({Kind('A'), WithId(std::atoi(field.text.c_str()) > 3 ? 32948 : 32950)}), "the previous- or next-sheet button");
-            return false;
-        })) << "sheet 3 is not shown";
+        ASSERT_NO_FATAL_FAILURE(this->ShowSheet(3));
         const Item client = this->OpenDrawing(3, layout, 3, 1);
         ASSERT_TRUE(client);
         this->Tool(kSelect);
@@ -303,9 +355,12 @@ protected:
     // first one.
     void ClosingLeavesTheDrawnCellSelected()
     {
-        const BladInstellingen layout = SavedSheet(this->editor_->File(4)).Layout();
-        const int firstCell = SavedSheet(this->editor_->File(4)).Cell(0, 0).GetCount();
-        const Item client = this->OpenDrawing(4, layout, 3, 1);
+        const int sheet = DrawnSheet();
+        ASSERT_NE(sheet, 0);
+        const std::string title = "Vesk Color - Blad: " + std::to_string(sheet);
+        const BladInstellingen layout = SavedSheet(this->editor_->File(sheet)).Layout();
+        const int firstCell = SavedSheet(this->editor_->File(sheet)).Cell(0, 0).GetCount();
+        const Item client = this->OpenDrawing(sheet, layout, 3, 1);
         ASSERT_TRUE(client);
         this->Tool(kRect);
         const Point a = DrawingPoint(client, -100, 100), b = DrawingPoint(client, 100, -100);
@@ -314,13 +369,13 @@ protected:
         D().Key("ctrl+w");
         P().WaitGone(Titled(kDrawingTitle), "the drawing window");
         ASSERT_TRUE(WaitUntil([&] {
-            return static_cast<bool>(P().Find(All({OfClass("QMdiSubWindow"), Titled("Vesk Color - Blad: 4"), Flagged('a')})));
+            return static_cast<bool>(P().Find(All({OfClass("QMdiSubWindow"), Titled(title), Flagged('a')})));
         })) << "the sheet does not come forward";
         MenuCommand(D(), P(), "Be&werken", kClearSelection);
         this->ExpectPointerFree("a command chosen from the menu bar");
-        this->Save(4);
+        this->Save(sheet);
 
-        SavedSheet saved(this->editor_->File(4));
+        SavedSheet saved(this->editor_->File(sheet));
         ASSERT_TRUE(saved.Opened());
         EXPECT_EQ(saved.Cell(3, 1).GetCount(), 0) << "the drawn cell is not the one the command emptied";
         EXPECT_EQ(saved.Cell(0, 0).GetCount(), firstCell) << "the first cell was emptied";

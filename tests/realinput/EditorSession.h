@@ -59,7 +59,10 @@ struct Editor {
 };
 
 // A group of tests sharing one editor: the group's SetUpTestSuite starts it
-// in editor_, and it ends after the group's last test.
+// in editor_, and it ends after the group's last test. Each case starts from a
+// running editor with nothing left open: it is started again when a case
+// ended it or failed, and a case that needs the editor as it comes up on the
+// fixture asks for Fresh().
 template <class Group>
 class EditorGroup : public ::testing::Test {
 protected:
@@ -67,11 +70,38 @@ protected:
     {
         delete editor_;
         editor_ = nullptr;
+        used_ = restart_ = false;
     }
     void SetUp() override
     {
+        if (editor_ && (restart_ || !editor_->program->Running()))
+            Restart();
         ASSERT_TRUE(editor_->display.Ready());
         ASSERT_TRUE(editor_->program->Started());
+    }
+    void TearDown() override
+    {
+        used_ = true;
+        restart_ = restart_ || HasFailure();
+    }
+    // The editor as it comes up on the group's fixture, not after another case.
+    void Fresh()
+    {
+        if (used_)
+            Restart();
+        ASSERT_TRUE(editor_->display.Ready());
+        ASSERT_TRUE(editor_->program->Started());
+    }
+    static void Restart()
+    {
+        delete editor_;
+        editor_ = nullptr;
+        // The group's own start, which its class keeps to itself.
+        struct Start : Group {
+            using Group::SetUpTestSuite;
+        };
+        Start::SetUpTestSuite();
+        used_ = restart_ = false;
     }
 
     Display& D() { return editor_->display; }
@@ -83,6 +113,7 @@ protected:
     }
 
     static inline Editor* editor_ = nullptr;
+    static inline bool used_ = false, restart_ = false;
 };
 
 // Screen points of a sheet view's cells and of a drawing view's units, from

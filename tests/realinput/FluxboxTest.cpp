@@ -79,6 +79,8 @@ protected:
 
 TEST_F(RealInputFluxbox, StartupReportOpensCentredAndAnswersEnter)
 {
+    // The report shows once, as the editor comes up.
+    ASSERT_NO_FATAL_FAILURE(Fresh());
     const Item box = P().WaitFor(OfClass("QMessageBox"), "the sheet-check report at start-up");
     ASSERT_TRUE(box);
     // The main window is maximised by then.
@@ -94,6 +96,11 @@ TEST_F(RealInputFluxbox, StartupReportOpensCentredAndAnswersEnter)
 
 TEST_F(RealInputFluxbox, MenuByMouseAndTheCloseQuestionCentred)
 {
+    // The sample's first cell as the fixture has it, behind the start-up report, answered.
+    ASSERT_NO_FATAL_FAILURE(Fresh());
+    ASSERT_TRUE(P().WaitFor(All({OfClass("QMessageBox"), Flagged('a')}), "the sheet-check report at start-up"));
+    D().Key("Return");
+    ASSERT_TRUE(P().WaitGone(OfClass("QMessageBox"), "the report after Enter"));
     ASSERT_EQ(S().ObjectsIn(1, 1, 0), 1);
     S().ClickCell(1, 1, 0);
     EXPECT_TRUE(S().PointerFree("a click on a cell"));

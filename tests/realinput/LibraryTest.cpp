@@ -29,11 +29,23 @@ protected:
         });
     }
     Item LibraryView() { return P().Find(All({OfView("CVeskVlib"), TitleStarts("Bibliotheek: ")})); }
+    // The library's window, opened by choosing it in the box when it is not open yet.
+    void OpenLibrary()
+    {
+        if (LibraryView())
+            return;
+        ASSERT_TRUE(P().ClickOn(All({OfClass("QComboBox"), WithId(kLibraryBox)}), "the library box"));
+        ASSERT_TRUE(P().ClickOn(All({Kind('I'), WithText("Voorbeeld")}), "the library Voorbeeld in the list"));
+        ASSERT_TRUE(P().WaitFor(All({OfView("CVeskVlib"), TitleStarts("Bibliotheek: ")}), "the library window"));
+        ExpectPointerFree("choosing the library");
+    }
 };
 
 // The list of the box drops down on a click; a click on a library's name opens it.
 TEST_F(Library, ChoosingALibraryInTheBoxOpensItsWindow)
 {
+    // The box as the editor comes up: no library chosen, none open.
+    ASSERT_NO_FATAL_FAILURE(Fresh());
     P().WaitFor(All({OfView("CVeskView"), Titled("Vesk Color - Blad: 1")}), "the first sheet");
     const Item box = P().WaitFor(All({OfClass("QComboBox"), WithId(kLibraryBox)}), "the library box");
     ASSERT_TRUE(box);
@@ -53,6 +65,7 @@ TEST_F(Library, ChoosingALibraryInTheBoxOpensItsWindow)
 
 TEST_F(Library, ACellDraggedFromTheLibraryOntoASheetIsSavedWithIt)
 {
+    ASSERT_NO_FATAL_FAILURE(OpenLibrary());
     ASSERT_TRUE(LibraryView()) << "the library window is open";
     // A new, empty sheet to drop on, saved once so that its layout can be read;
     // made from the first sheet's window (the library window has no "Nieuw").

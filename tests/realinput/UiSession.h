@@ -148,11 +148,15 @@ private:
     Editor editor_;
 };
 
-// A group's session, started once for the group's tests.
+// A group's session, started once for the group's tests. Each case starts
+// from a running editor with nothing left open: the session is started again
+// when a case ended the editor or failed (and may have left a dialog or a
+// half-done command behind), and a case that needs the editor as it comes up
+// on the fixture asks for Fresh().
 template <typename Group>
 class UiGroup : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { session_ = new UiSession(Group::kName, Group::Prepare, Group::kWindowManager); }
+    static void SetUpTestSuite() { Start(); }
     static void TearDownTestSuite()
     {
         delete session_;
@@ -160,22 +164,37 @@ protected:
     }
     void SetUp() override
     {
+        if (session_ && (restart_ || !session_->P().Running()))
+            Start();
         ASSERT_TRUE(session_->Ready());
         ASSERT_TRUE(session_->P().Running()) << "the editor ended";
     }
     void TearDown() override
     {
-        // Whatever a failed case left open is closed for the next one.
-        if (HasFailure() && session_->P().Running()) {
-            session_->D().Key("Escape");
-            session_->D().Key("Escape");
-        }
+        used_ = true;
+        restart_ = restart_ || HasFailure();
+    }
+    // The editor as it comes up on the group's fixture, not after another case.
+    void Fresh()
+    {
+        if (used_)
+            Start();
+        ASSERT_TRUE(session_->Ready());
     }
     UiSession& S() { return *session_; }
     Display& D() { return session_->D(); }
     Program& P() { return session_->P(); }
 
+    static void Start()
+    {
+        delete session_;
+        session_ = nullptr;
+        session_ = new UiSession(Group::kName, Group::Prepare, Group::kWindowManager);
+        used_ = restart_ = false;
+    }
+
     static UiSession* session_;
+    static inline bool used_ = false, restart_ = false;
 };
 template <typename Group>
 UiSession* UiGroup<Group>::session_ = nullptr;
