@@ -7,6 +7,53 @@ function(vesk_test_sources target)
   if(VESK_SANITIZE)
     target_compile_definitions(${target} PRIVATE VESK_UBSAN)
   endif()
+  # Qt's signals, slots and emit stay names like any other: headers a test
+  # shares with the libraries use them as such.
+  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+  vesk_precompile_common(${target})
+endfunction()
+
+# The system headers that many sources of one test program include (GoogleTest,
+# Qt's widgets, the standard library) cost each source more to parse than its
+# own code: a program of many sources parses those once. Our own headers stay
+# out, so that a test still says what it needs and a change to one of them
+# rebuilds only the sources that include it.
+function(vesk_precompile_common target)
+  get_target_property(sources ${target} SOURCES)
+  list(LENGTH sources n)
+  # Below this the precompiling costs more than it saves.
+  if(n LESS 6)
+    return()
+  endif()
+  math(EXPR quarter "(${n} + 3) / 4")
+  set(included)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} lines REGEX "^#include <[^>]+>")
+    list(TRANSFORM lines REPLACE "^#include (<[^>]+>).*" "\\1")
+    list(REMOVE_DUPLICATES lines)
+    list(APPEND included ${lines})
+  endforeach()
+  set(common)
+  set(counted)
+  foreach(header IN LISTS included)
+    if(header IN_LIST counted)
+      continue()
+    endif()
+    list(APPEND counted ${header})
+    set(count 0)
+    foreach(other IN LISTS included)
+      if(other STREQUAL header)
+        math(EXPR count "${count} + 1")
+      endif()
+    endforeach()
+    # Included by at least a quarter of the sources.
+    if(count GREATER 1 AND count GREATER_EQUAL quarter)
+      list(APPEND common ${header})
+    endif()
+  endforeach()
+  if(common)
+    target_precompile_headers(${target} PRIVATE ${common})
+  endif()
 endfunction()
 
 # vesk_add_tests(<name> SOURCES ... LIBS ...)

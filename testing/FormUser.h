@@ -8,8 +8,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
-#undef slots
-
 #include "platform/components/Form.h"
 
 namespace vesk::sim {

@@ -57,8 +57,6 @@
 #include "wordforms/CAutoVPropSheet.h"
 #include "wordforms/VennikResources.h"
 
-#undef slots
-
 using namespace vesk;
 using namespace editor_ids;
 using namespace install_test;

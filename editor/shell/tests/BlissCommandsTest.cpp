@@ -7,8 +7,6 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QWidget>
-// Qt's keyword macro would hide the symbol state's slot table.
-#undef slots
 
 #include <algorithm>
 #include <filesystem>

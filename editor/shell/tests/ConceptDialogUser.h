@@ -13,8 +13,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
-#undef slots
-
 #include "platform/components/Form.h"
 
 // The sample databases' pictograms, the database the dialog offers first.
@@ -28,7 +26,7 @@ inline vesk::TFormRunner::Script TypeAndChoose(const char* word, const char* dat
         const int index = combo->findText(QString::fromUtf8(database));
         ASSERT_GE(index, 0) << database << " is not listed";
         combo->setCurrentIndex(index);
-        emit combo->activated(index);
+        Q_EMIT combo->activated(index);
         auto* tree = form.Dialog()->findChild<QTreeWidget*>();
         ASSERT_NE(tree, nullptr);
         ASSERT_GT(tree->topLevelItemCount(), 0);

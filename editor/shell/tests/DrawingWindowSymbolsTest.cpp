@@ -13,8 +13,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
-#undef slots
-
 #include <filesystem>
 #include <vector>
 

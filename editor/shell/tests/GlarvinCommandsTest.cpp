@@ -10,8 +10,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
-#undef slots
-
 #include <filesystem>
 #include <fstream>
 

@@ -13,8 +13,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
-#undef slots
-
 #include <filesystem>
 
 #include "editor/document/CDrawGlarvin.h"
@@ -83,7 +81,7 @@ TFormRunner::Script ChooseIn(const Choice& c, std::vector<std::string>* listed)
         const int index = combo->findText(QString::fromUtf8(c.database));
         ASSERT_GE(index, 0) << c.database << " is not listed";
         combo->setCurrentIndex(index);
-        emit combo->activated(index);
+        Q_EMIT combo->activated(index);
         auto* edit = form.Dialog()->findChild<QLineEdit*>();
         ASSERT_NE(edit, nullptr);
         edit->setFocus();

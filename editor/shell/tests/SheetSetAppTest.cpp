@@ -17,8 +17,6 @@
 
 #include <QIcon>
 
-// Qt's keyword macro would hide the symbol state's slot table.
-#undef slots
 
 using namespace vesk;
 using namespace editor_ids;

@@ -402,7 +402,7 @@ protected:
             Settle();
             return ran;
         }
-        emit menu->aboutToShow();
+        Q_EMIT menu->aboutToShow();
         if (!a->isEnabled())
             return false;
         a->trigger();

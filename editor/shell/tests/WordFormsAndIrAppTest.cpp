@@ -26,8 +26,6 @@
 #include "wordforms/VennikResources.h"
 #include "wordforms/tests/WordFormFixture.h"
 
-#undef slots
-
 using namespace vesk;
 using namespace editor_ids;
 

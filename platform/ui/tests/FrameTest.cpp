@@ -273,7 +273,7 @@ TEST_F(FrameTest, CheckMarkFollowsItsUpdateHandlerInMenuAndToolbar)
     QAction* blissItem = options->actions().front();
     for (bool on : {false, true, false}) {
         app.bliss = on;
-        emit options->aboutToShow();
+        Q_EMIT options->aboutToShow();
         EXPECT_EQ(blissItem->isChecked(), on);
         main->OnIdleUpdateCmdUI();
         for (QAction* a : static_cast<QToolBar*>(main->toolbar.GetWidget())->actions()) {
@@ -310,7 +310,7 @@ TEST_F(FrameTest, RadioChoiceShowsARadioMarkNotACheckMark)
         ui->SetRadio(chosen);
         ui->SetText("Keuze");
     });
-    emit options->aboutToShow();
+    Q_EMIT options->aboutToShow();
     ASSERT_TRUE(checked->isChecked());
     ASSERT_TRUE(radio->isChecked());
     const auto row = [&](QAction* a) {
@@ -321,7 +321,7 @@ TEST_F(FrameTest, RadioChoiceShowsARadioMarkNotACheckMark)
     };
     EXPECT_NE(row(checked), row(radio)) << "the radio choice is drawn as a checked item";
     chosen = false;
-    emit options->aboutToShow();
+    Q_EMIT options->aboutToShow();
     EXPECT_FALSE(radio->isChecked());
 }
 
@@ -330,7 +330,7 @@ TEST_F(FrameTest, RecentFilesFillTheirMenuItemsAndOpenByNumber)
     QMenu* file = static_cast<QMainWindow*>(main->GetWidget())->menuBar()->actions().front()->menu();
     ASSERT_NE(file, nullptr);
     auto visibleTexts = [&] {
-        emit file->aboutToShow();
+        Q_EMIT file->aboutToShow();
         std::vector<std::string> texts;
         for (QAction* a : file->actions())
             if (a->isVisible() && !a->isSeparator())
@@ -345,7 +345,7 @@ TEST_F(FrameTest, RecentFilesFillTheirMenuItemsAndOpenByNumber)
     EXPECT_EQ(visibleTexts(), (std::vector<std::string>{"&1 /a/twee.zv1", "&2 /a/een.zv1", "&Afsluiten"}));
     // Opened again with the same list, the menu keeps its items.
     const QList<QAction*> items = file->actions();
-    emit file->aboutToShow();
+    Q_EMIT file->aboutToShow();
     EXPECT_EQ(file->actions(), items);
     app.AddToRecentFileList("/a/drie.zv1");
     EXPECT_EQ(visibleTexts(),

@@ -13,8 +13,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
-#undef slots
-
 #include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
