@@ -9,17 +9,15 @@
 #include <functional>
 #include <string>
 
-#include "platform/comm/SerialPortList.h"
 #include "platform/settings/Profile.h"
-#include "platform/settings/RegKey.h"
 #include "testing/DeviceModel.h"
 #include "testing/SerialDeviceSim.h"
 #include "testing/realinput/RealInput.h"
+#include "tests/realinput/DevicePort.h"
 
 namespace realinput {
 namespace {
 
-constexpr unsigned kDevicePort = 7;
 constexpr int kKladblok = 1013;
 
 TEST(ParvexBox, EveryBoxOpensCentredOnTheMainDialog)
@@ -36,11 +34,10 @@ TEST(ParvexBox, EveryBoxOpensCentredOnTheMainDialog)
         // cannot start, so that "Kladblok" answers with a box.
         const std::filesystem::path home = d.OutputDir() / "parvex-home";
         std::filesystem::create_directories(home);
+        ChooseDevicePort(home, device.path());
+        ASSERT_FALSE(HasFatalFailure());
         InHome(home, [&] {
-            auto key = vesk::RegKey::Create(vesk::RegRoot::LocalMachine, vesk::SerialPortList::kPathsKey);
-            ASSERT_TRUE(key && key->SetString(vesk::CString::Format("COM%u", kDevicePort), vesk::CString(device.path())).ok());
             const vesk::Profile profile(vesk::Profile::kEditorProfileName);
-            ASSERT_TRUE(profile.WriteProfileInt("Computer", "com", static_cast<int>(kDevicePort)).ok());
             ASSERT_TRUE(profile.WriteProfileString("Kovanta", "Teksteditor", "vesk-geen-teksteditor").ok());
         });
         Program p(d, ProgramPath("Parvex"), {}, "parvex");

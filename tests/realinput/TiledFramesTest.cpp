@@ -11,20 +11,11 @@
 #include <vector>
 
 #include "tests/realinput/EditorSession.h"
+#include "tests/realinput/TiledSheets.h"
 
 using namespace realinput;
 
 namespace {
-
-constexpr int kShowAll = 129, kShowSideBySide = 130;
-constexpr int kSheets = 3;  // the sample set
-
-std::string FrameTitle(int n) { return "Vesk Color - Blad: " + std::to_string(n); }
-
-bool Overlap(const Item& a, const Item& b)
-{
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
 
 // The sheet frames as the probe sees them now.
 std::vector<Item> SheetFrames(Program& p)
@@ -36,31 +27,15 @@ std::vector<Item> SheetFrames(Program& p)
     return frames;
 }
 
-// A frame shown whole has room for its sheet; an icon is about one title bar high.
-bool IsIcon(const Item& frame) { return frame.h < 60; }
-
 TEST(RealInputTiledFrames, AMinimisedFrameKeepsItsIconInSightAndComesBackFromIt)
 {
     Editor editor("tiled-frames");
     ASSERT_TRUE(editor.display.Ready());
     Display& d = editor.display;
     Program& p = *editor.program;
-    for (int id : {kShowAll, kShowSideBySide}) {
-        ASSERT_TRUE(p.ClickOn(All({OfClass("QCheckBox"), WithId(id)}), "the display bar's check box " + std::to_string(id)));
-        ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(p.Find(All({OfClass("QCheckBox"), WithId(id), Flagged('c')}))); }))
-            << "check box " << id << " is not checked";
-    }
-    // Every sheet side by side, none over another.
-    ASSERT_TRUE(WaitUntil([&] {
-        const std::vector<Item> frames = SheetFrames(p);
-        if (frames.size() != kSheets)
-            return false;
-        for (size_t a = 0; a < frames.size(); ++a)
-            for (size_t b = a + 1; b < frames.size(); ++b)
-                if (Overlap(frames[a], frames[b]))
-                    return false;
-        return true;
-    })) << "the three sheets are not tiled";
+    TileTheSet(p);
+    if (HasFatalFailure())
+        return;
     const Item area = p.WaitFor(All({Kind('W'), OfClass("QMdiArea")}), "the area of the child windows");
     ASSERT_TRUE(area);
 

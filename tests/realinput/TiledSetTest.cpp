@@ -9,48 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/realinput/TiledSheets.h"
 #include "tests/realinput/UiSession.h"
 
 using namespace realinput;
 
 namespace {
 
-constexpr int kShowAll = 129, kShowSideBySide = 130;
 constexpr int kClearSelection = 57632;  // "Verwijder de selectie"
-constexpr int kSheets = 3;              // the sample set
-
-std::string FrameTitle(int n) { return "Vesk Color - Blad: " + std::to_string(n); }
-
-bool Overlap(const Item& a, const Item& b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; }
-
-// An icon is about one title bar high; a frame shown whole has room for its sheet.
-bool IsIcon(const Item& frame) { return frame.h < 60; }
-
-Item Frame(Program& p, int n) { return p.Find(All({Kind('W'), OfClass("QMdiSubWindow"), Titled(FrameTitle(n))})); }
-
-// Every sheet shown and tiled side by side, none over another.
-void TileTheSet(UiSession& s)
-{
-    for (int id : {kShowAll, kShowSideBySide}) {
-        ASSERT_TRUE(s.P().ClickOn(All({OfClass("QCheckBox"), WithId(id)}), "the display bar's check box " + std::to_string(id)));
-        ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(s.P().Find(All({OfClass("QCheckBox"), WithId(id), Flagged('c')}))); }))
-            << "check box " << id << " is not checked";
-    }
-    ASSERT_TRUE(WaitUntil([&] {
-        std::vector<Item> frames;
-        for (int n = 1; n <= kSheets; ++n)
-            if (Item f = Frame(s.P(), n); f && !IsIcon(f))
-                frames.push_back(f);
-        if (frames.size() != kSheets)
-            return false;
-        for (size_t a = 0; a < frames.size(); ++a)
-            for (size_t b = a + 1; b < frames.size(); ++b)
-                if (Overlap(frames[a], frames[b]))
-                    return false;
-        return true;
-    })) << "the three sheets are not tiled";
-}
-
 void Minimise(Program& p, int n)
 {
     ASSERT_TRUE(p.ClickOn(All({Kind('T'), WithText("minimize"), Titled(FrameTitle(n))}), "the minimise button of sheet " + std::to_string(n)));
@@ -98,7 +64,7 @@ TEST(RealInputTiledSet, IconsLeaveEveryCellInSightAndARestoredFrameFillsItsSlot)
     UiSession s("tiled-set");
     ASSERT_TRUE(s.Ready());
     Program& p = s.P();
-    TileTheSet(s);
+    TileTheSet(s.P());
     if (HasFatalFailure())
         return;
     std::vector<Item> slots;
@@ -146,7 +112,7 @@ TEST(RealInputTiledSet, ACommandAfterAMinimiseActsOnASheetInSightOrIsGreyed)
     ASSERT_GE(s.ObjectsIn(1, 2, 0), 1);
     const int firstOfThree = s.ObjectsIn(3, 0, 0);
     ASSERT_GE(firstOfThree, 1);
-    TileTheSet(s);
+    TileTheSet(s.P());
     if (HasFatalFailure())
         return;
 

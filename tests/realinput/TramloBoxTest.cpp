@@ -11,17 +11,14 @@
 #include <fstream>
 #include <string>
 
-#include "platform/comm/SerialPortList.h"
-#include "platform/settings/Profile.h"
-#include "platform/settings/RegKey.h"
 #include "testing/DeviceModel.h"
 #include "testing/SerialDeviceSim.h"
 #include "testing/realinput/RealInput.h"
+#include "tests/realinput/DevicePort.h"
 
 namespace realinput {
 namespace {
 
-constexpr unsigned kDevicePort = 7;
 constexpr int kSchrijven = 1003;
 constexpr int kBrowse = 1012;
 constexpr int kStatus = 1008;
@@ -45,12 +42,8 @@ TEST(TramloBox, BoxesAfterTheFileDialogComeUpCentredOnTheMainDialog)
     const std::filesystem::path home = d.OutputDir() / "tramlo-home";
     std::filesystem::create_directories(home);
     // The device on a port of its own, chosen before the start: no box at the start.
-    InHome(home, [&] {
-        auto key = vesk::RegKey::Create(vesk::RegRoot::LocalMachine, vesk::SerialPortList::kPathsKey);
-        ASSERT_TRUE(key && key->SetString(vesk::CString::Format("COM%u", kDevicePort), vesk::CString(device.path())).ok());
-        const vesk::Profile profile(vesk::Profile::kEditorProfileName);
-        ASSERT_TRUE(profile.WriteProfileInt("Computer", "com", static_cast<int>(kDevicePort)).ok());
-    });
+    ChooseDevicePort(home, device.path());
+    ASSERT_FALSE(HasFatalFailure());
     const std::filesystem::path speech = d.OutputDir() / "spraak.zavsp";
     WriteSpeechFile(speech);
     Program p(d, ProgramPath("Tramlo"), {}, "tramlo");

@@ -10,17 +10,14 @@
 #include <mutex>
 #include <string>
 
-#include "platform/comm/SerialPortList.h"
-#include "platform/settings/Profile.h"
-#include "platform/settings/RegKey.h"
 #include "testing/DeviceModel.h"
 #include "testing/SerialDeviceSim.h"
+#include "tests/realinput/DevicePort.h"
 #include "tests/realinput/EditorSession.h"
 
 namespace realinput {
 namespace {
 
-constexpr unsigned kDevicePort = 7;
 constexpr int kZendBladen = 32797;
 constexpr std::size_t kSheets = 3;  // the sample set
 const std::string kProgressTitle = "Blad(en) naar het apparaat";
@@ -42,14 +39,7 @@ TEST(TransferProgress, StaysThroughEscapeAndTheWindowManagersCloseUntilTheSendEn
     // The send, with its 128 KiB infrared table in blocks of 16 bytes, each
     // answered by the device, lasts while the user tries to close its dialog.
     Editor editor("transfer-progress", [&](const std::filesystem::path& home, const std::filesystem::path&) {
-        InHome(home, [&] {
-            const vesk::CString port = vesk::CString::Format("COM%u", kDevicePort);
-            auto key = vesk::RegKey::Create(vesk::RegRoot::LocalMachine, vesk::SerialPortList::kPathsKey);
-            ASSERT_TRUE(key && key->SetString(port, vesk::CString(device.path())).ok());
-            ASSERT_TRUE(vesk::Profile(vesk::Profile::kEditorProfileName)
-                            .WriteProfileInt("Computer", "com", static_cast<int>(kDevicePort))
-                            .ok());
-        });
+        ChooseDevicePort(home, device.path());
     });
     Display& d = editor.display;
     Program& p = *editor.program;
