@@ -143,13 +143,13 @@ function(vesk_folder target)
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   endif()
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
-  # Headers are parsed and inline code generated once for eight sources: this
-  # more than halves the time to build the product. Helpers private to a source
+  # Headers are parsed and inline code generated once for sixteen sources:
+  # this more than halves the time to build the product. Helpers private to a source
   # carry names of their own, as they all share one translation unit here. The
   # tests are left out: a helper of one test file must never silently stand in
   # for another's.
   if(VESK_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     # A class of one source whose members use that source's private types is
     # not an error when the source is compiled within a unity file.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)

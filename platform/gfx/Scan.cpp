@@ -41,7 +41,7 @@ int SegmentsFor(double rx, double ry, double sweep)
 }  // namespace
 
 void Fill(std::span<const Figure> figures, int fillMode, int xMin, int yMin, int xMax, int yMax,
-          const std::function<void(int, int, int)>& emit)
+          const std::function<void(int, int, int)>& onRun)
 {
     std::vector<Edge> edges;
     double top = 1e300, bottom = -1e300;
@@ -116,7 +116,7 @@ void Fill(std::span<const Figure> figures, int fillMode, int xMin, int yMin, int
             xa = std::max<double>(xa, xMin);
             xb = std::min<double>(xb, xMax);
             if (xa < xb)
-                emit(y, static_cast<int>(xa), static_cast<int>(xb));
+                onRun(y, static_cast<int>(xa), static_cast<int>(xb));
         }
     }
 }

@@ -16,12 +16,12 @@ struct FPoint {
 
 using Figure = std::vector<FPoint>;
 
-// Calls emit(y, x0, x1) for every run of pixels [x0, x1) on row y whose
+// Calls onRun(y, x0, x1) for every run of pixels [x0, x1) on row y whose
 // centres lie inside the closed figures by the fill mode (ALTERNATE or
 // WINDING). Rows outside [yMin, yMax) and columns outside [xMin, xMax) are
 // left out, so the cost is bounded by the clip, not by the coordinates.
 void Fill(std::span<const Figure> figures, int fillMode, int xMin, int yMin, int xMax, int yMax,
-          const std::function<void(int y, int x0, int x1)>& emit);
+          const std::function<void(int y, int x0, int x1)>& onRun);
 
 // An ellipse in the box, as a closed figure (first point not repeated).
 Figure EllipseFigure(double left, double top, double right, double bottom);
