@@ -136,8 +136,10 @@ TEST(WindowQueueTest, AnUpdateThatWaitsForItsTurnWakesTheLoopOnce)
     });
     bound.start(60000);
     turns.bound = &bound;
-    // Calls an earlier queue left posted are not this queue's turns.
+    // Calls an earlier queue left posted are not this queue's turns, nor are
+    // the timers of windows an earlier case let go but that were not deleted yet.
     QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::instance()->installEventFilter(&turns);
     showFromWorker(1);
     // Right after the first: held back until the pause has passed.
