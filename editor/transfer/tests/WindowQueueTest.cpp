@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,11 +91,13 @@ TEST(WindowQueueTest, TheWindowsLoopRunsWhatIsHandedOverAndTheLastValueShows)
         answered = queue->Call([&] { EXPECT_EQ(shown, 2000); });
         queue->Post([&loop] { loop.quit(); });
     });
-    // Only a bound for a queue that never wakes the loop.
-    QTimer::singleShot(60000, &loop, [&loop] {
+    // Only a bound for a queue that never wakes the loop; stopped with the case.
+    QTimer bound;
+    QObject::connect(&bound, &QTimer::timeout, [&loop] {
         ADD_FAILURE() << "the loop was never woken";
         loop.quit();
     });
+    bound.start(60000);
     loop.exec();
     worker.join();
     EXPECT_TRUE(answered);
@@ -106,19 +111,24 @@ TEST(WindowQueueTest, AnUpdateThatWaitsForItsTurnWakesTheLoopOnce)
     vesk::EnsureUiApplication();
     auto queue = WindowQueue::Create();
     // Only the turns the queue can cause: calls handed to the application
-    // object, and timers of the application or of timer objects. A widget an
-    // earlier case left behind may still blink its cursor or run an
-    // animation; those are not the queue's.
+    // object, and timers of the application or of timer objects started from
+    // here on. A widget an earlier case left behind may still blink its cursor
+    // or run an animation, and a single shot it started for a window that is
+    // gone still comes due; those are not the queue's.
     struct Turns : QObject {
-        const QObject* bound = nullptr;
+        std::vector<QPointer<QObject>> before;
         int calls = 0;
         int timers = 0;
         bool eventFilter(QObject* to, QEvent* e) override
         {
             calls += e->type() == QEvent::MetaCall && to == QCoreApplication::instance();
-            timers += e->type() == QEvent::Timer && to != bound &&
+            timers += e->type() == QEvent::Timer && !Before(to) &&
                       (to == QCoreApplication::instance() || to->inherits("QTimer") || to->inherits("QSingleShotTimer"));
             return false;
+        }
+        bool Before(const QObject* to) const
+        {
+            return std::any_of(before.begin(), before.end(), [to](const QPointer<QObject>& o) { return o == to; });
         }
     } turns;
     int shown = 0;
@@ -135,11 +145,12 @@ TEST(WindowQueueTest, AnUpdateThatWaitsForItsTurnWakesTheLoopOnce)
         loop.quit();
     });
     bound.start(60000);
-    turns.bound = &bound;
-    // Calls an earlier queue left posted are not this queue's turns, nor are
-    // the timers of windows an earlier case let go but that were not deleted yet.
+    turns.before.emplace_back(&bound);
+    // Single shots wait as children of the event dispatcher.
+    for (QObject* pending : QAbstractEventDispatcher::instance()->children())
+        turns.before.emplace_back(pending);
+    // Calls an earlier queue left posted are not this queue's turns.
     QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::instance()->installEventFilter(&turns);
     showFromWorker(1);
     // Right after the first: held back until the pause has passed.
