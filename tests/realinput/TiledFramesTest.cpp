@@ -22,7 +22,7 @@ std::vector<Item> SheetFrames(Program& p)
 {
     std::vector<Item> frames;
     for (const Item& i : p.FindAll(All({Kind('W'), OfClass("QMdiSubWindow")})))
-        if (i.title.rfind("Vesk Color - Blad: ", 0) == 0)
+        if (i.title.rfind(kFrameTitlePrefix, 0) == 0)
             frames.push_back(i);
     return frames;
 }

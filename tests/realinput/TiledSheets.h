@@ -15,7 +15,9 @@ namespace realinput {
 constexpr int kShowAll = 129, kShowSideBySide = 130;
 constexpr int kSheets = 3;  // the sample set
 
-inline std::string FrameTitle(int n) { return "Vesk Color - Blad: " + std::to_string(n); }
+inline const std::string kFrameTitlePrefix = "Vesk Color - Blad: ";
+
+inline std::string FrameTitle(int n) { return kFrameTitlePrefix + std::to_string(n); }
 
 inline bool Overlap(const Item& a, const Item& b)
 {

@@ -17,7 +17,6 @@
 
 #include <QIcon>
 
-
 using namespace vesk;
 using namespace editor_ids;
 
