@@ -110,6 +110,9 @@ CString CFileAv::GetDataFolder()
 void CFileAv::SetInput(std::vector<std::uint8_t> bytes)
 {
     input_ = std::move(bytes);
+    // The end marker ends the file wherever it stands: nothing behind it may
+    // become a count or a record.
+    input_.erase(std::find(input_.begin(), input_.end(), std::uint8_t{0xFF}), input_.end());
     pos_ = 0;
 }
 

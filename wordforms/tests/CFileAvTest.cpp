@@ -168,6 +168,10 @@ TEST_F(WordFormFiles, BrokenFilesAreRefusedWithTheirError)
         {"count cut off", "00000002\r\n0001", count},
         // A damaged count would otherwise become millions of empty entries.
         {"count not digits", "00000002\r\n0a0001\r\n", count},
+        // Nothing behind the end marker is read, neither as count nor as record.
+        {"end marker after the header", "00000002\r\n\xFF" "000001\r\nZ!%kat%%%%%%%%\r\n", count},
+        {"end marker before the line end", "00000002\xFF\r\n000001\r\nZ!%kat%%%%%%%%\r\n", count},
+        {"end marker inside the count", "00000002\r\n000\xFF" "001\r\nZ!%kat%%%%%%%%\r\n", count},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
