@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -78,6 +79,32 @@ public:
         return Run("cupsreject -r '" + reason + "' '" + name + "'");
     }
     std::string SetDefault(const std::string& name) { return Run("lpadmin -d '" + name + "'"); }
+    // The printer stops (jobs wait in its queue), saying `reason`; and starts again.
+    std::string StopPrinter(const std::string& name, const std::string& reason)
+    {
+        return Run("cupsdisable -r '" + reason + "' '" + name + "'");
+    }
+    std::string StartPrinter(const std::string& name) { return Run("cupsenable '" + name + "'"); }
+    // The number of jobs still in the queue (waiting, held or printing).
+    int QueuedJobs(const std::string& name)
+    {
+        cups_job_t* jobs = nullptr;
+        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
+        cupsFreeJobs(n, jobs);
+        return std::max(n, 0);
+    }
+    // Waits until the queue has finished `count` jobs and holds none; false
+    // when it has not within a generous bound.
+    bool AwaitCompleted(const std::string& name, int count)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (CompletedJobs(name) < count || QueuedJobs(name) > 0) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return CompletedJobs(name) == count;
+    }
     // The number of jobs the queue has finished printing.
     int CompletedJobs(const std::string& name)
     {

@@ -146,6 +146,40 @@ TEST_P(PrintQueue, ARefusingQueueIsToldAndCountsAsNotPrintedATakingOnePrintsSile
     EXPECT_EQ(runner_.unusedScripts(), 0u);
 }
 
+// A stopped printer keeps the job in its queue and prints it once it works
+// again: the print is told as waiting, naming the printer, and counts as
+// done, so that nothing in the queue was told as not printed.
+TEST_P(PrintQueue, AStoppedPrintersJobIsToldAsWaitingAndCountsAsPrinted)
+{
+    const std::string path = GetParam();
+    const size_t before = boxes_.shown().size();
+    const auto told = [&] {
+        std::vector<std::string> texts;
+        for (size_t i = before; i < boxes_.shown().size(); ++i)
+            texts.push_back(boxes_.shown()[i].text.ToUtf8());
+        return texts;
+    };
+    const std::string waiting =
+        "De afdrukopdracht wacht in de wachtrij van printer \"kantoor\": de printer is gestopt (papier vast). De "
+        "opdracht wordt afgedrukt zodra de printer weer werkt; opnieuw afdrukken geeft een tweede afdruk.";
+    ASSERT_EQ(cups_.StopPrinter(kTakes, "papier vast"), "");
+
+    ASSERT_TRUE(PrintFromMenu(path, kTakes));
+    EXPECT_EQ(told(), std::vector<std::string>{waiting});
+    EXPECT_EQ(cups_.QueuedJobs(kTakes), 1);
+    // The user prints again all the same: a second job, counted as one.
+    EXPECT_TRUE(PrintDirect(path, kTakes)) << "the caller sees the job was sent";
+    EXPECT_EQ(told(), (std::vector<std::string>{waiting, waiting}));
+    EXPECT_EQ(cups_.QueuedJobs(kTakes), 2);
+    EXPECT_EQ(cups_.CompletedJobs(kTakes), 0);
+
+    // The printer works again: what was counted as printed prints, nothing more.
+    ASSERT_EQ(cups_.StartPrinter(kTakes), "");
+    EXPECT_TRUE(cups_.AwaitCompleted(kTakes, 2)) << cups_.Log();
+    EXPECT_TRUE(runner_.problems().empty());
+    EXPECT_EQ(runner_.unusedScripts(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryPrintPath, PrintQueue, ::testing::Values("bladen", "selectie", "rapport", "bibliotheek"));
 
 // "Afdrukvoorbeeld" and the Print of its window: that Print asks the print

@@ -98,9 +98,7 @@ bool CVeskApp::PrintSheets(int sheet, CVeskView& view)
                     sheetView->PrintSheet(job);
         }
     ShowStatusText(CString());
-    const bool printed = job.Close();
-    if (!printed)
-        AfxMessageBox(job.Error(), MB_OK | MB_ICONEXCLAMATION);
+    const bool printed = CloseAndTell(job);
     UpdateAllDocuments();
     return printed;
 }

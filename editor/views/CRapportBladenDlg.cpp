@@ -94,15 +94,14 @@ bool CRapportBladenDlg::Afdrukken()
     if (!RunPrintDialog(info, this))
         return false;
     CPrintJob job(info);
-    if (job.IsOpen()) {
-        std::vector<const CRapportBlad*> all;
-        for (const auto& r : reports_)
-            all.push_back(r.get());
-        for (UINT copy = 0; copy < std::max(1u, info.m_nCopies); ++copy)
-            PrintReportText(all, job);
-        if (job.Close())
-            return true;
+    if (!job.IsOpen()) {
+        AfxMessageBox(job.Error(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
     }
-    AfxMessageBox(job.Error(), MB_OK | MB_ICONEXCLAMATION);
-    return false;
+    std::vector<const CRapportBlad*> all;
+    for (const auto& r : reports_)
+        all.push_back(r.get());
+    for (UINT copy = 0; copy < std::max(1u, info.m_nCopies); ++copy)
+        PrintReportText(all, job);
+    return CloseAndTell(job);
 }

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "platform/base/FileSystem.h"
+#include "platform/base/MessageBox.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/PrintSystem.h"
@@ -180,14 +181,26 @@ bool CPrintJob::Close()
         const QByteArray& bytes = impl_->pdfBytes.data();
         const std::string_view document(bytes.constData(), static_cast<size_t>(bytes.size()));
         if (!impl_->printerName.IsEmpty()) {
-            error_ = SubmitPdfJob(impl_->printerName, CString::FromUtf8("Vesk Color"), document);
-            return error_.IsEmpty();
+            const QueueAnswer answer = SubmitPdfJob(impl_->printerName, CString::FromUtf8("Vesk Color"), document);
+            (answer.sent ? notice_ : error_) = answer.message;
+            return answer.sent;
         }
         if (!WriteFileAtomic(impl_->pdfPath, document)) {
             error_ = CString::FromUtf8("Kan niet schrijven naar ") + CString::FromUtf8(impl_->pdfPath.string());
             return false;
         }
     }
+    return true;
+}
+
+bool CloseAndTell(CPrintJob& job)
+{
+    if (!job.Close()) {
+        AfxMessageBox(job.Error(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (!job.Notice().IsEmpty())
+        AfxMessageBox(job.Notice(), MB_OK | MB_ICONINFORMATION);
     return true;
 }
 
@@ -225,12 +238,14 @@ BOOL RunPrintDialog(CPrintInfo& info, CWnd* parent)
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     // The printer chosen before, else the system's default queue, else the
-    // PDF file.
+    // PDF file. The file is named first, whichever is proposed: a printer
+    // named after it keeps it for the dialog's file field, which would
+    // otherwise propose the toolkit's own name.
     const CString proposed = ProposedPrinter(info);
+    if (!info.m_strOutputPath.IsEmpty())
+        printer.setOutputFileName(ToQt(info.m_strOutputPath));
     if (!proposed.IsEmpty())
         printer.setPrinterName(ToQt(proposed));
-    else if (!info.m_strOutputPath.IsEmpty())
-        printer.setOutputFileName(ToQt(info.m_strOutputPath));
     // The toolkit's dialog shows the first queue even for a PDF file; its
     // list ends with the file entry, added as the dialog shows.
     PdfEntryChooser chooser;

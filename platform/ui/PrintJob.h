@@ -50,17 +50,26 @@ public:
     // The pages kept by a memory job.
     const std::vector<gfx::RasterSurface>& KeptPages() const;
     // Finishes the job; false when the output could not be written or the
-    // printer's queue refused or aborted the job.
+    // printer's queue refused or aborted the job. A job that waits in the
+    // printer's queue (a stopped printer) is sent: it prints later.
     bool Close();
     // What went wrong, in Dutch, after a failed open or close.
     const CString& Error() const { return error_; }
+    // After a close that sent the job: that it waits in the printer's queue
+    // and why, in Dutch; empty when it went on to print.
+    const CString& Notice() const { return notice_; }
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int pages_ = 0;
     CString error_;
+    CString notice_;
 };
+
+// Closes the job and tells the user what became of it: why it failed, or
+// that it waits in the printer's queue. False when it did not print.
+bool CloseAndTell(CPrintJob& job);
 
 // Sets up a printer for a job: A4, drawn within the printable area that the
 // printer's own margins leave.

@@ -10,12 +10,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/WinApp.h"
+
 namespace vesk {
 
 namespace {
-// How long a job is watched after it was sent: a queue whose backend fails
-// aborts the job within this time, a printer that prints takes longer and is
-// left to it.
+// How long a job is watched after it was sent (see WatchCupsJob).
 constexpr int kCupsJobWatchMs = 2000;
 constexpr int kCupsJobPollMs = 100;
 
@@ -159,57 +159,93 @@ std::optional<CupsJobState> QueryCupsJob(const std::string& uri, int jobId)
                         response.Text("job-hold-until")};
 }
 
-// Lets the window repaint while a job is watched; the user's input waits.
-void PauseKeepingWindowPainted(int ms)
+// The job as the queue handles it in its first moments.
+struct JobVerdict {
+    enum Kind { OnItsWay, Waiting, Failed } kind = OnItsWay;
+    CString reason;
+};
+
+// One look at the job; nothing while it is still undecided.
+std::optional<JobVerdict> LookAtCupsJob(const std::string& uri, int jobId)
 {
-    if (!QCoreApplication::instance()) {
-        QThread::msleep(static_cast<unsigned long>(ms));
-        return;
+    const std::optional<CupsJobState> job = QueryCupsJob(uri, jobId);
+    if (!job)
+        return JobVerdict{};  // the print system says no more; it took the job
+    switch (job->state) {
+        case IPP_JSTATE_COMPLETED:
+            return JobVerdict{};
+        case IPP_JSTATE_ABORTED: {
+            const std::string why = job->message.empty() ? CupsPrinterMessage(uri) : job->message;
+            return JobVerdict{JobVerdict::Failed, CupsReasonWithDetail("de afdrukopdracht is afgebroken", why)};
+        }
+        case IPP_JSTATE_CANCELED:
+            return JobVerdict{JobVerdict::Failed,
+                              CupsReasonWithDetail("de afdrukopdracht is geannuleerd", job->message)};
+        case IPP_JSTATE_HELD:
+            // Held though nobody asked: the queue could not send it and
+            // tries again later.
+            if (job->holdUntil.empty() || job->holdUntil == "no-hold")
+                return JobVerdict{JobVerdict::Waiting,
+                                  CupsReasonWithDetail("de opdracht kon nog niet naar de printer worden gestuurd",
+                                                       job->message.empty() ? CupsPrinterMessage(uri) : job->message)};
+            break;
+        default:
+            break;
     }
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    int printerState = 0;
+    const std::string said = CupsPrinterMessage(uri, &printerState);
+    if (printerState == IPP_PSTATE_STOPPED)
+        return JobVerdict{JobVerdict::Waiting,
+                          CupsReasonWithDetail("de printer is gestopt", said.empty() ? job->message : said)};
+    return std::nullopt;
 }
 
-// The job as the queue handles it in the first moments: empty when it was
-// printed or is still on its way, else why it will not print.
-CString WatchCupsJob(const std::string& uri, int jobId)
+// Watches the job until the queue has decided on it, or for a short while:
+// a queue whose backend fails aborts or holds the job within that time, a
+// printer that prints takes longer and is left to it. The wait is a modal
+// loop like a dialog's: the window is painted, the user's input waits, and
+// neither the application's idle work nor a command runs inside the print.
+JobVerdict WatchCupsJob(const std::string& uri, int jobId)
 {
     QElapsedTimer watch;
     watch.start();
-    while (true) {
-        const std::optional<CupsJobState> job = QueryCupsJob(uri, jobId);
-        if (!job)
-            return {};  // the print system says no more; it took the job
-        switch (job->state) {
-            case IPP_JSTATE_COMPLETED:
-                return {};
-            case IPP_JSTATE_ABORTED: {
-                const std::string why = job->message.empty() ? CupsPrinterMessage(uri) : job->message;
-                return CupsReasonWithDetail("de afdrukopdracht is afgebroken", why);
-            }
-            case IPP_JSTATE_CANCELED:
-                return CupsReasonWithDetail("de afdrukopdracht is geannuleerd", job->message);
-            case IPP_JSTATE_HELD:
-                // Held though nobody asked: the queue could not send it and
-                // tries again later.
-                if (job->holdUntil.empty() || job->holdUntil == "no-hold")
-                    return CupsReasonWithDetail("de afdrukopdracht kon niet naar de printer worden gestuurd",
-                                                job->message.empty() ? CupsPrinterMessage(uri) : job->message) +
-                           CString::FromUtf8("; de opdracht wacht in de wachtrij op een nieuwe poging");
-                break;
-            default:
-                break;
+    std::optional<JobVerdict> verdict = LookAtCupsJob(uri, jobId);
+    if (verdict)
+        return *verdict;
+    const auto look = [&] {
+        verdict = LookAtCupsJob(uri, jobId);
+        if (!verdict && watch.elapsed() >= kCupsJobWatchMs)
+            verdict = JobVerdict{};
+    };
+    if (!QCoreApplication::instance()) {
+        while (!verdict) {
+            QThread::msleep(kCupsJobPollMs);
+            look();
         }
-        int printerState = 0;
-        const std::string said = CupsPrinterMessage(uri, &printerState);
-        if (printerState == IPP_PSTATE_STOPPED)
-            return CupsReasonWithDetail("de printer is gestopt", said.empty() ? job->message : said) +
-                   CString::FromUtf8("; de opdracht staat nog in de wachtrij");
-        if (watch.elapsed() >= kCupsJobWatchMs)
-            return {};
-        PauseKeepingWindowPainted(kCupsJobPollMs);
+        return *verdict;
     }
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(kCupsJobPollMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        look();
+        if (verdict)
+            loop.quit();
+    });
+    poll.start();
+    {
+        ModalLoopScope modal;
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return verdict ? *verdict : JobVerdict{};
+}
+
+CString CupsJobWaiting(const CString& printer, const CString& reason)
+{
+    return CString::FromUtf8("De afdrukopdracht wacht in de wachtrij van printer \"") + printer +
+           CString::FromUtf8("\": ") + reason +
+           CString::FromUtf8(". De opdracht wordt afgedrukt zodra de printer weer werkt; opnieuw afdrukken geeft een "
+                             "tweede afdruk.");
 }
 }  // namespace
 
@@ -231,34 +267,45 @@ bool PrinterKnown(const CString& printer)
     return dest.dest != nullptr;
 }
 
-CString SubmitPdfJob(const CString& printer, const CString& title, std::string_view pdf)
+QueueAnswer SubmitPdfJob(const CString& printer, const CString& title, std::string_view pdf)
 {
+    const auto failed = [&](const CString& reason) { return QueueAnswer{false, CupsPrintFailure(printer, reason)}; };
     const CupsQueueName queue = SplitCupsQueueName(printer);
     const CupsDest dest(queue);
     if (!dest.dest)
-        return CupsPrintFailure(printer, CString::FromUtf8("de printer is niet gevonden"));
+        return failed(CString::FromUtf8("de printer is niet gevonden"));
     const std::string uri = CupsPrinterUri(dest, queue);
     const std::string name = title.ToUtf8();
     // The instance's own settings (paper, sides) go with the job, as with lp.
     const int jobId = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.name.c_str(), name.c_str(), dest.dest->num_options,
                                     dest.dest->options);
     if (jobId <= 0)
-        return CupsPrintFailure(printer, CupsRefusalReason(uri));
+        return failed(CupsRefusalReason(uri));
+    // A job told as failed must not print later as well: the user would print
+    // again and get two copies.
+    const auto cancelled = [&](const CString& reason) {
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.name.c_str(), jobId, 0);
+        return failed(reason);
+    };
     if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue.name.c_str(), jobId, name.c_str(), CUPS_FORMAT_PDF, 1) !=
             HTTP_STATUS_CONTINUE ||
         cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.data(), pdf.size()) != HTTP_STATUS_CONTINUE) {
         const CString reason = CupsRefusalReason(uri);
         cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.name.c_str());
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.name.c_str(), jobId, 0);
-        return CupsPrintFailure(printer, reason);
+        return cancelled(reason);
     }
-    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.name.c_str()) > IPP_STATUS_OK_CONFLICTING) {
-        const CString reason = CupsRefusalReason(uri);
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.name.c_str(), jobId, 0);
-        return CupsPrintFailure(printer, reason);
+    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.name.c_str()) > IPP_STATUS_OK_CONFLICTING)
+        return cancelled(CupsRefusalReason(uri));
+    const JobVerdict verdict = WatchCupsJob(uri, jobId);
+    switch (verdict.kind) {
+        case JobVerdict::OnItsWay:
+            return QueueAnswer{true, {}};
+        case JobVerdict::Waiting:
+            return QueueAnswer{true, CupsJobWaiting(printer, verdict.reason)};
+        case JobVerdict::Failed:
+            break;
     }
-    const CString watched = WatchCupsJob(uri, jobId);
-    return watched.IsEmpty() ? CString() : CupsPrintFailure(printer, watched);
+    return cancelled(verdict.reason);
 }
 
 }  // namespace vesk

@@ -17,10 +17,19 @@ CString DefaultPrinterName();
 // Whether the print system knows the queue ("name" or "name/instance").
 bool PrinterKnown(const CString& printer);
 
-// Sends a PDF document to the queue and waits a short while for the job to
-// be taken or refused, keeping the window painted meanwhile. Empty when the
-// queue took the job; otherwise a Dutch message that names the printer and
-// the reason.
-CString SubmitPdfJob(const CString& printer, const CString& title, std::string_view pdf);
+// What became of a job sent to a queue.
+struct QueueAnswer {
+    // The queue has the job: printed, on its way, or waiting in the queue
+    // for the printer (then it prints later by itself).
+    bool sent = false;
+    // Not sent: why, naming the printer. Sent: empty, or that the job waits
+    // in the queue and why; printing again would give a second copy.
+    CString message;
+};
+
+// Sends a PDF document to the queue and watches it a short while, keeping
+// the window painted meanwhile (a modal loop: no idle work, no commands). A
+// job that is not sent is never left in the queue.
+QueueAnswer SubmitPdfJob(const CString& printer, const CString& title, std::string_view pdf);
 
 }  // namespace vesk

@@ -14,7 +14,10 @@
 #include <QMouseEvent>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrintPreviewDialog>
+#include <QDialog>
+#include <QPrintPreviewWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <QPrinter>
 #include <optional>
 #include <QScrollBar>
@@ -426,30 +429,64 @@ void CView::PrintPages(CPrintInfo& info, CPrintJob& job)
 }
 
 namespace {
-// The job of a prepared print to its printer or file; one that did not print
-// is told, as the caller has nothing to add.
+// The job of a prepared print to its printer or file; one that did not print,
+// or waits in the printer's queue, is told, as the caller has nothing to add.
 BOOL PrintJobOf(CView& view, CPrintInfo& info)
 {
     CPrintJob job(info);
-    if (job.IsOpen()) {
-        view.PrintPages(info, job);
-        if (job.Close())
-            return TRUE;
+    if (!job.IsOpen()) {
+        AfxMessageBox(job.Error(), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
     }
-    AfxMessageBox(job.Error(), MB_OK | MB_ICONEXCLAMATION);
-    return FALSE;
+    view.PrintPages(info, job);
+    return CloseAndTell(job) ? TRUE : FALSE;
 }
 
-// The toolkit's own Print of its preview window, taken from the toolkit: its
-// engine would send the job to the queue without learning whether the queue
-// took it. Null when the window has no such action.
-QAction* TakePreviewPrint(QPrintPreviewDialog& dlg)
-{
-    for (QAction* action : dlg.findChildren<QAction*>())
-        if (QObject::disconnect(action, SIGNAL(triggered(bool)), &dlg, SLOT(_q_print())))
-            return action;
-    return nullptr;
-}
+// The preview window: the toolkit's preview widget under a toolbar of our
+// own, so that Print runs our own job (the toolkit's would send the job to
+// the queue without learning whether the queue took it).
+class PrintPreviewWindow : public QDialog {
+public:
+    PrintPreviewWindow(QPrinter& printer, QWidget* parent)
+        : QDialog(parent), preview_(new QPrintPreviewWidget(&printer, this))
+    {
+        setWindowTitle(QStringLiteral("Afdrukvoorbeeld"));
+        auto* bar = new QToolBar(this);
+        print_ = bar->addAction(QStringLiteral("Afdrukken"));
+        bar->addSeparator();
+        QAction* previous = bar->addAction(QStringLiteral("Vorige pagina"));
+        QAction* next = bar->addAction(QStringLiteral("Volgende pagina"));
+        bar->addSeparator();
+        QAction* whole = bar->addAction(QStringLiteral("Hele pagina"));
+        QAction* width = bar->addAction(QStringLiteral("Paginabreedte"));
+        QAction* in = bar->addAction(QStringLiteral("Inzoomen"));
+        QAction* out = bar->addAction(QStringLiteral("Uitzoomen"));
+        bar->addSeparator();
+        QAction* close = bar->addAction(QStringLiteral("Sluiten"));
+        connect(previous, &QAction::triggered, preview_,
+                [this] { preview_->setCurrentPage(preview_->currentPage() - 1); });
+        connect(next, &QAction::triggered, preview_,
+                [this] { preview_->setCurrentPage(preview_->currentPage() + 1); });
+        connect(whole, &QAction::triggered, preview_, &QPrintPreviewWidget::fitInView);
+        connect(width, &QAction::triggered, preview_, &QPrintPreviewWidget::fitToWidth);
+        connect(in, &QAction::triggered, preview_, [this] { preview_->zoomIn(); });
+        connect(out, &QAction::triggered, preview_, [this] { preview_->zoomOut(); });
+        connect(close, &QAction::triggered, this, &QDialog::reject);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(bar);
+        layout->addWidget(preview_, 1);
+        preview_->fitInView();
+    }
+
+    QPrintPreviewWidget& Preview() { return *preview_; }
+    QAction& Print() { return *print_; }
+
+private:
+    QPrintPreviewWidget* preview_;
+    QAction* print_ = nullptr;
+};
 }  // namespace
 
 BOOL CView::DoPrint(CPrintInfo& info)
@@ -480,8 +517,7 @@ BOOL CView::DoPrintPreview(CPrintInfo& info)
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setFullPage(true);
-    QPrintPreviewDialog dlg(&printer, GetWidget());
-    dlg.setWindowTitle(QStringLiteral("Afdrukvoorbeeld"));
+    PrintPreviewWindow dlg(printer, GetWidget());
     dlg.resize(760, 900);
     // Its Print prints what it shows as every print does: the print dialog,
     // then our own job, whose failure is told. The preview closes after a
@@ -489,26 +525,22 @@ BOOL CView::DoPrintPreview(CPrintInfo& info)
     // The view may go while its preview is open; nothing prints then.
     const WndRef<CView> self(this);
     const CPrintInfo shown = info;
-    QAction* printAction = TakePreviewPrint(dlg);
-    if (printAction)
-        QObject::connect(printAction, &QAction::triggered, &dlg, [self, shown, &dlg] {
-            CView* view = self.get();
-            if (view && view->PrintPreviewed(shown))
-                dlg.accept();
-        });
+    QObject::connect(&dlg.Print(), &QAction::triggered, &dlg, [self, shown, &dlg] {
+        CView* view = self.get();
+        if (view && view->PrintPreviewed(shown))
+            dlg.accept();
+    });
     if (DialogRunner* runner = DialogRunner::Active()) {
         CPrintJob job;
         PrintPages(info, job);
         ModalLoopScope modal;
-        runner->RunPrintPreview(job.KeptPages(), [&dlg, printAction] {
-            if (!printAction)
-                return false;
-            printAction->trigger();
+        runner->RunPrintPreview(job.KeptPages(), [&dlg] {
+            dlg.Print().trigger();
             return dlg.result() == QDialog::Accepted;
         });
         return TRUE;
     }
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [self, &info](QPrinter* target) {
+    QObject::connect(&dlg.Preview(), &QPrintPreviewWidget::paintRequested, [self, &info](QPrinter* target) {
         CView* view = self.get();
         if (!view)
             return;

@@ -7,9 +7,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTimer>
-#include <QToolBar>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "platform/ui/PrintSystem.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/tests/UiTestSupport.h"
 #include "testing/PrivateCupsServer.h"
 #include "testing/ScopedTempDir.h"
 
@@ -27,7 +27,8 @@ namespace {
 
 using test::PrivateCupsServer;
 
-// One page through a job for the printer; the job's end and what it says.
+// One page through a job for the printer: whether it was sent, and what it
+// says (why it failed, or that it waits in the queue).
 std::pair<bool, std::string> PrintOnePage(const char* printer)
 {
     CPrintInfo info;
@@ -38,10 +39,14 @@ std::pair<bool, std::string> PrintOnePage(const char* printer)
     gfx::RasterSurface page(job.PageSize().cx, job.PageSize().cy, gfx::RGB(255, 255, 255));
     job.AddPage(page);
     const bool printed = job.Close();
-    return {printed, job.Error().ToUtf8()};
+    return {printed, (printed ? job.Notice() : job.Error()).ToUtf8()};
 }
 
-TEST(PrintSystem, AQueueThatRefusesOrFailsTheJobIsToldWithThePrinterAndWhy)
+// A job the queue refused or aborted is told as not printed and is gone; a
+// job that waits in the queue for a stopped printer, or for another try of a
+// failed send, is told as waiting and counts as sent: it prints later, and a
+// print that failed must not.
+TEST(PrintSystem, AQueueThatRefusesFailsOrHoldsTheJobIsToldWithThePrinterAndWhy)
 {
     EnsureUiApplication();
     struct Case {
@@ -49,31 +54,41 @@ TEST(PrintSystem, AQueueThatRefusesOrFailsTheJobIsToldWithThePrinterAndWhy)
         const char* device;
         const char* options;
         const char* rejectReason;  // nullptr: the queue accepts jobs
+        const char* stopReason;    // nullptr: the printer is not stopped beforehand
         bool printed;
+        int queued;  // jobs left in the queue
         std::vector<const char*> told;
     };
     const Case cases[] = {
-        {"kantoor", "file:/dev/null", "", nullptr, true, {}},
-        {"kantoor", "file:/dev/null", "", "papier op", false,
+        {"kantoor", "file:/dev/null", "", nullptr, nullptr, true, 0, {}},
+        {"kantoor", "file:/dev/null", "", "papier op", nullptr, false, 0,
          {"Afdrukken op printer \"kantoor\" is niet gelukt", "neemt geen afdrukopdrachten aan", "papier op"}},
-        {"kantoor", PrivateCupsServer::kFailingDevice, "-o printer-error-policy=abort-job", nullptr, false,
+        {"kantoor", PrivateCupsServer::kFailingDevice, "-o printer-error-policy=abort-job", nullptr, nullptr, false, 0,
          {"Afdrukken op printer \"kantoor\" is niet gelukt", "afgebroken", PrivateCupsServer::kFailingBackendMessage}},
         // A failing backend stops the printer, or holds the job for another
         // try: either way the job waits in the queue.
-        {"kantoor", PrivateCupsServer::kFailingDevice, "-o printer-error-policy=stop-printer", nullptr, false,
-         {"Afdrukken op printer \"kantoor\" is niet gelukt", "de printer is gestopt",
-          PrivateCupsServer::kFailingBackendMessage, "wachtrij"}},
-        {"kantoor", PrivateCupsServer::kFailingDevice, "-o printer-error-policy=retry-job", nullptr, false,
-         {"Afdrukken op printer \"kantoor\" is niet gelukt", "kon niet naar de printer worden gestuurd",
-          PrivateCupsServer::kFailingBackendMessage, "wachtrij"}},
+        {"kantoor", PrivateCupsServer::kFailingDevice, "-o printer-error-policy=stop-printer", nullptr, nullptr, true, 1,
+         {"De afdrukopdracht wacht in de wachtrij van printer \"kantoor\": de printer is gestopt",
+          PrivateCupsServer::kFailingBackendMessage, "opnieuw afdrukken geeft een tweede afdruk"}},
+        {"kantoor", PrivateCupsServer::kFailingDevice, "-o printer-error-policy=retry-job", nullptr, nullptr, true, 1,
+         {"De afdrukopdracht wacht in de wachtrij van printer \"kantoor\": de opdracht kon nog niet naar de "
+          "printer worden gestuurd",
+          PrivateCupsServer::kFailingBackendMessage, "opnieuw afdrukken geeft een tweede afdruk"}},
+        {"kantoor", "file:/dev/null", "", nullptr, "onderhoud", true, 1,
+         {"De afdrukopdracht wacht in de wachtrij van printer \"kantoor\": de printer is gestopt (onderhoud). De "
+          "opdracht wordt afgedrukt zodra de printer weer werkt; opnieuw afdrukken geeft een tweede afdruk."}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.device) + " " + c.options + (c.rejectReason ? " refusing" : ""));
+        SCOPED_TRACE(std::string(c.device) + " " + c.options + (c.rejectReason ? " refusing" : "") +
+                     (c.stopReason ? " stopped" : ""));
         PrivateCupsServer cups;
         ASSERT_EQ(cups.Error(), "");
         ASSERT_EQ(cups.AddQueue(c.queue, c.device, c.options), "");
         if (c.rejectReason) {
             ASSERT_EQ(cups.Reject(c.queue, c.rejectReason), "");
+        }
+        if (c.stopReason) {
+            ASSERT_EQ(cups.StopPrinter(c.queue, c.stopReason), "");
         }
         const auto [printed, told] = PrintOnePage(c.queue);
         EXPECT_EQ(printed, c.printed) << told;
@@ -82,7 +97,10 @@ TEST(PrintSystem, AQueueThatRefusesOrFailsTheJobIsToldWithThePrinterAndWhy)
         }
         for (const char* part : c.told)
             EXPECT_NE(told.find(part), std::string::npos) << "\"" << part << "\" in: " << told;
-        EXPECT_EQ(cups.CompletedJobs(c.queue), c.printed ? 1 : 0) << cups.Log();
+        EXPECT_EQ(cups.QueuedJobs(c.queue), c.queued) << cups.Log();
+        if (c.queued == 0) {
+            EXPECT_EQ(cups.CompletedJobs(c.queue), c.printed ? 1 : 0) << cups.Log();
+        }
     }
 }
 
@@ -148,6 +166,90 @@ TEST(PrintSystem, TheDialogProposesTheDefaultQueueElseThePdfFile)
     EXPECT_EQ(ProposedPrinter(chosen), CString("archief"));
 }
 
+// The toolkit's print dialog, its destination set to the PDF file (the entry
+// that ends its list) and accepted: where it would print.
+CPrintInfo AcceptedToFile(CPrintInfo info)
+{
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        if (auto* queues = dlg->findChild<QComboBox*>(QStringLiteral("printers")))
+            queues->setCurrentIndex(queues->count() - 1);
+        dlg->accept();
+    });
+    QTimer::singleShot(10000, [] {
+        if (auto* print = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()))
+            print->reject();
+    });
+    EXPECT_TRUE(RunPrintDialog(info, nullptr));
+    return info;
+}
+
+// Whichever printer the dialog proposes, a user who turns to the PDF file
+// finds the caller's own file name there, not the toolkit's.
+TEST(PrintSystem, TheFileEntryProposesTheCallersPdfWhicheverPrinterIsProposed)
+{
+    EnsureUiApplication();
+    PrivateCupsServer cups;
+    ASSERT_EQ(cups.Error(), "");
+    ASSERT_EQ(cups.AddQueue("archief"), "");
+    ASSERT_EQ(cups.AddQueue("kantoor"), "");
+    ASSERT_EQ(cups.SetDefault("kantoor"), "");
+    const test::ScopedTempDir folder("vesk-print-proposal");
+    const CString pdf = CString::FromUtf8((folder / "klas.pdf").string());
+    for (const char* chosenBefore : {"", "archief"}) {
+        SCOPED_TRACE(*chosenBefore ? "a printer chosen before" : "the default queue");
+        CPrintInfo info;
+        info.SetMinPage(1);
+        info.SetMaxPage(1);
+        info.m_nToPage = 1;
+        info.m_strOutputPath = pdf;
+        info.m_strPrinterName = CString(chosenBefore);
+        ASSERT_FALSE(ProposedPrinter(info).IsEmpty());
+        const CPrintInfo accepted = AcceptedToFile(info);
+        EXPECT_EQ(accepted.m_strPrinterName, CString());
+        EXPECT_EQ(accepted.m_strOutputPath.ToUtf8(), pdf.ToUtf8());
+    }
+}
+
+// Idle work of an application, counted.
+class IdleCountingApp : public CWinApp {
+public:
+    BOOL OnIdle(LONG) override
+    {
+        ++turns;
+        return TRUE;
+    }
+    int turns = 0;
+};
+
+// The job's watch is an inner loop like a dialog's: the window's own events
+// go on meanwhile, the application's idle work waits until the print is done.
+TEST(PrintSystem, WatchingAJobRunsNoIdleWork)
+{
+    EnsureUiApplication();
+    PrivateCupsServer cups;
+    ASSERT_EQ(cups.Error(), "");
+    // Jobs are held there: the watch runs to its end.
+    ASSERT_EQ(cups.AddQueue("kantoor", "file:/dev/null", "-o job-hold-until-default=indefinite"), "");
+    IdleCountingApp app;
+    app.EnableIdleProcessing();
+    ASSERT_TRUE(testing::PumpUntil([&] { return app.turns > 0; }));
+    int ticks = 0;
+    QTimer window;
+    QObject::connect(&window, &QTimer::timeout, [&] { ++ticks; });
+    window.start(10);
+    const int idleBefore = app.turns;
+    const auto [printed, told] = PrintOnePage("kantoor");
+    window.stop();
+    EXPECT_TRUE(printed) << told;
+    EXPECT_EQ(told, "");
+    EXPECT_EQ(cups.QueuedJobs("kantoor"), 1) << "held, as the queue was told";
+    EXPECT_GT(ticks, 0) << "the window's events went on during the watch";
+    EXPECT_EQ(app.turns, idleBefore) << "no idle work inside the print";
+}
+
 // The toolkit's print dialog, when it comes up, set to the queue and accepted.
 void AcceptPrintDialogFor(const char* queue)
 {
@@ -179,12 +281,14 @@ TEST(PrintSystem, ThePreviewWindowsPrintButtonTellsARefusalAndStaysOpen)
     bool found = false, openAfterRefusal = false, openAfterPrint = true;
     std::vector<std::string> toldAfterRefusal;
     QTimer::singleShot(0, [&] {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        auto* bar = preview ? preview->findChild<QToolBar*>() : nullptr;
-        // Print is the toolbar's last button.
-        auto* print = bar && !bar->actions().isEmpty()
-                          ? qobject_cast<QAbstractButton*>(bar->widgetForAction(bar->actions().last()))
-                          : nullptr;
+        auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (preview && (preview->windowTitle() != "Afdrukvoorbeeld" || !preview->findChild<QPrintPreviewWidget*>()))
+            preview = nullptr;
+        QAbstractButton* print = nullptr;
+        if (preview)
+            for (auto* button : preview->findChildren<QAbstractButton*>())
+                if (button->text() == "Afdrukken")
+                    print = button;
         found = print != nullptr;
         if (!print) {
             if (preview)
