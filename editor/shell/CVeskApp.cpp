@@ -47,6 +47,7 @@
 #include "platform/base/StringTable.h"
 #include "platform/settings/Profile.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/MdiFrames.h"
 #include "platform/ui/SystemInfo.h"
 #include "platform/ui/View.h"
 
@@ -515,6 +516,20 @@ void CVeskApp::ShowDrawingWindow(CVeskDtek& doc)
 
 // --- commands
 
+CMDIChildWnd* CVeskApp::CommandFrame() const { return m_pMainFrame ? m_pMainFrame->MDIGetCommandChild() : nullptr; }
+
+CVeskDoc* CVeskApp::CommandSheet() const
+{
+    const CMDIChildWnd* frame = CommandFrame();
+    return frame ? dynamic_cast<CVeskDoc*>(frame->GetActiveDocument()) : nullptr;
+}
+
+CVeskDtek* CVeskApp::CommandDrawing() const
+{
+    const CMDIChildWnd* frame = CommandFrame();
+    return frame ? dynamic_cast<CVeskDtek*>(frame->GetActiveDocument()) : nullptr;
+}
+
 void CVeskApp::OnAppAbout()
 {
     CInfoDlg dlg;
@@ -602,7 +617,6 @@ void CVeskApp::MapCommands()
         MapUpdate(IDC_SELECT1 + static_cast<UINT>(i - 1), [this, i](CCmdUI* ui) {
             ui->Enable(sheet_.m_nAantalBladen >= i && !m_bShowAll && (i <= 2 || !m_bDirect));
         });
-    MapUpdate(ID_FILE_PRINT, sheetsOpen);
     MapPrintCommands();
 
     // "Venster - Naast elkaar": the shown frames side by side.

@@ -30,6 +30,7 @@
 
 namespace vesk {
 class CDocTemplate;
+class CMDIChildWnd;
 class CInternetSession;
 class CView;
 class CComboBox;
@@ -157,8 +158,20 @@ public:
     // False when nothing printed: cancelled, or the job failed, which a
     // message box has told.
     virtual bool PrintSheets(int sheet, CVeskView& view);
-    // The sheet view that print and print preview work on: the active one,
-    // else the first sheet's (CVeskAppPrint.cpp).
+    // The frame that the commands acting on a sheet or a cell go to: the
+    // active frame while it is in sight; none while it is only an icon (every
+    // frame minimised included) or nothing is open. Such a command finds its
+    // document here, and its cell is the one chosen there; every command of
+    // the application and the main frame that acts on a sheet or a cell goes
+    // through this, as the frames' own routing does.
+    vesk::CMDIChildWnd* CommandFrame() const;
+    // The sheet or drawing of that frame, or none.
+    CVeskDoc* CommandSheet() const;
+    CVeskDtek* CommandDrawing() const;
+    // The sheet view that print and print preview work on: the one in the
+    // command frame, else the first sheet's while no frame is active or the
+    // active one shows no sheet; none while the active frame is an icon
+    // (CVeskAppPrint.cpp).
     CVeskView* PrintingView() const;
     void OnFilePrintPreview();
     // "Rapport bladen...": the report of every open sheet to read, save or print.

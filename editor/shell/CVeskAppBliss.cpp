@@ -223,31 +223,27 @@ void CVeskApp::MapBlissCommands()
     });
     MapUpdate(ID_BLISS_INFO, [this](CCmdUI* ui) { ui->Enable(sheet_.m_bBlissInUse); });
 
-    // The cell commands go to the sheet or drawing in the active window.
-    auto activeSheet = [this]() -> CVeskDoc* {
-        return m_pMainFrame ? dynamic_cast<CVeskDoc*>(m_pMainFrame->GetActiveDocument()) : nullptr;
-    };
-    auto activeDrawing = [this]() -> CVeskDtek* {
-        return m_pMainFrame ? dynamic_cast<CVeskDtek*>(m_pMainFrame->GetActiveDocument()) : nullptr;
-    };
+    // The cell commands go to the sheet or drawing in sight in the active
+    // frame, on its chosen cell; with that frame an icon they are off.
     for (UINT id : {kInsertBliss, kBlissSymbool}) {
-        MapCommand(id, [activeSheet] {
-            if (CVeskDoc* doc = activeSheet(); doc && doc->IsCommandEnabled(kInsertBliss))
+        MapCommand(id, [this] {
+            if (CVeskDoc* doc = CommandSheet(); doc && doc->IsCommandEnabled(kInsertBliss))
                 doc->OnInsertBliss();
         });
-        MapUpdate(id, [activeSheet](CCmdUI* ui) {
-            const CVeskDoc* doc = activeSheet();
+        MapUpdate(id, [this](CCmdUI* ui) {
+            const CVeskDoc* doc = CommandSheet();
             ui->Enable(doc && doc->IsCommandEnabled(kInsertBliss));
         });
     }
-    MapCommand(kKleurBlissVak, [activeSheet, activeDrawing] {
-        if (CVeskDoc* doc = activeSheet(); doc && doc->IsCommandEnabled(kKleurBlissVak))
+    MapCommand(kKleurBlissVak, [this] {
+        if (CVeskDoc* doc = CommandSheet(); doc && doc->IsCommandEnabled(kKleurBlissVak))
             doc->OnKleurBlissVak();
-        else if (CVeskDtek* drawing = activeDrawing())
+        else if (CVeskDtek* drawing = CommandDrawing(); drawing && drawing->IsCommandEnabled(kKleurBlissVak))
             drawing->OnKleurBlissVak();
     });
-    MapUpdate(kKleurBlissVak, [activeSheet, activeDrawing](CCmdUI* ui) {
-        const CVeskDoc* doc = activeSheet();
-        ui->Enable((doc && doc->IsCommandEnabled(kKleurBlissVak)) || activeDrawing() != nullptr);
+    MapUpdate(kKleurBlissVak, [this](CCmdUI* ui) {
+        const CVeskDoc* doc = CommandSheet();
+        const CVeskDtek* drawing = CommandDrawing();
+        ui->Enable((doc && doc->IsCommandEnabled(kKleurBlissVak)) || (drawing && drawing->IsCommandEnabled(kKleurBlissVak)));
     });
 }

@@ -175,17 +175,15 @@ void CVeskApp::MapGlarvinCommands()
     });
     MapUpdate(ID_GLARVIN_INFORMATIE, [this](CCmdUI* ui) { ui->Enable(sheet_.m_bGlarvinInUse); });
 
-    // The cell command goes to the sheet in the active window.
-    auto activeSheet = [this]() -> CVeskDoc* {
-        return m_pMainFrame ? dynamic_cast<CVeskDoc*>(m_pMainFrame->GetActiveDocument()) : nullptr;
-    };
+    // The cell command goes to the sheet in sight in the active frame, on
+    // its chosen cell; with that frame an icon it is off.
     for (UINT id : {ID_INSERT_GLARVIN, ID_INVOEGEN_GLARVIN}) {
-        MapCommand(id, [activeSheet] {
-            if (CVeskDoc* doc = activeSheet(); doc && doc->IsCommandEnabled(ID_INVOEGEN_GLARVIN))
+        MapCommand(id, [this] {
+            if (CVeskDoc* doc = CommandSheet(); doc && doc->IsCommandEnabled(ID_INVOEGEN_GLARVIN))
                 doc->OnInsertGlarvin();
         });
-        MapUpdate(id, [activeSheet](CCmdUI* ui) {
-            const CVeskDoc* doc = activeSheet();
+        MapUpdate(id, [this](CCmdUI* ui) {
+            const CVeskDoc* doc = CommandSheet();
             ui->Enable(doc && doc->IsCommandEnabled(ID_INVOEGEN_GLARVIN));
         });
     }

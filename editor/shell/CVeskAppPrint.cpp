@@ -35,10 +35,13 @@ CString AbsolutePdfPath(const CString& stored)
 
 CVeskView* CVeskApp::PrintingView() const
 {
-    if (m_pMainFrame)
-        if (CMDIChildWnd* child = m_pMainFrame->MDIGetActive())
-            if (auto* view = dynamic_cast<CVeskView*>(child->GetActiveView()))
-                return view;
+    if (const CMDIChildWnd* frame = CommandFrame())
+        if (auto* view = dynamic_cast<CVeskView*>(frame->GetActiveView()))
+            return view;
+    // The active frame an icon: no sheet is in sight to print, or to be the
+    // selection, until the user chooses one.
+    if (m_pMainFrame && m_pMainFrame->MDIGetActive() && !CommandFrame())
+        return nullptr;
     if (CVeskView* view = CVeskView::GetActiveSheetView())
         return view;
     if (sheetTemplate_)
@@ -137,7 +140,8 @@ void CVeskApp::MapPrintCommands()
             PrintSheets(view->GetDocument()->m_blad.sheetNumber, *view);
     });
     MapCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
-    MapUpdate(ID_FILE_PRINT_PREVIEW, [this](CCmdUI* ui) { ui->Enable(sheet_.m_nAantalBladen != 0); });
+    for (UINT id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW})
+        MapUpdate(id, [this](CCmdUI* ui) { ui->Enable(sheet_.m_nAantalBladen != 0 && PrintingView() != nullptr); });
     MapCommand(editor_ids::ID_RAPPORT_BLADEN, [this] { OnRapportBladen(); });
     MapUpdate(editor_ids::ID_RAPPORT_BLADEN, [this](CCmdUI* ui) { ui->Enable(sheet_.m_nAantalBladen != 0); });
     MapUpdateCommands();

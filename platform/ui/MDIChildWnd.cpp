@@ -168,9 +168,11 @@ bool CMDIChildWnd::IsChangingState() const
     return sub && sub->ChangingState();
 }
 
+bool CMDIChildWnd::TakesCommands() const { return !IsIconic(); }
+
 BOOL CMDIChildWnd::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI)
 {
-    if (IsIconic())
+    if (!TakesCommands())
         return CWnd::OnCmdMsg(nID, nCode, pCmdUI);
     return CFrameWnd::OnCmdMsg(nID, nCode, pCmdUI);
 }

@@ -29,6 +29,9 @@ public:
     BOOL ExecuteCommand(UINT nID) override;
     // However the child was hidden, another child becomes the active one.
     void OnShowWindow(BOOL bShow) override;
+    // Whether the child's view and document take commands: not while the
+    // child is only an icon, whose cells cannot be seen.
+    bool TakesCommands() const;
     // Minimised, the child takes its own commands but passes none to its
     // view and document: they would act on cells that cannot be seen.
     BOOL OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI) override;

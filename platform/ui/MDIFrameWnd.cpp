@@ -98,6 +98,8 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
     return active_;
 }
 
+CMDIChildWnd* CMDIFrameWnd::MDIGetCommandChild() const { return active_ && active_->TakesCommands() ? active_ : nullptr; }
+
 std::vector<CMDIChildWnd*> CMDIFrameWnd::MDIChildren() const { return children_; }
 
 void CMDIFrameWnd::MDIActivate(CWnd* pWnd)

@@ -23,6 +23,9 @@ public:
     // The active child (visible or not), or null; *pbMaximized tells whether
     // it is maximised.
     CMDIChildWnd* MDIGetActive(BOOL* pbMaximized = nullptr) const;
+    // The active child while it takes commands (not an icon), else null: the
+    // one frame whose document and view the program's commands may act on.
+    CMDIChildWnd* MDIGetCommandChild() const;
     void MDIActivate(CWnd* pWndActivate);
     void MDINext();
     // Arranges the visible, not minimised children: MDITILE_VERTICAL puts them

@@ -2,13 +2,16 @@
 // minimised and restored with their title-bar buttons: the icons along the
 // bottom never lie over the cells of a sheet in sight, a restored frame
 // takes its place in the tile again, and the menu's cell commands act on a
-// sheet the user sees, never on one that is only an icon.
+// sheet the user sees, never on one that is only an icon: also the ones
+// that the program maps itself (the Bliss and Glarvin symbols, the Bliss
+// colour of a cell).
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "tests/realinput/EditorSession.h"
 #include "tests/realinput/TiledSheets.h"
 #include "tests/realinput/UiSession.h"
 
@@ -17,6 +20,11 @@ using namespace realinput;
 namespace {
 
 constexpr int kClearSelection = 57632;  // "Verwijder de selectie"
+// The menu "Vak": "Soort vak...", "Invoegen tekst...", "Invoegen Afbeelding
+// vanuit bestand...", "Invoegen Bliss symbool...", "Invoegen Glarvin
+// symbool...", "Kleur vak...", "Kleur Blissvak...", "Reset kleur vak".
+constexpr int kInsertBliss = 32820, kInsertGlarvin = 32896, kBlissColour = 32942;
+const std::vector<int> kCellMenu = {32805, 32920, 32954, kInsertBliss, kInsertGlarvin, 32919, kBlissColour, 32938};
 void Minimise(Program& p, int n)
 {
     ASSERT_TRUE(p.ClickOn(All({Kind('T'), WithText("minimize"), Titled(FrameTitle(n))}), "the minimise button of sheet " + std::to_string(n)));
@@ -103,7 +111,11 @@ TEST(RealInputTiledSet, IconsLeaveEveryCellInSightAndARestoredFrameFillsItsSlot)
 // they act on the cell chosen there.
 TEST(RealInputTiledSet, ACommandAfterAMinimiseActsOnASheetInSightOrIsGreyed)
 {
-    UiSession s("tiled-set-commands");
+    // Both symbol libraries on, so that their commands have a cell to wait for.
+    UiSession s("tiled-set-commands", [](const std::filesystem::path& home, const std::filesystem::path&) {
+        WriteEditorProfile(home, "bliss", "active", "YES");
+        WriteEditorProfile(home, "glarvin", "activeCW", "YES");
+    });
     ASSERT_TRUE(s.Ready());
     Program& p = s.P();
     // The sample sheets: an object in cells (1,0) and (2,0) of sheet 1, and
@@ -128,11 +140,32 @@ TEST(RealInputTiledSet, ACommandAfterAMinimiseActsOnASheetInSightOrIsGreyed)
         s.D().Key("Delete");
         EXPECT_TRUE(s.InputFree("Delete"));
     };
+    // The menu "Vak" opened: with only an icon active every item is greyed,
+    // with a cell chosen in sight the symbols and the Bliss colour are offered.
+    const auto cellMenu = [&](const std::string& when, bool inSight, const std::string& shot) {
+        ASSERT_TRUE(p.ClickOn(All({Kind('A'), OfClass("QAction"), WithText("Va&k"),
+                                   [](const Item& i) { return i.title.rfind("Vesk Color", 0) == 0; }}),
+                              "the menu Vak"));
+        for (int id : kCellMenu) {
+            const Item item = p.WaitFor(All({Kind('A'), Titled("Va&k"), WithId(id)}), "item " + std::to_string(id) + " of the menu Vak");
+            if (!inSight) {
+                EXPECT_TRUE(item.Has('d')) << "item " << id << " of the menu Vak is offered for the cells of an icon, " << when;
+            } else if (id == kInsertBliss || id == kInsertGlarvin || id == kBlissColour) {
+                EXPECT_FALSE(item.Has('d')) << "item " << id << " of the menu Vak is greyed " << when;
+            }
+        }
+        if (!shot.empty())
+            s.D().Screenshot(shot);
+        s.D().Key("Escape");
+        ASSERT_TRUE(s.PopupShows(false));
+    };
 
     // Sheet 1 in front with cell (1,0) chosen; sheet 3 minimised.
     s.ClickCell(1, 1, 0);
+    cellMenu("with a cell chosen in sight", true, "");
     Minimise(p, 3);
     expectGreyed("minimising a sheet behind");
+    cellMenu("after minimising a sheet behind", false, "");
     // Back in sheet 1, the command empties the cell chosen there.
     s.ClickCell(1, 1, 0);
     MenuCommand(s.D(), p, "Be&werken", kClearSelection);
@@ -145,6 +178,8 @@ TEST(RealInputTiledSet, ACommandAfterAMinimiseActsOnASheetInSightOrIsGreyed)
     s.ClickCell(1, 2, 0);
     Minimise(p, 1);
     expectGreyed("minimising the sheet in front");
+    // For people to look at: the menu "Vak" greyed over a minimised sheet.
+    cellMenu("after minimising the sheet in front", false, "vak-menu-minimised");
     // A change in sheet 2, so that saving writes the set; sheet 1 would be
     // written too if the key had emptied its cell. (A click on (0,0), which
     // the activation selects, would deselect it.)

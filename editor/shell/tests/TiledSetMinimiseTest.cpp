@@ -2,25 +2,66 @@
 // sheets are minimised and restored as their title-bar buttons do: no icon
 // lies over the cells of a sheet in sight, a restored sheet takes its slot
 // of the tile again, and the cell commands act on the sheet the user chose
-// in sight, or are greyed while the active sheet is an icon.
+// in sight, or are greyed while the active sheet is an icon: also those that
+// the application itself maps (the Bliss and Glarvin symbols, the Bliss
+// colour, printing).
 
 #include <gtest/gtest.h>
 
 #include <QMdiSubWindow>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <string>
 
+#include "editor/document/CDrawBliss.h"
 #include "editor/document/CDrawRect.h"
+#include "editor/document/CellDialogs.h"
 #include "editor/document/SheetSet.h"
 #include "editor/shell/EditorIds.h"
 #include "editor/shell/tests/EditorAppTest.h"
 #include "editor/views/CVeskView.h"
 #include "platform/base/Paths.h"
+#include "platform/ui/DialogRunner.h"
 #include "platform/ui/MdiFrames.h"
 
 using namespace vesk;
 using namespace editor_ids;
 
 namespace {
+
+// The cell commands' dialogs, answered as a user who chose Bliss symbol
+// kBlissNumber and the colour "Bliss groen"; each counts its opening.
+class AnsweringDialogs : public ICellDialogs {
+public:
+    static constexpr int kBlissNumber = 1234;
+    bool RunTekstDlg(const CString&, std::uint32_t, TekstResult&) override { return Cancelled(); }
+    bool RunColorDlg(std::uint32_t, std::uint32_t&) override { return Cancelled(); }
+    bool RunBlissKleurDlg(int, int& out) override
+    {
+        ++opened;
+        out = 2;  // orange, blue, green, yellow, white
+        return true;
+    }
+    bool RunPictureDlg(const CString&, const CString&, CString&) override { return Cancelled(); }
+    bool RunBlissNrDlg(BlissNr& inout) override
+    {
+        ++opened;
+        inout.number = kBlissNumber;
+        inout.word = "huis";
+        return true;
+    }
+    bool RunSoortVakDlg(const SoortVak&, SoortVak&) override { return Cancelled(); }
+    int opened = 0;
+
+private:
+    bool Cancelled()
+    {
+        ++opened;
+        return false;
+    }
+};
 
 class TiledSetMinimise : public EditorAppTest<> {
 protected:
@@ -104,6 +145,28 @@ protected:
                 }
     }
     int Objects(int n, int cell) { return Sheet(n)->m_objects[static_cast<size_t>(cell)].GetCount(); }
+    // Every cell's objects and colour and every sheet's change counter and
+    // modified flag: what a command could have changed.
+    std::string SetState()
+    {
+        std::string state;
+        for (int n = 1; n <= 3; ++n) {
+            CVeskDoc* doc = Sheet(n);
+            state += "sheet " + std::to_string(n) + " changes " + std::to_string(doc->m_blad.changeCounter) +
+                     (doc->IsModified() ? " modified" : "") + ":";
+            for (int cell = 0; cell < 256; ++cell)
+                if (Objects(n, cell) != 0 || doc->m_kleur[static_cast<size_t>(cell)].HasOwnColour())
+                    state += " " + std::to_string(cell) + "=" + std::to_string(Objects(n, cell)) + "/" +
+                             std::to_string(doc->m_kleur[static_cast<size_t>(cell)].m_crColour);
+            state += "\n";
+        }
+        return state;
+    }
+    std::string FileOf(int n)
+    {
+        std::ifstream in(folder_ / ("tegels.K0" + std::to_string(n)), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 };
 
 TEST_F(TiledSetMinimise, IconsNeverLieOverCellsAndRestoredSheetsTakeTheirSlots)
@@ -171,6 +234,112 @@ TEST_F(TiledSetMinimise, CellCommandsActOnTheChosenSheetInSightOrAreGreyed)
     Settle();
     EXPECT_EQ(Objects(2, 1), 0);
     EXPECT_EQ(Objects(1, 0), before.at({1, 0}));
+}
+
+// The commands that the application maps for the sheet in front: the Bliss
+// and Glarvin symbols (menu "Vak", toolbar, Divers), "Kleur Blissvak...",
+// and printing, which prints that sheet as the selection. With the active
+// sheet an icon, alone or with every sheet minimised, they are greyed like
+// every other command of the menu "Vak", and reached all the same they open
+// no dialog and change nothing, also in the saved files; once a sheet in
+// sight is chosen again they act on its chosen cell.
+TEST_F(TiledSetMinimise, TheApplicationsCellCommandsNeverActOnTheCellsOfAnIcon)
+{
+    OpenTiledSet();
+    if (HasFatalFailure())
+        return;
+    app.Sheet().m_bBlissInUse = true;
+    app.Sheet().m_bGlarvinInUse = true;
+    AnsweringDialogs dialogs;
+    ICellDialogs* const editorDialogs = app.Sheet().m_pDialogs;
+    app.Sheet().m_pDialogs = &dialogs;
+    struct PutBack {
+        SheetApp& sheet;
+        ICellDialogs* dialogs;
+        ~PutBack() { sheet.m_pDialogs = dialogs; }
+    } putBack{app.Sheet(), editorDialogs};
+    // Any other dialog (print, preview) would be cancelled and noted here.
+    DialogRunner runner;
+
+    const UINT applicationCommands[] = {
+        ID_MENU_INSERT_BLISS, ID_INSERT_BLISS, ID_MENU_INSERT_GLARVIN, ID_INSERT_GLARVIN, ID_KLEUR_BLISSVAK,
+        ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
+    };
+    const UINT sheetCommands[] = {ID_SOORT_VAK, ID_MENU_INSERT_TEXT, ID_MENU_INSERT_PICTURE, ID_KLEUR_VAK, ID_RESET_KLEUR_VAK};
+    ClickCell(1, 1, 0);
+    for (UINT id : applicationCommands)
+        ASSERT_TRUE(Enabled(id)) << id << " is off with a cell chosen in sight";
+    const std::string before = SetState();
+    const std::string files[] = {FileOf(1), FileOf(2), FileOf(3)};
+    const int lastCommand = app.Sheet().m_nLastCellCommand;
+    const size_t boxesBefore = boxes.count();
+
+    const auto expectNothingDone = [&](const char* when) {
+        for (UINT id : applicationCommands)
+            EXPECT_FALSE(Enabled(id)) << id << " is offered with " << when;
+        for (UINT id : sheetCommands)
+            EXPECT_FALSE(Enabled(id)) << id << " is offered with " << when;
+        // Reached without its update (a stale button), the handler itself does nothing.
+        for (UINT id : applicationCommands)
+            app.OnCmdMsg(id, CN_COMMAND, nullptr);
+        Settle();
+        EXPECT_EQ(dialogs.opened, 0) << "a cell dialog opened with " << when;
+        EXPECT_TRUE(runner.problems().empty()) << "a dialog opened with " << when << ": " << runner.problems().front();
+        EXPECT_EQ(boxes.count(), boxesBefore) << boxes.lastText().ToUtf8();
+        EXPECT_EQ(app.Sheet().m_nLastCellCommand, lastCommand);
+        EXPECT_EQ(SetState(), before) << "a sheet changed with " << when;
+    };
+    // The sheet in front, with cell (1,0) chosen, minimised by its button.
+    Sub(1)->showMinimized();
+    Settle();
+    ASSERT_TRUE(Sub(1)->isMinimized());
+    ASSERT_EQ(app.MainFrame()->MDIGetActive(), ViewOf(1)->GetParentFrame());
+    expectNothingDone("the active sheet an icon");
+    // Every sheet minimised.
+    for (int n : {2, 3})
+        Sub(n)->showMinimized();
+    Settle();
+    expectNothingDone("every sheet an icon");
+    // Saving leaves every file as it was.
+    EXPECT_TRUE(app.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(FileOf(n), files[n - 1]) << "sheet " << n << " was written";
+
+    // Restored, and the cell chosen again: the commands act on it.
+    for (int n = 1; n <= 3; ++n)
+        Sub(n)->showNormal();
+    Settle();
+    ClickCell(1, 1, 0);
+    for (UINT id : applicationCommands)
+        EXPECT_TRUE(Enabled(id)) << id << " is off with a cell chosen in sight again";
+    EXPECT_TRUE(app.MainFrame()->ExecuteCommand(ID_MENU_INSERT_BLISS));
+    EXPECT_EQ(app.Sheet().m_nLastCellCommand, 1);
+    // Without a Glarvin library nothing is chosen, which the command says.
+    EXPECT_TRUE(app.MainFrame()->ExecuteCommand(ID_MENU_INSERT_GLARVIN));
+    EXPECT_EQ(boxes.lastText(), CString("Er is geen symbool geselecteerd !"));
+    EXPECT_EQ(app.Sheet().m_nLastCellCommand, 3);
+    EXPECT_TRUE(app.MainFrame()->ExecuteCommand(ID_KLEUR_BLISSVAK));
+    EXPECT_EQ(app.Sheet().m_nLastCellCommand, 7);
+    EXPECT_EQ(dialogs.opened, 2);
+
+    // Saved and opened again: the chosen cell holds the symbol on green; the
+    // other sheets' files are as they were.
+    EXPECT_TRUE(app.MainFrame()->ExecuteCommand(ID_FILE_SAVE));
+    EXPECT_NE(FileOf(1), files[0]);
+    for (int n : {2, 3})
+        EXPECT_EQ(FileOf(n), files[n - 1]) << "sheet " << n << " was written";
+    ASSERT_TRUE(app.CloseBladen());
+    ASSERT_TRUE(app.OpenBladen(ToStoredPath(folder_ / "tegels")));
+    Settle();
+    CDrawBliss* symbol = nullptr;
+    for (CDrawObj* obj : Sheet(1)->m_objects[1])
+        if (auto* bliss = dynamic_cast<CDrawBliss*>(obj))
+            symbol = bliss;
+    ASSERT_NE(symbol, nullptr) << "the chosen cell holds no Bliss symbol";
+    EXPECT_EQ(symbol->m_nBlissNr, AnsweringDialogs::kBlissNumber);
+    EXPECT_EQ(Sheet(1)->m_kleur[1].m_crColour, 0x0000F279u) << "the chosen cell is not Bliss green";
+    EXPECT_EQ(Objects(1, 0), 1);
+    EXPECT_FALSE(Sheet(1)->m_kleur[0].HasOwnColour());
 }
 
 }  // namespace
