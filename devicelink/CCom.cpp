@@ -212,6 +212,11 @@ int CCom::VerbindingZoeken(char wake)
     type = 0;
     versie = 0;
     versie2 = 0;
+    // Whatever the port holds now answers nothing of this handshake: a block
+    // end that came after its read had given up would shift every answer
+    // below by one byte, and every attempt after it.
+    if (port_->isOpen())
+        port_->discardInput();
     if (wake != 'B') {
         int r = Echo(static_cast<unsigned char>(wake));
         if (isCode(r))

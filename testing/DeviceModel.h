@@ -30,6 +30,11 @@ struct SerialFaults {
     bool noModemLines = false;                   // modem status reads as no lines up
     int shortDirectBlock = 0;                    // sends this many bytes fewer in a direct block
     bool failSecondVersion = false;              // 'C'/'c': no answer to the second 'v'
+    // The answer to the end of the n-th host-to-device block from now (1: the
+    // next) comes lateByMs later on the injected clock, once; the host reads
+    // a block end for at most 1100 ms.
+    int lateBlockEnd = 0;
+    std::int64_t lateByMs = 1500;
 };
 
 // How the device treats the next block ('B'): which way the data goes.

@@ -11,6 +11,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/base/Clock.h"
 #include "platform/comm/SerialPort.h"
 #include "platform/comm/SerialPortList.h"
 
@@ -117,13 +118,33 @@ void SerialDeviceSim::hangUp()
     master_ = -1;
 }
 
+void SerialDeviceSim::sendLate()
+{
+    busy_ = true;
+    const Bytes out = protocol_.takeLate();
+    size_t off = 0;
+    while (off < out.size() && master_ >= 0) {
+        ssize_t w = ::write(master_, out.data() + off, out.size() - off);
+        if (w > 0)
+            off += static_cast<size_t>(w);
+        else if (w < 0 && errno != EINTR && errno != EAGAIN)
+            break;
+    }
+    lastActivityNs_ = realNowNs();
+    lateDueMs_ = -1;
+    busy_ = false;
+}
+
 void SerialDeviceSim::run()
 {
     std::uint8_t buf[4096];
     for (;;) {
+        if (lateReleased_.exchange(false))
+            sendLate();
         pollfd p[2] = {{stopPipe_[0], POLLIN, 0}, {master_, POLLIN, 0}};
         int nfds = master_ >= 0 ? 2 : 1;
-        int r = ::poll(p, static_cast<nfds_t>(nfds), 100);
+        // While an answer is held back, the release is looked for often.
+        int r = ::poll(p, static_cast<nfds_t>(nfds), lateDueMs_ >= 0 ? 1 : 100);
         if (r < 0)
             continue;
         if (p[0].revents)
@@ -167,6 +188,8 @@ void SerialDeviceSim::run()
                     break;
             }
         }
+        if (const auto& late = protocol_.late(); late && lateDueMs_ < 0)
+            lateDueMs_ = late->dueMs;
         lastActivityNs_ = realNowNs();
         busy_ = false;
     }
@@ -187,6 +210,10 @@ void SerialDeviceSim::waitQuiet() const
             // the host's last bytes could otherwise still be on their way.
             pollfd p{master_, POLLIN, 0};
             pending = ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+        }
+        if (const long long due = lateDueMs_.load(); due >= 0 && vesk::clock().monotonicMs() >= due) {
+            lateReleased_ = true;
+            pending = true;
         }
         long long now = realNowNs();
         if (!busy_ && !pending && !writeAnnounced_ && now - lastActivityNs_ > 3'000'000)

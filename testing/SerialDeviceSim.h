@@ -27,7 +27,9 @@ public:
     void attachAs(unsigned com);
 
     // Waits (in real time, bounded) until the device has handled every byte it
-    // was sent and has been quiet for a moment.
+    // was sent and has been quiet for a moment. An answer the device holds
+    // back (fault "late block end") goes out here once the injected clock has
+    // reached its time: the clock belongs to the host's side.
     void waitQuiet() const;
     // The same for every simulated serial device alive.
     static void waitAllQuiet();
@@ -46,6 +48,7 @@ public:
 private:
     void run();
     void hangUp();
+    void sendLate();
 
     DeviceModel& model_;
     SerialProtocol protocol_;
@@ -61,6 +64,8 @@ private:
     std::atomic<bool> writeAnnounced_{false};
     std::atomic<long long> lastActivityNs_{0};
     std::atomic<unsigned> lineRate_{0};
+    std::atomic<long long> lateDueMs_{-1};          // a held answer's time, -1 without one
+    mutable std::atomic<bool> lateReleased_{false};  // its time has come: the device sends it
     long long lineInFreeNs_ = 0;   // the device's thread only
     long long lineOutFreeNs_ = 0;
     std::thread thread_;

@@ -1,6 +1,26 @@
 #include "SerialProtocol.h"
 
+#include "platform/base/Clock.h"
+
 namespace vesk::sim {
+
+Bytes SerialProtocol::endBlock(Bytes a)
+{
+    auto& f = model_.faults;
+    if (f.lateBlockEnd <= 0 || --f.lateBlockEnd > 0 || a.empty())
+        return a;
+    late_ = Late{std::move(a), vesk::clock().monotonicMs() + f.lateByMs};
+    return {};
+}
+
+Bytes SerialProtocol::takeLate()
+{
+    Bytes out;
+    if (late_)
+        out = std::move(late_->bytes);
+    late_.reset();
+    return out;
+}
 
 Bytes SerialProtocol::answer(std::uint8_t command, std::uint8_t normal) const
 {
@@ -49,8 +69,8 @@ Bytes SerialProtocol::feed(std::uint8_t b)
             afterBlock_ = AfterBlock::Nothing;
             Bytes a = model_.sheets.blockIn(model_, blockData_);
             if (model_.faults.noAnswer || a.empty())
-                return {};
-            return {static_cast<std::uint8_t>(model_.faults.brokenBlockEnd ? '?' : a[0])};
+                return endBlock({});
+            return endBlock({static_cast<std::uint8_t>(model_.faults.brokenBlockEnd ? '?' : a[0])});
         }
         if (afterBlock_ == AfterBlock::Nothing && model_.blockSink)
             model_.blockSink(model_, blockData_);
@@ -61,8 +81,8 @@ Bytes SerialProtocol::feed(std::uint8_t b)
                 model_.clock[i] = blockData_[i];
         afterBlock_ = AfterBlock::Nothing;
         if (model_.faults.noAnswer)
-            return {};
-        return {static_cast<std::uint8_t>(model_.faults.brokenBlockEnd ? '?' : 'e')};
+            return endBlock({});
+        return endBlock({static_cast<std::uint8_t>(model_.faults.brokenBlockEnd ? '?' : 'e')});
     case State::BlockByEcho:
         if (b != 'n')
             return {};

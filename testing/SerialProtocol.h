@@ -25,11 +25,22 @@ public:
     // Takes one byte from the host and returns what the device answers.
     Bytes feed(std::uint8_t b);
 
+    // An answer held back by the fault "late block end": its bytes go out
+    // at dueMs (injected clock). The front end takes it then.
+    struct Late {
+        Bytes bytes;
+        std::int64_t dueMs = 0;
+    };
+    const std::optional<Late>& late() const { return late_; }
+    Bytes takeLate();
+
 private:
     enum class State { Command, ChecksumArea, ChecksumBytes, BlockIn, BlockByEcho };
 
     Bytes command(std::uint8_t b);
     Bytes answer(std::uint8_t command, std::uint8_t normal) const;
+    // The answer to a block that came in, or nothing yet when it comes late.
+    Bytes endBlock(Bytes answer);
 
     DeviceModel& model_;
     State state_ = State::Command;
@@ -42,6 +53,7 @@ private:
     Bytes blockData_;
     std::size_t blockPos_ = 0;
     enum class AfterBlock { Nothing, StoreCode, StoreClock, Sheet } afterBlock_ = AfterBlock::Nothing;
+    std::optional<Late> late_;
 };
 
 }  // namespace vesk::sim

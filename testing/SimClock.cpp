@@ -8,6 +8,8 @@ void SimClock::sleepMs(std::int64_t ms)
 {
     SerialDeviceSim::waitAllQuiet();
     FakeClock::sleepMs(ms);
+    // An answer held back until now reaches the line before the host goes on.
+    SerialDeviceSim::waitAllQuiet();
 }
 
 }  // namespace vesk::sim

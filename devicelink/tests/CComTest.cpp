@@ -136,6 +136,43 @@ TEST_F(CComTest, BlokOutSendsFramedDataAndWantsE)
     EXPECT_EQ(com.BlokOut(data.data(), 16), LINK_NO_BLOCK_END);
 }
 
+// A block end that comes after its read gave up stays in the port, also
+// through a close and reopen; the next connection over the same object must
+// not take it for an answer.
+TEST_F(CComTest, LateBlockEndDoesNotShiftTheNextConnection)
+{
+    const struct Case {
+        const char* name;
+        bool reopen;
+    } cases[] = {{"port reopened", true}, {"port kept open", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.locked()->faults = {};
+        ASSERT_EQ(com.Verbinding('1'), LINK_OK);
+        Bytes first(16, 0x11), second(16, 0x22), third(16);
+        for (size_t i = 0; i < third.size(); ++i)
+            third[i] = static_cast<unsigned char>(0xA0 + i);
+        model.locked()->faults.lateBlockEnd = 2;
+        model.clearRecords();
+        EXPECT_EQ(com.BlokOut(first.data(), 16), LINK_OK);
+        EXPECT_EQ(com.BlokOut(second.data(), 16), LINK_NO_BLOCK_END);
+        // The 'e' comes in while the user reads the message.
+        clock.sleepMs(2000);
+
+        if (c.reopen) {
+            ASSERT_TRUE(com.SetCom(kPort, 115200));
+        }
+        model.clearRecords();
+        EXPECT_EQ(com.Verbinding('1'), LINK_OK);
+        EXPECT_EQ(com.type, 'C');
+        EXPECT_EQ(com.GetVersie(), 12);
+        EXPECT_EQ(com.GetVersie2(), 3);
+        EXPECT_EQ(wire(), "13tvv");  // the first attempt connects
+        EXPECT_EQ(com.BlokOut(third.data(), 16), LINK_OK);
+        EXPECT_EQ(model.blocksReceived(), std::vector<Bytes>{third});
+    }
+}
+
 TEST_F(CComTest, LargeFrameIsNotCutByTheShortWriteWait)
 {
     model.locked()->defaultBlockSize = 8192;

@@ -247,6 +247,30 @@ Result<std::size_t> SerialPort::write(std::span<const std::uint8_t> data)
     return sent;
 }
 
+void SerialPort::discardInput()
+{
+    if (line_) {
+        line_->discardInput();
+        return;
+    }
+    if (fd_ < 0)
+        return;
+    if (::tcflush(fd_, TCIFLUSH) == 0)
+        return;
+    // No terminal line: read away what is there (the fd does not block), at
+    // most a bounded amount, in case the device keeps sending.
+    std::uint8_t buf[256];
+    for (std::size_t dropped = 0; dropped < 64 * sizeof buf;) {
+        const ssize_t n = ::read(fd_, buf, sizeof buf);
+        if (n > 0)
+            dropped += static_cast<std::size_t>(n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            break;
+    }
+}
+
 Result<unsigned> SerialPort::modemStatus() const
 {
     {

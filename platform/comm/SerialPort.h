@@ -43,6 +43,9 @@ public:
     virtual std::size_t read(std::span<std::uint8_t> data, const SerialReadTimeouts& timeouts) = 0;
     virtual std::size_t write(std::span<const std::uint8_t> data) = 0;
     virtual unsigned modemStatus() = 0;
+    // Drops what came in and was not read (a line that holds nothing back
+    // between reads has nothing to drop).
+    virtual void discardInput() {}
 };
 
 class SerialPort {
@@ -72,6 +75,9 @@ public:
     // configured baud; returns how many bytes went out before an error or the
     // deadline.
     Result<std::size_t> write(std::span<const std::uint8_t> data);
+    // Drops every byte that came in and was not read: a late answer of an
+    // earlier exchange, which a port keeps through its close and reopen.
+    void discardInput();
 
     // The input lines that are up (ModemLine bits). Fails where the line has no
     // modem status (a pseudo-terminal, for example).

@@ -96,12 +96,15 @@ void Stop(pid_t& pid)
     if (pid <= 0)
         return;
     ::kill(pid, SIGTERM);
-    for (int i = 0; i < 400; ++i) {
+    // Time to end on its own, measured on the clock: a loaded machine makes
+    // every sleep longer than asked.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (std::chrono::steady_clock::now() < until) {
         if (::waitpid(pid, nullptr, WNOHANG) == pid) {
             pid = -1;
             return;
         }
-        ::usleep(10000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);

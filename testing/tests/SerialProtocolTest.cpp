@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/base/Clock.h"
+
 namespace {
 
 using vesk::sim::BlockMode;
@@ -52,6 +54,27 @@ TEST(SerialProtocolTest, ChecksumBytesGoByPosition)
     SerialProtocol p(m);
     EXPECT_EQ(talk(p, std::string("c\x05") + "1232E"), std::string("c\x05\xD4\xC3\xB2\xA1" "E"));
     EXPECT_EQ(talk(p, std::string("c\x05") + "12E"), std::string("c\x05\xD4\xC3" "E"));
+}
+
+TEST(SerialProtocolTest, LateBlockEndIsHeldBackOnceWithItsTime)
+{
+    vesk::FakeClock clock;
+    vesk::ScopedClock scoped(clock);
+    DeviceModel m;
+    m.defaultBlockSize = 2;
+    m.faults.lateBlockEnd = 2;
+    m.faults.lateByMs = 1500;
+    SerialProtocol p(m);
+    EXPECT_EQ(talk(p, "Bab"), "e");
+    clock.advanceMs(100);
+    EXPECT_EQ(talk(p, "Bcd"), "");  // the second block's end is held back
+    ASSERT_TRUE(p.late());
+    EXPECT_EQ(p.late()->dueMs, clock.monotonicMs() + 1500);
+    EXPECT_EQ(talk(p, "13"), "24");  // meanwhile the device answers as ever
+    EXPECT_EQ(talk(p, "Bef"), "e");  // once
+    EXPECT_EQ(p.takeLate(), vesk::sim::Bytes{'e'});
+    EXPECT_FALSE(p.late());
+    EXPECT_EQ(m.blocksReceived().size(), 3u);
 }
 
 TEST(SerialProtocolTest, BlocksAndTheClockAfterLinkMode)

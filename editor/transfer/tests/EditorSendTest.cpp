@@ -39,6 +39,7 @@
 #include "testing/SerialDeviceSim.h"
 #include "testing/SimClock.h"
 #include "testing/ScopedTempDir.h"
+#include "testing/TurnUntil.h"
 #include "testing/usb/SimUsbDevice.h"
 
 using namespace vesk;
@@ -100,13 +101,17 @@ protected:
             QCoreApplication::processEvents();
         }
     }
+    // Steps the transfer until it is over (bounded in time, for one that hangs).
+    void stepToEnd()
+    {
+        test::TurnUntil([&] { app->TransferStep(); }, [&] { return !app->Transfer().Busy(); });
+        ASSERT_FALSE(app->Transfer().Busy());
+    }
     // "Zend blad(en)" through the menu command, run to its end.
     void sendAll()
     {
         ASSERT_TRUE(Main().ExecuteCommand(ID_ZEND_BLADEN));
-        for (int i = 0; i < 400000 && app->Transfer().Busy(); ++i)
-            app->TransferStep();
-        ASSERT_FALSE(app->Transfer().Busy());
+        stepToEnd();
     }
     // The user picks COM n in the port dialog and presses OK.
     void choosePort(unsigned n)
@@ -124,6 +129,37 @@ protected:
         ASSERT_TRUE(Main().ExecuteCommand(ID_POORT_INSTELLEN));
     }
     bool enabled(UINT id) { return Main().QueryCommandState(id).m_bEnabled != 0; }
+    // The device holds every sheet as the editor draws it for a 'C' device.
+    void expectDeviceHoldsTheSet()
+    {
+        const auto& docs = app->SheetTemplate()->Documents();
+        ASSERT_EQ(docs.size(), 3u);
+        std::lock_guard lock(model.mutex());
+        ASSERT_EQ(model.sheets.sheets.size(), 3u);
+        // The send gives infrared codes their slots from one table for the whole set.
+        std::unique_ptr<IIrTable> irTable = app->CreateIrTable();
+        app->Sheet().m_pIrTable = irTable.get();
+        for (int i = 0; i < 3; ++i) {
+            auto* doc = dynamic_cast<CVeskDoc*>(docs[static_cast<std::size_t>(i)]);
+            ASSERT_NE(doc, nullptr);
+            auto* view = dynamic_cast<CVeskView*>(doc->GetFirstView());
+            ASSERT_NE(view, nullptr);
+            const auto savedExt = doc->m_windowExt;
+            doc->m_windowExt = doc->m_viewportExt = {640, 480};
+            app->Sheet().m_nTransferState = CTransfer::TS_RENDER;
+            app->Sheet().m_nDeviceType = 'C';
+            std::vector<std::uint8_t> image(0x96000), data(CVeskDoc::kDataBlockSize);
+            ASSERT_TRUE(sheet_image::Render(*view, image.data(), image.size(), 'C'));
+            image.resize(307200);
+            doc->VulBladData(data.data());
+            app->Sheet().m_nTransferState = 0;
+            app->Sheet().m_nDeviceType = 0;
+            doc->m_windowExt = savedExt;
+            EXPECT_TRUE(model.sheets.sheets[i + 1].image == image) << "sheet " << i + 1;
+            EXPECT_TRUE(model.sheets.sheets[i + 1].data == data) << "sheet " << i + 1;
+        }
+        app->Sheet().m_pIrTable = nullptr;
+    }
 
     const vesk::test::ScopedTempDir scratch{"vesk-editor-send"};
     const std::filesystem::path dir = scratch.path();
@@ -148,7 +184,8 @@ TEST_F(EditorSendTest, ChoosePortThenSendTheSetWithTheProgressDialog)
     EXPECT_EQ(transfer.State(), CTransfer::TS_START);
     bool dialogSeen = false, disabledWhileRunning = true, portStayedEnabled = true, ownedByMain = true;
     bool shotTaken = false;
-    for (int i = 0; i < 200000 && transfer.Running(); ++i) {
+    // Idle turns, with the window's events, until the send is over.
+    test::TurnUntil([&] {
         idle(1);
         if (transfer.Running()) {
             dialogSeen |= transfer.ProgressDialog().IsOpen();
@@ -162,14 +199,15 @@ TEST_F(EditorSendTest, ChoosePortThenSendTheSetWithTheProgressDialog)
             // A screenshot of the running send, kept with the build: once the
             // worker has had the dialog opened, which may take a while.
             QWidget* dialog = transfer.ProgressDialog().GetWidget();
-            if (!shotTaken && i >= 50 && dialog) {
+            if (!shotTaken && dialog && transfer.ProgressDialog().IsOpen() &&
+                transfer.State() == CTransfer::TS_SEND_IMAGE) {
                 const QImage shot = dialog->grab().toImage();
                 std::filesystem::create_directories(VESK_ARTEFACT_DIR);
                 shot.save(VESK_ARTEFACT_DIR "/transfer-progress.png", "PNG");
                 shotTaken = true;
             }
         }
-    }
+    }, [&] { return !transfer.Running(); });
     ASSERT_FALSE(transfer.Running());
     EXPECT_TRUE(dialogSeen);
     EXPECT_TRUE(ownedByMain);
@@ -180,34 +218,26 @@ TEST_F(EditorSendTest, ChoosePortThenSendTheSetWithTheProgressDialog)
         ADD_FAILURE() << b.text.ToUtf8();
     EXPECT_TRUE(enabled(ID_ZEND_BLADEN));
 
-    // The device holds every sheet as the editor draws it for a 'C' device.
-    const auto& docs = app->SheetTemplate()->Documents();
-    ASSERT_EQ(docs.size(), 3u);
-    std::lock_guard lock(model.mutex());
-    ASSERT_EQ(model.sheets.sheets.size(), 3u);
-    // The send gives infrared codes their slots from one table for the whole set.
-    std::unique_ptr<IIrTable> irTable = app->CreateIrTable();
-    app->Sheet().m_pIrTable = irTable.get();
-    for (int i = 0; i < 3; ++i) {
-        auto* doc = dynamic_cast<CVeskDoc*>(docs[static_cast<std::size_t>(i)]);
-        ASSERT_NE(doc, nullptr);
-        auto* view = dynamic_cast<CVeskView*>(doc->GetFirstView());
-        ASSERT_NE(view, nullptr);
-        const auto savedExt = doc->m_windowExt;
-        doc->m_windowExt = doc->m_viewportExt = {640, 480};
-        app->Sheet().m_nTransferState = CTransfer::TS_RENDER;
-        app->Sheet().m_nDeviceType = 'C';
-        std::vector<std::uint8_t> image(0x96000), data(CVeskDoc::kDataBlockSize);
-        ASSERT_TRUE(sheet_image::Render(*view, image.data(), image.size(), 'C'));
-        image.resize(307200);
-        doc->VulBladData(data.data());
-        app->Sheet().m_nTransferState = 0;
-        app->Sheet().m_nDeviceType = 0;
-        doc->m_windowExt = savedExt;
-        EXPECT_TRUE(model.sheets.sheets[i + 1].image == image) << "sheet " << i + 1;
-        EXPECT_TRUE(model.sheets.sheets[i + 1].data == data) << "sheet " << i + 1;
-    }
-    app->Sheet().m_pIrTable = nullptr;
+    expectDeviceHoldsTheSet();
+}
+
+// A device that answers the end of a block after the read has given up:
+// that send fails with its message, and the next send from the same editor
+// connects at once (the late answer shifts none of its handshake's) and
+// brings every sheet over intact.
+TEST_F(EditorSendTest, LateBlockEndFailsOneSendAndTheNextGetsThrough)
+{
+    choosePort(kDevicePort);
+    model.locked()->faults.lateBlockEnd = 5;
+    sendAll();
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.lastText().ToUtf8(), "Verzend fout: Frame 1\nProbeer het opnieuw");
+    // The late answer comes in while the user reads the message.
+    clock.sleepMs(3000);
+
+    sendAll();
+    EXPECT_EQ(boxes.count(), 1u) << boxes.lastText().ToUtf8();
+    expectDeviceHoldsTheSet();
 }
 
 TEST_F(EditorSendTest, ReadBackWritesTheSetsIrFileAndInformationShowsTheVersions)
@@ -220,17 +250,14 @@ TEST_F(EditorSendTest, ReadBackWritesTheSetsIrFileAndInformationShowsTheVersions
         table[i] = static_cast<std::uint8_t>(i * 7);
     model.setArea(250, table);
     ASSERT_TRUE(Main().ExecuteCommand(ID_OPSLAAN_IR));
-    for (int i = 0; i < 100000 && app->Transfer().Running(); ++i)
-        app->TransferStep();
-    ASSERT_FALSE(app->Transfer().Running());
+    stepToEnd();
     EXPECT_EQ(boxes.lastText(), TransferString(transfer_ids::IDS_IR_GELEZEN));
     std::ifstream in(base + ".ir", std::ios::binary);
     const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(file == table);
 
     ASSERT_TRUE(Main().ExecuteCommand(ID_INFORMATIE));
-    for (int i = 0; i < 100000 && app->Transfer().Busy(); ++i)
-        app->TransferStep();
+    stepToEnd();
     EXPECT_EQ(boxes.lastText().ToUtf8(),
               "Informatie over het aangesloten apparaat:\n\nVersie gewenst:\t\t1.11\nVersie aanwezig:\t\t3.12");
     EXPECT_EQ(dev.openHandles, 0);
@@ -256,9 +283,7 @@ TEST_F(EditorSendTest, SelectiveSendTakesTheRangeFromItsDialog)
         UserClicks(d, IDOK);
     });
     ASSERT_TRUE(Main().ExecuteCommand(ID_ZEND_SELECTIEF));
-    for (int i = 0; i < 200000 && app->Transfer().Running(); ++i)
-        app->TransferStep();
-    ASSERT_FALSE(app->Transfer().Running());
+    stepToEnd();
     EXPECT_EQ(boxes.count(), 0u) << boxes.lastText().ToUtf8();
     std::lock_guard lock(model.mutex());
     EXPECT_EQ(model.sheets.sheets.count(1), 0u);
@@ -315,8 +340,8 @@ TEST_F(EditorSendTest, ClosingTheProgramMidSendEndsTheTransferCleanly)
     choosePort(kDevicePort);
     ASSERT_TRUE(Main().ExecuteCommand(ID_ZEND_BLADEN));
     CTransfer& transfer = app->Transfer();
-    for (int i = 0; i < 1000 && transfer.State() != CTransfer::TS_SEND_IMAGE; ++i)
-        app->TransferStep();
+    test::TurnUntil([&] { app->TransferStep(); },
+                    [&] { return transfer.State() == CTransfer::TS_SEND_IMAGE || !transfer.Busy(); });
     ASSERT_EQ(transfer.State(), CTransfer::TS_SEND_IMAGE) << boxes.lastText().ToUtf8();
     ASSERT_TRUE(transfer.ProgressDialog().IsOpen());
     boxes.Answer(IDYES).Answer(IDCANCEL);
@@ -326,8 +351,7 @@ TEST_F(EditorSendTest, ClosingTheProgramMidSendEndsTheTransferCleanly)
     EXPECT_FALSE(transfer.ProgressDialog().IsOpen());
     // The port is free for the next send, which starts from the beginning.
     ASSERT_TRUE(Main().ExecuteCommand(ID_ZEND_BLADEN));
-    for (int i = 0; i < 200000 && transfer.Running(); ++i)
-        app->TransferStep();
+    stepToEnd();
     EXPECT_EQ(boxes.count(), 2u) << boxes.lastText().ToUtf8();
     std::lock_guard lock(model.mutex());
     EXPECT_EQ(model.sheets.sheets.size(), 3u);

@@ -33,6 +33,7 @@
 #include "testing/SimClock.h"
 #include "testing/ScopedTempDir.h"
 #include "testing/TempSettingsHome.h"
+#include "testing/TurnUntil.h"
 #include "testing/usb/SimUsbDevice.h"
 
 // A sheet's window that counts the repaints its document asks for.
@@ -132,12 +133,19 @@ protected:
             v->DestroyWindow();
     }
 
-    // Runs the transfer to its end (bounded).
-    void runToEnd(int maxSteps = 2000000)
+    // Runs the transfer to its end (bounded in time, for a send that hangs).
+    void runToEnd()
     {
-        for (int i = 0; i < maxSteps && transfer->Running(); ++i)
-            transfer->Step();
+        vesk::test::TurnUntil([&] { transfer->Step(); }, [&] { return !transfer->Running(); });
         ASSERT_FALSE(transfer->Running()) << "state " << transfer->State();
+    }
+    // Steps the transfer until done() holds or it ends; false if done() does
+    // not hold then.
+    template <class Done>
+    bool stepUntil(Done&& done)
+    {
+        return vesk::test::TurnUntil([&] { transfer->Step(); }, [&] { return done() || !transfer->Running(); }) &&
+               done();
     }
     bool send(int first = 1, int last = 3, bool always = false, bool alwaysControl = false)
     {

@@ -123,12 +123,14 @@ TEST_F(TransferIrTest, TheFinishPausesWhereTheDeviceNeedsIt)
         transfer->SetHandOverWaits(true);
         ASSERT_TRUE(transfer->StartSend(1, 3, false, c.forceControl));
         std::int64_t finishedAt = -1;
-        for (int i = 0; i < 2000000 && transfer->Running(); ++i) {
-            transfer->Step();
-            if (finishedAt < 0 && transfer->ProgressDialog().StatusText() ==
-                                      TransferString(transfer_ids::IDS_ALLES_VERZONDEN))
-                finishedAt = clock.monotonicMs();
-        }
+        vesk::test::TurnUntil(
+            [&] {
+                transfer->Step();
+                if (finishedAt < 0 && transfer->ProgressDialog().StatusText() ==
+                                          TransferString(transfer_ids::IDS_ALLES_VERZONDEN))
+                    finishedAt = clock.monotonicMs();
+            },
+            [&] { return !transfer->Running(); });
         ASSERT_FALSE(transfer->Running());
         ASSERT_GE(finishedAt, 0);
         const std::int64_t pause = clock.monotonicMs() - finishedAt;
@@ -309,9 +311,7 @@ TEST_F(TransferIrTest, SerialInformationLeavesThePortFree)
 TEST_F(TransferIrTest, AbortMidSheetClosesEverything)
 {
     ASSERT_TRUE(transfer->StartSend(1, 3, false, false));
-    for (int i = 0; i < 200 && transfer->State() != CTransfer::TS_SEND_IMAGE; ++i)
-        transfer->Step();
-    ASSERT_EQ(transfer->State(), CTransfer::TS_SEND_IMAGE);
+    ASSERT_TRUE(stepUntil([&] { return transfer->State() == CTransfer::TS_SEND_IMAGE; }));
     transfer->Step();
     transfer->EndTransfer();
     EXPECT_EQ(transfer->State(), 0);

@@ -57,8 +57,8 @@ protected:
         transfer->Step();
         // A window coming up closes an open menu: the hold starts once the
         // progress dialog shows.
-        for (int i = 0; i < 100000 && transfer->Busy() && !transfer->ProgressDialog().IsOpen(); ++i)
-            transfer->Step();
+        vesk::test::TurnUntil([&] { transfer->Step(); },
+                              [&] { return !transfer->Busy() || transfer->ProgressDialog().IsOpen(); });
         bool ended = false, held = false;
         QEventLoop loop;
         QMenu menu;
@@ -88,8 +88,7 @@ protected:
         held = false;
         host.onRedraw = nullptr;
         // The worker's last call after the clean-up.
-        for (int i = 0; i < 10000 && transfer->Busy(); ++i)
-            transfer->Step();
+        vesk::test::TurnUntil([&] { transfer->Step(); }, [&] { return !transfer->Busy(); });
         return ended;
     }
 };

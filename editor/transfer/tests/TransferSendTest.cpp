@@ -233,13 +233,15 @@ TEST_F(TransferFixture, TheDeviceStoresTheSheetForItsWholePause)
     transfer->SetHandOverWaits(true);
     ASSERT_TRUE(transfer->StartSend(1, 1, false, false));
     std::int64_t storing = 0;
-    for (int i = 0; i < 100000 && transfer->Running(); ++i) {
-        const bool waiting = transfer->State() == CTransfer::TS_SEND_DATA;
-        const std::int64_t before = clock.monotonicMs();
-        transfer->Step();
-        if (waiting && transfer->State() == CTransfer::TS_SEND_DATA)
-            storing += clock.monotonicMs() - before;
-    }
+    vesk::test::TurnUntil(
+        [&] {
+            const bool waiting = transfer->State() == CTransfer::TS_SEND_DATA;
+            const std::int64_t before = clock.monotonicMs();
+            transfer->Step();
+            if (waiting && transfer->State() == CTransfer::TS_SEND_DATA)
+                storing += clock.monotonicMs() - before;
+        },
+        [&] { return !transfer->Running(); });
     EXPECT_FALSE(transfer->Running());
     EXPECT_GE(storing, 8500);
     EXPECT_TRUE(messages().empty());
@@ -250,9 +252,7 @@ TEST_F(TransferFixture, TheDeviceStoresTheSheetForItsWholePause)
 TEST_F(TransferFixture, EndingTheProgramMidSendLeavesNoTableBehind)
 {
     ASSERT_TRUE(transfer->StartSend(1, 3, false, false));
-    for (int i = 0; i < 100000 && transfer->Running() && !app->m_pIrTable; ++i)
-        transfer->Step();
-    ASSERT_NE(app->m_pIrTable, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return app->m_pIrTable != nullptr; }));
     ASSERT_TRUE(transfer->Running());
     transfer.reset();
     EXPECT_EQ(app->m_pIrTable, nullptr);

@@ -74,6 +74,28 @@ TEST_F(SerialPortTest, ReadTimeOuts)
     EXPECT_EQ(elapsed(), 0);
 }
 
+// What came in before and was never read (a late answer) is gone after a
+// discard; what comes after it is read as ever.
+TEST_F(SerialPortTest, DiscardDropsWhatCameInUnread)
+{
+    SerialPort port;
+    ASSERT_TRUE(port.open(path).ok());
+    ASSERT_TRUE(port.configure(115200).ok());
+    port.setReadTimeouts({100, 100, 1000});
+    deviceSends("e2");
+    port.discardInput();
+    deviceSends("4");
+    std::vector<std::uint8_t> buf(3);
+    auto r = port.read(buf);
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(*r, 1u);
+    EXPECT_EQ(buf[0], '4');
+
+    // Closed, it does nothing.
+    port.close();
+    port.discardInput();
+}
+
 TEST_F(SerialPortTest, HungUpLineEndsAReadAtOnce)
 {
     SerialPort port;
