@@ -16,6 +16,11 @@ CComPoortDlg::CComPoortDlg(CComPort& comPort, Program program, CWnd* parent)
       m_program(program),
       m_listId(program == Program::Parvex ? IDC_PORT_LIST_PARVEX : IDC_PORT_LIST_TRAMLO)
 {
+    // The port dialog may be the first dialog a program opens.
+    if (program == Program::Parvex)
+        RegisterParvexResources();
+    else
+        RegisterTramloResources();
     MapNotify(m_listId, CBN_SELCHANGE, [this] { OnSelChangePort(); });
     MapNotify(IDC_TRIES, EN_CHANGE, [this] { OnChangeTries(); });
 }

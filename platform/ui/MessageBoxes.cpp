@@ -134,7 +134,9 @@ public:
         }
         // Moved by how far its window is from its place: the frame the toolkit
         // takes the box to have, and so its position, may still be wrong.
-        const QPoint by = r.topLeft() + QPoint(frame.left(), frame.top()) - box_->geometry().topLeft();
+        asked_ = r.topLeft() + QPoint(frame.left(), frame.top());
+        askedFrame_ = QPoint(frame.left(), frame.top());
+        const QPoint by = asked_ - box_->geometry().topLeft();
         if (!by.isNull())
             box_->move(box_->pos() + by);
     }
@@ -145,6 +147,7 @@ protected:
         const QEvent::Type t = event->type();
         if (watched == box_ && t == QEvent::Show) {
             shown_ = false;
+            placed_ = false;
             Centre();
             // The box settles its own size in its show handling, after this filter.
             QTimer::singleShot(0, this, [this] { Centre(); });
@@ -154,6 +157,20 @@ protected:
             QTimer::singleShot(0, this, [this] { Centre(); });
         } else if (watched == box_ && t == QEvent::Resize && box_->isVisible()) {
             Centre();
+        } else if (watched == box_ && t == QEvent::Move && event->spontaneous() && box_->isVisible() &&
+                   (!placed_ || (!askedFrame_.isNull() && box_->geometry().topLeft() == asked_ - askedFrame_))) {
+            // Moved by the window system before the user had the box (the
+            // manager placing it its own way), or said to be where its frame's
+            // corner belongs: a place the manager worked out before it had
+            // framed the box. Asked again, the manager puts the box where
+            // asked and tells where it really is.
+            QTimer::singleShot(0, this, [this] { Centre(); });
+        } else if (watched == box_ && t == QEvent::WindowActivate && !placed_) {
+            // The user has the box from now on and may move it where he likes;
+            // the manager has framed and placed it by now: once more with
+            // what it says.
+            placed_ = true;
+            QTimer::singleShot(0, this, [this] { Centre(); });
         } else if (watched == owner_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::WindowStateChange) &&
                  box_->isVisible())
             Centre();
@@ -164,6 +181,11 @@ private:
     QWidget* box_;
     QPointer<QWidget> owner_;
     bool shown_ = false;
+    // Activated once: moves of the box are the user's.
+    bool placed_ = false;
+    // Where the box's window was asked to go, and its frame's offset then.
+    QPoint asked_;
+    QPoint askedFrame_;
 };
 }  // namespace
 

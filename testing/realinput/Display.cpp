@@ -606,6 +606,25 @@ std::vector<std::string> Display::TopLevelTitles()
     return titles;
 }
 
+void Display::TellWindowItIsAt(unsigned long window, int x, int y, int width, int height)
+{
+    if (!x_)
+        return;
+    XEvent e{};
+    e.xconfigure.type = ConfigureNotify;
+    e.xconfigure.send_event = True;
+    e.xconfigure.display = x_;
+    e.xconfigure.event = window;
+    e.xconfigure.window = window;
+    e.xconfigure.x = x;
+    e.xconfigure.y = y;
+    e.xconfigure.width = width;
+    e.xconfigure.height = height;
+    e.xconfigure.above = None;
+    XSendEvent(x_, window, False, StructureNotifyMask, &e);
+    Sync();
+}
+
 bool Display::CloseWindow(const std::string& title)
 {
     if (!x_)

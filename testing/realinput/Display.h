@@ -74,6 +74,9 @@ public:
     // its close button or a pager does (it sends the window WM_DELETE_WINDOW);
     // false when no such window is managed. Settles like a gesture.
     bool CloseWindow(const std::string& title);
+    // Tells a window where it is, as a window manager does with a synthetic
+    // ConfigureNotify after it moved the window's frame, whatever the truth.
+    void TellWindowItIsAt(unsigned long window, int x, int y, int width, int height);
 
     // Returns once the window manager has handled every request sent to it
     // before the call (the program's windows mapped, placed, moved); false

@@ -54,14 +54,24 @@ TEST(TramloBox, BoxesAfterTheFileDialogComeUpCentredOnTheMainDialog)
     ASSERT_TRUE(p.WaitFor(mainDialog, "the main dialog"));
 
     // Checks the box shown now and answers it with OK; false when none shows.
-    const auto centredBox = [&](const std::string& text) {
+    // With `told`, the box is first told it is a title bar higher, where its
+    // frame's corner belongs, as a window manager does that worked out the
+    // place before it had framed the box.
+    const auto centredBox = [&](const std::string& text, bool told = false) {
         Item shown;
         Item owner;
+        if (told) {
+            shown = Settled(p, box);
+            ASSERT_TRUE(shown) << "no box";
+            // Openbox's frame of the test display: a border of 1, a title bar of 20 over it.
+            d.TellWindowItIsAt(shown.window, shown.windowX - 1, shown.windowY - 20, shown.windowW, shown.windowH);
+        }
         WaitUntil([&] {
             shown = Settled(p, box);
             owner = Settled(p, mainDialog);
+            // The X server agrees with the program on where the box is.
             return shown && owner && std::abs(shown.CentreX() - owner.CentreX()) <= 2 &&
-                   std::abs(shown.CentreY() - owner.CentreY()) <= 2;
+                   std::abs(shown.CentreY() - owner.CentreY()) <= 2 && d.Shows(shown, Point{shown.CentreX(), shown.CentreY()});
         });
         ASSERT_TRUE(shown && owner);
         if (!text.empty()) {
@@ -99,7 +109,7 @@ TEST(TramloBox, BoxesAfterTheFileDialogComeUpCentredOnTheMainDialog)
             return;
         // "Schrijven": the box that asks for the link, and those of the send after it.
         chooseWithReturn(kSchrijven, "Schrijven");
-        centredBox("Selecteer op het apparaat Link");
+        centredBox("Selecteer op het apparaat Link", true);
         if (HasFatalFailure())
             return;
         for (;;) {
