@@ -26,6 +26,9 @@ public:
 
     Region() = default;
     static Region FromRect(const Rect& r);
+    // The union of the rectangles (normalised; empty ones add nothing), in
+    // any order.
+    static Region FromRects(std::span<const Rect> rects);
     // A point (x, y) belongs to the region when the centre of its unit
     // square, (x + ½, y + ½), is inside the polygon by the fill mode. So a
     // polygon along a rectangle's corners holds the rectangle without its
@@ -47,7 +50,8 @@ public:
 
     // Moves the region; parts moved past an end of int are cut off.
     void Offset(int dx, int dy);
-    // RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF, RGN_COPY.
+    // RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF, RGN_COPY; any other mode is
+    // RGN_DIFF. Costs time linear in the bands and spans of both.
     static Region Combine(const Region& a, const Region& b, int mode);
 
     const std::vector<Band>& bands() const { return bands_; }
