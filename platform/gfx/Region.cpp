@@ -86,19 +86,35 @@ std::size_t FirstBandBelow(const std::vector<Region::Band>& bands, std::size_t f
 
 }  // namespace
 
+Region::Region(std::vector<Band>&& bands)
+{
+    if (bands.empty())
+        return;
+    Rect box{INT_MAX, bands.front().y0, INT_MIN, bands.back().y1};
+    for (const Band& b : bands) {
+        box.left = std::min(box.left, b.spans.front().x0);
+        box.right = std::max(box.right, b.spans.back().x1);
+    }
+    data_ = std::make_shared<const Data>(Data{std::move(bands), box});
+}
+
+const std::vector<Region::Band>& Region::bands() const
+{
+    static const std::vector<Band> none;
+    return data_ ? data_->bands : none;
+}
+
 Region Region::FromRect(const Rect& r)
 {
     Rect n = r.Normalized();
-    Region g;
     if (n.IsRectEmpty())
-        return g;
-    g.bands_.push_back({n.top, n.bottom, {{n.left, n.right}}});
-    return g;
+        return {};
+    return Region(std::vector<Band>{{n.top, n.bottom, {{n.left, n.right}}}});
 }
 
 Region Region::FromRows(int y0, std::vector<std::vector<Span>>&& rows)
 {
-    Region g;
+    std::vector<Band> bands;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         int y = y0 + static_cast<int>(i);
         Spans& s = rows[i];
@@ -112,12 +128,12 @@ Region Region::FromRows(int y0, std::vector<std::vector<Span>>&& rows)
             else
                 merged.push_back(sp);
         }
-        if (!g.bands_.empty() && g.bands_.back().y1 == y && g.bands_.back().spans == merged)
-            g.bands_.back().y1 = y + 1;
+        if (!bands.empty() && bands.back().y1 == y && bands.back().spans == merged)
+            bands.back().y1 = y + 1;
         else
-            g.bands_.push_back({y, y + 1, std::move(merged)});
+            bands.push_back({y, y + 1, std::move(merged)});
     }
-    return g;
+    return Region(std::move(bands));
 }
 
 Region Region::FromPolyPolygon(std::span<const Point> points, std::span<const int> counts, int fillMode)
@@ -172,8 +188,9 @@ Region Region::FromEllipse(const Rect& r)
 
 bool Region::PtInRegion(Point p) const
 {
-    auto it = std::upper_bound(bands_.begin(), bands_.end(), p.y, [](int y, const Band& b) { return y < b.y1; });
-    return it != bands_.end() && it->y0 <= p.y && Covers(it->spans, p.x);
+    const std::vector<Band>& all = bands();
+    auto it = std::upper_bound(all.begin(), all.end(), p.y, [](int y, const Band& b) { return y < b.y1; });
+    return it != all.end() && it->y0 <= p.y && Covers(it->spans, p.x);
 }
 
 bool Region::RectInRegion(const Rect& r) const
@@ -181,7 +198,7 @@ bool Region::RectInRegion(const Rect& r) const
     Rect n = r.Normalized();
     if (n.IsRectEmpty())
         return false;
-    for (const Band& b : bands_) {
+    for (const Band& b : bands()) {
         if (b.y1 <= n.top || b.y0 >= n.bottom)
             continue;
         for (const Span& s : b.spans)
@@ -191,23 +208,11 @@ bool Region::RectInRegion(const Rect& r) const
     return false;
 }
 
-Rect Region::GetRgnBox() const
-{
-    if (bands_.empty())
-        return {};
-    Rect box{INT_MAX, bands_.front().y0, INT_MIN, bands_.back().y1};
-    for (const Band& b : bands_) {
-        box.left = std::min(box.left, b.spans.front().x0);
-        box.right = std::max(box.right, b.spans.back().x1);
-    }
-    return box;
-}
-
 int Region::Kind() const
 {
-    if (bands_.empty())
+    if (!data_)
         return NULLREGION;
-    if (bands_.size() == 1 && bands_.front().spans.size() == 1)
+    if (data_->bands.size() == 1 && data_->bands.front().spans.size() == 1)
         return SIMPLEREGION;
     return COMPLEXREGION;
 }
@@ -220,8 +225,8 @@ void Region::Offset(int dx, int dy)
         return static_cast<int>(std::clamp<long long>(static_cast<long long>(v) + d, INT_MIN, INT_MAX));
     };
     std::vector<Band> out;
-    out.reserve(bands_.size());
-    for (Band& b : bands_) {
+    out.reserve(bands().size());
+    for (const Band& b : bands()) {
         Band m{moved(b.y0, dy), moved(b.y1, dy), {}};
         for (const Span& s : b.spans) {
             Span t{moved(s.x0, dx), moved(s.x1, dx)};
@@ -235,7 +240,7 @@ void Region::Offset(int dx, int dy)
         else
             out.push_back(std::move(m));
     }
-    bands_ = std::move(out);
+    *this = Region(std::move(out));
 }
 
 Region Region::Combine(const Region& a, const Region& b, int mode)
@@ -246,10 +251,10 @@ Region Region::Combine(const Region& a, const Region& b, int mode)
         mode = RGN_DIFF;
     // One walk down both band lists: each step covers the rows up to the
     // next band edge of either region, where both rows of spans stay the same.
-    const std::vector<Band>& A = a.bands_;
-    const std::vector<Band>& B = b.bands_;
+    const std::vector<Band>& A = a.bands();
+    const std::vector<Band>& B = b.bands();
     const Spans none;
-    Region out;
+    std::vector<Band> out;
     std::size_t i = 0, j = 0;
     long long y = LLONG_MAX;
     if (!A.empty())
@@ -289,7 +294,7 @@ Region Region::Combine(const Region& a, const Region& b, int mode)
             next = std::min<long long>(next, inA ? A[i].y1 : A[i].y0);
         if (j < B.size())
             next = std::min<long long>(next, inB ? B[j].y1 : B[j].y0);
-        AppendBand(out.bands_, static_cast<int>(y), static_cast<int>(next),
+        AppendBand(out, static_cast<int>(y), static_cast<int>(next),
                    CombineSpans(inA ? A[i].spans : none, inB ? B[j].spans : none, mode));
         y = next;
         if (inA && A[i].y1 == y)
@@ -297,7 +302,7 @@ Region Region::Combine(const Region& a, const Region& b, int mode)
         if (inB && B[j].y1 == y)
             ++j;
     }
-    return out;
+    return Region(std::move(out));
 }
 
 Region Region::FromRects(std::span<const Rect> rects)
@@ -307,7 +312,7 @@ Region Region::FromRects(std::span<const Rect> rects)
     // are; the runs are then joined in pairs, so rectangles in any order
     // cost N log N and never N².
     std::vector<Region> runs;
-    Region run;
+    std::vector<Band> run;
     auto closeBand = [](std::vector<Band>& bands) {
         // The open band is done: it joins the band above when the two match.
         std::size_t n = bands.size();
@@ -320,28 +325,27 @@ Region Region::FromRects(std::span<const Rect> rects)
         Rect r = raw.Normalized();
         if (r.IsRectEmpty())
             continue;
-        std::vector<Band>& bands = run.bands_;
-        if (!bands.empty() && bands.back().y0 == r.top && bands.back().y1 == r.bottom &&
-            bands.back().spans.back().x1 <= r.left) {
-            Spans& s = bands.back().spans;
+        if (!run.empty() && run.back().y0 == r.top && run.back().y1 == r.bottom && run.back().spans.back().x1 <= r.left) {
+            Spans& s = run.back().spans;
             if (s.back().x1 == r.left)
                 s.back().x1 = r.right;
             else
                 s.push_back({r.left, r.right});
             continue;
         }
-        if (!bands.empty() && bands.back().y1 > r.top) {
-            closeBand(bands);
-            runs.push_back(std::move(run));
-            run = Region();
-        } else if (!bands.empty()) {
-            closeBand(bands);
+        if (!run.empty()) {
+            closeBand(run);
+            // A rectangle above the last band's bottom starts another run.
+            if (run.back().y1 > r.top) {
+                runs.push_back(Region(std::move(run)));
+                run.clear();
+            }
         }
-        run.bands_.push_back({r.top, r.bottom, {{r.left, r.right}}});
+        run.push_back({r.top, r.bottom, {{r.left, r.right}}});
     }
-    if (!run.bands_.empty()) {
-        closeBand(run.bands_);
-        runs.push_back(std::move(run));
+    if (!run.empty()) {
+        closeBand(run);
+        runs.push_back(Region(std::move(run)));
     }
     if (runs.empty())
         return {};
