@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -234,4 +235,26 @@ TEST(Region, RegionsOfSixteenThousandBandsCombine)
     EXPECT_FALSE(x.PtInRegion(44, 12345));
     EXPECT_TRUE(x.PtInRegion(47, 12345));
     EXPECT_FALSE(x.PtInRegion(42, 12346));
+}
+
+// Edges at the ends of int: no edge may be taken for the end of a row.
+TEST(Region, CombinesAtTheEndsOfInt)
+{
+    constexpr int lo = INT_MIN, hi = INT_MAX;
+    const Rect ra[] = {{lo, lo, 0, lo + 2}, {hi - 4, hi - 2, hi, hi}};
+    Region a = Region::FromRects(ra);
+    Region b = Region::FromRect({-10, lo, hi, hi});
+    using Bands = std::vector<Region::Band>;
+    struct Case {
+        int mode;
+        Bands want;
+    };
+    const Case cases[] = {
+        {RGN_AND, {{lo, lo + 2, {{-10, 0}}}, {hi - 2, hi, {{hi - 4, hi}}}}},
+        {RGN_OR, {{lo, lo + 2, {{lo, hi}}}, {lo + 2, hi, {{-10, hi}}}}},
+        {RGN_XOR, {{lo, lo + 2, {{lo, -10}, {0, hi}}}, {lo + 2, hi - 2, {{-10, hi}}}, {hi - 2, hi, {{-10, hi - 4}}}}},
+        {RGN_DIFF, {{lo, lo + 2, {{lo, -10}}}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Region::Combine(a, b, c.mode).bands(), c.want) << "mode " << c.mode;
 }
