@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <QPrinter>
 #include <optional>
+#include <vector>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -144,11 +145,10 @@ std::optional<gfx::Region> ClipOf(const QRegion& region, QSize size)
     const QRegion inside = region.intersected(all);
     if (QRegion(all).subtracted(inside).isEmpty())
         return std::nullopt;
-    gfx::Region clip;
+    std::vector<gfx::Rect> rects;
     for (const QRect& r : inside)
-        clip = gfx::Region::Combine(clip, gfx::Region::FromRect({r.left(), r.top(), r.right() + 1, r.bottom() + 1}),
-                                    gfx::RGN_OR);
-    return clip;
+        rects.push_back({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    return gfx::Region::FromRects(rects);
 }
 
 // Draws the view into a raster picture of `size` and shows the part inside

@@ -865,15 +865,18 @@ struct EmfPlayer::Impl {
         d.skip(16);
         if (d.failed() || count > d.remaining() / 16)
             return Error::badFormat("enhanced metafile region count exceeds its record");
-        Region region;
+        std::vector<Rect> rects;
+        rects.reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
             Rect rc = ReadRectL(d);
             // Device units of the metafile: through the frame only, then onto our device.
             Point a = framePoint(rc.left, rc.top), b = framePoint(rc.right, rc.bottom);
             Rect dev{a.x, a.y, b.x, b.y};
             dc.LPtoDP(&dev);
-            region = Region::Combine(region, Region::FromRect(dev.Normalized()), RGN_OR);
+            rects.push_back(dev);
         }
+        // Built at once: joined one rectangle at a time, thousands of them took minutes.
+        Region region = Region::FromRects(rects);
         const std::optional<Region>& current = dc.state().clip;
         Region combined = region;
         if (mode != RGN_COPY) {

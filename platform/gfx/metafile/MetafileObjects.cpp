@@ -7,6 +7,14 @@
 
 namespace vesk::gfx {
 
+MetaObjectTable::MetaObjectTable(size_t slots) : slots_(slots) {
+    // Ascending order is already a heap.
+    std::vector<uint32_t> all(slots);
+    for (size_t i = 0; i < slots; ++i)
+        all[i] = uint32_t(i);
+    free_ = decltype(free_)(std::greater<>(), std::move(all));
+}
+
 const MetaObject* MetaObjectTable::get(uint32_t index) const {
     if (index >= slots_.size() || slots_[index].kind == MetaObject::Kind::Empty)
         return nullptr;
@@ -14,9 +22,11 @@ const MetaObject* MetaObjectTable::get(uint32_t index) const {
 }
 
 Status MetaObjectTable::addFirstFree(MetaObject object) {
-    for (auto& s : slots_) {
-        if (s.kind == MetaObject::Kind::Empty) {
-            s = std::move(object);
+    while (!free_.empty()) {
+        uint32_t i = free_.top();
+        free_.pop();
+        if (slots_[i].kind == MetaObject::Kind::Empty) {
+            slots_[i] = std::move(object);
             return {};
         }
     }
@@ -34,6 +44,7 @@ Status MetaObjectTable::remove(uint32_t index) {
     if (index >= slots_.size() || slots_[index].kind == MetaObject::Kind::Empty)
         return Error::badFormat("metafile deletes an object that does not exist");
     slots_[index] = MetaObject{};
+    free_.push(index);
     return {};
 }
 

@@ -3,6 +3,8 @@
 // index, and conversions shared by the WMF and EMF players.
 
 #include <cstdint>
+#include <functional>
+#include <queue>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,7 +35,7 @@ struct MetaObject {
 
 class MetaObjectTable {
 public:
-    explicit MetaObjectTable(size_t slots) : slots_(slots) {}
+    explicit MetaObjectTable(size_t slots);
 
     size_t size() const { return slots_.size(); }
     // Valid index of an occupied slot, or null.
@@ -46,6 +48,11 @@ public:
 
 private:
     std::vector<MetaObject> slots_;
+    // Slots that were free when put here, lowest first; a slot taken since
+    // by put() is passed over when it comes up. Finding the lowest free slot
+    // by a walk over the table made a file of many objects cost its records
+    // times its table.
+    std::priority_queue<uint32_t, std::vector<uint32_t>, std::greater<>> free_;
 };
 
 // A pattern brush from a bitmap, top row first.

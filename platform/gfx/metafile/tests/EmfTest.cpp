@@ -257,3 +257,37 @@ TEST(Emf, UprightInAYUpSpaceWhenTopIsGivenAsTop) {
     EXPECT_EQ(rgbAt(surface, 6, 15), 0xFFFFFFu);
     EXPECT_EQ(dc.GetMapMode(), MM_ANISOTROPIC);
 }
+
+TEST(Emf, ClipRegionOfSixteenThousandRectanglesClipsTheDrawing) {
+    // One rectangle per row, five pixels wide, in four steps across: a
+    // region of 16,000 bands in a 256 KB record, then a fill through it.
+    constexpr int n = 16000;
+    Bytes rgn;
+    rgn.u32(32).u32(1).u32(n).u32(16 * n).longs({0, 0, 40, n});
+    for (int y = 0; y < n; ++y) {
+        int x = 10 * (y % 4);
+        rgn.longs({x, y, x + 5, y + 1});
+    }
+    Bytes p;
+    p.u32(uint32_t(rgn.v.size())).u32(RGN_COPY).raw(rgn.v);
+    EmfWriter w(40, n, 2);
+    w.rec(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, 0xFF0000, 0})
+        .rec(EMR_SELECTOBJECT, {1})
+        .rec(EMR_SELECTOBJECT, {kNullPen})
+        .rec(EMR_EXTSELECTCLIPRGN, p.v)
+        .rec(EMR_RECTANGLE, {-1, -1, 41, n + 1});
+    auto emf = Emf::fromBytes(w.bytes());
+    ASSERT_TRUE(emf.ok()) << emf.error().describe();
+    RasterSurface surface(40, n);
+    RasterBackend backend(surface);
+    DeviceContext dc(backend);
+    ASSERT_TRUE(PlayEnhMetaFile(dc, *emf, {0, 0, 40, n}).ok());
+    EXPECT_EQ(countColour(surface, 0x0000FF), 5 * n);
+    // Row 12345 is the second step: [10, 15).
+    EXPECT_EQ(rgbAt(surface, 10, 12345), 0x0000FFu);
+    EXPECT_EQ(rgbAt(surface, 14, 12345), 0x0000FFu);
+    EXPECT_EQ(rgbAt(surface, 9, 12345), 0xFFFFFFu);
+    EXPECT_EQ(rgbAt(surface, 15, 12345), 0xFFFFFFu);
+    EXPECT_EQ(rgbAt(surface, 0, n - 1), 0xFFFFFFu);
+    EXPECT_EQ(rgbAt(surface, 30, n - 1), 0x0000FFu);
+}

@@ -292,3 +292,29 @@ TEST(Wmf, ExcludedClipAndScaledWindow) {
     EXPECT_EQ(rgbAt(c.surface, 7, 4), 0xFF0000u);
     EXPECT_EQ(rgbAt(c.surface, 11, 4), 0xFFFFFFu);
 }
+
+TEST(Wmf, NewObjectsTakeTheLowestFreeSlotOfAFullTable) {
+    // A table of 65,535 slots filled to the last, then that slot freed and
+    // taken 50,000 times: each new object finds its slot at once.
+    constexpr int slots = 65535;
+    WmfWriter w{uint16_t(slots)};
+    for (int i = 0; i < slots - 1; ++i)
+        w.rec(kCreatePen, {0, 1, 0, 0x0000, 0x00});
+    for (int i = 0; i < 50000; ++i)
+        w.rec(kCreatePen, {0, 1, 0, 0x0000, 0x00}).rec(kDeleteObject, {slots - 1});
+    // Slots 3 and 9 freed in that order: the red brush takes 3, the blue one 9.
+    w.rec(kDeleteObject, {3})
+        .rec(kDeleteObject, {9})
+        .rec(kCreateBrush, {0, 0x00FF, 0x00, 0})
+        .rec(kCreateBrush, {0, 0x0000, 0xFF, 0})
+        .rec(kSelectObject, {3})
+        .rec(kRectangle, {5, 5, 1, 1})
+        .rec(kSelectObject, {9})
+        .rec(kRectangle, {11, 11, 7, 7});
+    auto wmf = Wmf::fromBytes(w.bytes());
+    ASSERT_TRUE(wmf.ok()) << wmf.error().describe();
+    Canvas c;
+    ASSERT_TRUE(PlayMetaFile(c.dc, *wmf).ok());
+    EXPECT_EQ(rgbAt(c.surface, 3, 3), 0xFF0000u);
+    EXPECT_EQ(rgbAt(c.surface, 9, 9), 0x0000FFu);
+}
