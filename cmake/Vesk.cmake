@@ -19,6 +19,14 @@ endfunction()
 # out, so that a test still says what it needs and a change to one of them
 # rebuilds only the sources that include it.
 function(vesk_precompile_common target)
+  # Warnings from code inlined out of a precompiled header's system headers
+  # are not suppressed as those headers' warnings are (GCC 12): an optimised
+  # build then warns (-Warray-bounds) about libstdc++'s own string
+  # concatenation in test sources. Only the unoptimised test tree, where
+  # compile time matters most, precompiles.
+  if(CMAKE_BUILD_TYPE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    return()
+  endif()
   get_target_property(sources ${target} SOURCES)
   list(LENGTH sources n)
   # Below this the precompiling costs more than it saves.

@@ -30,6 +30,7 @@
 #include "platform/ui/MdiFrames.h"
 #include "platform/ui/View.h"
 #include "testing/ScopedTempDir.h"
+#include "testing/SheetSetCopy.h"
 
 class E2eApp : public CVeskApp {
 public:
@@ -46,10 +47,8 @@ protected:
     void SetUp() override
     {
         namespace fs = std::filesystem;
-        ASSERT_TRUE(fs::exists(std::string(VESK_SAMPLE_SET) + ".K01")) << "the build writes the sample set first";
-        for (int n = 1; n <= 3; ++n)
-            fs::copy_file(std::string(VESK_SAMPLE_SET) + ".K0" + std::to_string(n),
-                          folder_ / ("set.K0" + std::to_string(n)));
+        ASSERT_TRUE(fs::exists(VESK_SAMPLE_SET ".K01")) << "the build writes the sample set first";
+        vesk::test::CopySheetSet(VESK_SAMPLE_SET, folder_ / "set");
         vesk::EnsureUiApplication();
         // Each test starts from the settings of a fresh installation.
         vesk::Profile profile(vesk::Profile::kEditorProfileName);

@@ -25,6 +25,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/View.h"
 #include "testing/ScopedTempDir.h"
+#include "testing/SheetSetCopy.h"
 
 using namespace vesk;
 namespace fs = std::filesystem;
@@ -110,11 +111,9 @@ class EditorRoundTrip : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(fs::exists(std::string(VESK_SAMPLE_SET) + ".K01")) << "the build writes the sample set first";
+        ASSERT_TRUE(fs::exists(VESK_SAMPLE_SET ".K01")) << "the build writes the sample set first";
         // The sample set under a name of our own.
-        for (int n = 1; n <= 3; ++n)
-            fs::copy_file(std::string(VESK_SAMPLE_SET) + ".K0" + std::to_string(n),
-                          folder_ / ("rondje.K0" + std::to_string(n)));
+        vesk::test::CopySheetSet(VESK_SAMPLE_SET, folder_ / "rondje");
         EnsureUiApplication();
         startup_timer::Reset();
         CSplashWnd::Enable(false);

@@ -25,6 +25,7 @@
 #include "editor/document/SheetDrawObjHost.h"
 #include "platform/base/MessageBox.h"
 #include "platform/settings/Profile.h"
+#include "testing/SheetSetCopy.h"
 #include "testing/realinput/RealInput.h"
 
 namespace realinput {
@@ -38,9 +39,7 @@ struct Editor {
         namespace fs = std::filesystem;
         folder = display.OutputDir() / "set";
         fs::create_directories(folder);
-        for (int n = 1; n <= 3; ++n)
-            fs::copy_file(std::string(VESK_SAMPLE_SET) + ".K0" + std::to_string(n), folder / ("set.K0" + std::to_string(n)),
-                          fs::copy_options::overwrite_existing);
+        vesk::test::CopySheetSet(VESK_SAMPLE_SET, folder / "set");
         home = display.OutputDir() / "editor-home";
         if (before)
             before(home, folder);

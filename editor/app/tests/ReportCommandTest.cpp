@@ -18,6 +18,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/View.h"
+#include "testing/SheetSetCopy.h"
 
 using namespace vesk;
 
@@ -229,8 +230,7 @@ protected:
     void SetUp() override
     {
         SampleSetApp::SetUp();
-        for (const char* ext : {".K01", ".K02", ".K03"})
-            std::filesystem::copy_file(std::string(VESK_SAMPLE_SET) + ext, (folder / "voorbeeld").string() + ext);
+        vesk::test::CopySheetSet(VESK_SAMPLE_SET, folder / "voorbeeld");
         ASSERT_NO_FATAL_FAILURE(Start((folder / "voorbeeld").string(), Window::AsOpened, Idle::OnePass));
         ASSERT_EQ(app.Sheet().m_nAantalBladen, 3);
     }
