@@ -45,6 +45,15 @@ protected:
         OpenSet();
     }
 
+    // The texts of the message boxes shown after the first `before`.
+    std::vector<std::string> ToldSince(size_t before) const
+    {
+        std::vector<std::string> texts;
+        for (size_t i = before; i < boxes_.shown().size(); ++i)
+            texts.push_back(boxes_.shown()[i].text.ToUtf8());
+        return texts;
+    }
+
     // The print as a user starts it from the menu, the print dialog set to
     // the printer; false when the command did not run.
     bool PrintFromMenu(const std::string& path, const char* printer)
@@ -121,12 +130,7 @@ TEST_P(PrintQueue, ARefusingQueueIsToldAndCountsAsNotPrintedATakingOnePrintsSile
     const std::string path = GetParam();
     // What the start said (an infrared library missing here) is not ours.
     const size_t before = boxes_.shown().size();
-    const auto told = [&] {
-        std::vector<std::string> texts;
-        for (size_t i = before; i < boxes_.shown().size(); ++i)
-            texts.push_back(boxes_.shown()[i].text.ToUtf8());
-        return texts;
-    };
+    const auto told = [&] { return ToldSince(before); };
 
     ASSERT_TRUE(PrintFromMenu(path, kRefuses));
     EXPECT_EQ(told(), std::vector<std::string>{kRefusedMessage}) << "the refused print is told once";
@@ -153,12 +157,7 @@ TEST_P(PrintQueue, AStoppedPrintersJobIsToldAsWaitingAndCountsAsPrinted)
 {
     const std::string path = GetParam();
     const size_t before = boxes_.shown().size();
-    const auto told = [&] {
-        std::vector<std::string> texts;
-        for (size_t i = before; i < boxes_.shown().size(); ++i)
-            texts.push_back(boxes_.shown()[i].text.ToUtf8());
-        return texts;
-    };
+    const auto told = [&] { return ToldSince(before); };
     const std::string waiting =
         "De afdrukopdracht wacht in de wachtrij van printer \"kantoor\": de printer is gestopt (papier vast). De "
         "opdracht wordt afgedrukt zodra de printer weer werkt; opnieuw afdrukken geeft een tweede afdruk.";
@@ -189,12 +188,7 @@ INSTANTIATE_TEST_SUITE_P(EveryPrintPath, PrintQueue, ::testing::Values("bladen",
 TEST_F(PrintQueue, ThePreviewsPrintTellsARefusalAndStaysOpenForAnotherPrinter)
 {
     const size_t before = boxes_.shown().size();
-    const auto told = [&] {
-        std::vector<std::string> texts;
-        for (size_t i = before; i < boxes_.shown().size(); ++i)
-            texts.push_back(boxes_.shown()[i].text.ToUtf8());
-        return texts;
-    };
+    const auto told = [&] { return ToldSince(before); };
     const std::string pdf = (folder_ / "set.pdf").string();
     const auto choose = [pdf](const char* printer) {
         return [printer, pdf](CPrintInfo& info) {

@@ -115,25 +115,38 @@ TEST(PrintSystem, AQueueTheServerDoesNotKnowIsNotFound)
     EXPECT_NE(told.find("niet gevonden"), std::string::npos) << told;
 }
 
-// The toolkit's print dialog, accepted as it comes up: where it would print.
-CPrintInfo AcceptedAsProposed(const CString& pdf)
+enum class Destination { AsProposed, PdfFile };
+
+// The toolkit's print dialog, accepted as it comes up or with its destination
+// set to the PDF file (the entry that ends its list): where it would print.
+CPrintInfo Accepted(CPrintInfo info, Destination destination)
+{
+    QTimer::singleShot(0, [destination] {
+        auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        if (destination == Destination::PdfFile)
+            if (auto* queues = dlg->findChild<QComboBox*>(QStringLiteral("printers")))
+                queues->setCurrentIndex(queues->count() - 1);
+        dlg->accept();
+    });
+    // A dialog that does not come up must not hold the test.
+    QTimer::singleShot(10000, [] {
+        if (auto* print = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()))
+            print->reject();
+    });
+    EXPECT_TRUE(RunPrintDialog(info, nullptr));
+    return info;
+}
+
+CPrintInfo OnePageTo(const CString& pdf, const char* printer = "")
 {
     CPrintInfo info;
     info.SetMinPage(1);
     info.SetMaxPage(1);
     info.m_nToPage = 1;
     info.m_strOutputPath = pdf;
-    QTimer::singleShot(0, [] {
-        if (auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()))
-            dlg->accept();
-    });
-    // A dialog that does not come up must not hold the test.
-    QTimer::singleShot(10000, [] {
-        if (QWidget* dlg = QApplication::activeModalWidget())
-            if (auto* print = qobject_cast<QPrintDialog*>(dlg))
-                print->reject();
-    });
-    EXPECT_TRUE(RunPrintDialog(info, nullptr));
+    info.m_strPrinterName = CString(printer);
     return info;
 }
 
@@ -151,39 +164,19 @@ TEST(PrintSystem, TheDialogProposesTheDefaultQueueElseThePdfFile)
 
     CPrintInfo none;
     EXPECT_EQ(ProposedPrinter(none), CString()) << "no default queue: the PDF file";
-    const CPrintInfo toFile = AcceptedAsProposed(pdf);
+    const CPrintInfo toFile = Accepted(OnePageTo(pdf), Destination::AsProposed);
     EXPECT_EQ(toFile.m_strPrinterName, CString());
     EXPECT_EQ(toFile.m_strOutputPath, pdf);
 
     ASSERT_EQ(cups.SetDefault("kantoor"), "");
     EXPECT_EQ(ProposedPrinter(none), CString("kantoor"));
-    const CPrintInfo toQueue = AcceptedAsProposed(pdf);
+    const CPrintInfo toQueue = Accepted(OnePageTo(pdf), Destination::AsProposed);
     EXPECT_EQ(toQueue.m_strPrinterName, CString("kantoor"));
 
     // A printer chosen before stays proposed.
     CPrintInfo chosen;
     chosen.m_strPrinterName = CString("archief");
     EXPECT_EQ(ProposedPrinter(chosen), CString("archief"));
-}
-
-// The toolkit's print dialog, its destination set to the PDF file (the entry
-// that ends its list) and accepted: where it would print.
-CPrintInfo AcceptedToFile(CPrintInfo info)
-{
-    QTimer::singleShot(0, [] {
-        auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dlg)
-            return;
-        if (auto* queues = dlg->findChild<QComboBox*>(QStringLiteral("printers")))
-            queues->setCurrentIndex(queues->count() - 1);
-        dlg->accept();
-    });
-    QTimer::singleShot(10000, [] {
-        if (auto* print = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()))
-            print->reject();
-    });
-    EXPECT_TRUE(RunPrintDialog(info, nullptr));
-    return info;
 }
 
 // Whichever printer the dialog proposes, a user who turns to the PDF file
@@ -200,14 +193,9 @@ TEST(PrintSystem, TheFileEntryProposesTheCallersPdfWhicheverPrinterIsProposed)
     const CString pdf = CString::FromUtf8((folder / "klas.pdf").string());
     for (const char* chosenBefore : {"", "archief"}) {
         SCOPED_TRACE(*chosenBefore ? "a printer chosen before" : "the default queue");
-        CPrintInfo info;
-        info.SetMinPage(1);
-        info.SetMaxPage(1);
-        info.m_nToPage = 1;
-        info.m_strOutputPath = pdf;
-        info.m_strPrinterName = CString(chosenBefore);
+        const CPrintInfo info = OnePageTo(pdf, chosenBefore);
         ASSERT_FALSE(ProposedPrinter(info).IsEmpty());
-        const CPrintInfo accepted = AcceptedToFile(info);
+        const CPrintInfo accepted = Accepted(info, Destination::PdfFile);
         EXPECT_EQ(accepted.m_strPrinterName, CString());
         EXPECT_EQ(accepted.m_strOutputPath.ToUtf8(), pdf.ToUtf8());
     }
