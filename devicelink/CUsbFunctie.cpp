@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "devicelink/LinkorHost.h"
 #include "platform/base/CString.h"
@@ -23,6 +24,11 @@ constexpr int kDrainTimeoutMs = 50000;
 constexpr int kPollTimeoutMs = 5000;
 constexpr int kBlock99 = 0x40000;
 constexpr int kChunk = 1024;
+// Taking stale bulk IN data off the line: reads of this size, each given a
+// short time-out, up to a bound in case the device keeps sending.
+constexpr int kDiscardChunk = 0x4000;
+constexpr int kDiscardTimeoutMs = 100;
+constexpr int kDiscardBound = 2 * kBlock99;
 // Bound of one synchronisation, over all its polls.
 constexpr std::int64_t kSyncTotalMs = 30000;
 constexpr int kSyncMaxPolls = 100000;
@@ -139,6 +145,19 @@ public:
     int bulkWrite(const char* data, int count, int timeout = kTimeoutMs)
     {
         return usb_bulk_write(handle_, rec_->epOut, data, count, timeout);
+    }
+    // Reads away what the device still has queued on bulk IN (at most bound
+    // bytes), so that it cannot pass for the answer to the next request.
+    void discardIn(int bound = kDiscardBound)
+    {
+        std::vector<char> sink(kDiscardChunk);
+        for (int dropped = 0; dropped < bound;) {
+            const int want = std::min(kDiscardChunk, bound - dropped);
+            const int n = bulkRead(sink.data(), want, kDiscardTimeoutMs);
+            if (n < want)
+                break;
+            dropped += n;
+        }
     }
     void clearHaltOut() { usb_clear_halt(handle_, rec_->epOut); }
     void clearHaltIn() { usb_clear_halt(handle_, rec_->epIn); }
@@ -342,6 +361,8 @@ int CUsbFunctie::LeesSpraakSegmentenUsb(char* data, int kilobytes, int device)
     Session s(device, Session::Full);
     if (!s.ready() || !data || kilobytes <= 0)
         return 0;
+    // An answer that came too late for an earlier read would pass for this one.
+    s.discardIn();
     char reply[kReply];
     if (s.request(33, 0, kilobytes, reply) != kReply || byte0(reply) == 4)
         return 0;
@@ -354,6 +375,9 @@ int CUsbFunctie::LeesBlokUsb(int block, char* data, int device)
     Session s(device, Session::Full);
     if (!s.ready() || !data)
         return -100;
+    // A block or chunks that came too late for an earlier read would pass
+    // for this block's first bytes.
+    s.discardIn();
     char reply[kReply];
     if (s.request(16, 256, block, reply) != kReply || byte0(reply) != 1)
         return -100;
@@ -388,9 +412,15 @@ int CUsbFunctie::LeesBlokUsb(int block, char* data, int count, int device)
     Session s(device, Session::Full);
     if (!s.ready() || !data || count <= 0)
         return -100;
+    s.discardIn();
     if (!s.requestStatus(16, 256, block, 1) || s.rec().kind != kKind99)
         return -100;
-    return s.bulkRead(data, count) == count ? 0 : -100;
+    const int n = s.bulkRead(data, count);
+    // The device sends its whole block whatever part of it is wanted; the
+    // rest must not stay queued for the next exchange.
+    if (n == count && count < kBlock99)
+        s.discardIn(kBlock99 - count);
+    return n == count ? 0 : -100;
 }
 
 unsigned CUsbFunctie::ChecksumBlok(char* data, int count)

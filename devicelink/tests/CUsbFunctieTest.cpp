@@ -1,5 +1,6 @@
 #include "devicelink/CUsbFunctie.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -254,6 +255,51 @@ TEST_F(UsbTest, ReadBlockKind99)
     EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), -100);
 }
 
+// A device that answers one read too late: that read fails as a time-out,
+// and the next read gets exactly the device's bytes, not the late answer.
+TEST_F(UsbTest, LateAnswerFailsOneReadAndTheNextGetsTheDevicesBytes)
+{
+    // The device's contents change between the reads, so that the late
+    // answer cannot pass for the right one.
+    auto fill = [&](std::uint8_t generation) {
+        Bytes block(0x40000);
+        for (size_t i = 0; i < block.size(); ++i)
+            block[i] = static_cast<std::uint8_t>(i * 13 + i / 256 + generation);
+        model.setArea(16, block);
+        Bytes speech(block.begin(), block.begin() + 2048);
+        model.setArea(1000, speech);
+        return block;
+    };
+    dev.speechKb = 2;
+
+    struct Case {
+        const char* what;
+        std::function<int(char*)> read;
+        int late;      // result of the read answered late
+        int good;      // result of the next one
+        size_t bytes;  // what it must bring
+    };
+    const Case cases[] = {
+        {"whole block", [&](char* d) { return usb.LeesBlokUsb(16, d, 0); }, -22, 0, 0x40000},
+        {"counted block", [&](char* d) { return usb.LeesBlokUsb(16, d, 0x20000, 0); }, -100, 0, 0x20000},
+        {"speech", [&](char* d) { return usb.LeesSpraakSegmentenUsb(d, 2, 0); }, 0, 2048, 2048},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dev.bulkIn.clear();
+        fill(1);
+        dev.lateAnswers = 1;
+        std::vector<char> data(0x40000, 0);
+        EXPECT_EQ(c.read(data.data()), c.late);
+        ASSERT_FALSE(dev.bulkIn.empty()) << "the late answer is still queued";
+        const Bytes now = fill(2);
+        std::fill(data.begin(), data.end(), 0);
+        EXPECT_EQ(c.read(data.data()), c.good);
+        EXPECT_EQ(std::memcmp(data.data(), now.data(), c.bytes), 0);
+        EXPECT_EQ(dev.openHandles, 0);
+    }
+}
+
 TEST_F(UsbTest, WriteBlockKind99ChecksTheSumOnNewerFirmware)
 {
     std::vector<char> data(0x40000, 3);
@@ -426,6 +472,26 @@ TEST_F(UsbSyncTest, PollsUntilTheSyncValueThenDrainsOnePacketLessThanPolled)
     EXPECT_EQ(dev.bulkInSizes, std::vector<int>({64, 512}));
 }
 
+// The device sends its whole block for a counted read of part of it; the
+// rest must not pass for status packets in the next synchronisation.
+TEST_F(UsbSyncTest, CountedReadLeavesNothingForTheNextExchange)
+{
+    Bytes block(0x40000);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<std::uint8_t>(i * 3 + 7);
+    model.setArea(16, block);
+    std::vector<char> data(0x20000);
+    ASSERT_EQ(usb.LeesBlokUsb(16, data.data(), 0x20000, 0), 0);
+    EXPECT_EQ(std::memcmp(data.data(), block.data(), data.size()), 0);
+    EXPECT_TRUE(dev.bulkIn.empty());
+
+    dev.statusPackets = {packet(0x11223344)};
+    dev.bulkInSizes.clear();
+    EXPECT_EQ(usb.BulkInSync(0), 1);
+    EXPECT_EQ(dev.bulkInSizes, std::vector<int>({64, 512}));
+    EXPECT_EQ(dev.requestNumbers(), reqs({16, 3}));
+}
+
 TEST_F(UsbSyncTest, PollCounterDoesNotWrap)
 {
     for (int i = 0; i < 200; ++i)
@@ -498,14 +564,15 @@ TEST_F(Usb100Test, ReadBlockInChunksWithACappedCount)
     model.setArea(2, area);
     std::vector<char> data(0x40000);
     EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), 0);
-    EXPECT_EQ(dev.bulkInSizes, std::vector<int>({1024, 1024, 1024, 1024}));
+    // What an earlier exchange left is read away first, then the chunks.
+    EXPECT_EQ(dev.bulkInSizes, std::vector<int>({0x4000, 1024, 1024, 1024, 1024}));
     EXPECT_EQ(std::memcmp(data.data(), area.data(), area.size()), 0);
 
     dev.kind100Chunks = 257;  // more than the block holds
     dev.bulkInSizes.clear();
     dev.bulkIn.clear();
     EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), -100);
-    EXPECT_TRUE(dev.bulkInSizes.empty());
+    EXPECT_EQ(dev.bulkInSizes, std::vector<int>({0x4000})) << "no chunk is read";
 
     dev.kind100Chunks = 2;
     dev.bulkIn.clear();
@@ -519,6 +586,22 @@ TEST_F(Usb100Test, ReadBlockInChunksWithACappedCount)
     // The counted form is for kind 99 only.
     dev.bulkTimeout = false;
     EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 64, 0), -100);
+}
+
+TEST_F(Usb100Test, LateChunksFailOneReadAndTheNextGetsTheDevicesBytes)
+{
+    Bytes area(4096);
+    for (size_t i = 0; i < area.size(); ++i)
+        area[i] = static_cast<std::uint8_t>(i * 11 + 3);
+    model.setArea(2, area);
+    std::vector<char> data(0x40000, 0);
+    dev.lateAnswers = 1;
+    EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), -22);
+    ASSERT_EQ(dev.bulkIn.size(), 4096u) << "the late chunks are still queued";
+    model.setArea(2, Bytes(area.rbegin(), area.rend()));
+    EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), 0);
+    EXPECT_TRUE(std::equal(area.rbegin(), area.rend(), reinterpret_cast<std::uint8_t*>(data.data())));
+    EXPECT_TRUE(dev.bulkIn.empty());
 }
 
 TEST_F(Usb100Test, WriteBlockTakesTheDevicesSizeWithinTheBlock)

@@ -137,6 +137,7 @@ int SimUsbDevice::control(int request, int value, int index, char* bytes, int si
         return -EIO;
     char reply[kReply] = {};
     reply[0] = 1;
+    const std::size_t queued = bulkIn.size();
     if (requestHook && requestHook(*this, request, value, index, reply)) {
         // answered by the hook
     } else switch (request) {
@@ -253,6 +254,11 @@ int SimUsbDevice::control(int request, int value, int index, char* bytes, int si
     }
     if (auto it = statusOverride.find(request); it != statusOverride.end())
         reply[0] = static_cast<char>(it->second);
+    if (lateAnswers > 0 && bulkIn.size() > queued) {
+        --lateAnswers;
+        late_.insert(late_.end(), bulkIn.begin() + static_cast<std::ptrdiff_t>(queued), bulkIn.end());
+        bulkIn.resize(queued);
+    }
     int n = shortRequests.count(request) ? 10 : kReply;
     n = std::min(n, size);
     if (bytes && n > 0)
@@ -269,6 +275,11 @@ int SimUsbDevice::read(int ep, char* bytes, int size, int timeout)
     bulkInSizes.push_back(size);
     if (bulkTimeout)
         return -ETIMEDOUT;
+    if (!late_.empty()) {
+        bulkIn.insert(bulkIn.end(), late_.begin(), late_.end());
+        late_.clear();
+        return -ETIMEDOUT;
+    }
     // With nothing queued the device answers at once with a short packet, as
     // a device does that has nothing to send.
     int n = std::min<int>(size, static_cast<int>(bulkIn.size()));

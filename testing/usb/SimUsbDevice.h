@@ -49,6 +49,10 @@ public:
     bool bulkTimeout = false;             // every bulk transfer times out
     int bulkShortBy = 0;                  // bulk transfers move this many bytes fewer
     int shortBulkReads = 0;               // the next reads move one byte fewer
+    // The bulk IN data of the next requests that announce some comes late:
+    // the read waiting for it times out, and the data arrives just after,
+    // to stay queued for whoever reads next.
+    int lateAnswers = 0;
     std::uint32_t request18Delta = 0;     // added to the block sum of request 18
     std::uint16_t kind100Chunks = 4;      // request 16, kind 100: 1024-byte chunks
     std::uint16_t kind100WriteKb = 4;     // request 17, kind 100: block size in KB
@@ -110,6 +114,7 @@ private:
     bool pagePending_ = false;
     Bytes page_;
     std::int64_t paceDebtUs_ = 0;
+    Bytes late_;  // a late answer, queued once its read has timed out
 };
 
 // The simulated bus the stand-in enumerates.

@@ -240,6 +240,53 @@ TEST_F(EditorSendTest, LateBlockEndFailsOneSendAndTheNextGetsThrough)
     expectDeviceHoldsTheSet();
 }
 
+// Over USB nothing an earlier read left on the line reaches the next one:
+// not a block that came after its read had given up, nor the half of the
+// device's block the read-back does not take.
+TEST_F(EditorSendTest, SecondUsbReadBackWritesTheDevicesTable)
+{
+    struct Case {
+        const char* what;
+        int lateAnswers;
+        unsigned firstMessage;
+    };
+    const Case cases[] = {
+        {"device answers late once", 1, transfer_ids::IDS_ONTVANGST_FOUT},
+        {"half of the block left unread", 0, transfer_ids::IDS_IR_GELEZEN},
+    };
+    auto table = [](std::uint8_t generation) {
+        std::vector<std::uint8_t> t(0x20000);
+        for (std::size_t i = 0; i < t.size(); ++i)
+            t[i] = static_cast<std::uint8_t>(i * 7 + i / 256 + generation);
+        return t;
+    };
+    auto irFile = [&] {
+        std::ifstream in(base + ".ir", std::ios::binary);
+        return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::DeviceModel usbModel;
+        sim::SimUsbDevice dev(usbModel, 99);
+        dev.lateAnswers = c.lateAnswers;
+        sim::SimUsbBus::attach(&dev);
+        const std::vector<std::uint8_t> before = irFile();
+        usbModel.setArea(250, table(1));
+        ASSERT_TRUE(Main().ExecuteCommand(ID_OPSLAAN_IR));
+        stepToEnd();
+        EXPECT_EQ(boxes.lastText(), TransferString(c.firstMessage));
+        EXPECT_TRUE(irFile() == (c.lateAnswers ? before : table(1)));
+
+        usbModel.setArea(250, table(2));
+        ASSERT_TRUE(Main().ExecuteCommand(ID_OPSLAAN_IR));
+        stepToEnd();
+        sim::SimUsbBus::detach(&dev);
+        EXPECT_EQ(boxes.lastText(), TransferString(transfer_ids::IDS_IR_GELEZEN));
+        EXPECT_TRUE(irFile() == table(2)) << "the file holds the device's table";
+        EXPECT_EQ(dev.openHandles, 0);
+    }
+}
+
 TEST_F(EditorSendTest, ReadBackWritesTheSetsIrFileAndInformationShowsTheVersions)
 {
     // On USB (the serial read-back is in the transfer's own tests).
