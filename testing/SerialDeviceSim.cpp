@@ -118,10 +118,8 @@ void SerialDeviceSim::hangUp()
     master_ = -1;
 }
 
-void SerialDeviceSim::sendLate()
+void SerialDeviceSim::writeAll(const Bytes& out)
 {
-    busy_ = true;
-    const Bytes out = protocol_.takeLate();
     size_t off = 0;
     while (off < out.size() && master_ >= 0) {
         ssize_t w = ::write(master_, out.data() + off, out.size() - off);
@@ -130,6 +128,12 @@ void SerialDeviceSim::sendLate()
         else if (w < 0 && errno != EINTR && errno != EAGAIN)
             break;
     }
+}
+
+void SerialDeviceSim::sendLate()
+{
+    busy_ = true;
+    writeAll(protocol_.takeLate());
     lastActivityNs_ = realNowNs();
     lateDueMs_ = -1;
     busy_ = false;
@@ -179,14 +183,7 @@ void SerialDeviceSim::run()
                 lineOutFreeNs_ = std::max(lineOutFreeNs_, realNowNs()) + byteNs * static_cast<long long>(out.size());
                 sleepUntilNs(lineOutFreeNs_);
             }
-            size_t off = 0;
-            while (off < out.size() && master_ >= 0) {
-                ssize_t w = ::write(master_, out.data() + off, out.size() - off);
-                if (w > 0)
-                    off += static_cast<size_t>(w);
-                else if (w < 0 && errno != EINTR && errno != EAGAIN)
-                    break;
-            }
+            writeAll(out);
         }
         if (const auto& late = protocol_.late(); late && lateDueMs_ < 0)
             lateDueMs_ = late->dueMs;

@@ -49,6 +49,8 @@ private:
     void run();
     void hangUp();
     void sendLate();
+    // What the device answers, onto the line while there is one.
+    void writeAll(const Bytes& out);
 
     DeviceModel& model_;
     SerialProtocol protocol_;
