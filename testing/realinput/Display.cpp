@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +35,22 @@ namespace realinput {
 namespace {
 
 Display* g_current = nullptr;
+
+// Holds `folder` for this process while the descriptor stays open; -1 when
+// another process holds it.
+int HoldFolder(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folder.parent_path(), ec);
+    std::filesystem::path lock = folder;
+    lock += ".lock";
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
 
 // Every failed assertion while a display runs saves the screen first.
 class FailureShots : public ::testing::EmptyTestEventListener {
@@ -155,7 +172,14 @@ Display* Display::Current() { return g_current; }
 Display::Display(const std::string& name, int width, int height, const std::string& windowManager)
     : width_(width), height_(height)
 {
+    // Cases of one group may run at once, each in a process of its own: the
+    // first has the group's folder, the others a folder of their own beside it.
     out_ = std::filesystem::path(VESK_REALINPUT_OUT) / name;
+    folderHold_ = HoldFolder(out_);
+    if (folderHold_ < 0) {
+        out_ = std::filesystem::path(VESK_REALINPUT_OUT) / (name + "-" + std::to_string(::getpid()));
+        folderHold_ = HoldFolder(out_);
+    }
     std::error_code ec;
     std::filesystem::remove_all(out_, ec);
     std::filesystem::create_directories(out_, ec);
@@ -232,6 +256,8 @@ Display::Display(const std::string& name, int width, int height, const std::stri
 
 Display::~Display()
 {
+    if (folderHold_ >= 0)
+        ::close(folderHold_);
     if (g_current == this)
         g_current = nullptr;
     if (x_) {

@@ -113,6 +113,7 @@ private:
 
     std::string name_;
     std::filesystem::path out_;
+    int folderHold_ = -1;
     int width_, height_;
     pid_t xvfb_ = -1;
     pid_t wm_ = -1;
