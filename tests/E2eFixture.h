@@ -20,6 +20,7 @@
 #include "editor/shell/StartupTimer.h"
 #include "editor/shell/tests/CloseEditor.h"
 #include "editor/views/CVeskView.h"
+#include "editor/views/tests/CellPoint.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
 #include "platform/settings/Profile.h"
@@ -104,29 +105,7 @@ protected:
     }
     // A client point of view that hits cell (column, row); (-1, -1) when the
     // cell is not in sight.
-    static vesk::gfx::Point PointOf(CVeskView* view, int column, int row)
-    {
-        int w = 0, h = 0;
-        view->GetClientSize(w, h);
-        const vesk::gfx::Rect cell = CellRect(view->Grid(), column, row);
-        const vesk::gfx::Point centre =
-            view->DocToClient(vesk::gfx::Point{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
-        if (centre.x >= 0 && centre.y >= 0 && centre.x < w && centre.y < h &&
-            view->HitTestCell(centre) == CellPos{column, row})
-            return centre;
-        for (int y = 2; y < h; y += 3)
-            for (int x = 2; x < w; x += 3) {
-                const CellPos hit = view->HitTestCell({x, y});
-                if (hit.column == column && hit.row == row) {
-                    // The middle of the run of hits on this line, away from the edges.
-                    int x2 = x;
-                    while (x2 + 3 < w && view->HitTestCell({x2 + 3, y}) == hit)
-                        x2 += 3;
-                    return {(x + x2) / 2, y + 6};
-                }
-            }
-        return {-1, -1};
-    }
+    static vesk::gfx::Point PointOf(CVeskView* view, int column, int row) { return CellPointOf(*view, column, row); }
     // Selects a cell of sheet n with a click on it.
     void Click(int n, int column, int row)
     {

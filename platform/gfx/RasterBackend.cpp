@@ -462,6 +462,32 @@ public:
             return x < clipBox_.left || x >= clipBox_.right || y < clipBox_.top || y >= clipBox_.bottom;
         return !st_.clip->PtInRegion(x, y);
     }
+    // Hands fn(x0, x1) each run of columns l .. r - 1 of row y that the clip
+    // lets through: a fill through a region of many bands searches once a
+    // row, not once a pixel.
+    template <class Fn>
+    void forEachClipRun(int y, int l, int r, Fn&& fn) const
+    {
+        if (st_.clip && clipIsBox_) {
+            if (y < clipBox_.top || y >= clipBox_.bottom)
+                return;
+            l = std::max(l, clipBox_.left);
+            r = std::min(r, clipBox_.right);
+        }
+        if (!st_.clip || clipIsBox_) {
+            if (l < r)
+                fn(l, r);
+            return;
+        }
+        const std::vector<Region::Band>& bands = st_.clip->bands();
+        auto band = std::upper_bound(bands.begin(), bands.end(), y, [](int v, const Region::Band& b) { return v < b.y1; });
+        if (band == bands.end() || band->y0 > y)
+            return;
+        auto span = std::upper_bound(band->spans.begin(), band->spans.end(), l,
+                                     [](int v, const Region::Span& s) { return v < s.x1; });
+        for (; span != band->spans.end() && span->x0 < r; ++span)
+            fn(std::max(l, span->x0), std::min(r, span->x1));
+    }
 
     void flushMask()
     {
@@ -471,25 +497,28 @@ public:
         std::uint32_t bk = RasterSurface::toNative(st_.bkColor);
         for (int y = my0_; y < my1_; ++y) {
             std::uint32_t* row = s_.row(y);
-            const std::uint8_t* m = &mask_[static_cast<std::size_t>(y - my0_) * static_cast<std::size_t>(mw_)];
-            for (int x = mx0_; x < mx1_; ++x, ++m) {
-                if (*m == kNone || clipped(x, y))
-                    continue;
-                std::uint32_t c;
-                if (*m == kPenOn) {
-                    c = pen;
-                } else if (*m == kPenGap) {
-                    if (st_.bkMode != OPAQUE)
+            const std::uint8_t* mrow = &mask_[static_cast<std::size_t>(y - my0_) * static_cast<std::size_t>(mw_)];
+            forEachClipRun(y, mx0_, mx1_, [&](int x0, int x1) {
+                for (int x = x0; x < x1; ++x) {
+                    const std::uint8_t m = mrow[x - mx0_];
+                    if (m == kNone)
                         continue;
-                    c = bk;
-                } else {
-                    bool draw;
-                    c = brushColorAt(*st_.brush, x, y, &draw);
-                    if (!draw)
-                        continue;
+                    std::uint32_t c;
+                    if (m == kPenOn) {
+                        c = pen;
+                    } else if (m == kPenGap) {
+                        if (st_.bkMode != OPAQUE)
+                            continue;
+                        c = bk;
+                    } else {
+                        bool draw;
+                        c = brushColorAt(*st_.brush, x, y, &draw);
+                        if (!draw)
+                            continue;
+                    }
+                    row[x] = Rop2(st_.rop2, c, row[x]);
                 }
-                row[x] = Rop2(st_.rop2, c, row[x]);
-            }
+            });
         }
         mask_.clear();
     }
@@ -502,14 +531,9 @@ public:
         int rr = std::min(r.right, clipR_), b = std::min(r.bottom, clipB_);
         if (l >= rr || t >= b)
             return;
-        // The common case, a solid fill without a clip region or inside a
-        // rectangular one (already cut to it above), by rows.
-        if (brush && brush->style() == BS_SOLID && rop == PATCOPY && (!st_.clip || clipIsBox_)) {
-            std::uint32_t c = RasterSurface::toNative(brush->color());
-            for (int y = t; y < b; ++y)
-                std::fill(s_.row(y) + l, s_.row(y) + rr, c);
-            return;
-        }
+        // The common case, a solid fill, by runs of a row.
+        const bool solid = brush && brush->style() == BS_SOLID && rop == PATCOPY;
+        const std::uint32_t colour = solid ? RasterSurface::toNative(brush->color()) : 0;
         // Raster operations that ignore the pattern (DSTINVERT, BLACKNESS …)
         // work whatever brush is selected, a null brush included: in the
         // operation's index the pattern is the high nibble.
@@ -517,15 +541,19 @@ public:
         const bool usesPattern = ((index >> 4) & 0x0F) != (index & 0x0F);
         for (int y = t; y < b; ++y) {
             std::uint32_t* row = s_.row(y);
-            for (int x = l; x < rr; ++x) {
-                if (clipped(x, y))
-                    continue;
-                bool draw = true;
-                std::uint32_t p = brush && usesPattern ? brushColorAt(*brush, x, y, &draw) : 0;
-                if (!draw)
-                    continue;
-                row[x] = Rop3(rop, p, 0, row[x]);
-            }
+            forEachClipRun(y, l, rr, [&](int x0, int x1) {
+                if (solid) {
+                    std::fill(row + x0, row + x1, colour);
+                    return;
+                }
+                for (int x = x0; x < x1; ++x) {
+                    bool draw = true;
+                    std::uint32_t p = brush && usesPattern ? brushColorAt(*brush, x, y, &draw) : 0;
+                    if (!draw)
+                        continue;
+                    row[x] = Rop3(rop, p, 0, row[x]);
+                }
+            });
         }
     }
 
@@ -653,10 +681,11 @@ void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawC
     };
     std::uint32_t bk = RasterSurface::toNative(st.bkColor);
     if (c.options & ETO_OPAQUE) {
-        for (int y = std::max(optRect.top, 0); y < std::min(optRect.bottom, surface.height()); ++y)
-            for (int xx = std::max(optRect.left, 0); xx < std::min(optRect.right, surface.width()); ++xx)
-                if (!p.clipped(xx, y))
-                    surface.row(y)[xx] = bk;
+        for (int y = std::max(optRect.top, 0); y < std::min(optRect.bottom, surface.height()); ++y) {
+            std::uint32_t* row = surface.row(y);
+            p.forEachClipRun(y, std::max(optRect.left, 0), std::min(optRect.right, surface.width()),
+                             [&](int x0, int x1) { std::fill(row + x0, row + x1, bk); });
+        }
     }
     if (st.bkMode == OPAQUE) {
         for (int y = std::max(top, clip.top); y < std::min(top + m.height(), clip.bottom); ++y)
@@ -731,17 +760,19 @@ void DrawDib(RasterSurface& surface, Painter& p, const DcState& st, const DrawCa
         if (sy < 0 || sy >= dib.height())
             continue;
         std::uint32_t* row = surface.row(y);
-        for (int x = x0; x < x1; ++x) {
-            long long vx = flipX ? (dw - 1 - (x - dx0)) : (x - dx0);
-            long long sx = sx0 + (vx * sw) / dw;
-            if (sx < 0 || sx >= dib.width() || p.clipped(x, y))
-                continue;
-            // Aliased transparency: a pixel is drawn or it is not.
-            if (alpha && dib.alpha(static_cast<int>(sx), static_cast<int>(sy)) < 128)
-                continue;
-            std::uint32_t sp = dib.pixel(static_cast<int>(sx), static_cast<int>(sy));
-            row[x] = Rop3(c.rop, pat, sp & 0x00FFFFFF, row[x]);
-        }
+        p.forEachClipRun(y, x0, x1, [&](int r0, int r1) {
+            for (int x = r0; x < r1; ++x) {
+                long long vx = flipX ? (dw - 1 - (x - dx0)) : (x - dx0);
+                long long sx = sx0 + (vx * sw) / dw;
+                if (sx < 0 || sx >= dib.width())
+                    continue;
+                // Aliased transparency: a pixel is drawn or it is not.
+                if (alpha && dib.alpha(static_cast<int>(sx), static_cast<int>(sy)) < 128)
+                    continue;
+                std::uint32_t sp = dib.pixel(static_cast<int>(sx), static_cast<int>(sy));
+                row[x] = Rop3(c.rop, pat, sp & 0x00FFFFFF, row[x]);
+            }
+        });
     }
 }
 

@@ -26,6 +26,13 @@ void RasterSurface::setPixel(int x, int y, COLORREF c)
 
 void RasterSurface::fill(COLORREF c) { std::fill(px_.begin(), px_.end(), toNative(c)); }
 
+void RasterSurface::reset(int width, int height, COLORREF c)
+{
+    w_ = std::max(0, width);
+    h_ = std::max(0, height);
+    px_.assign(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_), toNative(c));
+}
+
 std::uint8_t ToRgb332(COLORREF c)
 {
     int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);

@@ -26,6 +26,8 @@ public:
     COLORREF getPixel(int x, int y) const;
     void setPixel(int x, int y, COLORREF c);
     void fill(COLORREF c);
+    // A new size, every pixel c; the memory is kept when it is large enough.
+    void reset(int width, int height, COLORREF c);
 
     static std::uint32_t toNative(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
     static COLORREF toColorRef(std::uint32_t p) { return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16); }

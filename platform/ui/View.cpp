@@ -21,6 +21,7 @@
 #include <QPrinter>
 #include <optional>
 #include <vector>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -157,7 +158,24 @@ void PaintView(CView* view, QPainter& painter, QSize size, const QRegion& region
 {
     if (size.isEmpty() || region.isEmpty())
         return;
-    gfx::RasterSurface surface(size.width(), size.height(), gfx::RGB(255, 255, 255));
+    // One picture serves the paints one after another: a new one for each
+    // would take fresh memory for every uncovered piece of a window. A paint
+    // within a paint takes its own.
+    static gfx::RasterSurface kept(0, 0);
+    static bool keptInUse = false;
+    std::optional<gfx::RasterSurface> own;
+    gfx::RasterSurface* picture = &kept;
+    if (keptInUse)
+        picture = &own.emplace(size.width(), size.height(), gfx::RGB(255, 255, 255));
+    else
+        kept.reset(size.width(), size.height(), gfx::RGB(255, 255, 255));
+    const bool holdsKept = picture == &kept;
+    keptInUse = true;
+    const auto release = qScopeGuard([holdsKept] {
+        if (holdsKept)
+            keptInUse = false;
+    });
+    gfx::RasterSurface& surface = *picture;
     const std::optional<gfx::Region> clip = ClipOf(region, size);
     RenderView(*view, surface, clip ? &*clip : nullptr);
     const QImage image(reinterpret_cast<const uchar*>(surface.pixels().data()), size.width(), size.height(),

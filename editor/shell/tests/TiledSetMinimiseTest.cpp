@@ -22,6 +22,7 @@
 #include "editor/shell/EditorIds.h"
 #include "editor/shell/tests/EditorAppTest.h"
 #include "editor/views/CVeskView.h"
+#include "editor/views/tests/CellPoint.h"
 #include "platform/base/Paths.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/MdiFrames.h"
@@ -120,20 +121,14 @@ protected:
     void ClickCell(int n, int column, int row)
     {
         CVeskView* view = ViewOf(n);
-        int w = 0, h = 0;
-        view->GetClientSize(w, h);
-        for (int y = 2; y < h; y += 3)
-            for (int x = 2; x < w; x += 3)
-                if (view->HitTestCell({x, y}) == CellPos{column, row}) {
-                    app.MainFrame()->MDIActivate(view->GetParentFrame());
-                    Settle();
-                    view->OnLButtonDown(MK_LBUTTON, {x + 4, y + 4});
-                    view->OnLButtonUp(0, {x + 4, y + 4});
-                    Settle();
-                    ASSERT_EQ(Sheet(n)->CurrentCell(), column + 16 * row);
-                    return;
-                }
-        FAIL() << "cell " << column << "," << row << " of sheet " << n << " is not in sight";
+        const gfx::Point p = CellPointOf(*view, column, row);
+        ASSERT_GE(p.x, 0) << "cell " << column << "," << row << " of sheet " << n << " is not in sight";
+        app.MainFrame()->MDIActivate(view->GetParentFrame());
+        Settle();
+        view->OnLButtonDown(MK_LBUTTON, p);
+        view->OnLButtonUp(0, p);
+        Settle();
+        ASSERT_EQ(Sheet(n)->CurrentCell(), column + 16 * row);
     }
     void ExpectNoIconOverCells(const char* when)
     {

@@ -24,6 +24,7 @@
 #include "editor/views/CVeskView.h"
 #include "editor/views/CVeskVtek.h"
 #include "editor/views/SmallDialogTemplates.h"
+#include "editor/views/tests/CellPoint.h"
 #include "platform/base/Paths.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/Clipboard.h"
@@ -197,21 +198,10 @@ protected:
         return cells;
     }
 
-    // A client point of the view that hits the cell.
-    static gfx::Point PointOf(CVeskView* view, int column, int row)
-    {
-        int w = 0, h = 0;
-        view->GetClientSize(w, h);
-        for (int y = 2; y < h; y += 3)
-            for (int x = 2; x < w; x += 3)
-                if (view->HitTestCell({x, y}) == CellPos{column, row})
-                    return {x + 4, y + 4};
-        return {-1, -1};
-    }
     void ClickCell(int n, int column, int row)
     {
         CVeskView* view = ViewOf(n);
-        const gfx::Point p = PointOf(view, column, row);
+        const gfx::Point p = CellPointOf(*view, column, row);
         ASSERT_GE(p.x, 0) << "cell " << column << "," << row << " is not in sight";
         view->OnLButtonDown(MK_LBUTTON, p);
         view->OnLButtonUp(0, p);

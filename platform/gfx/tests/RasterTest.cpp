@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/Region.h"
+#include "platform/gfx/image/Dib.h"
 
 using namespace vesk::gfx;
 
@@ -375,12 +377,25 @@ TEST(RasterClip, RegionShowsThePixelsOfTheWholeDrawing)
         c.InvertRect({0, 100, 300, -100});
         c.SetBkMode(TRANSPARENT);
         c.TextOut(-200, 0, "Wolk");
+        const Rect label{-300, -150, 200, -250};
+        c.ExtTextOut(-300, -150, ETO_OPAQUE, &label, "Zon");
+        Dib picture = Dib::create(7, 5, 24).value();
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                picture.setPixel(x, y, RGB(30 * x, 40 * y, 90));
+        c.StretchDIBits(-450, 250, 600, -400, 0, 0, 7, 5, picture);
         return s;
     };
     const RasterSurface full = scene(nullptr);
     const Rect box{20, 10, 61, 37};
     const Region pieces = Region::Combine(Region::FromRect(box), Region::FromRect({70, 40, 90, 60}), RGN_OR);
-    for (const Region& clip : {Region::FromRect(box), pieces}) {
+    // A comb: bands of several spans that start and end inside every shape.
+    std::vector<Rect> teeth;
+    for (int y = 1; y < 64; y += 5)
+        for (int x = (y / 5) % 3; x < 96; x += 7)
+            teeth.push_back({x, y, x + 4, y + 3});
+    const Region comb = Region::Combine(Region::FromRects(teeth), Region::FromEllipse({30, 5, 80, 60}), RGN_XOR);
+    for (const Region& clip : {Region::FromRect(box), pieces, comb}) {
         const RasterSurface part = scene(&clip);
         int wrong = 0;
         for (int y = 0; y < full.height(); ++y)
