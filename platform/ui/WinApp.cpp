@@ -130,18 +130,29 @@ void EnsureUiApplication()
 bool InstallToolkitTranslations(const char* language)
 {
     EnsureUiApplication();
+    // Each start of the application in one process asks again: the language
+    // already installed stays, so that the toolkit does not retranslate every
+    // window once more for each catalogue ever loaded.
     static std::vector<std::unique_ptr<QTranslator>> installed;
+    static QString installedLanguage;
+    const QString wanted = QString::fromLatin1(language);
+    if (!installed.empty() && installedLanguage == wanted)
+        return true;
+    for (const auto& t : installed)
+        QCoreApplication::removeTranslator(t.get());
+    installed.clear();
+    installedLanguage.clear();
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    bool any = false;
     for (const char* catalogue : {"qtbase_", "qt_"}) {
         auto t = std::make_unique<QTranslator>();
-        if (t->load(QString::fromLatin1(catalogue) + QString::fromLatin1(language), dir)) {
+        if (t->load(QString::fromLatin1(catalogue) + wanted, dir)) {
             QCoreApplication::installTranslator(t.get());
             installed.push_back(std::move(t));
-            any = true;
         }
     }
-    return any;
+    if (!installed.empty())
+        installedLanguage = wanted;
+    return !installed.empty();
 }
 
 CWinApp* AfxGetApp() { return g_app; }

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include "platform/base/MessageBox.h"
 
@@ -199,6 +200,35 @@ TEST(WinApp, WaitCursorNestsAndAnUnbalancedEndIsHarmless)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     app.EndWaitCursor();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The editor asks for the toolkit's Dutch each time it starts its
+// application. A process that starts it again and again keeps one set of
+// catalogues: each new one would make the toolkit retranslate every window
+// once more, at the start and again at the end of the process.
+TEST(WinApp, ToolkitTranslationsAreInstalledOncePerLanguage)
+{
+    EnsureUiApplication();
+    QWidget window;
+    struct Counter : QObject {
+        int changes = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            changes += e->type() == QEvent::LanguageChange;
+            return false;
+        }
+    } counter;
+    window.installEventFilter(&counter);
+    ASSERT_TRUE(InstallToolkitTranslations("nl"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuleren");
+    counter.changes = 0;
+    for (int start = 0; start < 3; ++start) {
+        ASSERT_TRUE(InstallToolkitTranslations("nl"));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(counter.changes, 0);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuleren");
 }
 
 }  // namespace
