@@ -62,12 +62,14 @@ void FitToScreen(QMessageBox& box)
 }
 // The frame the window manager put around a window, as far as the toolkit
 // knows it: empty before the window is framed, and nothing when what it
-// read does not hold the window (read while the manager was still framing it).
+// read does not hold the window (read while the manager was still framing
+// it), or is not a frame: a late report of the size the window was created
+// with leaves the frame's size from before, and the difference is no border.
 std::optional<QMargins> FrameOf(const QWidget& w)
 {
     const QRect f = w.frameGeometry(), g = w.geometry();
     const QMargins m(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
-    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0 || m.left() != m.right())
         return std::nullopt;
     return m;
 }
@@ -136,6 +138,8 @@ public:
         // takes the box to have, and so its position, may still be wrong.
         asked_ = r.topLeft() + QPoint(frame.left(), frame.top());
         askedFrame_ = QPoint(frame.left(), frame.top());
+        Remember(asked_);
+        Remember(asked_ - askedFrame_);
         const QPoint by = asked_ - box_->geometry().topLeft();
         if (!by.isNull())
             box_->move(box_->pos() + by);
@@ -158,12 +162,15 @@ protected:
         } else if (watched == box_ && t == QEvent::Resize && box_->isVisible()) {
             Centre();
         } else if (watched == box_ && t == QEvent::Move && event->spontaneous() && box_->isVisible() &&
-                   (!placed_ || (!askedFrame_.isNull() && box_->geometry().topLeft() == asked_ - askedFrame_))) {
+                   (!placed_ || WasAsked(box_->geometry().topLeft()))) {
             // Moved by the window system before the user had the box (the
-            // manager placing it its own way), or said to be where its frame's
-            // corner belongs: a place the manager worked out before it had
-            // framed the box. Asked again, the manager puts the box where
-            // asked and tells where it really is.
+            // manager placing it its own way), or said to be at a place asked
+            // before, or where the frame's corner of such a place belongs: a
+            // late report the window system had on its way (under load, after
+            // the box was activated), or a place the manager worked out before
+            // it had framed the box. A user's drag ends anywhere but there.
+            // Asked again, the manager puts the box where asked and tells
+            // where it really is.
             QTimer::singleShot(0, this, [this] { Centre(); });
         } else if (watched == box_ && t == QEvent::WindowActivate && !placed_) {
             // The user has the box from now on and may move it where he likes;
@@ -178,6 +185,17 @@ protected:
     }
 
 private:
+    void Remember(QPoint p)
+    {
+        if (WasAsked(p))
+            return;
+        // A box is asked a handful of times; the oldest give way.
+        if (askedBefore_.size() == 16)
+            askedBefore_.erase(askedBefore_.begin());
+        askedBefore_.push_back(p);
+    }
+    bool WasAsked(QPoint p) const { return std::find(askedBefore_.begin(), askedBefore_.end(), p) != askedBefore_.end(); }
+
     QWidget* box_;
     QPointer<QWidget> owner_;
     bool shown_ = false;
@@ -186,6 +204,8 @@ private:
     // Where the box's window was asked to go, and its frame's offset then.
     QPoint asked_;
     QPoint askedFrame_;
+    // Every place asked, with and without the frame's offset.
+    std::vector<QPoint> askedBefore_;
 };
 }  // namespace
 

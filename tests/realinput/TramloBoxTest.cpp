@@ -53,18 +53,26 @@ TEST(TramloBox, BoxesAfterTheFileDialogComeUpCentredOnTheMainDialog)
     const Match fileDialog = All({Kind('W'), OfClass("QFileDialog")});
     ASSERT_TRUE(p.WaitFor(mainDialog, "the main dialog"));
 
-    // Checks the box shown now and answers it with OK; false when none shows.
-    // With `told`, the box is first told it is a title bar higher, where its
+    // What the box is told before it is checked, as the window system tells
+    // it on a busy machine: nothing; that it is a title bar higher, where its
     // frame's corner belongs, as a window manager does that worked out the
-    // place before it had framed the box.
-    const auto centredBox = [&](const std::string& text, bool told = false) {
+    // place before it had framed the box; or that it has the size its window
+    // was made with, a report that comes late, after the box took its own.
+    enum class Told { Nothing, FrameCorner, FirstSize };
+    // Checks the box shown now and answers it with OK; false when none shows.
+    const auto centredBox = [&](const std::string& text, Told told = Told::Nothing) {
         Item shown;
         Item owner;
-        if (told) {
+        if (told != Told::Nothing) {
             shown = Settled(p, box);
             ASSERT_TRUE(shown) << "no box";
-            // Openbox's frame of the test display: a border of 1, a title bar of 20 over it.
-            d.TellWindowItIsAt(shown.window, shown.windowX - 1, shown.windowY - 20, shown.windowW, shown.windowH);
+            if (told == Told::FrameCorner) {
+                // Openbox's frame of the test display: a border of 1, a title bar of 20 over it.
+                d.TellWindowItIsAt(shown.window, shown.windowX - 1, shown.windowY - 20, shown.windowW, shown.windowH);
+            } else {
+                // A new top-level window of the toolkit is 100 by 30.
+                d.TellWindowItIsAt(shown.window, shown.windowX, shown.windowY, 100, 30);
+            }
         }
         WaitUntil([&] {
             shown = Settled(p, box);
@@ -104,12 +112,12 @@ TEST(TramloBox, BoxesAfterTheFileDialogComeUpCentredOnTheMainDialog)
         // "...": a speech file is no update file; the box says so and the
         // dialog forgets the file kept from the round before.
         chooseWithReturn(kBrowse, "...");
-        centredBox("Geen geldig Zav bestand");
+        centredBox("Geen geldig Zav bestand", Told::FirstSize);
         if (HasFatalFailure())
             return;
         // "Schrijven": the box that asks for the link, and those of the send after it.
         chooseWithReturn(kSchrijven, "Schrijven");
-        centredBox("Selecteer op het apparaat Link", true);
+        centredBox("Selecteer op het apparaat Link", Told::FrameCorner);
         if (HasFatalFailure())
             return;
         for (;;) {
@@ -122,6 +130,66 @@ TEST(TramloBox, BoxesAfterTheFileDialogComeUpCentredOnTheMainDialog)
                 return;
         }
     }
+    ASSERT_TRUE(p.Running()) << "Tramlo ended";
+}
+
+// A report of a place the box was asked to take earlier, coming after the
+// box has moved on (on a busy machine, after it was activated), is the
+// window system catching up, not the user: the box goes back to the centre
+// of its dialog, where the X server has it.
+TEST(TramloBox, ALateReportOfAnEarlierPlaceLeavesTheBoxCentred)
+{
+    Display d("tramlo-box-late", 1280, 1024, "openbox");
+    ASSERT_TRUE(d.Ready());
+    const std::filesystem::path home = d.OutputDir() / "tramlo-home";
+    std::filesystem::create_directories(home);
+    vesk::sim::DeviceModel model;
+    vesk::sim::SerialDeviceSim device(model);
+    ChooseDevicePort(home, device.path());
+    ASSERT_FALSE(HasFatalFailure());
+    const std::filesystem::path speech = d.OutputDir() / "spraak.zavsp";
+    WriteSpeechFile(speech);
+    Program p(d, ProgramPath("Tramlo"), {}, "tramlo");
+    ASSERT_TRUE(p.Started());
+    const Match mainDialog = All({Kind('W'), OfView("CTramloMainDlg")});
+    const Match box = All({Kind('W'), OfClass("QMessageBox")});
+    const Match fileDialog = All({Kind('W'), OfClass("QFileDialog")});
+    ASSERT_TRUE(p.WaitFor(mainDialog, "the main dialog"));
+    const auto centred = [&](Item* shown, Item* owner) {
+        return WaitUntil([&] {
+            *shown = Settled(p, box);
+            *owner = Settled(p, mainDialog);
+            return *shown && *owner && std::abs(shown->CentreX() - owner->CentreX()) <= 2 &&
+                   std::abs(shown->CentreY() - owner->CentreY()) <= 2 && d.Shows(*shown, Point{shown->CentreX(), shown->CentreY()});
+        });
+    };
+
+    // "...": a speech file is no update file, and a box says so.
+    ASSERT_TRUE(p.ClickOn(All({Kind('W'), WithId(kBrowse)}), "..."));
+    ASSERT_TRUE(p.WaitForStable(fileDialog, "the file dialog Openen"));
+    d.Type(speech.string());
+    d.Key("Return");
+    ASSERT_TRUE(p.WaitGone(fileDialog, "the file dialog after Return"));
+    Item first, owner;
+    ASSERT_TRUE(centred(&first, &owner)) << "box " << Place(first) << ", main dialog " << Place(owner);
+
+    // The user drags the main dialog by its title bar; the box goes along.
+    const int titleY = owner.y - 10;
+    d.Drag(owner.CentreX(), titleY, owner.CentreX() + 120, titleY + 80);
+    Item moved;
+    ASSERT_TRUE(WaitUntil([&] {
+        moved = Settled(p, mainDialog);
+        return moved && moved.x != owner.x;
+    })) << "the main dialog did not move";
+    Item shown;
+    ASSERT_TRUE(centred(&shown, &moved)) << "box " << Place(shown) << ", main dialog " << Place(moved);
+    ASSERT_NE(shown.x, first.x);
+
+    // Then the report of its first place arrives.
+    d.TellWindowItIsAt(shown.window, first.windowX, first.windowY, first.windowW, first.windowH);
+    EXPECT_TRUE(centred(&shown, &moved)) << "box " << Place(shown) << ", main dialog " << Place(moved);
+    ASSERT_TRUE(p.ClickOn(All({OfClass("QPushButton"), WithText("OK"), Titled("Tramlo")}), "OK of the box"));
+    ASSERT_TRUE(p.WaitGone(box, "the box after OK"));
     ASSERT_TRUE(p.Running()) << "Tramlo ended";
 }
 
