@@ -651,6 +651,24 @@ void Display::TellWindowItIsAt(unsigned long window, int x, int y, int width, in
     Sync();
 }
 
+void Display::MoveWindowTo(unsigned long window, int x, int y)
+{
+    if (!x_)
+        return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(x_, "_NET_MOVERESIZE_WINDOW", False);
+    e.xclient.format = 32;
+    // Static gravity (x, y of the client area), x and y given, asked as a pager.
+    e.xclient.data.l[0] = StaticGravity | (1L << 8) | (1L << 9) | (2L << 12);
+    e.xclient.data.l[1] = x;
+    e.xclient.data.l[2] = y;
+    XSendEvent(x_, DefaultRootWindow(x_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    Sync();
+    Settle();
+}
+
 bool Display::CloseWindow(const std::string& title)
 {
     if (!x_)

@@ -77,6 +77,10 @@ public:
     // Tells a window where it is, as a window manager does with a synthetic
     // ConfigureNotify after it moved the window's frame, whatever the truth.
     void TellWindowItIsAt(unsigned long window, int x, int y, int width, int height);
+    // Asks the window manager, as a pager does, to move a window so that its
+    // client area's corner is at x, y: a move the user makes, without the
+    // timing of a drag.
+    void MoveWindowTo(unsigned long window, int x, int y);
 
     // Returns once the window manager has handled every request sent to it
     // before the call (the program's windows mapped, placed, moved); false

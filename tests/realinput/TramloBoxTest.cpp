@@ -173,9 +173,8 @@ TEST(TramloBox, ALateReportOfAnEarlierPlaceLeavesTheBoxCentred)
     Item first, owner;
     ASSERT_TRUE(centred(&first, &owner)) << "box " << Place(first) << ", main dialog " << Place(owner);
 
-    // The user drags the main dialog by its title bar; the box goes along.
-    const int titleY = owner.y - 10;
-    d.Drag(owner.CentreX(), titleY, owner.CentreX() + 120, titleY + 80);
+    // The user moves the main dialog; the box goes along.
+    d.MoveWindowTo(owner.window, owner.windowX + 120, owner.windowY + 80);
     Item moved;
     ASSERT_TRUE(WaitUntil([&] {
         moved = Settled(p, mainDialog);
