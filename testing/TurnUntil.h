@@ -5,6 +5,7 @@
 // that holds ends the wait at once.
 
 #include <chrono>
+#include <utility>
 
 namespace vesk::test {
 
@@ -19,6 +20,28 @@ bool TurnUntil(Turn&& turn, Done&& done, std::chrono::milliseconds limit = kTurn
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
         turn();
+    }
+    return true;
+}
+
+// Runs turn() until done() holds; false if what progress() answers stays the
+// same for limit. Long work that goes on (a read-back of thousands of blocks,
+// each a round trip with the device) is no hang, however busy the machine.
+template <class Turn, class Done, class Progress>
+bool TurnWhileProgressing(Turn&& turn, Done&& done, Progress&& progress, std::chrono::milliseconds limit = kTurnLimit)
+{
+    auto last = progress();
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            return false;
+        turn();
+        auto seen = progress();
+        if (seen != last) {
+            last = std::move(seen);
+            deadline = std::chrono::steady_clock::now() + limit;
+        }
     }
     return true;
 }

@@ -22,6 +22,7 @@
 #include "editor/shell/StartupTimer.h"
 #include "editor/transfer/CComPoortDlg.h"
 #include "editor/transfer/CTransfer.h"
+#include "editor/transfer/tests/ProgressOf.h"
 #include "editor/transfer/TransferStrings.h"
 #include "editor/views/CVeskView.h"
 #include "editor/views/SheetImage.h"
@@ -104,8 +105,9 @@ protected:
     // Steps the transfer until it is over (bounded in time, for one that hangs).
     void stepToEnd()
     {
-        test::TurnUntil([&] { app->TransferStep(); }, [&] { return !app->Transfer().Busy(); });
-        ASSERT_FALSE(app->Transfer().Busy());
+        CTransfer& t = app->Transfer();
+        test::TurnWhileProgressing([&] { app->TransferStep(); }, [&] { return !t.Busy(); }, [&] { return ProgressOf(t); });
+        ASSERT_FALSE(t.Busy());
     }
     // "Zend blad(en)" through the menu command, run to its end.
     void sendAll()

@@ -22,6 +22,7 @@
 #include "editor/document/SheetDrawObjHost.h"
 #include "editor/transfer/CTransfer.h"
 #include "editor/transfer/ITransferHost.h"
+#include "editor/transfer/tests/ProgressOf.h"
 #include "editor/views/CVeskView.h"
 #include "editor/views/SheetImage.h"
 #include "editor/views/SheetViewState.h"
@@ -136,7 +137,8 @@ protected:
     // Runs the transfer to its end (bounded in time, for a send that hangs).
     void runToEnd()
     {
-        vesk::test::TurnUntil([&] { transfer->Step(); }, [&] { return !transfer->Running(); });
+        vesk::test::TurnWhileProgressing([&] { transfer->Step(); }, [&] { return !transfer->Running(); },
+                                         [&] { return ProgressOf(*transfer); });
         ASSERT_FALSE(transfer->Running()) << "state " << transfer->State();
     }
     // Steps the transfer until done() holds or it ends; false if done() does
@@ -144,7 +146,9 @@ protected:
     template <class Done>
     bool stepUntil(Done&& done)
     {
-        return vesk::test::TurnUntil([&] { transfer->Step(); }, [&] { return done() || !transfer->Running(); }) &&
+        return vesk::test::TurnWhileProgressing([&] { transfer->Step(); },
+                                                [&] { return done() || !transfer->Running(); },
+                                                [&] { return ProgressOf(*transfer); }) &&
                done();
     }
     bool send(int first = 1, int last = 3, bool always = false, bool alwaysControl = false)
