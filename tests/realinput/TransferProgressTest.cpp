@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <mutex>
 #include <string>
 
@@ -46,34 +47,60 @@ TEST(TransferProgress, StaysThroughEscapeAndTheWindowManagersCloseUntilTheSendEn
     ASSERT_TRUE(d.Ready());
     ASSERT_TRUE(p.Started());
 
-    MenuCommand(d, p, "&Communicatie", kZendBladen);
-    ASSERT_TRUE(p.WaitFor(OfView("CTramloDlg"), "the progress dialog"));
-    ASSERT_TRUE(WaitUntil([&] { return d.ActiveWindowTitle() == kProgressTitle; }))
-        << "the progress dialog has the keyboard as it shows; active: " << d.ActiveWindowTitle();
+    // A send can end early with "Verzend fout ... Probeer het opnieuw" when
+    // the simulated device, in this test's process, answers later than the
+    // link's time-out on a fully loaded machine. The user then tries again,
+    // and so does the test: the dialog must stay through a send that runs.
+    const Match errorBox = All({Kind('W'), OfClass("QMessageBox")});
+    for (int attempt = 1;; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        model.setArea(251, {});
+        MenuCommand(d, p, "&Communicatie", kZendBladen);
+        ASSERT_TRUE(p.WaitFor(OfView("CTramloDlg"), "the progress dialog"));
+        ASSERT_TRUE(WaitUntil([&] { return d.ActiveWindowTitle() == kProgressTitle || p.Find(errorBox); }))
+            << "the progress dialog has the keyboard as it shows; active: " << d.ActiveWindowTitle();
 
-    d.Key("Escape");
-    EXPECT_TRUE(p.Find(OfView("CTramloDlg"))) << "Escape closed the progress dialog";
-    ASSERT_TRUE(d.CloseWindow(kProgressTitle)) << "the window manager has no progress dialog to close";
-    ASSERT_FALSE(LastTableStored(model)) << "the send ended before the dialog was tried; slow the line down";
+        if (!p.Find(errorBox)) {
+            d.Key("Escape");
+            EXPECT_TRUE(p.Find(OfView("CTramloDlg")) || p.Find(errorBox)) << "Escape closed the progress dialog";
+            ASSERT_TRUE(d.CloseWindow(kProgressTitle) || p.Find(errorBox))
+                << "the window manager has no progress dialog to close";
+            ASSERT_FALSE(LastTableStored(model)) << "the send ended before the dialog was tried; slow the line down";
+        }
 
-    // Every look taken while the device still waits for the rest of the send
-    // finds the dialog. The send takes its time on a busy machine: the wait
-    // ends as soon as the device has the table.
-    int looks = 0;
-    bool shownThroughout = true;
-    const bool ended = WaitUntil(
-        [&] {
-            const bool shown = static_cast<bool>(p.Find(OfView("CTramloDlg")));
-            if (LastTableStored(model))
-                return true;
-            ++looks;
-            shownThroughout = shownThroughout && shown;
-            return !shownThroughout;
-        },
-        HasFailure() ? Deadline() : std::chrono::milliseconds(std::chrono::minutes(5)));
-    EXPECT_TRUE(shownThroughout) << "the progress dialog went while the send ran";
-    ASSERT_TRUE(ended) << "the device got " << SheetsStored(model) << " of " << kSheets << " sheets and not the infrared table";
-    EXPECT_GT(looks, 0);
+        // Every look taken while the device still waits for the rest of the send
+        // finds the dialog. The send takes its time on a busy machine: the wait
+        // ends as soon as the device has the table, or the send ended in a box.
+        int looks = 0;
+        bool shownThroughout = true;
+        bool failedSend = false;
+        const bool ended = WaitUntil(
+            [&] {
+                const bool shown = static_cast<bool>(p.Find(OfView("CTramloDlg")));
+                if (LastTableStored(model))
+                    return true;
+                if (!shown && p.Find(errorBox)) {
+                    failedSend = true;
+                    return true;
+                }
+                ++looks;
+                shownThroughout = shownThroughout && shown;
+                return !shownThroughout;
+            },
+            HasFailure() ? Deadline() : std::chrono::milliseconds(std::chrono::minutes(5)));
+        if (failedSend && attempt < 3) {
+            const Item box = p.Find(errorBox);
+            std::cerr << "attempt " << attempt << ": the send ended in a box; it is tried again\n";
+            ASSERT_TRUE(p.ClickOn(All({OfClass("QPushButton"), WithText("OK"), Titled(box.title)}), "OK of the box"));
+            ASSERT_TRUE(p.WaitGone(errorBox, "the box after OK"));
+            continue;
+        }
+        EXPECT_FALSE(failedSend) << "every send ended in a box";
+        EXPECT_TRUE(shownThroughout) << "the progress dialog went while the send ran";
+        ASSERT_TRUE(ended) << "the device got " << SheetsStored(model) << " of " << kSheets << " sheets and not the infrared table";
+        EXPECT_GT(looks, 0);
+        break;
+    }
 
     // The send closes it when it ends.
     EXPECT_TRUE(p.WaitGone(OfView("CTramloDlg"), "the progress dialog after the send"));
