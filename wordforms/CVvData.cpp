@@ -1,5 +1,7 @@
 #include "wordforms/CVvData.h"
 
+#include <algorithm>
+
 #include "platform/base/MessageBox.h"
 #include "wordforms/CFileAv.h"
 #include "wordforms/VennikFiles.h"
@@ -74,21 +76,36 @@ bool CVvData::GetEntry(const CString& type, const CString& word, Forms& out) con
 
 CString CVvData::KeyOf(const CString& type, const Forms& forms) { return type.GetAt(0) == 'W' ? forms[3] : forms[0]; }
 
+namespace {
+
+// A '%' or a line end inside a field would end it early and shift every later
+// record of the file; a control byte may scramble into a line end or the end
+// marker, and the reader drops the others. The scrambling key keeps every byte
+// of 0x20 and above clear of both.
+bool FieldIsStorable(const CString& field)
+{
+    for (int i = 0; i < field.GetLength(); ++i)
+        if (field.ByteAt(i) < 0x20 || field.GetAt(i) == '%')
+            return false;
+    return true;
+}
+
+}  // namespace
+
 bool CVvData::FormsAreStorable(const Forms& forms)
 {
-    // A '%' or a line end inside a form would end its field early and shift
-    // every later record of the file; the scrambling key keeps every byte of
-    // 0x20 and above clear of the line ends and the end marker.
-    for (const CString& f : forms)
-        for (int i = 0; i < f.GetLength(); ++i)
-            if (f.ByteAt(i) < 0x20 || f.GetAt(i) == '%')
-                return false;
-    return true;
+    return std::all_of(forms.begin(), forms.end(), FieldIsStorable);
+}
+
+bool CVvData::IsStorable(const CString& type, const Forms& forms)
+{
+    const bool someForm = std::any_of(forms.begin(), forms.end(), [](const CString& f) { return !f.IsEmpty(); });
+    return FieldIsStorable(type) && FormsAreStorable(forms) && (someForm || !type.IsEmpty());
 }
 
 int CVvData::SetEntry(int origin, const CString& type, int index, const Forms& forms)
 {
-    if (index < 0 || origin < 0 || origin >= kOrigins || !FormsAreStorable(forms))
+    if (index < 0 || origin < 0 || origin >= kOrigins || !IsStorable(type, forms))
         return -1;
     if (index >= GetCount() && CountOrigin(origin) >= kMaxPerOrigin)
         return -1;

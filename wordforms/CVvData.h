@@ -48,8 +48,8 @@ public:
 
     bool GetEntry(const vesk::CString& type, const vesk::CString& word, Forms& out) const;
     // Stores an entry at index (index >= count appends); forms are lower-cased.
-    // Returns the index, or -1 when refused: a form holding '%' or a control
-    // byte, which would break the file's records, or a full origin.
+    // Returns the index, or -1 when refused: an entry that would not read back
+    // from its file (see IsStorable), or a full origin.
     int SetEntry(int origin, const vesk::CString& type, int index, const Forms& forms);
     bool DeleteEntry(const vesk::CString& type, const vesk::CString& word);
     vesk::CString GetRecordString(int index) const;
@@ -57,8 +57,12 @@ public:
     // Writes the file of each changed origin; true when both succeeded.
     bool Save();
 
-    // Why SetEntry would refuse these forms: empty when they are fine.
+    // Whether the file keeps these forms as they are.
     static bool FormsAreStorable(const Forms& forms);
+    // Whether the file gives this entry back as it is: its type and forms
+    // hold no '%' and no control byte, and it has a type or a form (an entry
+    // of neither is no word and is not written).
+    static bool IsStorable(const vesk::CString& type, const Forms& forms);
 
     // The reader's entry point: appends as read, without lower-casing and
     // without marking anything changed.

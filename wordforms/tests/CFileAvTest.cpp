@@ -105,12 +105,14 @@ TEST_F(WordFormFiles, StrayLineEndsDoNotShiftTheKey)
 
 // Entries a damaged file can give that the writer once turned into a file
 // its reader refused: one without a type (written as an empty line the count
-// still held) and forms holding control bytes (scrambled into a line end).
+// still held), and forms and a type holding control bytes (which may
+// scramble into a line end or the end marker).
 TEST_F(WordFormFiles, WhatADamagedFileGaveIsSavedSoThatItReadsBack)
 {
-    const std::string records = std::string("%leeg%%%%%%%%\r\nZ!%ka\x0F\x0F\x0F\x0F\x0F\x0Ft%katten%%%%%%%\r\nB!%gro\x1Fot%%%%%%%%\r\n");
+    const std::string records = std::string("%leeg%%%%%%%%\r\nZ!%ka\x0F\x0F\x0F\x0F\x0F\x0Ft%katten%%%%%%%\r\nB!%gro\x1Fot%%%%%%%%\r\n"
+                                            "O\x06\x06\x06\x06\x06\x06!%los%%%%%%%%\r\n");
     const std::string files[] = {
-        "00000002\r\n000003\r\n" + records,
+        "00000002\r\n000004\r\n" + records,
         // Version 1: a field ended by a high-bit control byte,
         std::string("00000001\r\n000001\r\nZ!%kat\x8Fkatten%%%%%%%\r\n"),
         // and one whose low bits are the separator.
@@ -150,6 +152,65 @@ TEST_F(WordFormFiles, WhatADamagedFileGaveIsSavedSoThatItReadsBack)
     EXPECT_EQ(table.GetForm(0, 0), "leeg");
     EXPECT_EQ(table.GetForm(1, 0), "kat");
     EXPECT_EQ(table.GetForm(2, 0), "groot");
+    EXPECT_EQ(table.GetType(3), "O!");
+}
+
+// Every byte value in the type and in each form, at each step of the key:
+// what SetEntry takes comes back from the file as the table held it, what it
+// refuses is reported refused, and no entry around a refused one is lost.
+TEST_F(WordFormFiles, EveryByteInEveryFieldReadsBackOrIsRefused)
+{
+    using Entry = std::vector<std::string>;  // the type, then the eight forms
+    const auto entryAt = [](const CVvData& table, int i) {
+        Entry e{table.GetType(i).str()};
+        for (int j = 0; j < CVvData::kForms; ++j)
+            e.push_back(table.GetForm(i, j).str());
+        return e;
+    };
+    std::vector<Entry> want;
+    int refused = 0;
+    {
+        CVvData table;
+        for (int field = 0; field <= CVvData::kForms; ++field) {  // 0 the type, 1 to 8 the forms
+            for (int b = 0; b < 256; ++b) {
+                for (int shift = 0; shift < 6; ++shift) {
+                    const std::string value = std::string(static_cast<size_t>(shift), 'x') + static_cast<char>(b);
+                    const std::string type = field == 0 ? value + "!" : "O!";
+                    CVvData::Forms forms;
+                    if (field > 0)
+                        forms[static_cast<size_t>(field - 1)] = value;
+                    // Every record a whole number of key rounds long, so that
+                    // each starts on the first key value and the shifts take
+                    // the byte through all six.
+                    const size_t length = type.size() + 1 + CVvData::kForms + (field > 0 ? value.size() : 0);
+                    forms[field == 1 ? 1 : 0] += std::string((6 - length % 6) % 6, '0');
+                    const int index = table.SetEntry(0, CString(type), table.GetCount(), forms);
+                    const bool fits = b >= 0x20 && b != '%';
+                    EXPECT_EQ(index >= 0, fits) << "field " << field << " byte " << b << " shift " << shift;
+                    if (index >= 0)
+                        want.push_back(entryAt(table, index));
+                    else
+                        ++refused;
+                }
+            }
+        }
+        ASSERT_EQ(table.GetCount(), static_cast<int>(want.size()));
+        ASSERT_TRUE(table.Save());
+    }
+    // 32 control bytes and '%' in each of the nine fields, at six shifts.
+    EXPECT_EQ(refused, 9 * 33 * 6);
+    EXPECT_EQ(want.size(), 9u * 223u * 6u);
+    CVvData table;
+    CString error;
+    CFileAv reader(&table);
+    ASSERT_TRUE(reader.ReadFileVervoeg(kMainFileName, 0, &error)) << error.str();
+    EXPECT_EQ(reader.CutShort(), CString());
+    std::vector<Entry> got;
+    for (int i = 0; i < table.GetCount(); ++i)
+        got.push_back(entryAt(table, i));
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(got[i], want[i]) << "entry " << i;
 }
 
 TEST_F(WordFormFiles, BrokenFilesAreRefusedWithTheirError)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "WordFormFixture.h"
 
 using vesk::CString;
@@ -72,17 +74,43 @@ TEST_F(WordFormTable, SetEntryStoresInLowerCaseAndMarksItsOrigin)
     EXPECT_EQ(t.FindWord("hond"), 4);
 }
 
-TEST_F(WordFormTable, FormsThatWouldBreakTheFileAreRefused)
+TEST_F(WordFormTable, EntriesThatWouldNotReadBackAreRefused)
 {
     CVvData t;
-    for (const char* bad : {"50%", "a\rb", "a\nb", "tab\there", "\x1F"}) {
-        SCOPED_TRACE(bad);
-        EXPECT_EQ(t.SetEntry(0, "O!", 0, F({bad})), -1);
+    ASSERT_EQ(t.SetEntry(1, "Z!", 0, F({"kat", "katten"})), 0);
+    struct Case {
+        const char* name;
+        std::string type;
+        CVvData::Forms forms;
+    };
+    const Case cases[] = {
+        {"% in a form", "O!", F({"50%"})},
+        {"carriage return in a form", "O!", F({"a\rb"})},
+        {"line feed in a form", "O!", F({"a\nb"})},
+        {"tab in a form", "O!", F({"tab\there"})},
+        {"unit separator in a form", "O!", F({"\x1F"})},
+        {"% in the type", "O%", F({"ja"})},
+        {"line feed in the type", "O\n", F({"ja"})},
+        // Scrambled, this one became the end marker and every later record was lost.
+        {"byte 6 in the type", "\x06!", F({"ja"})},
+        {"zero byte in the type", std::string("O\0", 2), F({"ja"})},
+        {"neither type nor form", "", F({})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(t.SetEntry(0, CString(c.type), 1, c.forms), -1);  // appending
+        EXPECT_EQ(t.SetEntry(0, CString(c.type), 0, c.forms), -1);  // replacing
     }
-    EXPECT_EQ(t.GetCount(), 0);
+    ASSERT_EQ(t.GetCount(), 1);
+    EXPECT_EQ(t.GetRecordString(0), "Z!%kat%katten%%%%%%%");
+    EXPECT_EQ(t.GetOrigin(0), 1);
     EXPECT_FALSE(t.IsChanged(0));
-    // Letters of the code page above 0x7F are fine.
-    EXPECT_EQ(t.SetEntry(0, "O!", 0, F({"caf\xE9"})), 0);
+    // Letters of the code page above 0x7F are fine, in a form and in a type,
+    // and so is an entry with only a type or only forms.
+    EXPECT_EQ(t.SetEntry(0, "O!", 1, F({"caf\xE9"})), 1);
+    EXPECT_EQ(t.SetEntry(0, "\xC9!", 2, F({"\xE9\xE9n"})), 2);
+    EXPECT_EQ(t.SetEntry(0, "O!", 3, F({})), 3);
+    EXPECT_EQ(t.SetEntry(0, "", 4, F({"los"})), 4);
 }
 
 }  // namespace
