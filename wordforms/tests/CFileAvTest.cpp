@@ -213,6 +213,51 @@ TEST_F(WordFormFiles, EveryByteInEveryFieldReadsBackOrIsRefused)
         EXPECT_EQ(got[i], want[i]) << "entry " << i;
 }
 
+// The reader's way into the table: every byte value a file can hold in a
+// type and a form is read (a plain file's control bytes left out), and what
+// was read is saved so that it reads back the same. The line ends, '%' and the
+// end marker shape the file, and a scrambled file holds no control byte:
+// scrambled, some of them are line ends or the end marker.
+TEST_F(WordFormFiles, EveryByteAFileHoldsInATypeOrFormReadsBackAfterASave)
+{
+    for (const bool scrambled : {false, true}) {
+        SCOPED_TRACE(scrambled ? "scrambled" : "plain");
+        std::string records;
+        std::vector<std::pair<std::string, std::string>> expected;  // type, form 0
+        for (int b = scrambled ? 0x20 : 0; b <= (scrambled ? 0xFF : 0xFE); ++b) {
+            if (b == '\r' || b == '\n' || b == '%')
+                continue;
+            const char c = static_cast<char>(b);
+            records += std::string("X") + c + "!%v" + c + "%%%%%%%%\r\n";
+            const std::string kept = b < 0x20 ? "" : std::string(1, c);
+            expected.emplace_back("X" + kept + "!", "v" + kept);
+        }
+        const int count = static_cast<int>(expected.size());
+        const std::string body = CString::Format("%06d\r\n", count).str() + records;
+        WriteFile(kMainFileName, scrambled ? "00004098\r\n" + Scramble(body) : "00000002\r\n" + body);
+        std::vector<std::string> first;
+        {
+            CVvData table;
+            ASSERT_TRUE(Read(table));
+            ASSERT_EQ(table.GetCount(), count);
+            for (int i = 0; i < count; ++i) {
+                EXPECT_EQ(table.GetType(i).str(), expected[static_cast<size_t>(i)].first) << "entry " << i;
+                EXPECT_EQ(table.GetForm(i, 0).str(), expected[static_cast<size_t>(i)].second) << "entry " << i;
+                first.push_back(table.GetRecordString(i).str());
+            }
+            ASSERT_EQ(table.SetEntry(0, "O!", count, {"nieuw", "", "", "", "", "", "", ""}), count);
+            ASSERT_TRUE(table.Save());
+        }
+        first.push_back("O!%nieuw%%%%%%%%");
+        CVvData table;
+        ASSERT_TRUE(Read(table));
+        std::vector<std::string> again;
+        for (int i = 0; i < table.GetCount(); ++i)
+            again.push_back(table.GetRecordString(i).str());
+        EXPECT_EQ(again, first);
+    }
+}
+
 TEST_F(WordFormFiles, BrokenFilesAreRefusedWithTheirError)
 {
     const CString header = "[ReadFileVervoeg] Bestand header fout (!00x)";
