@@ -19,6 +19,12 @@
 // events it ran with the processor time up to the next one, and the calls
 // the transfer handed over by where they were handed over.
 //
+// BM_IrTableSend: the infrared library table's 8192 blocks after the sheets
+// of a serial send of the sample set, timed between two marks the device
+// process gives (the table's command, the table stored): the wall time, and
+// the editor's processor time per block. With VESK_BENCH_TRACE=1 it prints
+// the marks' times for a profile of that stretch alone.
+//
 // BM_IdlePass: one pass of the window's idle work, which ends every wake-up.
 //
 // BM_ProgressRound: one step of the progress dialog on the window's thread,
@@ -70,6 +76,7 @@
 #include <sstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,6 +87,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <execinfo.h>
+#include <poll.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -126,25 +134,58 @@ std::string g_self;
 
 // --- the device in a process of its own -------------------------------------------
 
-// Runs the serial device until the editor closes the pipe: "<type> <silent>".
-int runDevice(char type, bool silent)
+// How the device process runs its line, and whether it tells the benchmark
+// the infrared library table's start and end.
+enum class Line { Paced, Unpaced };
+enum class Marks { None, LibraryTable };
+
+constexpr int kLibraryArea = 251;
+constexpr char kTableStart = 'o';
+constexpr char kTableStored = 'e';
+
+// Runs the serial device until the editor closes the pipe:
+// "<type> <silent> <paced> <marks>". With marks, the device writes one byte
+// to its output when the infrared library table's command comes in and one
+// when it has stored the whole table.
+int runDevice(char type, bool silent, Line line, Marks marks)
 {
     vesk::sim::DeviceModel model;
     model.serialType = type;
     model.faults.noAnswer = silent;
+    static std::atomic<bool> tableOpen{false};
+    if (marks == Marks::LibraryTable)
+        model.commands[kTableStart] = [](vesk::sim::DeviceModel& m, std::uint8_t b) {
+            tableOpen = true;
+            (void)!::write(1, &kTableStart, 1);
+            return m.sheets.command(m, b).value_or(vesk::sim::Bytes{});
+        };
     vesk::sim::SerialDeviceSim sim(model);
-    sim.setLineRate(kBaud);
+    if (line == Line::Paced)
+        sim.setLineRate(kBaud);
     std::printf("%s\n", sim.path().c_str());
     std::fflush(stdout);
-    char c;
-    while (::read(0, &c, 1) > 0) {
+    for (;;) {
+        // While a table comes in, the store is looked at every millisecond
+        // for its end; the device's own thread has no hook for it.
+        pollfd p{0, POLLIN, 0};
+        const int r = ::poll(&p, 1, tableOpen ? 1 : 50);
+        if (r > 0) {
+            char c;
+            if (::read(0, &c, 1) <= 0)
+                break;
+            continue;
+        }
+        if (tableOpen && model.locked()->areasLocked.count(kLibraryArea)) {
+            tableOpen = false;
+            (void)!::write(1, &kTableStored, 1);
+        }
     }
     return 0;
 }
 
 class DeviceProcess {
 public:
-    DeviceProcess(char type, bool silent)
+    DeviceProcess(char type, bool silent, Line line = Line::Paced, Marks marks = Marks::None)
     {
         int toChild[2], fromChild[2];
         if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0)
@@ -156,8 +197,14 @@ public:
         posix_spawn_file_actions_addclose(&actions, toChild[1]);
         posix_spawn_file_actions_addclose(&actions, fromChild[0]);
         const std::string typeArg(1, type), silentArg = silent ? "1" : "0";
-        char* argv[] = {g_self.data(), const_cast<char*>("--apparaat"), const_cast<char*>(typeArg.c_str()),
-                        const_cast<char*>(silentArg.c_str()), nullptr};
+        const std::string pacedArg = line == Line::Paced ? "1" : "0", marksArg = marks == Marks::None ? "0" : "1";
+        char* argv[] = {g_self.data(),
+                        const_cast<char*>("--apparaat"),
+                        const_cast<char*>(typeArg.c_str()),
+                        const_cast<char*>(silentArg.c_str()),
+                        const_cast<char*>(pacedArg.c_str()),
+                        const_cast<char*>(marksArg.c_str()),
+                        nullptr};
         if (posix_spawn(&pid_, g_self.c_str(), &actions, nullptr, argv, environ) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
@@ -173,7 +220,10 @@ public:
             got += static_cast<std::size_t>(n);
         }
         buf[got] = 0;
-        ::close(fromChild[0]);
+        if (marks == Marks::None)
+            ::close(fromChild[0]);
+        else
+            marks_ = fromChild[0];
         path_ = buf;
         if (!path_.empty())
             vesk::SerialPortList::setExplicit(kPort, path_);
@@ -187,12 +237,17 @@ public:
             int status = 0;
             ::waitpid(pid_, &status, 0);
         }
+        if (marks_ >= 0)
+            ::close(marks_);
     }
     bool ok() const { return pid_ > 0 && !path_.empty(); }
+    // Where the device's marks come in (Marks::LibraryTable), else -1.
+    int marks() const { return marks_; }
 
 private:
     pid_t pid_ = -1;
     int pipe_ = -1;
+    int marks_ = -1;
     std::string path_;
 };
 
@@ -626,6 +681,114 @@ BENCHMARK(BM_SendCpu)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
+// The wall time and the editor's processor time (all its threads, and its
+// window's thread alone) at the device's two marks of the library table.
+class TableMarks {
+public:
+    explicit TableMarks(int fd) : fd_(fd)
+    {
+        if (::pthread_getcpuclockid(::pthread_self(), &window_) != 0)
+            window_ = CLOCK_THREAD_CPUTIME_ID;
+        thread_ = std::thread([this] { run(); });
+    }
+    ~TableMarks()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    struct Mark {
+        double wall = 0, cpu = 0, windowCpu = 0;
+    };
+    // Both marks, once the table is stored.
+    std::optional<std::pair<Mark, Mark>> marks() const
+    {
+        if (count_.load() < 2)
+            return std::nullopt;
+        return std::pair{at_[0], at_[1]};
+    }
+
+private:
+    void run()
+    {
+        while (!stop_ && count_.load() < 2) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0)
+                continue;
+            char c = 0;
+            if (::read(fd_, &c, 1) != 1)
+                return;
+            const int n = count_.load();
+            if (c != (n == 0 ? kTableStart : kTableStored))
+                continue;
+            timespec w{};
+            ::clock_gettime(window_, &w);
+            at_[n] = {std::chrono::duration<double>(Steady::now().time_since_epoch()).count(), cpuSeconds(),
+                      static_cast<double>(w.tv_sec) + static_cast<double>(w.tv_nsec) / 1e9};
+            count_ = n + 1;
+        }
+    }
+    int fd_;
+    clockid_t window_{};
+    Mark at_[2];
+    std::atomic<int> count_{0};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// What the user waits for once the sheets are on the device: the infrared
+// table of the sample set's library, 8192 blocks of 16 bytes, each written
+// with its 'B' and answered 'e', to the serial device in a process of its
+// own. From the device taking the table's command (the editor's pause of
+// 200 ms after it included) until it has stored the last block: "table_s",
+// and the editor's processor time per block, all its threads
+// ("cpu_us_per_block") and its window's thread ("window_us_per_block").
+// paced=0 runs the line as fast as the pseudo-terminal carries it, so that
+// what the editor spends per block is most of the time; paced=1 at 115200
+// baud 8E1, as a device's.
+void BM_IrTableSend(benchmark::State& state)
+{
+    constexpr double kBlocks = 8192;
+    const Line line = state.range(0) != 0 ? Line::Paced : Line::Unpaced;
+    vesk::ScriptedMessageBoxes boxes;
+    double table = 0, cpu = 0, window = 0, send = 0;
+    for (auto _ : state) {
+        DeviceProcess device('C', false, line, Marks::LibraryTable);
+        Editor editor(setPath(0));
+        if (!device.ok() || !editor.ok()) {
+            state.SkipWithError("no device or no editor");
+            return;
+        }
+        std::optional<std::pair<TableMarks::Mark, TableMarks::Mark>> marks;
+        double w = 0;
+        {
+            TableMarks watch(device.marks());
+            w = editor.send();
+            marks = watch.marks();
+        }
+        if (w < 0 || !marks || boxes.count() != 0) {
+            state.SkipWithError(("the table did not arrive: " + boxes.lastText().ToUtf8()).c_str());
+            return;
+        }
+        // For a profile of the phase alone (perf record -k CLOCK_MONOTONIC,
+        // perf report --time from,to).
+        if (tracing())
+            std::fprintf(stderr, "  library table from %.6f to %.6f s (monotonic clock)\n", marks->first.wall,
+                         marks->second.wall);
+        send += w;
+        table += marks->second.wall - marks->first.wall;
+        cpu += marks->second.cpu - marks->first.cpu;
+        window += marks->second.windowCpu - marks->first.windowCpu;
+    }
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.SetLabel(line == Line::Paced ? "sample set, serial C, 115200 baud" : "sample set, serial C, unpaced");
+    state.counters["table_s"] = table / n;
+    state.counters["send_s"] = send / n;
+    state.counters["wall_us_per_block"] = table / n / kBlocks * 1e6;
+    state.counters["cpu_us_per_block"] = cpu / n / kBlocks * 1e6;
+    state.counters["window_us_per_block"] = window / n / kBlocks * 1e6;
+}
+BENCHMARK(BM_IrTableSend)->ArgName("paced")->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
 // One pass of the window's idle work (commands' enabled states, the library
 // box, the selection fields): every wake-up of the window during a send
 // ends with one.
@@ -930,8 +1093,9 @@ BENCHMARK(BM_WindowAnswers)->ArgNames({"silent"})->Arg(1)->Arg(0)->Iterations(1)
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "--apparaat") == 0)
-        return runDevice(argv[2][0], argv[3][0] == '1');
+    if (argc == 6 && std::strcmp(argv[1], "--apparaat") == 0)
+        return runDevice(argv[2][0], argv[3][0] == '1', argv[4][0] == '1' ? Line::Paced : Line::Unpaced,
+                         argv[5][0] == '1' ? Marks::LibraryTable : Marks::None);
     g_self = "/proc/self/exe";
     {
         char buf[4096];
