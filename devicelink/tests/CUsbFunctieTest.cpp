@@ -388,6 +388,34 @@ TEST_F(UsbTest, OnlyAnExchangeThatLeftDataMakesTheNextReadClearTheLine)
     }
 }
 
+// The search before the next transfer finds the same device again: what a
+// late answer left on its line is still taken off before the next read. A
+// device plugged in anew starts with an empty line.
+TEST_F(UsbTest, ASearchKeepsWhatTheLineMayHoldOfTheDeviceItFindsAgain)
+{
+    Bytes block(0x40000);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<std::uint8_t>(i * 5 + i / 1024);
+    model.setArea(16, block);
+    std::vector<char> data(0x40000);
+    dev.lateAnswers = 1;
+    EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), -22);
+    ASSERT_EQ(usb.FindUsb(), 1);
+    model.setArea(16, Bytes(block.rbegin(), block.rend()));
+    EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), 0);
+    EXPECT_TRUE(std::equal(block.rbegin(), block.rend(), reinterpret_cast<std::uint8_t*>(data.data())));
+
+    dev.lateAnswers = 1;
+    EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), -22);
+    SimUsbBus::detach(&dev);
+    dev.bulkIn.clear();  // unplugging empties the device's queue
+    SimUsbBus::attach(&dev);
+    ASSERT_EQ(usb.FindUsb(), 1);
+    dev.bulkInSizes.clear();
+    EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), 0);
+    EXPECT_EQ(dev.bulkInSizes, std::vector<int>({0x40000}));
+}
+
 TEST_F(UsbTest, WriteBlockKind99ChecksTheSumOnNewerFirmware)
 {
     std::vector<char> data(0x40000, 3);
