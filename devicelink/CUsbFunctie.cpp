@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "devicelink/LinkorHost.h"
@@ -25,7 +26,9 @@ constexpr int kPollTimeoutMs = 5000;
 constexpr int kBlock99 = 0x40000;
 constexpr int kChunk = 1024;
 // Taking stale bulk IN data off the line: reads of this size, each given a
-// short time-out, up to a bound in case the device keeps sending.
+// short time-out, up to a bound in case the device keeps sending. Only done
+// when an earlier exchange may have left some: a device with nothing queued
+// does not answer, so every such read costs its whole time-out.
 constexpr int kDiscardChunk = 0x4000;
 constexpr int kDiscardTimeoutMs = 100;
 constexpr int kDiscardBound = 2 * kBlock99;
@@ -49,6 +52,12 @@ struct Record {
     std::uint32_t chars1to4 = 0;
     std::uint32_t syncValue = 0;  // characters 5 to 8
     std::uint32_t release = 0;
+    // Where the device sits on the bus, to know it again in the next search.
+    std::string location;
+    // An exchange with the device may have left bulk IN data on the line: a
+    // read that timed out or came back short, or a write that failed. The
+    // next exchange that reads from the device takes it off first.
+    bool staleIn = false;
 };
 
 // One table per loaded library, shared by all objects.
@@ -75,7 +84,7 @@ unsigned le16(const char* p)
 
 unsigned char byte0(const char* reply) { return static_cast<unsigned char>(reply[0]); }
 
-const Record* recordOf(int device)
+Record* recordOf(int device)
 {
     if (device < 0 || device >= g_found)
         return nullptr;
@@ -138,24 +147,43 @@ public:
         char reply[kReply];
         return request(req, value, index, reply, timeout) == kReply;
     }
+    // A bulk read of data the device was asked for. One that timed out or
+    // came back short may leave the rest, or a late answer, on the line.
     int bulkRead(char* data, int count, int timeout = kTimeoutMs)
+    {
+        const int n = usb_bulk_read(handle_, rec_->epIn, data, count, timeout);
+        if (n != count)
+            rec_->staleIn = true;
+        return n;
+    }
+    // A bulk read whose short end is expected (the synchronisation's drain):
+    // it says nothing about what is left.
+    int bulkReadToEnd(char* data, int count, int timeout)
     {
         return usb_bulk_read(handle_, rec_->epIn, data, count, timeout);
     }
     int bulkWrite(const char* data, int count, int timeout = kTimeoutMs)
     {
-        return usb_bulk_write(handle_, rec_->epOut, data, count, timeout);
+        const int n = usb_bulk_write(handle_, rec_->epOut, data, count, timeout);
+        // The device may answer a transfer it did not get whole on bulk IN.
+        if (n != count)
+            rec_->staleIn = true;
+        return n;
     }
-    // Reads away what the device still has queued on bulk IN (at most bound
-    // bytes), so that it cannot pass for the answer to the next request.
-    void discardIn(int bound = kDiscardBound)
+    // Before an exchange that reads from the device: when an earlier one may
+    // have left bulk IN data, reads it away (at most a bound), so that it
+    // cannot pass for this exchange's answer. Otherwise nothing goes out.
+    void discardStaleIn()
     {
+        if (!rec_->staleIn)
+            return;
         std::vector<char> sink(kDiscardChunk);
-        for (int dropped = 0; dropped < bound;) {
-            const int want = std::min(kDiscardChunk, bound - dropped);
-            const int n = bulkRead(sink.data(), want, kDiscardTimeoutMs);
-            if (n < want)
-                break;
+        for (int dropped = 0; dropped < kDiscardBound;) {
+            const int n = bulkReadToEnd(sink.data(), kDiscardChunk, kDiscardTimeoutMs);
+            if (n < kDiscardChunk) {
+                rec_->staleIn = false;  // the line is empty
+                return;
+            }
             dropped += n;
         }
     }
@@ -163,7 +191,7 @@ public:
     void clearHaltIn() { usb_clear_halt(handle_, rec_->epIn); }
 
 private:
-    const Record* rec_;
+    Record* rec_;
     usb_dev_handle* handle_ = nullptr;
     bool claimed_ = false;
     bool ready_ = false;
@@ -178,6 +206,12 @@ int CUsbFunctie::FindUsb()
     usb_init();
     usb_find_busses();
     usb_find_devices();
+    // A device found again keeps what its line may still hold; the search
+    // does not touch the line.
+    std::string wasStale[kMaxDevices];
+    for (int d = 0; d < g_found; ++d)
+        if (g_table[d].staleIn)
+            wasStale[d] = g_table[d].location;
     int count = 0;
     // The remembered endpoints carry over from one setting to the next.
     std::uint8_t epIn = 0;
@@ -237,6 +271,8 @@ int CUsbFunctie::FindUsb()
                             r.syncValue |= static_cast<std::uint32_t>(static_cast<unsigned char>(reply[20 + 2 * c])) << (8 * c);
                         }
                         r.release = dev->descriptor.bcdDevice;
+                        r.location = std::string(bus->dirname) + '/' + dev->filename;
+                        r.staleIn = !wasStale[count].empty() && wasStale[count] == r.location;
                         g_found = std::max(g_found, count + 1);
                         InitBulk(count);
                         ++count;
@@ -299,6 +335,8 @@ int CUsbFunctie::LeesBladUsb(char* reply, int value, int device)
     Session s(device, Session::Full);
     if (!s.ready() || !reply)
         return 0;
+    // The request may announce bulk IN data (the speech's first part).
+    s.discardStaleIn();
     return s.request(32, 0, value, reply) == kReply ? 1 : 0;
 }
 
@@ -362,7 +400,7 @@ int CUsbFunctie::LeesSpraakSegmentenUsb(char* data, int kilobytes, int device)
     if (!s.ready() || !data || kilobytes <= 0)
         return 0;
     // An answer that came too late for an earlier read would pass for this one.
-    s.discardIn();
+    s.discardStaleIn();
     char reply[kReply];
     if (s.request(33, 0, kilobytes, reply) != kReply || byte0(reply) == 4)
         return 0;
@@ -377,7 +415,7 @@ int CUsbFunctie::LeesBlokUsb(int block, char* data, int device)
         return -100;
     // A block or chunks that came too late for an earlier read would pass
     // for this block's first bytes.
-    s.discardIn();
+    s.discardStaleIn();
     char reply[kReply];
     if (s.request(16, 256, block, reply) != kReply || byte0(reply) != 1)
         return -100;
@@ -412,14 +450,17 @@ int CUsbFunctie::LeesBlokUsb(int block, char* data, int count, int device)
     Session s(device, Session::Full);
     if (!s.ready() || !data || count <= 0)
         return -100;
-    s.discardIn();
+    s.discardStaleIn();
     if (!s.requestStatus(16, 256, block, 1) || s.rec().kind != kKind99)
         return -100;
     const int n = s.bulkRead(data, count);
     // The device sends its whole block whatever part of it is wanted; the
-    // rest must not stay queued for the next exchange.
-    if (n == count && count < kBlock99)
-        s.discardIn(kBlock99 - count);
+    // rest must not stay queued for the next exchange. It is on its way, so
+    // this read does not wait for nothing.
+    if (n == count && count < kBlock99) {
+        std::vector<char> rest(static_cast<std::size_t>(kBlock99 - count));
+        (void)s.bulkRead(rest.data(), kBlock99 - count);
+    }
     return n == count ? 0 : -100;
 }
 
@@ -605,6 +646,8 @@ int CUsbFunctie::BulkInSync(int device)
     Session s(device, Session::Full);
     if (!s.ready())
         return 0;
+    // What an earlier exchange left would pass for status packets.
+    s.discardStaleIn();
     const Record& rec = s.rec();
     char status[513];
     std::memset(status, 0xFF, sizeof status);
@@ -645,10 +688,10 @@ int CUsbFunctie::BulkInSync(int device)
             }
         }
         // Drain what the device still has queued.
-        (void)s.bulkRead(status, 512, kDrainTimeoutMs);
+        (void)s.bulkReadToEnd(status, 512, kDrainTimeoutMs);
         bool failed = false;
         for (int i = 1; i < pollCounter_; ++i)
-            if (s.bulkRead(status, 64, kPollTimeoutMs) != 64)
+            if (s.bulkReadToEnd(status, 64, kPollTimeoutMs) != 64)
                 failed = true;
         return failed ? 0 : 1;
     }

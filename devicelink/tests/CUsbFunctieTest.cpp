@@ -300,6 +300,122 @@ TEST_F(UsbTest, LateAnswerFailsOneReadAndTheNextGetsTheDevicesBytes)
     }
 }
 
+// Ordinary reads, one after the other, make exactly the device protocol's
+// requests and bulk reads, and none of them waits for a time-out.
+TEST_F(UsbTest, OrdinaryReadsMakeTheProtocolsRequestsAndWaitForNothing)
+{
+    model.setArea(16, Bytes(0x40000, 0x5A));
+    dev.speechKb = 256;
+    // The speech header request queues the speech's first 4 KiB.
+    dev.requestHook = [](SimUsbDevice& d, int request, int, int index, char* reply) {
+        if (request != 32 || index != 'S')
+            return false;
+        d.bulkIn.insert(d.bulkIn.end(), 4096, 0x33);
+        reply[0] = 1;
+        return true;
+    };
+    std::vector<char> data(0x40000);
+    char header[64];
+    const std::int64_t start = clock.monotonicMs();
+
+    EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), 0);
+    EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0x40000, 0), 0);
+    EXPECT_EQ(usb.LeesBladUsb(header, 'S', 0), 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(usb.UsbBulkIn(data.data(), 1024, 0), 1024);
+    for (int piece = 0; piece < 3; ++piece)
+        EXPECT_EQ(usb.LeesSpraakSegmentenUsb(data.data(), 256, 0), 0x40000);
+    EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), 0);
+
+    struct Req {
+        int request, value, index;
+        bool operator==(const Req&) const = default;
+    };
+    std::vector<Req> sent;
+    for (const auto& r : dev.requests)
+        sent.push_back({r.request, r.value, r.index});
+    const std::vector<Req> protocol = {
+        {16, 256, 16}, {16, 256, 16}, {32, 0, 'S'}, {33, 0, 256}, {33, 0, 256}, {33, 0, 256}, {16, 256, 16},
+    };
+    EXPECT_TRUE(sent == protocol);
+    EXPECT_EQ(dev.bulkInSizes, std::vector<int>({0x40000, 0x40000, 1024, 1024, 1024, 1024, 0x40000, 0x40000,
+                                                 0x40000, 0x40000}));
+    EXPECT_EQ(clock.monotonicMs(), start) << "a read waited for a time-out";
+    EXPECT_TRUE(dev.bulkIn.empty());
+}
+
+// An exchange that may have left bulk IN data makes the next read take it
+// off the line first; the read after that is an ordinary one again.
+TEST_F(UsbTest, OnlyAnExchangeThatLeftDataMakesTheNextReadClearTheLine)
+{
+    Bytes block(0x40000);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<std::uint8_t>(i * 7 + i / 512);
+    model.setArea(16, block);
+    std::vector<char> data(0x40000);
+    struct Case {
+        const char* what;
+        std::function<void()> fault;
+    };
+    const Case cases[] = {
+        {"read timed out", [&] { dev.lateAnswers = 1; (void)usb.LeesBlokUsb(16, data.data(), 0); }},
+        {"read came back short", [&] { dev.bulkShortBy = 1000; (void)usb.LeesBlokUsb(16, data.data(), 0); }},
+        {"bulk read came back short",
+         [&] {
+             dev.bulkIn.insert(dev.bulkIn.end(), 100, 0x77);
+             (void)usb.UsbBulkIn(data.data(), 1024, 0);
+         }},
+        {"write failed", [&] { dev.bulkShortBy = 1; (void)usb.SchrijfBlokUsb(20, data.data(), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.fault();
+        dev.bulkShortBy = 0;
+        dev.requests.clear();
+        dev.bulkInSizes.clear();
+        std::fill(data.begin(), data.end(), 0);
+        EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), 0);
+        EXPECT_EQ(std::memcmp(data.data(), block.data(), block.size()), 0);
+        ASSERT_GE(dev.bulkInSizes.size(), 2u);
+        EXPECT_NE(dev.bulkInSizes.front(), 0x40000) << "the line is cleared before the request";
+        EXPECT_EQ(dev.requestNumbers(), reqs({16}));
+
+        dev.bulkInSizes.clear();
+        const std::int64_t before = clock.monotonicMs();
+        EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), 0);
+        EXPECT_EQ(dev.bulkInSizes, std::vector<int>({0x40000}));
+        EXPECT_EQ(clock.monotonicMs(), before);
+    }
+}
+
+// The search before the next transfer finds the same device again: what a
+// late answer left on its line is still taken off before the next read. A
+// device plugged in anew starts with an empty line.
+TEST_F(UsbTest, ASearchKeepsWhatTheLineMayHoldOfTheDeviceItFindsAgain)
+{
+    Bytes block(0x40000);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<std::uint8_t>(i * 5 + i / 1024);
+    model.setArea(16, block);
+    std::vector<char> data(0x40000);
+    dev.lateAnswers = 1;
+    EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), -22);
+    ASSERT_EQ(usb.FindUsb(), 1);
+    model.setArea(16, Bytes(block.rbegin(), block.rend()));
+    EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), 0);
+    EXPECT_TRUE(std::equal(block.rbegin(), block.rend(), reinterpret_cast<std::uint8_t*>(data.data())));
+
+    dev.lateAnswers = 1;
+    EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), -22);
+    SimUsbBus::detach(&dev);
+    dev.bulkIn.clear();  // unplugging empties the device's queue
+    SimUsbBus::attach(&dev);
+    ASSERT_EQ(usb.FindUsb(), 1);
+    dev.bulkInSizes.clear();
+    EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), 0);
+    EXPECT_EQ(dev.bulkInSizes, std::vector<int>({0x40000}));
+}
+
 TEST_F(UsbTest, WriteBlockKind99ChecksTheSumOnNewerFirmware)
 {
     std::vector<char> data(0x40000, 3);
@@ -564,15 +680,14 @@ TEST_F(Usb100Test, ReadBlockInChunksWithACappedCount)
     model.setArea(2, area);
     std::vector<char> data(0x40000);
     EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), 0);
-    // What an earlier exchange left is read away first, then the chunks.
-    EXPECT_EQ(dev.bulkInSizes, std::vector<int>({0x4000, 1024, 1024, 1024, 1024}));
+    EXPECT_EQ(dev.bulkInSizes, std::vector<int>({1024, 1024, 1024, 1024}));
     EXPECT_EQ(std::memcmp(data.data(), area.data(), area.size()), 0);
 
     dev.kind100Chunks = 257;  // more than the block holds
     dev.bulkInSizes.clear();
     dev.bulkIn.clear();
     EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), -100);
-    EXPECT_EQ(dev.bulkInSizes, std::vector<int>({0x4000})) << "no chunk is read";
+    EXPECT_TRUE(dev.bulkInSizes.empty()) << "no chunk is read";
 
     dev.kind100Chunks = 2;
     dev.bulkIn.clear();

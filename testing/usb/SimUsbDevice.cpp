@@ -16,6 +16,7 @@ constexpr int kBlock99 = 0x40000;
 constexpr std::uint8_t kEpIn = 0x81;
 constexpr std::uint8_t kEpOut = 0x02;
 constexpr int kSpeechArea = 1000;  // where the simulated speech lives
+constexpr int kNoLimitMs = 100000;
 
 void putLe32(char* p, std::uint32_t v)
 {
@@ -65,6 +66,13 @@ void SimUsbDevice::tick() const
 {
     if (msPerTransfer > 0)
         vesk::clock().sleepMs(msPerTransfer);
+}
+
+void SimUsbDevice::waitOut(int timeoutMs)
+{
+    // libusb 0.1 takes a time-out of 0 as no limit; a device that never
+    // answers would hang the host, so it costs the longest one the link uses.
+    vesk::clock().sleepMs(timeoutMs > 0 ? timeoutMs : kNoLimitMs);
 }
 
 void SimUsbDevice::pace(int bytes)
@@ -117,7 +125,7 @@ void SimUsbDevice::buildDescriptors()
     device_.descriptor.bcdDevice = releaseNumber;
     device_.descriptor.bNumConfigurations = 1;
     device_.config = &config_;
-    std::snprintf(device_.filename, sizeof device_.filename, "%03d", kind);
+    std::snprintf(device_.filename, sizeof device_.filename, "%03d", number_);
 }
 
 std::vector<int> SimUsbDevice::requestNumbers() const
@@ -273,15 +281,26 @@ int SimUsbDevice::read(int ep, char* bytes, int size, int timeout)
     tick();
     WorkClock work(*this);
     bulkInSizes.push_back(size);
-    if (bulkTimeout)
+    if (bulkTimeout) {
+        work.stop();
+        waitOut(timeout);
         return -ETIMEDOUT;
+    }
     if (!late_.empty()) {
+        work.stop();
+        waitOut(timeout);
         bulkIn.insert(bulkIn.end(), late_.begin(), late_.end());
         late_.clear();
         return -ETIMEDOUT;
     }
-    // With nothing queued the device answers at once with a short packet, as
-    // a device does that has nothing to send.
+    // With nothing queued the device does not answer the host's IN tokens at
+    // all: the read ends only by its time-out.
+    if (bulkIn.empty() && size > 0) {
+        work.stop();
+        waitOut(timeout);
+        return -ETIMEDOUT;
+    }
+    // Less than asked for ends with the device's short packet, at once.
     int n = std::min<int>(size, static_cast<int>(bulkIn.size()));
     n = std::max(0, n - bulkShortBy);
     if (shortBulkReads > 0 && n > 0) {
@@ -301,8 +320,11 @@ int SimUsbDevice::write(int ep, const char* bytes, int size, int timeout)
 {
     tick();
     WorkClock work(*this);
-    if (bulkTimeout)
+    if (bulkTimeout) {
+        work.stop();
+        waitOut(timeout);
         return -ETIMEDOUT;
+    }
     int n = std::max(0, size - bulkShortBy);
     Bytes data(bytes, bytes + n);
     bulkOut.push_back(data);
@@ -335,6 +357,9 @@ std::vector<SimUsbDevice*> g_devices;
 void SimUsbBus::attach(SimUsbDevice* d)
 {
     std::lock_guard lock(g_busMutex);
+    // Each plug-in gets a number of its own on the bus, as the host gives it.
+    static int plugIns = 0;
+    d->number_ = ++plugIns;
     d->buildDescriptors();
     g_devices.push_back(d);
 }

@@ -7,7 +7,9 @@
 // Vendor requests are answered as the device does (status byte 0, identify
 // record, sums, block sizes), bulk IN data is queued by the requests that
 // announce it, and bulk OUT data is kept and stored where the request before
-// it says. Every call is recorded for the tests to check.
+// it says. A bulk read with nothing queued waits its whole time-out on the
+// injected clock, as with a device that has nothing to send. Every call is
+// recorded for the tests to check.
 
 #include <atomic>
 #include <cstdint>
@@ -99,8 +101,13 @@ private:
     class WorkClock;
     void tick() const;
     void pace(int bytes);
+    // A transfer the device does not answer: it ends by its time-out, which
+    // passes on the injected clock.
+    void waitOut(int timeoutMs);
 
+    friend class SimUsbBus;
     DeviceModel& model_;
+    int number_ = 0;  // the device's number on the bus, given when attached
     struct usb_device device_{};
     usb_config_descriptor config_{};
     usb_interface interface_{};
