@@ -111,10 +111,10 @@ std::string OutputTail(const std::filesystem::path& log)
     constexpr std::streamoff kTailBytes = 8192;
     constexpr size_t kLines = 20;
     std::ifstream in(log, std::ios::binary);
-    if (!in)
-        return "its output " + log.string() + " cannot be read";
     in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0)
+        return "its output " + log.string() + " cannot be read";
     const std::streamoff from = std::max<std::streamoff>(0, size - kTailBytes);
     in.seekg(from);
     std::string tail(static_cast<size_t>(size - from), '\0');
