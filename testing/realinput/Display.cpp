@@ -52,7 +52,8 @@ int HoldFolder(const std::filesystem::path& folder)
     return -1;
 }
 
-// Every failed assertion while a display runs saves the screen first.
+// Every failed assertion while a display runs saves the screen, and says
+// how the program on it ended if it has.
 class FailureShots : public ::testing::EmptyTestEventListener {
     void OnTestPartResult(const ::testing::TestPartResult& result) override
     {
@@ -61,6 +62,8 @@ class FailureShots : public ::testing::EmptyTestEventListener {
         const std::string path = g_current->Screenshot("failure");
         if (!path.empty())
             std::cout << "screenshot of the display: " << path << std::endl;
+        if (const std::string note = g_current->EndNote(); !note.empty())
+            std::cout << note << std::endl;
     }
 };
 

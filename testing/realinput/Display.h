@@ -39,6 +39,9 @@ public:
     // a Program makes each gesture return once it has answered its probe
     // after it, as a person waits for the screen before the next gesture.
     void SetSettle(std::function<void()> settle) { settle_ = std::move(settle); }
+    // Asked at every failed assertion: a note printed beside the failure
+    // (how the program started on the display ended), or empty.
+    void SetEndNote(std::function<std::string()> note) { endNote_ = std::move(note); }
 
     // Pointer and buttons (1 left, 2 middle, 3 right); Move, Press and Release do not settle.
     // Click, DoubleClick, Drag, Key and Type wait for the window manager to catch up, before and after.
@@ -95,6 +98,8 @@ public:
 
     // Saves the whole screen as OutputDir()/name.png; returns the path ("" on failure).
     std::string Screenshot(const std::string& name);
+    // What SetEndNote's function says now; empty when none is set.
+    std::string EndNote() const { return endNote_ ? endNote_() : std::string(); }
 
     // The display of the running test, for the screenshots of failures.
     static Display* Current();
@@ -127,6 +132,7 @@ private:
     int pingWidth_ = 1;
     bool managerAnswers_ = false;
     std::function<void()> settle_;
+    std::function<std::string()> endNote_;
 };
 
 }  // namespace realinput

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -93,6 +95,46 @@ std::string Describe(const Aim& a)
     return s.str();
 }
 
+// "SIGKILL (9)"; the number alone for a signal without a name.
+std::string SignalName(int number)
+{
+    const char* abbrev = ::sigabbrev_np(number);
+    const std::string n = std::to_string(number);
+    return abbrev ? "SIG" + std::string(abbrev) + " (" + n + ")" : "number " + n;
+}
+
+// The last lines of a program's output for a failure message. Only the end
+// of the file is read: a program that wrote without end must not make the
+// message huge or slow.
+std::string OutputTail(const std::filesystem::path& log)
+{
+    constexpr std::streamoff kTailBytes = 8192;
+    constexpr size_t kLines = 20;
+    std::ifstream in(log, std::ios::binary);
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0)
+        return "its output " + log.string() + " cannot be read";
+    const std::streamoff from = std::max<std::streamoff>(0, size - kTailBytes);
+    in.seekg(from);
+    std::string tail(static_cast<size_t>(size - from), '\0');
+    in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+    tail.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+    std::vector<std::string> lines;
+    std::istringstream split(tail);
+    for (std::string line; std::getline(split, line);)
+        lines.push_back(line);
+    // A line cut by the start of the tail is not shown in part.
+    if (from > 0 && !lines.empty())
+        lines.erase(lines.begin());
+    if (lines.empty())
+        return "its output " + log.string() + " is empty";
+    std::string r = "the last lines of its output " + log.string() + ":";
+    for (size_t i = lines.size() > kLines ? lines.size() - kLines : 0; i < lines.size(); ++i)
+        r += "\n  | " + lines[i];
+    return r;
+}
+
 }  // namespace
 
 Match Kind(char kind) { return [kind](const Item& i) { return i.kind == kind; }; }
@@ -174,6 +216,8 @@ Program::Program(Display& display, const std::filesystem::path& program, const s
             if (Running())
                 (void)Probe();
         });
+        // Any failure of the test after the program ended says how, unless a message of ours did.
+        display.SetEndNote([this] { return Running() || told_ ? std::string() : Gone(); });
         return;
     }
     ::setpgid(0, 0);
@@ -213,28 +257,59 @@ Program::Program(Display& display, const std::filesystem::path& program, const s
 Program::~Program()
 {
     display_.SetSettle({});
+    display_.SetEndNote({});
     Stop();
 }
 
 bool Program::Running()
 {
-    if (pid_ <= 0)
+    if (pid_ <= 0 || ended_)
         return false;
     int status = 0;
-    const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
-    if (ended == pid_)
+    const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+    if (r == 0)
+        return true;
+    ended_ = true;
+    if (r == pid_) {
+        status_ = status;
         exitCode_ = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
-    return ended == 0;
+    } else {
+        waitError_ = errno;
+    }
+    return false;
+}
+
+std::string Program::HowItEnded() const
+{
+    std::string how;
+    if (!ended_)
+        how = "it has not ended";
+    else if (waitError_ != 0)
+        how = "how is unknown (waitpid: " + std::string(std::strerror(waitError_)) + ")";
+    else if (WIFSIGNALED(status_))
+        how = "ended by signal " + SignalName(WTERMSIG(status_)) + (WCOREDUMP(status_) ? ", core dumped" : "");
+    else
+        how = "ended with exit code " + std::to_string(WEXITSTATUS(status_));
+    return how + "; " + OutputTail(log_);
+}
+
+std::string Program::Gone()
+{
+    told_ = true;
+    return "the program has ended: " + HowItEnded();
 }
 
 void Program::Stop()
 {
     if (pid_ <= 0)
         return;
-    ::kill(pid_, SIGTERM);
-    if (!WaitUntil([&] { return ::waitpid(pid_, nullptr, WNOHANG) != 0; }, std::chrono::seconds(20))) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
+    // Once reaped, the number may be another process's.
+    if (!ended_) {
+        ::kill(pid_, SIGTERM);
+        if (!WaitUntil([&] { return !Running(); }, std::chrono::seconds(20))) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
     }
     pid_ = -1;
 }
@@ -269,7 +344,7 @@ std::vector<Item> Program::Probe()
         return true;
     });
     if (!answered)
-        ADD_FAILURE() << "the program did not answer the probe; its output: " << log_;
+        ADD_FAILURE() << "the program did not answer the probe; " << OutputTail(log_);
     return items;
 }
 
@@ -300,7 +375,7 @@ Item Program::WaitFor(const Match& match, const std::string& what)
             return static_cast<bool>(found);
         }) ||
         !found)
-        ADD_FAILURE() << "not shown: " << what << (Running() ? "" : " (the program has ended; its output: " + log_.string() + ")");
+        ADD_FAILURE() << "not shown: " << what << (Running() ? "" : " (" + Gone() + ")");
     return found;
 }
 
@@ -340,7 +415,7 @@ std::vector<Aim> Program::Steady(const std::vector<Target>& targets, const std::
         return now;
     std::ostringstream why;
     if (!Running())
-        why << "not shown: " << what << " (the program has ended; its output: " << log_.string() << ")";
+        why << "not shown: " << what << " (" << Gone() << ")";
     else if (!seen)
         why << "not shown: " << what;
     else {

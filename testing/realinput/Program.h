@@ -85,6 +85,9 @@ public:
     // How the program ended, once Running() has seen it end: its exit code,
     // or 128 + the number of the signal that ended it; -1 before.
     int ExitCode() const { return exitCode_; }
+    // For a failure message, once Running() has seen the program end: its
+    // exit code or the signal that ended it, and the last lines of its output.
+    std::string HowItEnded() const;
     // Ends the program (SIGTERM, then SIGKILL after a deadline).
     void Stop();
     // The private VESK_HOME (and XDG folders) of this program: OutputDir()/<name>-home,
@@ -126,11 +129,17 @@ public:
 private:
     // Looks until every target is at rest (see WaitForStable); their aims, or empty ones.
     std::vector<Aim> Steady(const std::vector<Target>& targets, const std::string& what);
+    // "the program has ended: " and HowItEnded(), for a failure that tells it.
+    std::string Gone();
 
     Display& display_;
     std::filesystem::path home_, probe_, log_;
     pid_t pid_ = -1;
+    bool ended_ = false;  // reaped: pid_ may belong to another process now
+    int status_ = 0;      // of waitpid, once ended_
+    int waitError_ = 0;   // errno of a waitpid that found no such child
     int exitCode_ = -1;
+    bool told_ = false;  // a failure message said how it ended
     int seq_ = 0;
 };
 

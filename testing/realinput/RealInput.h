@@ -26,7 +26,10 @@
 // Program (Program.h): the program started on the display with a private
 // VESK_HOME / XDG folders (HomeDir(), prepared before the start if the test
 // wants), QT_QPA_PLATFORM unset and its output in OutputDir()/<name>.log;
-// ExitCode() once it has ended.
+// ExitCode() once it has ended. A failure of the layer that finds the
+// program gone says how it ended (HowItEnded(): the exit code or the signal,
+// and the last lines of its output); so does a note printed beside any other
+// failed assertion, the first after the end.
 // Qt widgets are no X windows, so the program is asked where they are:
 // VESK_PROBE makes it answer Probe() with every visible widget (kind 'W'),
 // menu and tool-bar action ('A', id = command), list row ('I', e.g. of a

@@ -130,7 +130,7 @@ TEST(TramloBox, BoxesAfterTheFileDialogComeUpCentredOnTheMainDialog)
                 return;
         }
     }
-    ASSERT_TRUE(p.Running()) << "Tramlo ended";
+    ASSERT_TRUE(p.Running()) << "Tramlo ended: " << p.HowItEnded();
 }
 
 // A report of a place the box was asked to take earlier, coming after the
@@ -189,7 +189,7 @@ TEST(TramloBox, ALateReportOfAnEarlierPlaceLeavesTheBoxCentred)
     EXPECT_TRUE(centred(&shown, &moved)) << "box " << Place(shown) << ", main dialog " << Place(moved);
     ASSERT_TRUE(p.ClickOn(All({OfClass("QPushButton"), WithText("OK"), Titled("Tramlo")}), "OK of the box"));
     ASSERT_TRUE(p.WaitGone(box, "the box after OK"));
-    ASSERT_TRUE(p.Running()) << "Tramlo ended";
+    ASSERT_TRUE(p.Running()) << "Tramlo ended: " << p.HowItEnded();
 }
 
 }  // namespace
