@@ -107,6 +107,9 @@ protected:
     }
     static void Stop(pid_t child)
     {
+        // A child already reaped is not signalled: its number may be another program's by now.
+        if (!Running(child))
+            return;
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);

@@ -185,7 +185,7 @@ TEST_F(CloseBigSet, AfsluitenEndsTheEditorCleanly)
     // Not by a signal, and (in a build with the address checker) without a
     // report of memory used after it was freed. The leaks the checker may
     // note at the exit, of the system's libraries, are no matter here.
-    EXPECT_LT(P().ExitCode(), 128) << "the editor was ended by signal " << P().ExitCode() - 128;
+    EXPECT_LT(P().ExitCode(), 128) << "the editor " << P().HowItEnded();
     std::ifstream log(D().OutputDir() / "editor.log");
     const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;

@@ -70,17 +70,18 @@ Watch WatchAndEnd(const std::string& name)
 {
     Watch w;
     pid_t pid = 0;
-    for (int i = 0; i < 400 && pid == 0; ++i) {
-        pid = FindChild(name);
-        if (pid == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while ((pid = FindChild(name)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (pid == 0)
         return w;
     w.args = CommandLine(pid);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    w.aliveAfterStart = ::kill(pid, 0) == 0 && FindChild(name) == pid;
-    ::kill(pid, SIGTERM);
+    // Only a tool still ours is ended: once the editor has reaped it, its
+    // number may already belong to another program on the machine.
+    w.aliveAfterStart = FindChild(name) == pid;
+    if (w.aliveAfterStart)
+        ::kill(pid, SIGTERM);
     return w;
 }
 
