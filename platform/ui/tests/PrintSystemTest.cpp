@@ -276,7 +276,7 @@ TEST(PrintSystem, ThePreviewWindowsPrintButtonTellsARefusalAndStaysOpen)
         QAbstractButton* print = nullptr;
         if (preview)
             for (auto* button : preview->findChildren<QAbstractButton*>())
-                if (button->text() == "Afdrukken")
+                if (button->text() == "&Afdrukken")
                     print = button;
         found = print != nullptr;
         if (!print) {
