@@ -185,10 +185,11 @@ std::optional<JobVerdict> LookAtCupsJob(const std::string& uri, int jobId)
             return JobVerdict{JobVerdict::Failed,
                               CupsReasonWithDetail("de afdrukopdracht is geannuleerd", job->message)};
         case IPP_JSTATE_HELD:
-            // Held though nobody asked for a hold (a hold asked for names
-            // when it ends): the backend failed, and under the queue's
-            // "retry-job" error policy, the print system's default, the job
-            // is held for the next of a few tries. The printer is not stopped.
+            // Held though nobody asked for it (a hold asked for names its
+            // end, such as "indefinite"): the backend failed, and under the
+            // queue's "retry-job" error policy, the print system's default,
+            // the job is held for the next of a few tries while the printer
+            // stays idle, not stopped.
             if (job->holdUntil.empty() || job->holdUntil == "no-hold")
                 return JobVerdict{JobVerdict::Retrying,
                                   CString::FromUtf8(job->message.empty() ? CupsPrinterMessage(uri) : job->message)};
