@@ -179,6 +179,33 @@ TEST_P(PrintQueue, AStoppedPrintersJobIsToldAsWaitingAndCountsAsPrinted)
     EXPECT_EQ(runner_.unusedScripts(), 0u);
 }
 
+// A queue whose printer cannot be reached keeps the job to try again later,
+// the print system's default: the job may print then, or be dropped after
+// the last try. It is told as not sent, naming the printer and why, with no
+// promise that it prints; the print counts as not done.
+TEST_P(PrintQueue, AJobTheQueueKeepsToTryAgainIsToldSoAndCountsAsNotPrinted)
+{
+    constexpr const char* kRetries = "zolder";
+    ASSERT_EQ(cups_.AddQueue(kRetries, test::PrivateCupsServer::kFailingDevice, "-o printer-error-policy=retry-job"), "");
+    const std::string path = GetParam();
+    const size_t before = boxes_.shown().size();
+    const auto told = [&] { return ToldSince(before); };
+    const std::string retried =
+        "De afdrukopdracht kon niet naar printer \"zolder\" worden gestuurd: Papier vast. Het afdruksysteem houdt de "
+        "opdracht in de wachtrij en probeert het later opnieuw, maar het is niet zeker dat de opdracht wordt "
+        "afgedrukt. Wie opnieuw afdrukt, krijgt mogelijk twee afdrukken.";
+
+    ASSERT_TRUE(PrintFromMenu(path, kRetries));
+    EXPECT_EQ(told(), std::vector<std::string>{retried});
+    EXPECT_EQ(cups_.QueuedJobs(kRetries), 1) << "kept for the next try";
+    EXPECT_FALSE(PrintDirect(path, kRetries)) << "the caller sees the print is not done";
+    EXPECT_EQ(told(), (std::vector<std::string>{retried, retried}));
+    EXPECT_EQ(cups_.QueuedJobs(kRetries), 2);
+    EXPECT_EQ(cups_.CompletedJobs(kRetries), 0) << cups_.Log();
+    EXPECT_TRUE(runner_.problems().empty());
+    EXPECT_EQ(runner_.unusedScripts(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryPrintPath, PrintQueue, ::testing::Values("bladen", "selectie", "rapport", "bibliotheek"));
 
 // "Afdrukvoorbeeld" and the Print of its window: that Print asks the print

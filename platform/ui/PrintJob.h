@@ -49,9 +49,10 @@ public:
     int PageCount() const { return pages_; }
     // The pages kept by a memory job.
     const std::vector<gfx::RasterSurface>& KeptPages() const;
-    // Finishes the job; false when the output could not be written or the
-    // printer's queue refused or aborted the job. A job that waits in the
-    // printer's queue (a stopped printer) is sent: it prints later.
+    // Finishes the job; false when the output could not be written, or the
+    // printer's queue refused or aborted the job, or keeps it only to try
+    // sending it again. A job that waits in the queue of a stopped printer
+    // is sent: it prints once the printer is started.
     bool Close();
     // What went wrong, in Dutch, after a failed open or close.
     const CString& Error() const { return error_; }

@@ -161,7 +161,10 @@ std::optional<CupsJobState> QueryCupsJob(const std::string& uri, int jobId)
 
 // The job as the queue handles it in its first moments.
 struct JobVerdict {
-    enum Kind { OnItsWay, Waiting, Failed } kind = OnItsWay;
+    // Waiting: it prints once the printer is started again. Retrying: its
+    // send failed and the queue tries again later, a limited number of
+    // times, after which it drops the job unseen.
+    enum Kind { OnItsWay, Waiting, Retrying, Failed } kind = OnItsWay;
     CString reason;
 };
 
@@ -182,12 +185,14 @@ std::optional<JobVerdict> LookAtCupsJob(const std::string& uri, int jobId)
             return JobVerdict{JobVerdict::Failed,
                               CupsReasonWithDetail("de afdrukopdracht is geannuleerd", job->message)};
         case IPP_JSTATE_HELD:
-            // Held though nobody asked: the queue could not send it and
-            // tries again later.
+            // Held though nobody asked for it (a hold asked for names its
+            // end, such as "indefinite"): the backend failed, and under the
+            // queue's "retry-job" error policy, the print system's default,
+            // the job is held for the next of a few tries while the printer
+            // stays idle, not stopped.
             if (job->holdUntil.empty() || job->holdUntil == "no-hold")
-                return JobVerdict{JobVerdict::Waiting,
-                                  CupsReasonWithDetail("de opdracht kon nog niet naar de printer worden gestuurd",
-                                                       job->message.empty() ? CupsPrinterMessage(uri) : job->message)};
+                return JobVerdict{JobVerdict::Retrying,
+                                  CString::FromUtf8(job->message.empty() ? CupsPrinterMessage(uri) : job->message)};
             break;
         default:
             break;
@@ -247,6 +252,19 @@ CString CupsJobWaiting(const CString& printer, const CString& reason)
            CString::FromUtf8(". De opdracht wordt afgedrukt zodra de printer weer werkt; opnieuw afdrukken geeft een "
                              "tweede afdruk.");
 }
+
+// Nothing says the next try goes better, and after the last one the job is
+// dropped without a word: no promise that it prints.
+CString CupsJobRetried(const CString& printer, const CString& reason)
+{
+    CString text = CString::FromUtf8("De afdrukopdracht kon niet naar printer \"") + printer +
+                   CString::FromUtf8("\" worden gestuurd");
+    if (!reason.IsEmpty())
+        text += CString::FromUtf8(": ") + reason;
+    return text + CString::FromUtf8(". Het afdruksysteem houdt de opdracht in de wachtrij en probeert het later "
+                                    "opnieuw, maar het is niet zeker dat de opdracht wordt afgedrukt. Wie opnieuw "
+                                    "afdrukt, krijgt mogelijk twee afdrukken.");
+}
 }  // namespace
 
 CString DefaultPrinterName()
@@ -302,6 +320,10 @@ QueueAnswer SubmitPdfJob(const CString& printer, const CString& title, std::stri
             return QueueAnswer{true, {}};
         case JobVerdict::Waiting:
             return QueueAnswer{true, CupsJobWaiting(printer, verdict.reason)};
+        case JobVerdict::Retrying:
+            // Not a print yet; left for the queue's next try, which the user
+            // was told of.
+            return QueueAnswer{false, CupsJobRetried(printer, verdict.reason)};
         case JobVerdict::Failed:
             break;
     }

@@ -20,7 +20,7 @@ bool PrinterKnown(const CString& printer);
 // What became of a job sent to a queue.
 struct QueueAnswer {
     // The queue has the job: printed, on its way, or waiting in the queue
-    // for the printer (then it prints later by itself).
+    // for a stopped printer (then it prints once the printer is started).
     bool sent = false;
     // Not sent: why, naming the printer. Sent: empty, or that the job waits
     // in the queue and why; printing again would give a second copy.
@@ -29,7 +29,9 @@ struct QueueAnswer {
 
 // Sends a PDF document to the queue and watches it a short while, keeping
 // the window painted meanwhile (a modal loop: no idle work, no commands). A
-// job that is not sent is never left in the queue.
+// job that is not sent is not left in the queue, except one whose send to
+// the printer failed and that the queue keeps to try again: that one counts
+// as not sent, as it may never print, and the message says it is kept.
 QueueAnswer SubmitPdfJob(const CString& printer, const CString& title, std::string_view pdf);
 
 }  // namespace vesk

@@ -16,8 +16,6 @@
 #include <QPainter>
 #include <QDialog>
 #include <QPrintPreviewWidget>
-#include <QToolBar>
-#include <QVBoxLayout>
 #include <QPrinter>
 #include <optional>
 #include <vector>
@@ -35,6 +33,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/PrintJob.h"
+#include "platform/ui/PrintPreviewWindow.h"
 #include "platform/ui/WidgetText.h"
 #include "platform/ui/WinApp.h"
 
@@ -459,52 +458,6 @@ BOOL PrintJobOf(CView& view, CPrintInfo& info)
     view.PrintPages(info, job);
     return CloseAndTell(job) ? TRUE : FALSE;
 }
-
-// The preview window: the toolkit's preview widget under a toolbar of our
-// own, so that Print runs our own job (the toolkit's would send the job to
-// the queue without learning whether the queue took it).
-class PrintPreviewWindow : public QDialog {
-public:
-    PrintPreviewWindow(QPrinter& printer, QWidget* parent)
-        : QDialog(parent), preview_(new QPrintPreviewWidget(&printer, this))
-    {
-        setWindowTitle(QStringLiteral("Afdrukvoorbeeld"));
-        auto* bar = new QToolBar(this);
-        print_ = bar->addAction(QStringLiteral("Afdrukken"));
-        bar->addSeparator();
-        QAction* previous = bar->addAction(QStringLiteral("Vorige pagina"));
-        QAction* next = bar->addAction(QStringLiteral("Volgende pagina"));
-        bar->addSeparator();
-        QAction* whole = bar->addAction(QStringLiteral("Hele pagina"));
-        QAction* width = bar->addAction(QStringLiteral("Paginabreedte"));
-        QAction* in = bar->addAction(QStringLiteral("Inzoomen"));
-        QAction* out = bar->addAction(QStringLiteral("Uitzoomen"));
-        bar->addSeparator();
-        QAction* close = bar->addAction(QStringLiteral("Sluiten"));
-        connect(previous, &QAction::triggered, preview_,
-                [this] { preview_->setCurrentPage(preview_->currentPage() - 1); });
-        connect(next, &QAction::triggered, preview_,
-                [this] { preview_->setCurrentPage(preview_->currentPage() + 1); });
-        connect(whole, &QAction::triggered, preview_, &QPrintPreviewWidget::fitInView);
-        connect(width, &QAction::triggered, preview_, &QPrintPreviewWidget::fitToWidth);
-        connect(in, &QAction::triggered, preview_, [this] { preview_->zoomIn(); });
-        connect(out, &QAction::triggered, preview_, [this] { preview_->zoomOut(); });
-        connect(close, &QAction::triggered, this, &QDialog::reject);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        layout->addWidget(bar);
-        layout->addWidget(preview_, 1);
-        preview_->fitInView();
-    }
-
-    QPrintPreviewWidget& Preview() { return *preview_; }
-    QAction& Print() { return *print_; }
-
-private:
-    QPrintPreviewWidget* preview_;
-    QAction* print_ = nullptr;
-};
 }  // namespace
 
 BOOL CView::DoPrint(CPrintInfo& info)

@@ -43,9 +43,11 @@ std::pair<bool, std::string> PrintOnePage(const char* printer)
 }
 
 // A job the queue refused or aborted is told as not printed and is gone; a
-// job that waits in the queue for a stopped printer, or for another try of a
-// failed send, is told as waiting and counts as sent: it prints later, and a
-// print that failed must not.
+// job that waits in the queue for a stopped printer is told as waiting and
+// counts as sent: it prints later, and a print that failed must not. A job
+// whose send failed and that the queue keeps for another try is told as
+// that, with no promise, and counts as not printed: the queue drops it
+// unseen after its last try.
 TEST(PrintSystem, AQueueThatRefusesFailsOrHoldsTheJobIsToldWithThePrinterAndWhy)
 {
     EnsureUiApplication();
@@ -65,15 +67,16 @@ TEST(PrintSystem, AQueueThatRefusesFailsOrHoldsTheJobIsToldWithThePrinterAndWhy)
          {"Afdrukken op printer \"kantoor\" is niet gelukt", "neemt geen afdrukopdrachten aan", "papier op"}},
         {"kantoor", PrivateCupsServer::kFailingDevice, "-o printer-error-policy=abort-job", nullptr, nullptr, false, 0,
          {"Afdrukken op printer \"kantoor\" is niet gelukt", "afgebroken", PrivateCupsServer::kFailingBackendMessage}},
-        // A failing backend stops the printer, or holds the job for another
-        // try: either way the job waits in the queue.
+        // A failing backend stops the printer: the job waits in the queue.
         {"kantoor", PrivateCupsServer::kFailingDevice, "-o printer-error-policy=stop-printer", nullptr, nullptr, true, 1,
          {"De afdrukopdracht wacht in de wachtrij van printer \"kantoor\": de printer is gestopt",
           PrivateCupsServer::kFailingBackendMessage, "opnieuw afdrukken geeft een tweede afdruk"}},
-        {"kantoor", PrivateCupsServer::kFailingDevice, "-o printer-error-policy=retry-job", nullptr, nullptr, true, 1,
-         {"De afdrukopdracht wacht in de wachtrij van printer \"kantoor\": de opdracht kon nog niet naar de "
-          "printer worden gestuurd",
-          PrivateCupsServer::kFailingBackendMessage, "opnieuw afdrukken geeft een tweede afdruk"}},
+        // Or, by the print system's default policy, the queue keeps the job
+        // for a later try: kept, but not a print.
+        {"kantoor", PrivateCupsServer::kFailingDevice, "-o printer-error-policy=retry-job", nullptr, nullptr, false, 1,
+         {"De afdrukopdracht kon niet naar printer \"kantoor\" worden gestuurd: Papier vast. Het afdruksysteem houdt "
+          "de opdracht in de wachtrij en probeert het later opnieuw, maar het is niet zeker dat de opdracht wordt "
+          "afgedrukt. Wie opnieuw afdrukt, krijgt mogelijk twee afdrukken."}},
         {"kantoor", "file:/dev/null", "", nullptr, "onderhoud", true, 1,
          {"De afdrukopdracht wacht in de wachtrij van printer \"kantoor\": de printer is gestopt (onderhoud). De "
           "opdracht wordt afgedrukt zodra de printer weer werkt; opnieuw afdrukken geeft een tweede afdruk."}},
@@ -98,9 +101,7 @@ TEST(PrintSystem, AQueueThatRefusesFailsOrHoldsTheJobIsToldWithThePrinterAndWhy)
         for (const char* part : c.told)
             EXPECT_NE(told.find(part), std::string::npos) << "\"" << part << "\" in: " << told;
         EXPECT_EQ(cups.QueuedJobs(c.queue), c.queued) << cups.Log();
-        if (c.queued == 0) {
-            EXPECT_EQ(cups.CompletedJobs(c.queue), c.printed ? 1 : 0) << cups.Log();
-        }
+        EXPECT_EQ(cups.CompletedJobs(c.queue), c.printed && c.queued == 0 ? 1 : 0) << cups.Log();
     }
 }
 
@@ -275,7 +276,7 @@ TEST(PrintSystem, ThePreviewWindowsPrintButtonTellsARefusalAndStaysOpen)
         QAbstractButton* print = nullptr;
         if (preview)
             for (auto* button : preview->findChildren<QAbstractButton*>())
-                if (button->text() == "Afdrukken")
+                if (button->text() == "&Afdrukken")
                     print = button;
         found = print != nullptr;
         if (!print) {
