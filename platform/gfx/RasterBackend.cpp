@@ -162,8 +162,11 @@ public:
         my0_ = std::max(t, clipT_);
         mx1_ = std::min(r, clipR_);
         my1_ = std::min(b, clipB_);
-        mw_ = std::max(0, mx1_ - mx0_);
-        int mh = std::max(0, my1_ - my0_);
+        // Compared before subtracted: a clip far off the surface leaves its
+        // left edge a whole int away from a shape's right one. Once ordered,
+        // both lie on the surface.
+        mw_ = mx1_ > mx0_ ? mx1_ - mx0_ : 0;
+        const int mh = my1_ > my0_ ? my1_ - my0_ : 0;
         mask_.assign(static_cast<std::size_t>(mw_) * static_cast<std::size_t>(mh), kNone);
         dashIndex_ = 0;
         dashLeft_ = -1;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,16 @@ int WrongPixels(const RasterSurface& clipped, const RasterSurface& full, const R
         for (int x = 0; x < full.width(); ++x)
             wrong += clipped.getPixel(x, y) != (clip.PtInRegion(x, y) ? full.getPixel(x, y) : kWhite);
     return wrong;
+}
+
+// Pixels that are no longer the start colour.
+int Drawn(const RasterSurface& s)
+{
+    int drawn = 0;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            drawn += s.getPixel(x, y) != kWhite;
+    return drawn;
 }
 
 // Boxes (device units, on a 20 x 20 surface) wholly off each edge and across
@@ -121,10 +132,31 @@ TEST(RasterClipRun, OpaqueTextBoxLeftOfTheFrameUnderAClipOfTwoRectanglesDrawsNot
         RasterBackend backend(surface);
         DeviceContext dc(backend);
         ASSERT_TRUE(PlayEnhMetaFile(dc, *emf, dest).ok());
-        int drawn = 0;
-        for (int y = 0; y < surface.height(); ++y)
-            for (int x = 0; x < surface.width(); ++x)
-                drawn += surface.getPixel(x, y) != kWhite;
-        EXPECT_EQ(drawn, 0) << dest.right;
+        EXPECT_EQ(Drawn(surface), 0) << dest.right;
+    }
+}
+
+// A clip at an end of int, a whole int away from shapes off the other side
+// of the picture: nothing of them is drawn, and no edge is subtracted from
+// another that far away.
+TEST(RasterClipRun, ClipAtAnEndOfIntLeavesThePictureAsItWas)
+{
+    const Rect farOff[] = {{INT_MAX - 1, 0, INT_MAX, 10},
+                           {INT_MIN, 0, INT_MIN + 1, 10},
+                           {0, INT_MAX - 1, 10, INT_MAX},
+                           {0, INT_MIN, 10, INT_MIN + 1}};
+    for (const Rect& far : farOff) {
+        const Region clip = Region::FromRect(far);
+        RasterSurface s(20, 20, kWhite);
+        RasterBackend b(s);
+        DeviceContext dc(b);
+        dc.SelectClipRgn(&clip);
+        dc.SelectObject(CreateSolidBrush(RGB(255, 0, 0)));
+        dc.Rectangle(-40, 2, -14, 6);
+        dc.Rectangle(30, 2, 50, 6);
+        dc.Ellipse(2, -40, 8, -14);
+        dc.Ellipse(2, 30, 8, 50);
+        dc.Rectangle(2, 2, 10, 10);
+        EXPECT_EQ(Drawn(s), 0) << far.left << ", " << far.top;
     }
 }
