@@ -13,6 +13,7 @@
 // on the clip itself: a flood fill (it spreads through pixels the clip hides,
 // so the clipped fill stops where the unclipped one goes on) and a blit from
 // the picture itself (it reads pixels the clip kept from being drawn).
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -289,11 +290,15 @@ public:
             r = {deviceCoord(w_), deviceCoord(h_), deviceCoord(w_), deviceCoord(h_)};
         Region clip = Region::FromRects(rects);
         const Rect other{deviceCoord(w_), deviceCoord(h_), deviceCoord(w_), deviceCoord(h_)};
+        // An ellipse or polygon region costs a row for each of its rows: kept
+        // near the picture, so that every run stays quick.
+        const Rect round{std::clamp(other.left, -w_, 2 * w_), std::clamp(other.top, -h_, 2 * h_),
+                         std::clamp(other.right, -w_, 2 * w_), std::clamp(other.bottom, -h_, 2 * h_)};
         switch (in_.u8() % 5) {
-        case 1: clip = Region::Combine(clip, Region::FromEllipse(other.Normalized()), RGN_XOR); break;
+        case 1: clip = Region::Combine(clip, Region::FromEllipse(round.Normalized()), RGN_XOR); break;
         case 2: clip = Region::Combine(clip, Region::FromRect(other), RGN_DIFF); break;
         case 3: {
-            const Point poly[] = {{other.left, other.top}, {other.right, other.top}, {other.left, other.bottom}};
+            const Point poly[] = {{round.left, round.top}, {round.right, round.top}, {round.left, round.bottom}};
             clip = Region::Combine(clip, Region::FromPolygon(poly, ALTERNATE + in_.u8() % 2), RGN_OR);
             break;
         }
