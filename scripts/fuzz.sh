@@ -60,9 +60,13 @@ run_one() {
   grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb)" "$build/$t.log" | sed "s/^/   $t /"
   grep -E "cov: [0-9]+" "$build/$t.log" | tail -1 | sed "s/^/   $t /"
   # Keep only the inputs that add coverage, so that the committed corpus stays small.
+  # Every input of the drawing target draws a whole picture twice: it keeps the
+  # inputs that reach new edges only, so that its replay in CI stays within seconds.
+  local merge=(-set_cover_merge=1)
+  [ "$t" = draw ] && merge=(-merge=1 -use_counters=0)
   local merged="$build/merged/$t"
   rm -rf "$merged" && mkdir -p "$merged"
-  "$build/bin/fuzz_$t" -set_cover_merge=1 "$merged" "fuzz/corpus/$t" "$work" >"$build/$t.merge.log" 2>&1
+  "$build/bin/fuzz_$t" "${merge[@]}" "$merged" "fuzz/corpus/$t" "$work" >"$build/$t.merge.log" 2>&1
   if [ -n "$(ls -A "$merged")" ]; then
     rm -rf "fuzz/corpus/$t" && mv "$merged" "fuzz/corpus/$t"
   fi

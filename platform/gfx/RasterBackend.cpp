@@ -162,8 +162,11 @@ public:
         my0_ = std::max(t, clipT_);
         mx1_ = std::min(r, clipR_);
         my1_ = std::min(b, clipB_);
-        mw_ = std::max(0, mx1_ - mx0_);
-        int mh = std::max(0, my1_ - my0_);
+        // Compared before subtracted: a clip far off the surface leaves its
+        // left edge a whole int away from a shape's right one. Once ordered,
+        // both lie on the surface.
+        mw_ = mx1_ > mx0_ ? mx1_ - mx0_ : 0;
+        const int mh = my1_ > my0_ ? my1_ - my0_ : 0;
         mask_.assign(static_cast<std::size_t>(mw_) * static_cast<std::size_t>(mh), kNone);
         dashIndex_ = 0;
         dashLeft_ = -1;
@@ -464,19 +467,21 @@ public:
     }
     // Hands fn(x0, x1) each run of columns l .. r - 1 of row y that the clip
     // lets through: a fill through a region of many bands searches once a
-    // row, not once a pixel.
+    // row, not once a pixel. Every run handed on lies on the surface and is
+    // not empty, whatever row and columns the caller asks for: a shape wholly
+    // off one edge asks for a row or columns the surface does not have.
     template <class Fn>
     void forEachClipRun(int y, int l, int r, Fn&& fn) const
     {
-        if (st_.clip && clipIsBox_) {
-            if (y < clipBox_.top || y >= clipBox_.bottom)
-                return;
-            l = std::max(l, clipBox_.left);
-            r = std::min(r, clipBox_.right);
-        }
+        // clipL_ .. clipB_ are the surface cut to the clip's box.
+        if (y < clipT_ || y >= clipB_)
+            return;
+        l = std::max(l, clipL_);
+        r = std::min(r, clipR_);
+        if (l >= r)
+            return;
         if (!st_.clip || clipIsBox_) {
-            if (l < r)
-                fn(l, r);
+            fn(l, r);
             return;
         }
         const std::vector<Region::Band>& bands = st_.clip->bands();
@@ -485,8 +490,21 @@ public:
             return;
         auto span = std::upper_bound(band->spans.begin(), band->spans.end(), l,
                                      [](int v, const Region::Span& s) { return v < s.x1; });
-        for (; span != band->spans.end() && span->x0 < r; ++span)
-            fn(std::max(l, span->x0), std::min(r, span->x1));
+        for (; span != band->spans.end() && span->x0 < r; ++span) {
+            const int x0 = std::max(l, span->x0), x1 = std::min(r, span->x1);
+            if (x0 < x1)
+                fn(x0, x1);
+        }
+    }
+
+    // fn(y, x0, x1) for each run of the device rectangle r (normalised) the
+    // clip lets through, row by row; only rows of the surface are visited.
+    template <class Fn>
+    void forEachClipRun(const Rect& r, Fn&& fn) const
+    {
+        const int t = std::max(r.top, clipT_), b = std::min(r.bottom, clipB_);
+        for (int y = t; y < b; ++y)
+            forEachClipRun(y, r.left, r.right, [&](int x0, int x1) { fn(y, x0, x1); });
     }
 
     void flushMask()
@@ -495,42 +513,36 @@ public:
             return;
         std::uint32_t pen = hasPen() ? RasterSurface::toNative(st_.pen->color()) : 0;
         std::uint32_t bk = RasterSurface::toNative(st_.bkColor);
-        for (int y = my0_; y < my1_; ++y) {
+        forEachClipRun(Rect{mx0_, my0_, mx1_, my1_}, [&](int y, int x0, int x1) {
             std::uint32_t* row = s_.row(y);
             const std::uint8_t* mrow = &mask_[static_cast<std::size_t>(y - my0_) * static_cast<std::size_t>(mw_)];
-            forEachClipRun(y, mx0_, mx1_, [&](int x0, int x1) {
-                for (int x = x0; x < x1; ++x) {
-                    const std::uint8_t m = mrow[x - mx0_];
-                    if (m == kNone)
+            for (int x = x0; x < x1; ++x) {
+                const std::uint8_t m = mrow[x - mx0_];
+                if (m == kNone)
+                    continue;
+                std::uint32_t c;
+                if (m == kPenOn) {
+                    c = pen;
+                } else if (m == kPenGap) {
+                    if (st_.bkMode != OPAQUE)
                         continue;
-                    std::uint32_t c;
-                    if (m == kPenOn) {
-                        c = pen;
-                    } else if (m == kPenGap) {
-                        if (st_.bkMode != OPAQUE)
-                            continue;
-                        c = bk;
-                    } else {
-                        bool draw;
-                        c = brushColorAt(*st_.brush, x, y, &draw);
-                        if (!draw)
-                            continue;
-                    }
-                    row[x] = Rop2(st_.rop2, c, row[x]);
+                    c = bk;
+                } else {
+                    bool draw;
+                    c = brushColorAt(*st_.brush, x, y, &draw);
+                    if (!draw)
+                        continue;
                 }
-            });
-        }
+                row[x] = Rop2(st_.rop2, c, row[x]);
+            }
+        });
         mask_.clear();
     }
 
     // A device rectangle filled with a brush, raster operation given as a
     // ternary code (pattern, destination).
-    void blitRect(Rect r, const Brush* brush, DWORD rop)
+    void blitRect(const Rect& r, const Brush* brush, DWORD rop)
     {
-        int l = std::max(r.left, clipL_), t = std::max(r.top, clipT_);
-        int rr = std::min(r.right, clipR_), b = std::min(r.bottom, clipB_);
-        if (l >= rr || t >= b)
-            return;
         // The common case, a solid fill, by runs of a row.
         const bool solid = brush && brush->style() == BS_SOLID && rop == PATCOPY;
         const std::uint32_t colour = solid ? RasterSurface::toNative(brush->color()) : 0;
@@ -539,22 +551,20 @@ public:
         // operation's index the pattern is the high nibble.
         const unsigned index = (rop >> 16) & 0xFF;
         const bool usesPattern = ((index >> 4) & 0x0F) != (index & 0x0F);
-        for (int y = t; y < b; ++y) {
+        forEachClipRun(r, [&](int y, int x0, int x1) {
             std::uint32_t* row = s_.row(y);
-            forEachClipRun(y, l, rr, [&](int x0, int x1) {
-                if (solid) {
-                    std::fill(row + x0, row + x1, colour);
-                    return;
-                }
-                for (int x = x0; x < x1; ++x) {
-                    bool draw = true;
-                    std::uint32_t p = brush && usesPattern ? brushColorAt(*brush, x, y, &draw) : 0;
-                    if (!draw)
-                        continue;
-                    row[x] = Rop3(rop, p, 0, row[x]);
-                }
-            });
-        }
+            if (solid) {
+                std::fill(row + x0, row + x1, colour);
+                return;
+            }
+            for (int x = x0; x < x1; ++x) {
+                bool draw = true;
+                std::uint32_t p = brush && usesPattern ? brushColorAt(*brush, x, y, &draw) : 0;
+                if (!draw)
+                    continue;
+                row[x] = Rop3(rop, p, 0, row[x]);
+            }
+        });
     }
 
     // --- shapes -------------------------------------------------------------------
@@ -681,11 +691,9 @@ void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawC
     };
     std::uint32_t bk = RasterSurface::toNative(st.bkColor);
     if (c.options & ETO_OPAQUE) {
-        for (int y = std::max(optRect.top, 0); y < std::min(optRect.bottom, surface.height()); ++y) {
-            std::uint32_t* row = surface.row(y);
-            p.forEachClipRun(y, std::max(optRect.left, 0), std::min(optRect.right, surface.width()),
-                             [&](int x0, int x1) { std::fill(row + x0, row + x1, bk); });
-        }
+        p.forEachClipRun(optRect, [&](int y, int x0, int x1) {
+            std::fill(surface.row(y) + x0, surface.row(y) + x1, bk);
+        });
     }
     if (st.bkMode == OPAQUE) {
         for (int y = std::max(top, clip.top); y < std::min(top + m.height(), clip.bottom); ++y)
@@ -752,28 +760,25 @@ void DrawDib(RasterSurface& surface, Painter& p, const DcState& st, const DrawCa
     std::uint32_t pat = 0;
     if (st.brush && st.brush->style() == BS_SOLID)
         pat = RasterSurface::toNative(st.brush->color());
-    int y0 = std::max(dy0, 0), y1 = std::min(dy0 + dh, surface.height());
-    int x0 = std::max(dx0, 0), x1 = std::min(dx0 + dw, surface.width());
-    for (int y = y0; y < y1; ++y) {
+    // dx0 + dw and dy0 + dh are the larger device edges, inside int.
+    p.forEachClipRun(Rect{dx0, dy0, dx0 + dw, dy0 + dh}, [&](int y, int r0, int r1) {
         long long vy = flipY ? (dh - 1 - (y - dy0)) : (y - dy0);
         long long sy = sy0 + (vy * sh) / dh;
         if (sy < 0 || sy >= dib.height())
-            continue;
+            return;
         std::uint32_t* row = surface.row(y);
-        p.forEachClipRun(y, x0, x1, [&](int r0, int r1) {
-            for (int x = r0; x < r1; ++x) {
-                long long vx = flipX ? (dw - 1 - (x - dx0)) : (x - dx0);
-                long long sx = sx0 + (vx * sw) / dw;
-                if (sx < 0 || sx >= dib.width())
-                    continue;
-                // Aliased transparency: a pixel is drawn or it is not.
-                if (alpha && dib.alpha(static_cast<int>(sx), static_cast<int>(sy)) < 128)
-                    continue;
-                std::uint32_t sp = dib.pixel(static_cast<int>(sx), static_cast<int>(sy));
-                row[x] = Rop3(c.rop, pat, sp & 0x00FFFFFF, row[x]);
-            }
-        });
-    }
+        for (int x = r0; x < r1; ++x) {
+            long long vx = flipX ? (dw - 1 - (x - dx0)) : (x - dx0);
+            long long sx = sx0 + (vx * sw) / dw;
+            if (sx < 0 || sx >= dib.width())
+                continue;
+            // Aliased transparency: a pixel is drawn or it is not.
+            if (alpha && dib.alpha(static_cast<int>(sx), static_cast<int>(sy)) < 128)
+                continue;
+            std::uint32_t sp = dib.pixel(static_cast<int>(sx), static_cast<int>(sy));
+            row[x] = Rop3(c.rop, pat, sp & 0x00FFFFFF, row[x]);
+        }
+    });
 }
 
 void Flood(RasterSurface& surface, Painter& p, const DcState& st, const DrawCall& c)
