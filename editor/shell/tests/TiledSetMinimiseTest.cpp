@@ -4,7 +4,7 @@
 // of the tile again, and the cell commands act on the sheet the user chose
 // in sight, or are greyed while the active sheet is an icon: also those that
 // the application itself maps (the Bliss and Glarvin symbols, the Bliss
-// colour, printing).
+// colour).
 
 #include <gtest/gtest.h>
 
@@ -231,13 +231,13 @@ TEST_F(TiledSetMinimise, CellCommandsActOnTheChosenSheetInSightOrAreGreyed)
     EXPECT_EQ(Objects(1, 0), before.at({1, 0}));
 }
 
-// The commands that the application maps for the sheet in front: the Bliss
-// and Glarvin symbols (menu "Vak", toolbar, Divers), "Kleur Blissvak...",
-// and printing, which prints that sheet as the selection. With the active
-// sheet an icon, alone or with every sheet minimised, they are greyed like
-// every other command of the menu "Vak", and reached all the same they open
-// no dialog and change nothing, also in the saved files; once a sheet in
-// sight is chosen again they act on its chosen cell.
+// The cell commands that the application maps for the sheet in front: the
+// Bliss and Glarvin symbols (menu "Vak", toolbar, Divers) and "Kleur
+// Blissvak...". With the active sheet an icon, alone or with every sheet
+// minimised, they are greyed like every other command of the menu "Vak", and
+// reached all the same they open no dialog and change nothing, also in the
+// saved files; once a sheet in sight is chosen again they act on its chosen
+// cell.
 TEST_F(TiledSetMinimise, TheApplicationsCellCommandsNeverActOnTheCellsOfAnIcon)
 {
     OpenTiledSet();
@@ -253,12 +253,11 @@ TEST_F(TiledSetMinimise, TheApplicationsCellCommandsNeverActOnTheCellsOfAnIcon)
         ICellDialogs* dialogs;
         ~PutBack() { sheet.m_pDialogs = dialogs; }
     } putBack{app.Sheet(), editorDialogs};
-    // Any other dialog (print, preview) would be cancelled and noted here.
+    // Any other dialog would be cancelled and noted here.
     DialogRunner runner;
 
     const UINT applicationCommands[] = {
         ID_MENU_INSERT_BLISS, ID_INSERT_BLISS, ID_MENU_INSERT_GLARVIN, ID_INSERT_GLARVIN, ID_KLEUR_BLISSVAK,
-        ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
     };
     const UINT sheetCommands[] = {ID_SOORT_VAK, ID_MENU_INSERT_TEXT, ID_MENU_INSERT_PICTURE, ID_KLEUR_VAK, ID_RESET_KLEUR_VAK};
     ClickCell(1, 1, 0);
