@@ -55,7 +55,9 @@ TEST(RealInputPrintIcon, TheMinimisedSheetInFrontPrintsAsTheSelection)
     ASSERT_TRUE(p.ClickOn(All({Kind('W'), OfClass("QPushButton"), Titled("Afdrukken"),
                                [](const Item& i) { return i.text.find("Opties >") != std::string::npos; }}),
                           "Opties of the print dialog"));
-    ASSERT_TRUE(p.ClickOn(All({Kind('W'), OfClass("QRadioButton"), Named("printSelection")}), "Selectie"));
+    // On its round button: a radio button takes no click beside its text.
+    ASSERT_TRUE(p.ClickOn(All({Kind('W'), OfClass("QRadioButton"), Named("printSelection")}), "Selectie",
+                          [](const Item& i) { return Point{i.x + 8, i.CentreY()}; }));
     ASSERT_TRUE(WaitUntil([&] { return p.Find(All({Kind('W'), Named("printSelection")})).Has('c'); })) << "Selectie is not chosen";
     // For people to look at: the print dialog over the minimised sheet.
     d.Screenshot("print-icon-dialog");
