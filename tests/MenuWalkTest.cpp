@@ -134,11 +134,14 @@ TEST_F(MenuWalk, NoCommandIsEnabledAndSilent)
     // the network are walked in their own tests, against the simulated device,
     // the built programs and a loopback server. "Selecteer" while the select
     // tool is the chosen one is a radio entry chosen again: it changes nothing
-    // (the tools are walked in DrawingWindow).
+    // (the tools are walked in DrawingWindow). "Naast elkaar" changes nothing
+    // while the frames lie side by side already, as a command of the walk
+    // may leave them (a tile left as it was follows the area's size): it is
+    // walked with a frame out of the tile below.
     const std::set<UINT> notRun = {ID_APP_EXIT,      ID_FILE_MRU_FILE1, ID_FILE_NEW,       ID_FILE_CLOSE,
                                    IDC_TOON,         ID_ZEND_BLADEN,    ID_ZEND_SELECTIEF, ID_OPSLAAN_IR,
                                    ID_INFORMATIE,    ID_START_TRAMLO,   ID_START_PARVEX,   ID_NIEUWE_VERSIE,
-                                   ID_TOOL_SELECT};
+                                   ID_TOOL_SELECT,   ID_WINDOW_TILE_VERT};
     std::vector<std::string> silent = Walk(ids, notRun, ran);
     EXPECT_TRUE(silent.empty()) << "silent without a set: " << ::testing::PrintToString(silent);
 
@@ -155,6 +158,13 @@ TEST_F(MenuWalk, NoCommandIsEnabledAndSilent)
     silent = Walk(ids, notRun, ran);
     EXPECT_TRUE(silent.empty()) << "silent in a sheet frame: " << ::testing::PrintToString(silent);
     EXPECT_GT(ran, 40);
+
+    // Sheet 1's frame moved over the others: "Naast elkaar" puts it back beside them.
+    Activate(1);
+    ASSERT_TRUE(Enabled(ID_WINDOW_TILE_VERT));
+    const std::string untiled = Fingerprint();
+    ASSERT_TRUE(Command(ID_WINDOW_TILE_VERT));
+    EXPECT_NE(Fingerprint(), untiled) << "Naast elkaar moved no frame";
 
     // "Toon" with sheet 3 typed into the first field shows sheet 3.
     view_modes::FieldTexts fields = app_.FieldTexts();

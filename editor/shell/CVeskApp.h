@@ -169,9 +169,8 @@ public:
     CVeskDoc* CommandSheet() const;
     CVeskDtek* CommandDrawing() const;
     // The sheet view that print and print preview work on: the one in the
-    // command frame, else the first sheet's while no frame is active or the
-    // active one shows no sheet; none while the active frame is an icon
-    // (CVeskAppPrint.cpp).
+    // active frame, an icon or not; else the sheet view last active, else the
+    // first sheet's (CVeskAppPrint.cpp).
     CVeskView* PrintingView() const;
     void OnFilePrintPreview();
     // "Rapport bladen...": the report of every open sheet to read, save or print.

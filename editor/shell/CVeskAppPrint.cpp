@@ -35,13 +35,12 @@ CString AbsolutePdfPath(const CString& stored)
 
 CVeskView* CVeskApp::PrintingView() const
 {
-    if (const CMDIChildWnd* frame = CommandFrame())
-        if (auto* view = dynamic_cast<CVeskView*>(frame->GetActiveView()))
-            return view;
-    // The active frame an icon: no sheet is in sight to print, or to be the
-    // selection, until the user chooses one.
-    if (m_pMainFrame && m_pMainFrame->MDIGetActive() && !CommandFrame())
-        return nullptr;
+    // Printing changes no cell: the active sheet is printed also while its
+    // frame is an icon.
+    if (m_pMainFrame)
+        if (CMDIChildWnd* child = m_pMainFrame->MDIGetActive())
+            if (auto* view = dynamic_cast<CVeskView*>(child->GetActiveView()))
+                return view;
     if (CVeskView* view = CVeskView::GetActiveSheetView())
         return view;
     if (sheetTemplate_)
@@ -141,7 +140,7 @@ void CVeskApp::MapPrintCommands()
     });
     MapCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     for (UINT id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW})
-        MapUpdate(id, [this](CCmdUI* ui) { ui->Enable(sheet_.m_nAantalBladen != 0 && PrintingView() != nullptr); });
+        MapUpdate(id, [this](CCmdUI* ui) { ui->Enable(sheet_.m_nAantalBladen != 0); });
     MapCommand(editor_ids::ID_RAPPORT_BLADEN, [this] { OnRapportBladen(); });
     MapUpdate(editor_ids::ID_RAPPORT_BLADEN, [this](CCmdUI* ui) { ui->Enable(sheet_.m_nAantalBladen != 0); });
     MapUpdateCommands();

@@ -1,6 +1,7 @@
 #include "platform/ui/MDIFrameWnd.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QApplication>
 #include <QMainWindow>
@@ -52,6 +53,26 @@ private:
     QMdiArea* area_;
     std::function<QMdiSubWindow*()> active_;
 };
+
+// Tells the frame each time its client area changes its size.
+class WatchAreaSize : public QObject {
+public:
+    WatchAreaSize(QWidget* area, std::function<void()> resized) : QObject(area), resized_(std::move(resized))
+    {
+        area->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            resized_();
+        return false;
+    }
+
+private:
+    std::function<void()> resized_;
+};
 }  // namespace
 
 BOOL CMDIFrameWnd::OnCreateClient(CREATESTRUCT*, CCreateContext*)
@@ -65,6 +86,11 @@ BOOL CMDIFrameWnd::OnCreateClient(CREATESTRUCT*, CCreateContext*)
     mw->setCentralWidget(area_);
     frameMenu_ = CurrentMenuResource();
     activeKeeper_ = new KeepActiveChild(area_, [this] { return active_ ? qobject_cast<QMdiSubWindow*>(active_->GetWidget()) : nullptr; });
+    // A window system may give the main window its size only after the
+    // program tiled the children (a maximise that the window manager carries
+    // out later): a tile still as it was made fills the new area, once the
+    // toolkit has laid the area out.
+    areaSizeWatch_ = new WatchAreaSize(area_->viewport(), [this] { QTimer::singleShot(0, LifetimeContext(), [this] { RetileIfKept(); }); });
     QObject::connect(area_, &QMdiArea::subWindowActivated, LifetimeContext(), [this](QMdiSubWindow* sub) {
         // The toolkit sends the minimised children to the back as another
         // child comes forward; their icons are the only way back to them.
@@ -319,6 +345,8 @@ void CMDIFrameWnd::OnDestroy()
     // The area may outlive this frame for a while; its helper asks this frame.
     delete activeKeeper_;
     activeKeeper_ = nullptr;
+    delete areaSizeWatch_;
+    areaSizeWatch_ = nullptr;
     for (CMDIChildWnd* c : std::vector<CMDIChildWnd*>(children_))
         c->DestroyWindow();
     children_.clear();

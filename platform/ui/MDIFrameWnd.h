@@ -31,8 +31,8 @@ public:
     // Arranges the visible, not minimised children: MDITILE_VERTICAL puts them
     // side by side, MDITILE_HORIZONTAL one above the other, above the rows
     // that the icons of the minimised children take along the bottom. While
-    // the children stay where the tile put them, minimising or restoring one
-    // tiles them again.
+    // the children stay where the tile put them, minimising or restoring one,
+    // or a new size of the client area, tiles them again.
     void MDITile(int nType = MDITILE_VERTICAL);
     void MDICascade();
     void MDIMaximize(CWnd* pWnd);
@@ -89,6 +89,8 @@ private:
     const MenuResource* frameMenu_ = nullptr;
     // Keeps the active child active when the program is activated again.
     QObject* activeKeeper_ = nullptr;
+    // Tiles again when the client area takes a new size.
+    QObject* areaSizeWatch_ = nullptr;
 };
 
 }  // namespace vesk

@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QImage>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -18,52 +15,24 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/View.h"
 #include "testing/EventLoopWait.h"
+#include "testing/PdfPages.h"
 
 using namespace vesk;
+using vesk::test::PdfPage;
+using vesk::test::PdfPageCount;
+using vesk::test::PdfPicture;
+using vesk::test::Rgb;
 
 namespace {
 
-std::string Shell(const std::string& cmd)
-{
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        std::array<char, 256> buf{};
-        while (fgets(buf.data(), static_cast<int>(buf.size()), p))
-            out += buf.data();
-        pclose(p);
-    }
-    return out;
-}
-
-int PdfPageCount(const std::filesystem::path& pdf)
-{
-    const std::string info = Shell("pdfinfo '" + pdf.string() + "' 2>/dev/null");
-    const auto at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
-}
-
-QImage PdfPage(const std::filesystem::path& pdf, int page)
-{
-    const std::string png = (pdf.parent_path() / ("pagina-" + std::to_string(page))).string();
-    std::filesystem::remove(png + ".png");
-    Shell("pdftoppm -r 150 -png -singlefile -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
-        pdf.string() + "' '" + png + "'");
-    return QImage(QString::fromStdString(png + ".png"));
-}
-
-bool Near(const QImage& image, int x, int y, QRgb want)
-{
-    const QRgb p = image.pixel(x, y);
-    return std::abs(qRed(p) - qRed(want)) < 8 && std::abs(qGreen(p) - qGreen(want)) < 8 &&
-           std::abs(qBlue(p) - qBlue(want)) < 8;
-}
+bool Near(const PdfPicture& page, int x, int y, Rgb want) { return vesk::test::Near(page.Pixel(x, y), want); }
 
 class PrintCommandTest : public SampleSetApp {
 protected:
     PrintCommandTest() : SampleSetApp("vesk-print-command") {}
     void SetUp() override
     {
-        ASSERT_EQ(Shell("which pdftoppm pdfinfo | wc -l"), "2\n") << "pdftoppm and pdfinfo (Debian poppler-utils) are needed";
+        ASSERT_TRUE(vesk::test::PdfToolsInstalled()) << "pdftoppm and pdfinfo (Debian poppler-utils) are needed";
         SampleSetApp::SetUp();
         ASSERT_NO_FATAL_FAILURE(Start(VESK_SAMPLE_SET, Window::Placed, Idle::OnePass));
         ASSERT_EQ(app.Sheet().m_nAantalBladen, 3);
@@ -91,23 +60,25 @@ TEST_F(PrintCommandTest, AfdrukkenPrintsEverySheetOnItsOwnPageOfOnePdf)
 
     // Sheet 1: 4 by 4 cells of 160 by 120 units with a band below; cell 0
     // pale yellow, cell 1 the red rectangle; its header says "Blad: 1".
-    const QImage one = PdfPage(pdf, 1);
-    ASSERT_FALSE(one.isNull());
-    EXPECT_TRUE(Near(one, 20, 20, qRgb(255, 255, 192))) << "cell 0";
-    EXPECT_TRUE(Near(one, 240, 60, qRgb(230, 60, 60))) << "the red rectangle of cell 1";
-    EXPECT_TRUE(Near(one, 800, 60, qRgb(255, 255, 255))) << "the page beside the sheet";
+    const PdfPicture one = PdfPage(pdf, 1);
+    ASSERT_FALSE(one.IsNull());
+    EXPECT_TRUE(Near(one, 20, 20, Rgb{255, 255, 192})) << "cell 0";
+    EXPECT_TRUE(Near(one, 240, 60, Rgb{230, 60, 60})) << "the red rectangle of cell 1";
+    EXPECT_TRUE(Near(one, 800, 60, Rgb{255, 255, 255})) << "the page beside the sheet";
     // Sheet 2: 3 by 2 cells on its pale blue sheet colour.
-    const QImage two = PdfPage(pdf, 2);
-    EXPECT_TRUE(Near(two, 600, 200, qRgb(240, 248, 255))) << "sheet 2's colour";
-    EXPECT_TRUE(Near(two, 60, 300, qRgb(255, 255, 192))) << "sheet 2's cell 16";
+    const PdfPicture two = PdfPage(pdf, 2);
+    EXPECT_TRUE(Near(two, 600, 200, Rgb{240, 248, 255})) << "sheet 2's colour";
+    EXPECT_TRUE(Near(two, 60, 300, Rgb{255, 255, 192})) << "sheet 2's cell 16";
     // Sheet 3: the display band on top.
-    const QImage three = PdfPage(pdf, 3);
-    EXPECT_FALSE(Near(three, 20, 200, qRgb(255, 255, 255)));
-    for (const QImage* page : {&one, &two, &three}) {
+    const PdfPicture three = PdfPage(pdf, 3);
+    EXPECT_FALSE(Near(three, 20, 200, Rgb{255, 255, 255}));
+    for (const PdfPicture* page : {&one, &two, &three}) {
         int header = 0;
         for (int y = 498; y < 522; ++y)
-            for (int x = 0; x < 600; ++x)
-                header += qGray(page->pixel(x, y)) < 100;
+            for (int x = 0; x < 600; ++x) {
+                const Rgb p = page->Pixel(x, y);
+                header += p.r + p.g + p.b < 300;  // dark: the header's letters
+            }
         EXPECT_GT(header, 100) << "each page has its header";
     }
     // The screen's scale is back on every sheet.
@@ -130,7 +101,7 @@ TEST_F(PrintCommandTest, SelectionPrintsOnlyTheSheetInFrontAndCancelWritesNothin
     });
     ASSERT_TRUE(Execute(ID_FILE_PRINT));
     ASSERT_EQ(PdfPageCount(pdf), 1);
-    EXPECT_TRUE(Near(PdfPage(pdf, 1), 600, 200, qRgb(240, 248, 255))) << "sheet 2";
+    EXPECT_TRUE(Near(PdfPage(pdf, 1), 600, 200, Rgb{240, 248, 255})) << "sheet 2";
 
     const std::filesystem::path other = folder / "niet.pdf";
     runner.OnPrintDialog([&](CPrintInfo& info) {

@@ -4,11 +4,13 @@
 // of the tile again, and the cell commands act on the sheet the user chose
 // in sight, or are greyed while the active sheet is an icon: also those that
 // the application itself maps (the Bliss and Glarvin symbols, the Bliss
-// colour, printing).
+// colour). A start with the modes on tiles the area the main window is given.
 
 #include <gtest/gtest.h>
 
 #include <QMdiSubWindow>
+#include <QTimer>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -20,12 +22,15 @@
 #include "editor/document/CellDialogs.h"
 #include "editor/document/SheetSet.h"
 #include "editor/shell/EditorIds.h"
+#include "editor/shell/Settings.h"
 #include "editor/shell/tests/EditorAppTest.h"
 #include "editor/views/CVeskView.h"
 #include "editor/views/tests/CellPoint.h"
 #include "platform/base/Paths.h"
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/MdiFrames.h"
+#include "testing/EventLoopWait.h"
+#include "testing/SheetSetCopy.h"
 
 using namespace vesk;
 using namespace editor_ids;
@@ -162,6 +167,43 @@ protected:
         std::ifstream in(folder_ / ("tegels.K0" + std::to_string(n)), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    // What keeps the three sheets from filling the area of the frames side
+    // by side: empty when they lie in it, none over another, with no room left.
+    std::string TileGaps()
+    {
+        const QRect area = Sub(1)->parentWidget()->rect();
+        std::string gaps;
+        long long covered = 0;
+        for (int n = 1; n <= 3; ++n) {
+            const QRect frame = Sub(n)->geometry();
+            if (!area.contains(frame))
+                gaps += "sheet " + std::to_string(n) + " reaches out of the area; ";
+            for (int m = n + 1; m <= 3; ++m)
+                if (frame.intersects(Sub(m)->geometry()))
+                    gaps += "sheets " + std::to_string(n) + " and " + std::to_string(m) + " overlap; ";
+            covered += static_cast<long long>(frame.width()) * frame.height();
+        }
+        const long long whole = static_cast<long long>(area.width()) * area.height();
+        if (covered != whole)
+            gaps += "the sheets cover " + std::to_string(covered) + " of the area's " + std::to_string(whole) + " pixels (" +
+                    std::to_string(area.width()) + "x" + std::to_string(area.height()) + ")";
+        return gaps;
+    }
+    // Gives the main window a size as the window system does, and returns
+    // once it has taken it and what that set off has run.
+    void SizeMainWindow(int width, int height)
+    {
+        QWidget* main = app.MainFrame()->GetWidget();
+        // The offscreen platform keeps a maximised window at the screen's size.
+        if (main->isMaximized())
+            main->showNormal();
+        app.MainFrame()->MoveWindow(0, 0, width, height);
+        ASSERT_TRUE(test::ProcessEventsUntil([&] { return main->size() == QSize(width, height); }))
+            << "the main window is " << main->width() << "x" << main->height();
+        bool ran = false;
+        QTimer::singleShot(0, [&ran] { ran = true; });
+        ASSERT_TRUE(test::ProcessEventsUntil([&ran] { return ran; }));
+    }
 };
 
 TEST_F(TiledSetMinimise, IconsNeverLieOverCellsAndRestoredSheetsTakeTheirSlots)
@@ -231,13 +273,13 @@ TEST_F(TiledSetMinimise, CellCommandsActOnTheChosenSheetInSightOrAreGreyed)
     EXPECT_EQ(Objects(1, 0), before.at({1, 0}));
 }
 
-// The commands that the application maps for the sheet in front: the Bliss
-// and Glarvin symbols (menu "Vak", toolbar, Divers), "Kleur Blissvak...",
-// and printing, which prints that sheet as the selection. With the active
-// sheet an icon, alone or with every sheet minimised, they are greyed like
-// every other command of the menu "Vak", and reached all the same they open
-// no dialog and change nothing, also in the saved files; once a sheet in
-// sight is chosen again they act on its chosen cell.
+// The cell commands that the application maps for the sheet in front: the
+// Bliss and Glarvin symbols (menu "Vak", toolbar, Divers) and "Kleur
+// Blissvak...". With the active sheet an icon, alone or with every sheet
+// minimised, they are greyed like every other command of the menu "Vak", and
+// reached all the same they open no dialog and change nothing, also in the
+// saved files; once a sheet in sight is chosen again they act on its chosen
+// cell.
 TEST_F(TiledSetMinimise, TheApplicationsCellCommandsNeverActOnTheCellsOfAnIcon)
 {
     OpenTiledSet();
@@ -253,12 +295,11 @@ TEST_F(TiledSetMinimise, TheApplicationsCellCommandsNeverActOnTheCellsOfAnIcon)
         ICellDialogs* dialogs;
         ~PutBack() { sheet.m_pDialogs = dialogs; }
     } putBack{app.Sheet(), editorDialogs};
-    // Any other dialog (print, preview) would be cancelled and noted here.
+    // Any other dialog would be cancelled and noted here.
     DialogRunner runner;
 
     const UINT applicationCommands[] = {
         ID_MENU_INSERT_BLISS, ID_INSERT_BLISS, ID_MENU_INSERT_GLARVIN, ID_INSERT_GLARVIN, ID_KLEUR_BLISSVAK,
-        ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
     };
     const UINT sheetCommands[] = {ID_SOORT_VAK, ID_MENU_INSERT_TEXT, ID_MENU_INSERT_PICTURE, ID_KLEUR_VAK, ID_RESET_KLEUR_VAK};
     ClickCell(1, 1, 0);
@@ -335,6 +376,42 @@ TEST_F(TiledSetMinimise, TheApplicationsCellCommandsNeverActOnTheCellsOfAnIcon)
     EXPECT_EQ(Sheet(1)->m_kleur[1].m_crColour, 0x0000F279u) << "the chosen cell is not Bliss green";
     EXPECT_EQ(Objects(1, 0), 1);
     EXPECT_FALSE(Sheet(1)->m_kleur[0].HasOwnColour());
+}
+
+// Started with "Toon alles" and "Toon naast elkaar" on and a set named on
+// the command line: the set is tiled as it opens, before the window system
+// has given the main window its size (a window manager maximises it a
+// moment later). The tile then fills the area the main window has, and again
+// at each new size while it is as it was made; a tile the user has changed
+// is left as it is.
+TEST_F(TiledSetMinimise, AStartSideBySideFillsTheAreaTheMainWindowIsGiven)
+{
+    const Profile profile(Profile::kEditorProfileName);
+    settings::WriteOnOff(profile, "Toontoolbar", "allesweergeven", true);
+    settings::WriteOnOff(profile, "Toontoolbar", "naastweergeven", true);
+    test::CopySheetSet(VESK_SAMPLE_SET, folder_ / "tegels");
+    app.SetCommandLine({(folder_ / "tegels").string()});
+    Start();
+    ASSERT_EQ(app.Sheet().m_nAantalBladen, 3);
+    ASSERT_TRUE(app.m_bShowAll && app.m_bSideBySide);
+    EXPECT_EQ(TileGaps(), "") << "as the set opened";
+    for (const QSize size : {QSize(1280, 960), QSize(1000, 700)}) {
+        SizeMainWindow(size.width(), size.height());
+        if (HasFatalFailure())
+            return;
+        std::string gaps;
+        EXPECT_TRUE(test::ProcessEventsUntil([&] { return (gaps = TileGaps()).empty(); }, std::chrono::seconds(10)))
+            << "main window " << size.width() << "x" << size.height() << ": " << gaps;
+    }
+
+    // Sheet 2 moved by the user: the frames stay where they are.
+    Sub(2)->move(Sub(2)->pos() + QPoint(10, 10));
+    std::map<int, QRect> places;
+    for (int n = 1; n <= 3; ++n)
+        places[n] = Sub(n)->geometry();
+    SizeMainWindow(1280, 960);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(Sub(n)->geometry(), places[n]) << "sheet " << n << " moved";
 }
 
 }  // namespace
