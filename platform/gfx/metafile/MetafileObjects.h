@@ -83,8 +83,9 @@ public:
     static bool isError(const Error& e);
 
     // Rectangles of region work allowed: a fixed part for small pictures
-    // with large clips, and a part per byte of the picture.
-    static constexpr uint64_t kFixedRects = uint64_t(1) << 20;
+    // drawn through a caller's clip, and a part per byte of the picture (a
+    // region record of n rectangles allows its clip to be read 256 n times).
+    static constexpr uint64_t kFixedRects = uint64_t(1) << 18;
     static constexpr uint64_t kRectsPerByte = 16;
 
 private:
