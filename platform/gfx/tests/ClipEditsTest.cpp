@@ -286,3 +286,20 @@ TEST(ClipEdits, AnsweringFormsGiveTheKindOfTheRegionLeft)
         EXPECT_EQ(kind, c.kind) << c.name;
     }
 }
+
+// The combine itself, with its new short cuts for a rectangle that holds or
+// misses the other region, against the old walk on random regions: every
+// mode, band for band.
+TEST(ClipEdits, CombineMatchesTheOldWalk)
+{
+    const int modes[] = {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF};
+    for (unsigned seed = 1; seed <= 3000; ++seed) {
+        std::mt19937 rng(seed);
+        Region a = RandomRegion(rng);
+        Region b = rng() % 2 ? Region::FromRect(rng() % 2 ? RandomRect(rng) : AgainstBox(rng, a.GetRgnBox()))
+                             : RandomRegion(rng);
+        for (int mode : modes)
+            ASSERT_EQ(Region::Combine(a, b, mode).bands(), OldCombine(a.bands(), b.bands(), mode))
+                << "seed " << seed << ", mode " << mode;
+    }
+}
