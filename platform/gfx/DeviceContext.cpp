@@ -29,6 +29,20 @@ int Sat(long long v)
 
 long long Span(int a, int b) { return std::llabs(static_cast<long long>(b) - a); }
 
+// A logical rectangle in the context's device units, normalised.
+Rect DeviceRect(const DeviceContext& dc, const Rect& logical)
+{
+    Rect r = logical;
+    dc.LPtoDP(&r);
+    return r.Normalized();
+}
+
+// The rectangle two normalised rectangles share; empty when they share none.
+Rect Meet(const Rect& a, const Rect& b)
+{
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
 LOGFONT StockLogFont(int index)
 {
     LOGFONT lf;
@@ -410,16 +424,14 @@ int DeviceContext::ExcludeClipRect(int left, int top, int right, int bottom)
 
 void DeviceContext::IntersectClip(const Rect& logical)
 {
-    Rect r = logical;
-    LPtoDP(&r);
-    r = r.Normalized();
+    const Rect r = DeviceRect(*this, logical);
     clipEdits_.any = true;
     if (!state_.clip) {
         state_.clip = Region::FromRect(r);
         return;
     }
     Rect& w = clipEdits_.within ? *clipEdits_.within : clipEdits_.within.emplace(state_.clip->GetRgnBox());
-    w = {std::max(w.left, r.left), std::max(w.top, r.top), std::min(w.right, r.right), std::min(w.bottom, r.bottom)};
+    w = Meet(w, r);
     if (w.IsRectEmpty()) {
         // Nothing is left whatever else was pending.
         clipEdits_ = {true, {}, {}};
@@ -429,9 +441,7 @@ void DeviceContext::IntersectClip(const Rect& logical)
 
 void DeviceContext::ExcludeClip(const Rect& logical)
 {
-    Rect r = logical;
-    LPtoDP(&r);
-    r = r.Normalized();
+    const Rect r = DeviceRect(*this, logical);
     clipEdits_.any = true;
     if (!state_.clip) {
         // Without a clip the current region is the whole surface.
@@ -441,11 +451,8 @@ void DeviceContext::ExcludeClip(const Rect& logical)
     // The region to come lies within this box: a rectangle that misses it
     // takes nothing out, one that holds it takes everything.
     Rect box = state_.clip->GetRgnBox();
-    if (clipEdits_.within) {
-        const Rect& w = *clipEdits_.within;
-        box = {std::max(box.left, w.left), std::max(box.top, w.top), std::min(box.right, w.right),
-               std::min(box.bottom, w.bottom)};
-    }
+    if (clipEdits_.within)
+        box = Meet(box, *clipEdits_.within);
     if (r.IsRectEmpty() || box.IsRectEmpty() || r.right <= box.left || r.left >= box.right || r.bottom <= box.top ||
         r.top >= box.bottom)
         return;
