@@ -9,8 +9,10 @@
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -315,6 +317,93 @@ Bytes emfOf(bool withBitmap)
     return rec.bytes();
 }
 
+// Clip rectangle of row y: 8 pixels from 13 (y mod 4), each row a band of its own.
+int clipLeft(int y) { return 13 * (y % 4); }
+
+// The edit of row y against that clip: a hole inside, a rectangle outside,
+// the row's end past the clip's edge, or an intersection around the clip or
+// at its box.
+void clipEdit(int y, bool& exclude, int (&r)[4])
+{
+    const int x = clipLeft(y);
+    exclude = y % 4 != 3;
+    const int edits[4][4] = {{x + 2, y, x + 4, y + 1},
+                             {70, y, 90, y + 1},
+                             {x + 6, y, x + 20, y + 1},
+                             {y % 8 == 3 ? -1000 : 0, y % 8 == 3 ? -1000 : 0, y % 8 == 3 ? 1000 : 47, 10000}};
+    std::copy(std::begin(edits[y % 4]), std::end(edits[y % 4]), std::begin(r));
+}
+
+// An enhanced metafile by hand (the recorder writes no clip edits): a clip
+// region of one rectangle per row, an edit per row, a fill over all.
+Bytes clipRecordsEmf(int rows)
+{
+    Bytes body;
+    uint32_t count = 0;
+    auto record = [&](uint32_t type, const Bytes& params) {
+        u32(body, type), u32(body, uint32_t(8 + params.size()));
+        body.insert(body.end(), params.begin(), params.end());
+        ++count;
+    };
+    auto longs = [](std::initializer_list<int> v) {
+        Bytes b;
+        for (int x : v)
+            u32(b, uint32_t(x));
+        return b;
+    };
+    record(39, longs({1, 0, 0xFF0000, 0}));      // blue solid brush into slot 1
+    record(37, longs({1}));                      // select it
+    record(37, longs({int(0x80000008)}));        // the stock null pen
+    Bytes rgn = longs({32, 1, rows, 16 * rows, 0, 0, 47, rows});
+    for (int y = 0; y < rows; ++y) {
+        const Bytes r = longs({clipLeft(y), y, clipLeft(y) + 8, y + 1});
+        rgn.insert(rgn.end(), r.begin(), r.end());
+    }
+    Bytes sel = longs({int(rgn.size()), 5});    // RGN_COPY
+    sel.insert(sel.end(), rgn.begin(), rgn.end());
+    record(75, sel);
+    for (int y = 0; y < rows; ++y) {
+        bool exclude = false;
+        int r[4];
+        clipEdit(y, exclude, r);
+        record(exclude ? 29 : 30, longs({r[0], r[1], r[2], r[3]}));
+    }
+    record(43, longs({-1, -1, 65, rows + 1}));  // rectangle over all
+    Bytes f;
+    // Header: bounds, frame (a pixel a millimetre), signature, version, size,
+    // records, handles, reserved, description, palette, device in pixels and millimetres.
+    const Bytes h = longs({0, 0, 63, rows - 1, 0, 0, 6400, rows * 100, 0x464D4520, 0x10000,
+                           int(88 + body.size() + 20), int(count + 2), 2, 0, 0, 0, 100, 100, 100, 100});
+    u32(f, 1), u32(f, 88);
+    f.insert(f.end(), h.begin(), h.end());
+    f.insert(f.end(), body.begin(), body.end());
+    const Bytes eof = longs({14, 20, 0, 16, 20});
+    f.insert(f.end(), eof.begin(), eof.end());
+    return f;
+}
+
+// The same in a plain metafile, which cannot select a region: two exclusions
+// a row cut the clip out of the picture, then the edits, then the fill.
+Bytes clipRecordsWmf(int rows)
+{
+    WmfWriter w;
+    w.record(0x020C, {rows, 64});  // window extent
+    for (int y = 0; y < rows; ++y) {
+        w.record(0x0415, {y + 1, clipLeft(y), y, 0});  // bottom, right, top, left
+        w.record(0x0415, {y + 1, 64, y, clipLeft(y) + 8});
+    }
+    for (int y = 0; y < rows; ++y) {
+        bool exclude = false;
+        int r[4];
+        clipEdit(y, exclude, r);
+        w.record(exclude ? 0x0415 : 0x0416, {r[3], r[2], r[1], r[0]});
+    }
+    w.record(0x02FC, {0, 0x0000, 0x00FF, 0});  // blue brush
+    w.record(0x012D, {0});
+    w.record(0x041B, {rows + 1, 65, -1, -1});
+    return w.finish(1);
+}
+
 CDrawFiguur* picture(const Bytes& bytes, const char* kind)
 {
     auto* pic = new CDrawFiguur(CDrawObj::Rect{-250, -180, 250, 180});
@@ -418,6 +507,8 @@ void pictureSeeds()
     put("wmf", "placeable-size-with-header", placeable(drawingWmf().finish(2, 11), 300, 200));
     put("emf", "shapes", emfOf(false));
     put("emf", "bitmap", emfOf(true));
+    put("emf", "clip-records", clipRecordsEmf(300));
+    put("wmf", "clip-records", clipRecordsWmf(300));
 }
 
 void settingsSeeds()

@@ -29,6 +29,20 @@ int Sat(long long v)
 
 long long Span(int a, int b) { return std::llabs(static_cast<long long>(b) - a); }
 
+// A logical rectangle in the context's device units, normalised.
+Rect DeviceRect(const DeviceContext& dc, const Rect& logical)
+{
+    Rect r = logical;
+    dc.LPtoDP(&r);
+    return r.Normalized();
+}
+
+// The rectangle two normalised rectangles share; empty when they share none.
+Rect Meet(const Rect& a, const Rect& b)
+{
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
 LOGFONT StockLogFont(int index)
 {
     LOGFONT lf;
@@ -105,7 +119,11 @@ int DeviceContext::GetDeviceCaps(int index) const
 }
 
 void DeviceContext::changed(DcItem item) { backend_->stateChanged(state_, item); }
-void DeviceContext::send(const DrawCall& call) { backend_->draw(state_, call); }
+void DeviceContext::send(const DrawCall& call)
+{
+    applyClipEdits();
+    backend_->draw(state_, call);
+}
 
 // --- mapping ---------------------------------------------------------------
 
@@ -279,6 +297,7 @@ void DeviceContext::DPtoLP(Size* s) const
 
 int DeviceContext::SaveDC()
 {
+    applyClipEdits();
     stack_.push_back(state_);
     int depth = static_cast<int>(stack_.size());
     backend_->saved(state_, depth);
@@ -291,6 +310,8 @@ bool DeviceContext::RestoreDC(int level)
     int target = level < 0 ? depth + level + 1 : level;  // the save to return to
     if (level == 0 || target < 1 || target > depth)
         return false;
+    // Edits of the clip now left are dropped unseen with it.
+    clipEdits_ = {};
     state_ = stack_[static_cast<std::size_t>(target - 1)];
     stack_.resize(static_cast<std::size_t>(target - 1));
     backend_->restored(state_, depth - target + 1);
@@ -378,6 +399,7 @@ FontPtr DeviceContext::GetStockFont(int index)
 
 int DeviceContext::SelectClipRgn(const Region* deviceRegion)
 {
+    clipEdits_ = {};
     if (deviceRegion)
         state_.clip = *deviceRegion;
     else
@@ -388,19 +410,93 @@ int DeviceContext::SelectClipRgn(const Region* deviceRegion)
 
 int DeviceContext::IntersectClipRect(int left, int top, int right, int bottom)
 {
-    Rect r{left, top, right, bottom};
-    LPtoDP(&r);
-    Region add = Region::FromRect(r.Normalized());
-    if (state_.clip)
-        state_.clip = Region::Combine(*state_.clip, add, RGN_AND);
-    else
-        state_.clip = add;
-    changed(DcItem::Clip);
+    IntersectClip({left, top, right, bottom});
+    applyClipEdits();
     return state_.clip->Kind();
+}
+
+int DeviceContext::ExcludeClipRect(int left, int top, int right, int bottom)
+{
+    ExcludeClip({left, top, right, bottom});
+    applyClipEdits();
+    return state_.clip->Kind();
+}
+
+void DeviceContext::IntersectClip(const Rect& logical)
+{
+    const Rect r = DeviceRect(*this, logical);
+    clipEdits_.any = true;
+    if (!state_.clip) {
+        state_.clip = Region::FromRect(r);
+        return;
+    }
+    Rect& w = clipEdits_.within ? *clipEdits_.within : clipEdits_.within.emplace(state_.clip->GetRgnBox());
+    w = Meet(w, r);
+    if (w.IsRectEmpty()) {
+        // Nothing is left whatever else was pending.
+        clipEdits_ = {true, {}, {}};
+        state_.clip = Region();
+    }
+}
+
+void DeviceContext::ExcludeClip(const Rect& logical)
+{
+    const Rect r = DeviceRect(*this, logical);
+    clipEdits_.any = true;
+    if (!state_.clip) {
+        // Without a clip the current region is the whole surface.
+        Size ds = backend_->deviceSize();
+        state_.clip = Region::FromRect({0, 0, ds.cx, ds.cy});
+    }
+    // The region to come lies within this box: a rectangle that misses it
+    // takes nothing out, one that holds it takes everything.
+    Rect box = state_.clip->GetRgnBox();
+    if (clipEdits_.within)
+        box = Meet(box, *clipEdits_.within);
+    if (r.IsRectEmpty() || box.IsRectEmpty() || r.right <= box.left || r.left >= box.right || r.bottom <= box.top ||
+        r.top >= box.bottom)
+        return;
+    if (r.left <= box.left && r.top <= box.top && r.right >= box.right && r.bottom >= box.bottom) {
+        clipEdits_ = {true, {}, {}};
+        state_.clip = Region();
+        return;
+    }
+    clipEdits_.excluded.push_back(r);
+}
+
+void DeviceContext::applyClipEdits() const
+{
+    // Reading the state of a context applies what it was asked to do; the
+    // context itself is never made const, only looked at through const.
+    const_cast<DeviceContext*>(this)->applyClipEdits();
+}
+
+void DeviceContext::applyClipEdits()
+{
+    if (!clipEdits_.any)
+        return;
+    ClipEdits edits = std::move(clipEdits_);
+    clipEdits_ = {};
+    if (state_.clip && (edits.within || !edits.excluded.empty())) {
+        Region r = *state_.clip;
+        clipWork_ += r.RectCount();
+        if (edits.within)
+            r = Region::Combine(r, Region::FromRect(*edits.within), RGN_AND);
+        if (!edits.excluded.empty()) {
+            // All at once: one walk over the clip, whatever the number of rectangles.
+            Region out = Region::FromRects(edits.excluded);
+            clipWork_ += edits.excluded.size() + out.RectCount();
+            r = Region::Combine(r, out, RGN_DIFF);
+        }
+        clipWork_ += r.RectCount();
+        state_.clip = std::move(r);
+    }
+    changed(DcItem::Clip);
 }
 
 int DeviceContext::GetClipBox(Rect* logical) const
 {
+    applyClipEdits();
     Size ds = backend_->deviceSize();
     Rect box{0, 0, ds.cx, ds.cy};
     int kind = SIMPLEREGION;

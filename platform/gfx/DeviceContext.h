@@ -6,7 +6,9 @@
 // meanings; edge rules are the platform's (filled shapes leave out their
 // right and bottom edges, lines leave out their last pixel).
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -25,7 +27,11 @@ public:
     DeviceContext& operator=(const DeviceContext&) = delete;
 
     DcBackend& backend() { return *backend_; }
-    const DcState& state() const { return state_; }
+    const DcState& state() const
+    {
+        applyClipEdits();
+        return state_;
+    }
     bool IsPrinting() const { return printing_; }
     void SetPrinting(bool printing) { printing_ = printing; }
     int GetDeviceCaps(int index) const;
@@ -83,6 +89,15 @@ public:
     // Clipping, in device units for regions and logical units for rectangles.
     int SelectClipRgn(const Region* deviceRegion);  // null: no clipping
     int IntersectClipRect(int left, int top, int right, int bottom);
+    int ExcludeClipRect(int left, int top, int right, int bottom);
+    // The same two edits without an answer. A picture may make thousands in
+    // a row; they are kept and applied together when the clip is next read
+    // or drawn through, so each costs its own size and not the clip's.
+    void IntersectClip(const Rect& logical);
+    void ExcludeClip(const Rect& logical);
+    // Rectangles of clip regions read and made so far: the work the clip
+    // has cost, which a picture player holds to a bound of its size.
+    std::uint64_t ClipWork() const { return clipWork_; }
     int GetClipBox(Rect* logical) const;
     // The clip box in logical units; with a clip normalised and widened so
     // that filling it covers every pixel of the clip whatever the mapping
@@ -181,6 +196,8 @@ public:
 private:
     void changed(DcItem item);
     void send(const DrawCall& call);
+    void applyClipEdits() const;
+    void applyClipEdits();
     bool shapeCall(DrawOp op, int left, int top, int right, int bottom);
     bool pathOp(DrawOp op);
     void applyIsotropic();
@@ -190,6 +207,16 @@ private:
     std::unique_ptr<DcBackend> owned_;
     DcState state_;
     std::vector<DcState> stack_;
+    // Clip edits not yet applied to state_.clip, in device units: the
+    // intersection of the rectangles to clip to and the rectangles to take
+    // out. The two kinds commute, so the order they came in does not matter.
+    struct ClipEdits {
+        bool any = false;  // the backend has not yet seen the clip
+        std::optional<Rect> within;
+        std::vector<Rect> excluded;
+    };
+    ClipEdits clipEdits_;
+    std::uint64_t clipWork_ = 0;
     bool printing_ = false;
     bool inPath_ = false;
     bool hasPath_ = false;

@@ -91,11 +91,13 @@ Region::Region(std::vector<Band>&& bands)
     if (bands.empty())
         return;
     Rect box{INT_MAX, bands.front().y0, INT_MIN, bands.back().y1};
+    std::size_t rects = 0;
     for (const Band& b : bands) {
         box.left = std::min(box.left, b.spans.front().x0);
         box.right = std::max(box.right, b.spans.back().x1);
+        rects += b.spans.size();
     }
-    data_ = std::make_shared<const Data>(Data{std::move(bands), box});
+    data_ = std::make_shared<const Data>(Data{std::move(bands), box, rects});
 }
 
 const std::vector<Region::Band>& Region::bands() const
@@ -249,6 +251,19 @@ Region Region::Combine(const Region& a, const Region& b, int mode)
         return a;
     if (mode != RGN_AND && mode != RGN_OR && mode != RGN_XOR)
         mode = RGN_DIFF;
+    // A rectangle that holds the other region whole, or none of it, decides
+    // an intersection or a difference without a walk: clip edits from a
+    // picture mostly fall here.
+    if ((mode == RGN_AND || mode == RGN_DIFF) && !a.IsEmpty() && b.Kind() == SIMPLEREGION) {
+        const Rect& ab = a.data_->box;
+        const Rect& bb = b.data_->box;
+        const bool holds = bb.left <= ab.left && bb.top <= ab.top && bb.right >= ab.right && bb.bottom >= ab.bottom;
+        const bool misses = bb.right <= ab.left || bb.left >= ab.right || bb.bottom <= ab.top || bb.top >= ab.bottom;
+        if (holds)
+            return mode == RGN_AND ? a : Region();
+        if (misses)
+            return mode == RGN_AND ? Region() : a;
+    }
     // One walk down both band lists: each step covers the rows up to the
     // next band edge of either region, where both rows of spans stay the same.
     const std::vector<Band>& A = a.bands();

@@ -2,6 +2,7 @@
 // A region: a set of whole coordinates kept as horizontal bands of spans.
 // Built from rectangles and polygons; used for hit tests and clipping.
 
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <vector>
@@ -47,11 +48,14 @@ public:
     Rect GetRgnBox() const { return data_ ? data_->box : Rect{}; }
     // NULLREGION, SIMPLEREGION or COMPLEXREGION.
     int Kind() const;
+    // The rectangles the region is made of: one per span of each band.
+    std::size_t RectCount() const { return data_ ? data_->rects : 0; }
 
     // Moves the region; parts moved past an end of int are cut off.
     void Offset(int dx, int dy);
     // RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF, RGN_COPY; any other mode is
-    // RGN_DIFF. Costs time linear in the bands and spans of both.
+    // RGN_DIFF. Costs time linear in the bands and spans of both, and none
+    // when a rectangle contains or misses the other region's box.
     static Region Combine(const Region& a, const Region& b, int mode);
 
     const std::vector<Band>& bands() const;
@@ -65,6 +69,7 @@ private:
     struct Data {
         std::vector<Band> bands;  // sorted, disjoint, none empty
         Rect box;
+        std::size_t rects = 0;
     };
     // Bands as Combine leaves them: neighbours with equal spans already one.
     explicit Region(std::vector<Band>&& bands);

@@ -1,6 +1,6 @@
 // Clip regions of many rectangles, each in a band of its own (the costly
-// shape): combining them, clipping a context to them, and a metafile whose
-// clip record holds them.
+// shape): combining them, clipping a context to them, a metafile whose
+// clip record holds them, and a metafile of as many clip edits after it.
 
 #include <benchmark/benchmark.h>
 
@@ -118,16 +118,22 @@ std::vector<uint8_t> clippedPicture(int n) {
     return out;
 }
 
-void BM_PlayClipRecord(benchmark::State& state) {
-    int n = int(state.range(0));
-    auto emf = Emf::fromBytes(clippedPicture(n)).value();
-    RasterSurface surface(kWidth, n);
+// Plays the picture onto the surface once per turn; false when a play failed.
+bool playEach(benchmark::State& state, const std::vector<uint8_t>& bytes, RasterSurface& surface) {
+    auto emf = Emf::fromBytes(bytes).value();
     bool ok = true;
     for (auto _ : state) {
         RasterBackend backend(surface);
         DeviceContext dc(backend);
-        ok = PlayEnhMetaFile(dc, emf, {0, 0, kWidth, n}).ok() && ok;
+        ok = PlayEnhMetaFile(dc, emf, {0, 0, surface.width(), surface.height()}).ok() && ok;
     }
+    return ok;
+}
+
+void BM_PlayClipRecord(benchmark::State& state) {
+    int n = int(state.range(0));
+    RasterSurface surface(kWidth, n);
+    bool ok = playEach(state, clippedPicture(n), surface);
     // The clip must have let the fill through its rectangles only.
     long long blue = 0;
     for (int y = 0; y < n; ++y)
@@ -137,5 +143,59 @@ void BM_PlayClipRecord(benchmark::State& state) {
         state.SkipWithError("the picture did not play as clipped");
 }
 BENCHMARK(BM_PlayClipRecord)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// The picture of BM_PlayClipRecord with n exclusions or intersections
+// between its clip record and its fill, in turn outside the clip, at its
+// edge and inside it.
+std::vector<uint8_t> clipEditsPicture(int n, uint32_t editType) {
+    std::vector<uint8_t> edits;
+    for (int k = 0; k < n; ++k) {
+        const int y = k, x = (y * 13) % (kWidth - 12), j = k / 3;
+        std::vector<int> r;
+        if (editType == EMR_EXCLUDECLIPRECT) {
+            switch (k % 3) {
+            case 0: r = {kWidth + 4, y, kWidth + 20, y + 2}; break;  // right of the clip
+            case 1: r = {x + 6, y, x + 20, y + 1}; break;            // the row's end and past it
+            default: r = {x + 2, y, x + 4, y + 1}; break;            // a hole in the row
+            }
+        } else {
+            switch (k % 3) {
+            case 0: r = {-10, -10, kWidth + 10, n + 10}; break;      // around the clip
+            case 1: r = {0, 0, kWidth, n}; break;                    // at its edge
+            default: r = {1, j, kWidth - 1, n - j}; break;           // inside it
+            }
+        }
+        std::vector<uint8_t> params;
+        for (int v : r)
+            put32(params, uint32_t(v));
+        putRecord(edits, editType, params);
+    }
+    std::vector<uint8_t> picture = clippedPicture(n);
+    // In before the fill, the last record but the end: 20 bytes of end record
+    // and 24 of rectangle.
+    picture.insert(picture.end() - 44, edits.begin(), edits.end());
+    // The header's size and record count.
+    auto set32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            picture[at + size_t(i)] = uint8_t(v >> (8 * i));
+    };
+    set32(48, uint32_t(picture.size()));
+    set32(52, uint32_t(7 + n));
+    return picture;
+}
+
+void playClipEdits(benchmark::State& state, uint32_t editType) {
+    int n = int(state.range(0));
+    auto bytes = clipEditsPicture(n, editType);
+    RasterSurface surface(kWidth, n);
+    const bool ok = playEach(state, bytes, surface);
+    state.counters["bytes"] = double(bytes.size());
+    if (!ok)
+        state.SkipWithError("the picture did not play");
+}
+void BM_PlayExcludeClipRecords(benchmark::State& state) { playClipEdits(state, EMR_EXCLUDECLIPRECT); }
+void BM_PlayIntersectClipRecords(benchmark::State& state) { playClipEdits(state, EMR_INTERSECTCLIPRECT); }
+BENCHMARK(BM_PlayExcludeClipRecords)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayIntersectClipRecords)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -51,6 +51,14 @@ constexpr int kMaxSaveDepth = 1024;
 
 Status shortRecord() { return Error::badFormat("enhanced metafile record too short"); }
 
+// The bytes the records take in fact, whatever the header claims.
+size_t bytesOf(const Emf& emf) {
+    size_t n = 0;
+    for (const EmfRecord& rec : emf.records())
+        n += rec.bytes.size();
+    return n;
+}
+
 float readFloat(ByteReader& r) {
     uint32_t bits = r.u32();
     float v;
@@ -73,9 +81,10 @@ struct EmfPlayer::Impl {
     int startDepth = 0;
     bool finished = false;
     std::optional<Region> baseClip;
+    ClipBudget budget;
 
     Impl(DeviceContext& d, const Emf& emf, const Rect& r)
-        : dc(d), header(emf.header()), dest(r), objects(emf.header().handles) {
+        : dc(d), header(emf.header()), dest(r), objects(emf.header().handles), budget(d, bytesOf(emf)) {
         startDepth = dc.SaveDepth();
         baseClip = dc.state().clip;
         dc.SaveDC();
@@ -270,6 +279,8 @@ struct EmfPlayer::Impl {
     Status play(std::span<const uint8_t> rec) {
         if (finished)
             return Error::badArgument("playback already finished");
+        if (budget.exceeded())
+            return ClipBudget::error();
         ByteReader r(rec);
         uint32_t type = r.u32();
         uint32_t size = r.u32();
@@ -596,15 +607,14 @@ struct EmfPlayer::Impl {
             Rect rc = ReadRectL(r);
             if (r.failed())
                 return shortRecord();
-            Rect d = rect(rc).Normalized();
-            dc.IntersectClipRect(d.left, d.top, d.right, d.bottom);
+            dc.IntersectClip(rect(rc).Normalized());
             return {};
         }
         case EMR_EXCLUDECLIPRECT: {
             Rect rc = ReadRectL(r);
             if (r.failed())
                 return shortRecord();
-            ExcludeClip(dc, rect(rc));
+            dc.ExcludeClip(rect(rc));
             return {};
         }
         case EMR_SAVEDC:
@@ -877,16 +887,20 @@ struct EmfPlayer::Impl {
         }
         // Built at once: joined one rectangle at a time, thousands of them took minutes.
         Region region = Region::FromRects(rects);
-        const std::optional<Region>& current = dc.state().clip;
         Region combined = region;
+        budget.add(count + region.RectCount());
         if (mode != RGN_COPY) {
             // Without a clip the current region is the whole surface.
+            const std::optional<Region>& current = dc.state().clip;
             Size ds = dc.backend().deviceSize();
             Region all = current ? *current : Region::FromRect({0, 0, ds.cx, ds.cy});
             combined = Region::Combine(all, region, int(mode));
+            budget.add(all.RectCount() + combined.RectCount());
         }
-        if (baseClip)
+        if (baseClip) {
             combined = Region::Combine(combined, *baseClip, RGN_AND);
+            budget.add(baseClip->RectCount() + combined.RectCount());
+        }
         dc.SelectClipRgn(&combined);
         return {};
     }

@@ -57,15 +57,18 @@ BrushPtr BrushFromDib(const Dib& dib) {
     return Brush::Pattern(dib.width(), dib.height(), std::move(px));
 }
 
-void ExcludeClip(DeviceContext& dc, const Rect& logical) {
-    Rect dev = logical;
-    dc.LPtoDP(&dev);
-    // Without a clip the current region is the whole surface.
-    Size ds = dc.backend().deviceSize();
-    Region current = dc.state().clip ? *dc.state().clip : Region::FromRect({0, 0, ds.cx, ds.cy});
-    Region left = Region::Combine(current, Region::FromRect(dev.Normalized()), RGN_DIFF);
-    dc.SelectClipRgn(&left);
+ClipBudget::ClipBudget(const DeviceContext& dc, size_t pictureBytes)
+    : dc_(dc), start_(dc.ClipWork()), bound_(kFixedRects + kRectsPerByte * uint64_t(pictureBytes)) {}
+
+bool ClipBudget::exceeded() const { return dc_.ClipWork() - start_ + own_ > bound_; }
+
+namespace {
+constexpr const char* kBudgetDetail = "metafile clipping costs more than its size allows; drawn as far as it got";
 }
+
+Error ClipBudget::error() { return Error::unsupported(kBudgetDetail); }
+
+bool ClipBudget::isError(const Error& e) { return e.kind == ErrorKind::Unsupported && e.detail == kBudgetDetail; }
 
 CString Utf16ToCp1252(std::span<const uint8_t> u) {
     std::string utf8;

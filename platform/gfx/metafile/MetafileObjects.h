@@ -67,8 +67,33 @@ Rect ReadRectL(ByteReader& r);
 // laid out alike in both metafile kinds.
 void ReadFontFlags(ByteReader& r, LOGFONT& lf);
 
-// Takes a rectangle (logical units) out of the context's clip.
-void ExcludeClip(DeviceContext& dc, const Rect& logical);
+// Holds what a picture's clip records cost to a bound linear in the
+// picture's size. Most clip records cost their own size, but some cannot be
+// bounded so (a region combined with a clip of thousands of rectangles, a
+// clip read by a drawing after each edit); without a bound, a picture of a
+// megabyte could keep its caller busy for minutes. Past the bound the player
+// stops: what is drawn stays, and the caller goes on.
+class ClipBudget {
+public:
+    ClipBudget(const DeviceContext& dc, size_t pictureBytes);
+    // Work done by the player itself, in rectangles of regions.
+    void add(uint64_t rects) { own_ += rects; }
+    bool exceeded() const;
+    static Error error();
+    static bool isError(const Error& e);
+
+    // Rectangles of region work allowed: a fixed part for small pictures
+    // drawn through a caller's clip, and a part per byte of the picture (a
+    // region record of n rectangles allows its clip to be read 256 n times).
+    static constexpr uint64_t kFixedRects = uint64_t(1) << 18;
+    static constexpr uint64_t kRectsPerByte = 16;
+
+private:
+    const DeviceContext& dc_;
+    uint64_t start_;
+    uint64_t bound_;
+    uint64_t own_ = 0;
+};
 
 // 0x00RRGGBB as files store colours (0x00BBGGRR).
 inline COLORREF ColorRefFromRgb(uint32_t rgb) {

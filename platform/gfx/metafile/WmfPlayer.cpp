@@ -66,6 +66,8 @@ enum : uint16_t {
 };
 
 constexpr unsigned kEtoOptionsWithRect = ETO_OPAQUE | ETO_CLIPPED;
+// A record's size (32 bits) and function (16 bits) before its parameters.
+constexpr size_t kRecordHead = 6;
 
 class WmfPlayback {
 public:
@@ -74,7 +76,16 @@ public:
     Status run() {
         int startDepth = dc_.SaveDepth();
         Status result;
-        for (const WmfRecord& rec : wmf_.records()) {
+        const std::vector<WmfRecord> records = wmf_.records();
+        size_t bytes = 0;
+        for (const WmfRecord& rec : records)
+            bytes += kRecordHead + rec.params.size();
+        ClipBudget budget(dc_, bytes);
+        for (const WmfRecord& rec : records) {
+            if (budget.exceeded()) {
+                result = ClipBudget::error();
+                break;
+            }
             result = play(rec);
             if (!result.ok())
                 break;
@@ -339,14 +350,14 @@ private:
             Rect rc = rectBRTL(r);
             if (r.failed())
                 return shortRecord();
-            dc_.IntersectClipRect(rc.left, rc.top, rc.right, rc.bottom);
+            dc_.IntersectClip(rc);
             break;
         }
         case kExcludeClipRect: {
             Rect rc = rectBRTL(r);
             if (r.failed())
                 return shortRecord();
-            ExcludeClip(dc_, rc);
+            dc_.ExcludeClip(rc);
             break;
         }
         case kScaleWindowExt:

@@ -5,6 +5,7 @@
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/metafile/Emf.h"
 #include "platform/gfx/metafile/EmfRecorder.h"
+#include "platform/gfx/metafile/MetafileObjects.h"
 #include "platform/gfx/metafile/Wmf.h"
 #include "platform/gfx/metafile/WmfPlayer.h"
 
@@ -28,7 +29,10 @@ Result<Emf> ConvertWmfToEmf(const Wmf& wmf) {
         dc.SetWindowExt(win.Width() ? win.Width() : 1, win.Height() ? win.Height() : 1);
         dc.SetViewportOrg(0, 0);
         dc.SetViewportExt(w, h);
-        VESK_TRY(PlayMetaFile(dc, wmf));
+        Status played = PlayMetaFile(dc, wmf);
+        // A picture stopped for what its clipping cost keeps what it drew.
+        if (!played.ok() && !ClipBudget::isError(played.error()))
+            return played.error();
     }
     return recorder.toEmf();
 }

@@ -12,7 +12,6 @@
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterSurface.h"
-#include "platform/gfx/metafile/MetafileObjects.h"
 
 using namespace vesk::gfx;
 
@@ -142,7 +141,7 @@ std::vector<Case> Cases()
                      }});
     cases.push_back({"exclude clip rect",
                      [](const Region& a, const Region&, const Rect& r, int, int) {
-                         return ClipAfter(a, [&](DeviceContext& dc) { ExcludeClip(dc, r); });
+                         return ClipAfter(a, [&](DeviceContext& dc) { dc.ExcludeClip(r); });
                      },
                      [](const Pixels& a, const Pixels&, const Rect& r, int, int) {
                          return Apply(a, PixelsOf({r}), [](bool x, bool y) { return x && !y; });
@@ -221,7 +220,7 @@ TEST(Region, RegionsOfSixteenThousandBandsCombine)
         {"diff", Region::Combine(a, b, RGN_DIFF), n, 3LL * n, 1},
         {"clip", ClipAfter(a, [](DeviceContext& dc) { dc.IntersectClipRect(0, n / 4, 100, n / 4 * 3); }), n / 2,
          5LL * n / 2, 1},
-        {"exclude", ClipAfter(a, [](DeviceContext& dc) { ExcludeClip(dc, {0, 100, 100, n}); }), 100, 500, 1},
+        {"exclude", ClipAfter(a, [](DeviceContext& dc) { dc.ExcludeClip({0, 100, 100, n}); }), 100, 500, 1},
     };
     for (const Expect& c : cases) {
         EXPECT_EQ(c.got.bands().size(), c.bands) << c.name;
