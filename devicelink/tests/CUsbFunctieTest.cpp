@@ -109,6 +109,15 @@ TEST_F(UsbSearchTest, FailedIdentifyGivesKindZero)
 class UsbTest : public UsbFixture {
 protected:
     void SetUp() override { plugIn(); }
+    // A device block of 0x40000 bytes whose bytes differ from place to place
+    // and from one call's pattern to another's.
+    static Bytes PatternBlock(size_t step, size_t every)
+    {
+        Bytes block(0x40000);
+        for (size_t i = 0; i < block.size(); ++i)
+            block[i] = static_cast<std::uint8_t>(i * step + i / every);
+        return block;
+    }
 };
 
 // Every operation's value when the device cannot be opened, or the index
@@ -348,9 +357,7 @@ TEST_F(UsbTest, OrdinaryReadsMakeTheProtocolsRequestsAndWaitForNothing)
 // off the line first; the read after that is an ordinary one again.
 TEST_F(UsbTest, OnlyAnExchangeThatLeftDataMakesTheNextReadClearTheLine)
 {
-    Bytes block(0x40000);
-    for (size_t i = 0; i < block.size(); ++i)
-        block[i] = static_cast<std::uint8_t>(i * 7 + i / 512);
+    const Bytes block = PatternBlock(7, 512);
     model.setArea(16, block);
     std::vector<char> data(0x40000);
     struct Case {
@@ -393,9 +400,7 @@ TEST_F(UsbTest, OnlyAnExchangeThatLeftDataMakesTheNextReadClearTheLine)
 // device plugged in anew starts with an empty line.
 TEST_F(UsbTest, ASearchKeepsWhatTheLineMayHoldOfTheDeviceItFindsAgain)
 {
-    Bytes block(0x40000);
-    for (size_t i = 0; i < block.size(); ++i)
-        block[i] = static_cast<std::uint8_t>(i * 5 + i / 1024);
+    const Bytes block = PatternBlock(5, 1024);
     model.setArea(16, block);
     std::vector<char> data(0x40000);
     dev.lateAnswers = 1;
