@@ -272,7 +272,7 @@ int CUsbFunctie::FindUsb()
                         }
                         r.release = dev->descriptor.bcdDevice;
                         r.location = std::string(bus->dirname) + '/' + dev->filename;
-                        r.staleIn = !wasStale[count].empty() && wasStale[count] == r.location;
+                        r.staleIn = std::find(std::begin(wasStale), std::end(wasStale), r.location) != std::end(wasStale);
                         g_found = std::max(g_found, count + 1);
                         InitBulk(count);
                         ++count;

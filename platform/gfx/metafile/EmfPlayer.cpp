@@ -51,14 +51,6 @@ constexpr int kMaxSaveDepth = 1024;
 
 Status shortRecord() { return Error::badFormat("enhanced metafile record too short"); }
 
-// The bytes the records take in fact, whatever the header claims.
-size_t bytesOf(const Emf& emf) {
-    size_t n = 0;
-    for (const EmfRecord& rec : emf.records())
-        n += rec.bytes.size();
-    return n;
-}
-
 float readFloat(ByteReader& r) {
     uint32_t bits = r.u32();
     float v;
@@ -84,7 +76,7 @@ struct EmfPlayer::Impl {
     ClipBudget budget;
 
     Impl(DeviceContext& d, const Emf& emf, const Rect& r)
-        : dc(d), header(emf.header()), dest(r), objects(emf.header().handles), budget(d, bytesOf(emf)) {
+        : dc(d), header(emf.header()), dest(r), objects(emf.header().handles), budget(d, emf.bits().size()) {
         startDepth = dc.SaveDepth();
         baseClip = dc.state().clip;
         dc.SaveDC();
