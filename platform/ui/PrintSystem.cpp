@@ -222,27 +222,27 @@ JobVerdict WatchCupsJob(const std::string& uri, int jobId)
         if (!verdict && watch.elapsed() >= kCupsJobWatchMs)
             verdict = JobVerdict{};
     };
-    if (!QCoreApplication::instance()) {
-        while (!verdict) {
-            QThread::msleep(kCupsJobPollMs);
+    if (QCoreApplication::instance()) {
+        QEventLoop loop;
+        QTimer poll;
+        poll.setInterval(kCupsJobPollMs);
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
             look();
-        }
-        return *verdict;
-    }
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(kCupsJobPollMs);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        look();
-        if (verdict)
-            loop.quit();
-    });
-    poll.start();
-    {
+            if (verdict)
+                loop.quit();
+        });
+        poll.start();
         ModalLoopScope modal;
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    return verdict ? *verdict : JobVerdict{};
+    // Without a loop, or when the application ended it early (it is
+    // quitting), the job is watched all the same: an unwatched job would
+    // count as printed.
+    while (!verdict) {
+        QThread::msleep(kCupsJobPollMs);
+        look();
+    }
+    return *verdict;
 }
 
 CString CupsJobWaiting(const CString& printer, const CString& reason)

@@ -255,14 +255,23 @@ void CWinApp::IdleTick()
 
 int CWinApp::Run()
 {
+    if (quitAsked_)
+        return exitCode_;
     EnableIdleProcessing();
-    return QApplication::exec();
+    running_ = true;
+    const int code = QApplication::exec();
+    running_ = false;
+    return code;
 }
 
 void CWinApp::Quit(int exitCode)
 {
     exitCode_ = exitCode;
-    if (QApplication::instance())
+    quitAsked_ = true;
+    // Only a running loop is ended: outside it, the toolkit would still mark
+    // the thread as quitting, and every later local loop (a dialog, the
+    // print job's watch) would end before it began.
+    if (running_ && QApplication::instance())
         QApplication::exit(exitCode);
 }
 

@@ -103,7 +103,8 @@ public:
     virtual BOOL OnOpenRecentFile(UINT nID);
     const std::vector<CString>& RecentFiles() const { return recent_; }
 
-    // Ends the message loop with this exit code.
+    // Ends the message loop with this exit code; asked before the loop
+    // began, the loop does not begin.
     void Quit(int exitCode = 0);
 
     CWnd* m_pMainWnd = nullptr;
@@ -132,6 +133,8 @@ private:
     LONG idleCount_ = 0;
     int waitCursorDepth_ = 0;
     int exitCode_ = 0;
+    bool quitAsked_ = false;
+    bool running_ = false;
 };
 
 CWinApp* AfxGetApp();

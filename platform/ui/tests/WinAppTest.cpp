@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -283,6 +284,58 @@ TEST(WinMain, FailedStartUpRunsNoLoopButStillExits)
     TracedApp app(false);
     AfxWinMain(app, 1, argv);
     EXPECT_EQ(app.trace, (std::vector<std::string>{"init", "exit"}));
+    setMessageBoxService(nullptr);
+}
+
+// A quit asked outside the loop (the main window closed before the loop
+// began, or closed by a test) ends no later local loop: a dialog's or the
+// print job's watch still runs. Asked during start-up, the loop does not begin.
+TEST(WinMain, AQuitAskedOutsideTheLoopEndsNoLaterLocalLoop)
+{
+    class ClosedAtStart : public CWinApp {
+    public:
+        ClosedAtStart() : CWinApp("Proef") {}
+        BOOL InitInstance() override
+        {
+            Quit(3);
+            return TRUE;
+        }
+        BOOL OnIdle(LONG count) override
+        {
+            idled = true;
+            return CWinApp::OnIdle(count);
+        }
+        bool idled = false;
+    };
+    const auto localLoopRuns = [] {
+        bool ran = false;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            ran = true;
+            loop.quit();
+        });
+        loop.exec();
+        return ran;
+    };
+    EnsureUiApplication();
+    {
+        CWinApp closed("Proef");
+        closed.Quit(4);
+        EXPECT_TRUE(localLoopRuns()) << "a local loop after the quit ended before it began";
+        EXPECT_EQ(closed.ExitInstance(), 4);
+    }
+
+    char arg0[] = "proef";
+    char* argv[] = {arg0, nullptr};
+    ClosedAtStart app;
+    // Ends a loop that wrongly began; gone with the test.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QApplication::exit(-1); });
+    guard.start(30000);
+    EXPECT_EQ(AfxWinMain(app, 1, argv), 3);
+    EXPECT_FALSE(app.idled) << "the loop began";
+    EXPECT_TRUE(localLoopRuns());
     setMessageBoxService(nullptr);
 }
 
