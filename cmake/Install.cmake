@@ -1,10 +1,11 @@
 # cmake --install <build> --prefix <P>: the programs in <P>/bin, the libraries
-# in <P>/lib/vesk (private to the suite, as Debian wants them), the shared
-# sample content in <P>/share/vesk, and what the desktop reads: the menu
-# entries, the file types and the icons. The programs find the libraries
-# through their RPATH ($ORIGIN/../lib/vesk) and the shared content from their
-# own location (platform/base/Folders.h); what a user changes is written in
-# the user's folder, never under <P>.
+# in <P>/lib/<architecture>/vesk (private to the suite, as Debian wants them:
+# lib/x86_64-linux-gnu/vesk on a PC, lib/vesk where CMake knows no
+# architecture folder), the shared sample content in <P>/share/vesk, and what
+# the desktop reads: the menu entries, the file types and the icons. The
+# programs find the libraries through their RPATH and the shared content from
+# their own location (platform/base/Folders.h); what a user changes is written
+# in the user's folder, never under <P>.
 set(VESK_INSTALL_PROGRAMS VeskColor Parvex Tramlo)
 set(VESK_INSTALL_LIBRARIES vesk_base vesk_settings vesk_gfx vesk_ui vesk_comm vesk_sound vesk_components
     Linkor Lumio Vennik Quillet32 Glarvin32)
@@ -16,7 +17,7 @@ endforeach()
 foreach(target IN LISTS VESK_INSTALL_LIBRARIES)
   if(TARGET ${target})
     set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
-    install(TARGETS ${target} LIBRARY DESTINATION lib/vesk)
+    install(TARGETS ${target} LIBRARY DESTINATION ${VESK_PRIVATE_LIBDIR})
   endif()
 endforeach()
 

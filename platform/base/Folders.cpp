@@ -69,8 +69,8 @@ bool IsInstalledLayout()
 fs::path SharedDataFolder() { return IsInstalledLayout() ? installedPrefix() / "share" / "vesk" : ProgramFolder(); }
 
 // A folder of their own, so that the suite's libraries never mix with the
-// system's in <prefix>/lib.
-fs::path SharedLibraryFolder() { return IsInstalledLayout() ? installedPrefix() / "lib" / "vesk" : ProgramFolder(); }
+// system's.
+fs::path SharedLibraryFolder() { return IsInstalledLayout() ? installedPrefix() / VESK_PRIVATE_LIBDIR : ProgramFolder(); }
 
 fs::path UserRootFolder(const char* xdgVariable, const fs::path& underHome)
 {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -76,6 +77,16 @@ TEST_F(PackageTest, ControlFieldsNameTheSuiteAndTheLibrariesItLinks)
     const std::string recommends = Field("Recommends");
     for (const char* refresher : {"desktop-file-utils", "shared-mime-info", "hicolor-icon-theme"})
         EXPECT_NE(recommends.find(refresher), std::string::npos) << refresher << " in " << recommends;
+    // Those triggers do all the upkeep: no maintainer script, so that a
+    // removed package leaves not even dpkg's note of its scripts behind.
+    const vesk::test::ScopedTempDir control{"vesk-pakket-control"};
+    const CommandResult opened = RunCommand("dpkg-deb -e " + Quoted(deb_) + " " + Quoted(control.path() / "DEBIAN"));
+    ASSERT_EQ(opened.code, 0) << opened.output;
+    std::vector<std::string> parts;
+    for (const auto& entry : fs::directory_iterator(control.path() / "DEBIAN"))
+        parts.push_back(entry.path().filename().string());
+    std::sort(parts.begin(), parts.end());
+    EXPECT_EQ(parts, (std::vector<std::string>{"control", "md5sums"}));
 }
 
 TEST_F(PackageTest, FilesLieUnderUsrWithThePrivateLibrariesInTheirOwnFolder)
@@ -86,8 +97,12 @@ TEST_F(PackageTest, FilesLieUnderUsrWithThePrivateLibrariesInTheirOwnFolder)
         if (const size_t at = line.find(" ./"); at != std::string::npos)
             files.push_back(line.substr(at + 2));
     auto has = [&](const std::string& f) { return std::find(files.begin(), files.end(), f) != files.end(); };
-    for (const char* f : {"/usr/bin/VeskColor", "/usr/bin/Parvex", "/usr/bin/Tramlo", "/usr/lib/vesk/libGlarvin32.so",
-                          "/usr/lib/vesk/libquillet32.so", "/usr/lib/vesk/libLinkor.so",
+    const std::string libs = "/usr/" VESK_PRIVATE_LIBDIR "/";
+    EXPECT_EQ(libs.rfind("/usr/lib/", 0), 0u);
+    EXPECT_EQ(libs.substr(libs.size() - 6), "/vesk/") << "a folder of the suite's own";
+    for (const std::string lib : {"libGlarvin32.so", "libquillet32.so", "libLinkor.so", "libveskbase.so"})
+        EXPECT_TRUE(has(libs + lib)) << libs + lib;
+    for (const char* f : {"/usr/bin/VeskColor", "/usr/bin/Parvex", "/usr/bin/Tramlo",
                           "/usr/share/applications/vesk-VeskColor.desktop", "/usr/share/applications/vesk-Parvex.desktop",
                           "/usr/share/applications/vesk-Tramlo.desktop", "/usr/share/mime/packages/vesk.xml",
                           "/usr/share/icons/hicolor/16x16/apps/vesk-VeskColor.png",
@@ -96,8 +111,10 @@ TEST_F(PackageTest, FilesLieUnderUsrWithThePrivateLibrariesInTheirOwnFolder)
         EXPECT_TRUE(has(f)) << f;
     for (const std::string& f : files) {
         EXPECT_EQ(f.rfind("/usr/", 0), 0u) << f << " outside /usr";
-        // Nothing loose in /usr/lib, and no cache a trigger makes.
-        EXPECT_FALSE(f.rfind("/usr/lib/", 0) == 0 && f.find('/', 9) == std::string::npos && f.back() != '/') << f;
+        // No library loose among the system's, and no cache a trigger makes.
+        if (f.find(".so") != std::string::npos) {
+            EXPECT_EQ(f.rfind(libs, 0), 0u) << f;
+        }
         EXPECT_EQ(f.find("mimeinfo.cache"), std::string::npos) << f;
         EXPECT_EQ(f.find("icon-theme.cache"), std::string::npos) << f;
         EXPECT_FALSE(f.rfind("/usr/share/mime/", 0) == 0 && f.rfind("/usr/share/mime/packages/", 0) != 0 &&
@@ -118,21 +135,22 @@ TEST_F(PackageTest, WhatItCarriesIsValidAndFindsItsLibraries)
     const CommandResult changelog = RunCommand("gzip -dc " + Quoted(Root() / "usr/share/doc/vesk/changelog.gz"));
     EXPECT_EQ(changelog.output.rfind("vesk (" + std::string(VESK_VERSION) + ") ", 0), 0u) << changelog.output;
 
-    // Programs look in lib/vesk beside their bin, libraries beside themselves;
-    // no path of the build machine, and no symbols left in.
+    // Programs look in the suite's library folder from their bin, libraries
+    // beside themselves; no path of the build machine, and no symbols left in.
+    const std::string fromBin = "[$ORIGIN/../" VESK_PRIVATE_LIBDIR "]";
     const struct {
-        const char* file;
-        const char* runpath;
+        std::string file;
+        std::string runpath;
     } elves[] = {
-        {"usr/bin/VeskColor", "[$ORIGIN/../lib/vesk]"},
-        {"usr/bin/Parvex", "[$ORIGIN/../lib/vesk]"},
-        {"usr/bin/Tramlo", "[$ORIGIN/../lib/vesk]"},
-        {"usr/lib/vesk/libGlarvin32.so", "[$ORIGIN]"},
-        {"usr/lib/vesk/libLinkor.so", "[$ORIGIN]"},
+        {"usr/bin/VeskColor", fromBin},
+        {"usr/bin/Parvex", fromBin},
+        {"usr/bin/Tramlo", fromBin},
+        {"usr/" VESK_PRIVATE_LIBDIR "/libGlarvin32.so", "[$ORIGIN]"},
+        {"usr/" VESK_PRIVATE_LIBDIR "/libLinkor.so", "[$ORIGIN]"},
     };
     for (const auto& e : elves) {
         const std::string dynamic = RunCommand("readelf -d " + Quoted(Root() / e.file)).output;
-        EXPECT_NE(dynamic.find("runpath: " + std::string(e.runpath)), std::string::npos) << e.file << ":\n" << dynamic;
+        EXPECT_NE(dynamic.find("runpath: " + e.runpath), std::string::npos) << e.file << ":\n" << dynamic;
         const std::string sections = RunCommand("readelf -S -W " + Quoted(Root() / e.file)).output;
         EXPECT_EQ(sections.find(".debug_"), std::string::npos) << e.file << " not stripped";
         EXPECT_EQ(sections.find(".symtab"), std::string::npos) << e.file << " not stripped";
