@@ -1,8 +1,11 @@
 # cmake --install <build> --prefix <P>: the programs in <P>/bin, the libraries
-# in <P>/lib, the shared sample content in <P>/share/vesk. The programs find
-# the libraries through their RPATH ($ORIGIN/../lib) and the shared content
-# from their own location (platform/base/Folders.h); what a user changes is
-# written in the user's folder, never under <P>.
+# in <P>/lib/<architecture>/vesk (private to the suite, as Debian wants them:
+# lib/x86_64-linux-gnu/vesk on a PC, lib/vesk where CMake knows no
+# architecture folder), the shared sample content in <P>/share/vesk, and what
+# the desktop reads: the menu entries, the file types and the icons. The
+# programs find the libraries through their RPATH and the shared content from
+# their own location (platform/base/Folders.h); what a user changes is written
+# in the user's folder, never under <P>.
 set(VESK_INSTALL_PROGRAMS VeskColor Parvex Tramlo)
 set(VESK_INSTALL_LIBRARIES vesk_base vesk_settings vesk_gfx vesk_ui vesk_comm vesk_sound vesk_components
     Linkor Lumio Vennik Quillet32 Glarvin32)
@@ -13,7 +16,8 @@ foreach(target IN LISTS VESK_INSTALL_PROGRAMS)
 endforeach()
 foreach(target IN LISTS VESK_INSTALL_LIBRARIES)
   if(TARGET ${target})
-    install(TARGETS ${target} LIBRARY DESTINATION lib)
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    install(TARGETS ${target} LIBRARY DESTINATION ${VESK_PRIVATE_LIBDIR})
   endif()
 endforeach()
 
@@ -46,3 +50,16 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/samples/voorbeeld DESTINATION ${share} OPT
 install(DIRECTORY ${CMAKE_BINARY_DIR}/samples/tools-voorbeeld/woordenlijsten DESTINATION ${share} OPTIONAL)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/samples/tools-voorbeeld DESTINATION ${share} OPTIONAL
         PATTERN woordenlijsten EXCLUDE)
+
+# The desktop's view of the suite: a menu entry per program (VeskColor opens
+# the sheet files), the file types, and the icons the build drew. A desktop
+# reads them once its caches are refreshed (update-desktop-database,
+# update-mime-database, gtk-update-icon-cache; the Debian package's triggers).
+install(FILES ${CMAKE_SOURCE_DIR}/desktop/vesk-VeskColor.desktop ${CMAKE_SOURCE_DIR}/desktop/vesk-Parvex.desktop
+              ${CMAKE_SOURCE_DIR}/desktop/vesk-Tramlo.desktop
+        DESTINATION share/applications)
+install(FILES ${CMAKE_BINARY_DIR}/desktop/vesk.xml DESTINATION share/mime/packages)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/desktop/icons/hicolor DESTINATION share/icons OPTIONAL)
+
+# Who made the suite and on what terms, and its history, where Debian keeps them.
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright DESTINATION share/doc/vesk)

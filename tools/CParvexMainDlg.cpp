@@ -11,8 +11,10 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Process.h"
+#include "platform/ui/WindowIcon.h"
 #include "tools/CComPoortDlg.h"
 #include "tools/CFileWv.h"
+#include "tools/ToolArt.h"
 #include "tools/ToolResources.h"
 #include "tools/ToolStrings.h"
 
@@ -51,6 +53,7 @@ CParvexMainDlg::CParvexMainDlg(CComPort& comPort, CUsbFunctie& usb, CProgress& p
 BOOL CParvexMainDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    SetIcon(WindowIcon(tool_art::ParvexIcon()));
     m_link.m_cDeviceKind = 0;
     m_nType = Profile::Editor().GetProfileInt(kSection, "Type", 1);
     if (m_nType < 0 || m_nType > 4)

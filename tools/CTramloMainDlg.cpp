@@ -11,8 +11,10 @@
 #include "platform/base/MessageBox.h"
 #include "platform/settings/Profile.h"
 #include "platform/ui/CommonDialogs.h"
+#include "platform/ui/WindowIcon.h"
 #include "tools/CComPoortDlg.h"
 #include "tools/CFileWv.h"
+#include "tools/ToolArt.h"
 #include "tools/ToolResources.h"
 #include "tools/ToolStrings.h"
 
@@ -64,6 +66,7 @@ CTramloMainDlg::CTramloMainDlg(CComPort& comPort, CUsbFunctie& usb, CProgress& p
 BOOL CTramloMainDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    SetIcon(WindowIcon(tool_art::TramloIcon()));
     GetDlgItem(IDC_UPDATE)->SetToolTipText(TramloString(138));
     GetDlgItem(IDC_UPDATE_BROWSE)->SetToolTipText(TramloString(139));
     GetDlgItem(IDC_LEZEN)->SetToolTipText(TramloString(140));

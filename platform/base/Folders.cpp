@@ -68,7 +68,9 @@ bool IsInstalledLayout()
 
 fs::path SharedDataFolder() { return IsInstalledLayout() ? installedPrefix() / "share" / "vesk" : ProgramFolder(); }
 
-fs::path SharedLibraryFolder() { return IsInstalledLayout() ? installedPrefix() / "lib" : ProgramFolder(); }
+// A folder of their own, so that the suite's libraries never mix with the
+// system's.
+fs::path SharedLibraryFolder() { return IsInstalledLayout() ? installedPrefix() / VESK_PRIVATE_LIBDIR : ProgramFolder(); }
 
 fs::path UserRootFolder(const char* xdgVariable, const fs::path& underHome)
 {

@@ -3,7 +3,7 @@
 //
 // The programs' own files (run-time loaded libraries, sample content,
 // translations) are read-only and are found from where the running program is:
-// beside it in a build folder, under <prefix>/lib and <prefix>/share/vesk once
+// beside it in a build folder, under <prefix>/lib/<architecture>/vesk and <prefix>/share/vesk once
 // installed. Everything a user's work changes is written under the user's
 // folder: $VESK_HOME when set, else $XDG_DATA_HOME/vesk, else
 // ~/.local/share/vesk. A folder that the suite once kept beside the program is
@@ -21,7 +21,8 @@ std::filesystem::path ProgramFolder();
 bool IsInstalledLayout();
 // The read-only shared content: <prefix>/share/vesk, or the program folder.
 std::filesystem::path SharedDataFolder();
-// The libraries loaded at run time: <prefix>/lib, or the program folder.
+// The libraries loaded at run time: <prefix>/lib/<architecture>/vesk (lib/vesk
+// where the system names no architecture), or the program folder.
 std::filesystem::path SharedLibraryFolder();
 
 // A root of the user's files: $VESK_HOME when set (all kinds share it), else

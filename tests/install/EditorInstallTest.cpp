@@ -172,7 +172,7 @@ TEST_F(EditorInstallTest, TheInstalledProgramsStartAndFindTheirLibrariesAndShare
     EXPECT_EQ(editor.GetProfileString("bliss", "active"), "YES");
     EXPECT_EQ(editor.GetProfileString("bliss", "blisspath"), ToStoredPath(Prefix() / "share" / "vesk"));
     EXPECT_EQ(editor.GetProfileString("glarvin", "activeCW"), "YES");
-    EXPECT_EQ(editor.GetProfileString("glarvin", "glarvinpathCW"), ToStoredPath(Prefix() / "lib"));
+    EXPECT_EQ(editor.GetProfileString("glarvin", "glarvinpathCW"), ToStoredPath(Prefix() / VESK_PRIVATE_LIBDIR));
     EXPECT_EQ(editor.GetProfileString("WoordVv", "active"), "YES");
 
     // The two transfer programs start and stay up with their main dialog.
@@ -347,7 +347,7 @@ TEST_F(EditorInstallTest, APrivateConceptAddedGoesToTheUsersFolderAndIsFoundAgai
     // installed library's folder and stores nothing for the library itself,
     // which then reads the databases installed with the suite.
     ASSERT_TRUE(editor.WriteProfileString("glarvin", "activeCW", "YES").ok());
-    ASSERT_TRUE(editor.WriteProfileString("glarvin", "glarvinpathCW", ToStoredPath(Prefix() / "lib")).ok());
+    ASSERT_TRUE(editor.WriteProfileString("glarvin", "glarvinpathCW", ToStoredPath(Prefix() / VESK_PRIVATE_LIBDIR)).ok());
     const CString folder = editor.GetProfileString("glarvin", "glarvinpathCW");
 
     // The user's own database in the user's private folder: a copy of the

@@ -51,7 +51,7 @@ TEST_F(FoldersTest, InstalledTreeReadsFromShareAndLib)
     SetProgramFolderForTests(root_ / "prefix" / "bin");
     EXPECT_TRUE(IsInstalledLayout());
     EXPECT_EQ(SharedDataFolder(), root_ / "prefix" / "share" / "vesk");
-    EXPECT_EQ(SharedLibraryFolder(), root_ / "prefix" / "lib");
+    EXPECT_EQ(SharedLibraryFolder(), root_ / "prefix" / VESK_PRIVATE_LIBDIR);
 }
 
 TEST_F(FoldersTest, BuildFolderReadsBesideTheProgram)
