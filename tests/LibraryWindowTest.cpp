@@ -288,6 +288,30 @@ TEST_F(LibraryWindow, PrintsTheLibrarySheetOnOnePage)
     EXPECT_TRUE(runner_.problems().empty());
 }
 
+// The grey background reaches the last column and row of the window also
+// where the scale rounds them away: sizes at which a logical unit is not a
+// whole number of pixels at the edge (column, row, or both).
+TEST_F(LibraryWindow, TheBackgroundReachesEveryEdge)
+{
+    MakeLibrary();
+    CVeskVlib* view = OpenFromCombo("Dieren");
+    ASSERT_NE(view, nullptr);
+    QWidget* widget = view->GetWidget();
+    const QSize sizes[] = {{1190, 893}, {946, 709}, {803, 602}, {794, 595}};
+    for (const QSize& size : sizes) {
+        widget->resize(size);
+        view->OnSize(0, size.width(), size.height());
+        const QImage image = widget->grab().toImage();
+        ASSERT_EQ(image.size(), size);
+        int other = 0;
+        for (int y = 0; y < size.height(); ++y)
+            other += (image.pixel(size.width() - 1, y) & 0xFFFFFF) != 0xC0C0C0u;
+        for (int x = 0; x < size.width(); ++x)
+            other += (image.pixel(x, size.height() - 1) & 0xFFFFFF) != 0xC0C0C0u;
+        EXPECT_EQ(other, 0) << size.width() << "x" << size.height();
+    }
+}
+
 TEST_F(LibraryWindow, PickingPutsTheCellOnTheClipboardAndUnpicks)
 {
     MakeLibrary();

@@ -1,8 +1,9 @@
 // "Afdrukken..." and "Afdrukvoorbeeld" in every state of the active window,
 // through the menu's command routing: offered while sheets are open, and
 // printing (the print dialog's "Selectie") and previewing the sheet in front,
-// also while its window is an icon. With a library or drawing window active,
-// as an icon, no sheet is in front and the first sheet is the one.
+// also while its window is an icon. With the drawing window active it is the
+// sheet the drawing belongs to; with a library window active, as an icon, no
+// sheet is in front and the first sheet is the one.
 
 #include <gtest/gtest.h>
 
@@ -56,11 +57,17 @@ protected:
     }
 
     // The menu offers both; "Afdrukken..." with "Selectie" prints one page,
-    // of that sheet; the preview shows that sheet.
-    void ExpectPrintsSheet(int sheet)
+    // of that sheet; the preview shows that sheet. The drawing window in
+    // sight greys "Afdrukken" as its own command.
+    void ExpectPrintsSheet(int sheet, bool printOffered = true)
     {
-        ASSERT_TRUE(Enabled(ID_FILE_PRINT)) << "Afdrukken is greyed";
         ASSERT_TRUE(Enabled(ID_FILE_PRINT_PREVIEW)) << "Afdrukvoorbeeld is greyed";
+        if (!printOffered) {
+            EXPECT_FALSE(Enabled(ID_FILE_PRINT)) << "Afdrukken is offered";
+            ExpectPreviewsSheet(sheet);
+            return;
+        }
+        ASSERT_TRUE(Enabled(ID_FILE_PRINT)) << "Afdrukken is greyed";
         const std::filesystem::path pdf = folder_ / "selectie.pdf";
         std::filesystem::remove(pdf);
         runner_.OnPrintDialog([&](CPrintInfo& info) {
@@ -74,7 +81,10 @@ protected:
         ASSERT_TRUE(Command(ID_FILE_PRINT));
         ASSERT_EQ(test::PdfPageCount(pdf), 1);
         EXPECT_EQ(test::SampleSheetOn(test::PdfPage(pdf, 1)), sheet) << "the printed page";
-
+        ExpectPreviewsSheet(sheet);
+    }
+    void ExpectPreviewsSheet(int sheet)
+    {
         std::vector<int> previewed;
         runner_.OnPrintPreview([&](const std::vector<gfx::RasterSurface>& pages) {
             for (const gfx::RasterSurface& page : pages)
@@ -119,17 +129,51 @@ TEST_F(PrintWindowStates, ALibraryWindowMinimisedInFront)
     ExpectPrintsSheet(1);
 }
 
-TEST_F(PrintWindowStates, ADrawingWindowMinimisedInFront)
+// The drawing window edits a cell of sheet 3, and sheet 2 was in front after
+// it opened: in every state of the drawing window its own sheet is the one.
+enum class DrawingWindow { Normal, Maximised, Minimised };
+
+class PrintFromDrawingWindow : public PrintWindowStates, public ::testing::WithParamInterface<DrawingWindow> {};
+
+TEST_P(PrintFromDrawingWindow, TheSheetTheDrawingBelongsTo)
 {
-    Click(2, 1, 0);
+    Activate(3);
+    Click(3, 1, 0);
     ASSERT_TRUE(Command(ID_TEKENING_BEWERKEN));
     CVeskDtek* drawing = app_.Sheet().m_pDrawingDoc;
     ASSERT_NE(drawing, nullptr);
+    ASSERT_EQ(drawing->Owner(), Sheet(3));
+    Activate(2);
     CFrameWnd* frame = drawing->GetFirstView()->GetParentFrame();
     app_.MainFrame()->MDIActivate(frame);
     Settle();
-    Minimise(frame);
-    ExpectPrintsSheet(1);
+    ASSERT_EQ(app_.MainFrame()->MDIGetActive(), frame);
+    switch (GetParam()) {
+    case DrawingWindow::Normal:
+        break;
+    case DrawingWindow::Maximised:
+        app_.MainFrame()->MDIMaximize(frame);
+        ASSERT_TRUE(test::ProcessEventsUntil([&] { return Sub(frame)->isMaximized(); }));
+        Settle();
+        break;
+    case DrawingWindow::Minimised:
+        Minimise(frame);
+        break;
+    }
+    if (HasFatalFailure())
+        return;
+    ExpectPrintsSheet(3, GetParam() == DrawingWindow::Minimised);
 }
+
+INSTANTIATE_TEST_SUITE_P(States, PrintFromDrawingWindow,
+                         ::testing::Values(DrawingWindow::Normal, DrawingWindow::Maximised, DrawingWindow::Minimised),
+                         [](const ::testing::TestParamInfo<DrawingWindow>& info) {
+                             switch (info.param) {
+                             case DrawingWindow::Normal: return "Normal";
+                             case DrawingWindow::Maximised: return "Maximised";
+                             case DrawingWindow::Minimised: return "Minimised";
+                             }
+                             return "Unknown";
+                         });
 
 }  // namespace

@@ -18,6 +18,8 @@ inline int SampleSheetOn(const std::function<Rgb(int x, int y)>& pixel)
         return 1;
     if (Near(pixel(600, 200), {240, 248, 255}) && Near(pixel(60, 300), {255, 255, 192}))
         return 2;
+    if (Near(pixel(140, 172), {224, 240, 255}) && Near(pixel(140, 332), {255, 200, 200}))
+        return 3;
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "editor/document/CVeskDoc.h"
+#include "editor/document/CVeskDtek.h"
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
@@ -38,9 +39,17 @@ CVeskView* CVeskApp::PrintingView() const
     // Printing changes no cell: the active sheet is printed also while its
     // frame is an icon.
     if (m_pMainFrame)
-        if (CMDIChildWnd* child = m_pMainFrame->MDIGetActive())
-            if (auto* view = dynamic_cast<CVeskView*>(child->GetActiveView()))
+        if (CMDIChildWnd* child = m_pMainFrame->MDIGetActive()) {
+            CView* active = child->GetActiveView();
+            if (auto* view = dynamic_cast<CVeskView*>(active))
                 return view;
+            // The drawing window edits a cell of one sheet: that sheet is in front.
+            if (auto* drawing = active ? dynamic_cast<CVeskDtek*>(active->GetDocument()) : nullptr)
+                if (CVeskDoc* owner = drawing->Owner())
+                    for (CView* v : owner->Views())
+                        if (auto* view = dynamic_cast<CVeskView*>(v))
+                            return view;
+        }
     if (CVeskView* view = CVeskView::GetActiveSheetView())
         return view;
     if (sheetTemplate_)

@@ -88,6 +88,35 @@ ShownText ResolvePrefixes(std::string_view text, bool prefixes)
     return out;
 }
 
+// The logical coordinate nearest to `from` whose device image lies at
+// `device` or beyond it in the direction `dir` (+1 or -1); `toDevice` is
+// monotone with slope sign `slope`. Bounded steps: a degenerate mapping
+// that never gets there gives the farthest one tried.
+template <class ToDevice>
+int ReachDevice(int from, int device, int dir, int slope, ToDevice toDevice)
+{
+    auto reached = [&](long long l) {
+        const int d = toDevice(static_cast<int>(l));
+        return dir > 0 ? d >= device : d <= device;
+    };
+    if (reached(from))
+        return from;
+    const long long step = static_cast<long long>(dir) * slope;
+    auto at = [&](long long k) { return std::clamp<long long>(from + step * k, INT32_MIN, INT32_MAX); };
+    long long before = 0, after = 1;
+    while (!reached(at(after))) {
+        if (after >= (1LL << 32))
+            return static_cast<int>(at(after));
+        before = after;
+        after *= 2;
+    }
+    while (after - before > 1) {
+        const long long mid = before + (after - before) / 2;
+        (reached(at(mid)) ? after : before) = mid;
+    }
+    return static_cast<int>(at(after));
+}
+
 }  // namespace
 
 DeviceContext::DeviceContext(DcBackend& backend) : backend_(&backend)
@@ -515,8 +544,17 @@ Rect DeviceContext::GetPaintBox() const
 {
     Rect box;
     GetClipBox(&box);
-    if (!state_.clip)
-        return box;
+    if (!state_.clip) {
+        // Rounded outward, so that a fill reaches the last row and column
+        // also where a logical unit is not a whole number of pixels.
+        const Size ds = backend_->deviceSize();
+        const Mapping& m = state_.map;
+        auto x = [&m](int l) { return m.toDevice({l, 0}).x; };
+        auto y = [&m](int l) { return m.toDevice({0, l}).y; };
+        const int sx = m.xLeft() ? -1 : 1, sy = m.yUp() ? -1 : 1;
+        return Rect{ReachDevice(box.left, 0, -1, sx, x), ReachDevice(box.top, 0, -1, sy, y),
+                    ReachDevice(box.right, ds.cx, 1, sx, x), ReachDevice(box.bottom, ds.cy, 1, sy, y)};
+    }
     box = box.Normalized();
     // Two device pixels, at least one logical unit, each way.
     Size px{2, 2};

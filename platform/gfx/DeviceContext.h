@@ -101,7 +101,8 @@ public:
     int GetClipBox(Rect* logical) const;
     // The clip box in logical units; with a clip normalised and widened so
     // that filling it covers every pixel of the clip whatever the mapping
-    // rounds; without a clip, the surface's box just as GetClipBox has it.
+    // rounds; without a clip, the surface's box rounded outward, which is
+    // GetClipBox's where the surface's edges fall on whole logical units.
     Rect GetPaintBox() const;
 
     // --- colours and modes -------------------------------------------------

@@ -1,9 +1,11 @@
 // The sheet view: the sheet drawn off screen and probed at pixels, the
 // selection by mouse and keys, moving between sheets through the selection
 // fields, and the switches with what they write to the profile.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <QImage>
 #include <QTest>
@@ -24,6 +26,7 @@
 #include "platform/ui/CmdTarget.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
 
 using vesk::CString;
@@ -198,6 +201,41 @@ TEST_F(SheetViewTest, DeviceImageAreasAndInnerGrid)
     };
     for (const auto& p : probes)
         EXPECT_EQ(s.getPixel(p.x, p.y), p.want) << p.what << " at " << p.x << "," << p.y;
+}
+
+// A whole repaint leaves no pixel of the view as it was, at every width and
+// zoom step: a 1,190 pixel wide view at step 9 (360 units for 640 pixels)
+// once kept its last column. Strips of the view, one axis at a time.
+TEST_F(SheetViewTest, AWholeRepaintPaintsEveryPixel)
+{
+    constexpr COLORREF kSentinel = 0x123456;
+    // No grid: its lines cost their length, off the strip too.
+    doc.m_blad.columns = 2;
+    doc.m_blad.rows = 2;
+    doc.m_blad.gridWidth = 0;
+    doc.m_blad.sheetColour = kGrey;
+    doc.m_viewportExt = {640, 480};
+    auto unpainted = [&](int width, int height, int step) {
+        doc.m_windowExt = {40 * step, 30 * step};
+        vesk::gfx::RasterSurface s(width, height, kSentinel);
+        vesk::RenderView(*view, s, nullptr);
+        return std::count(s.pixels().begin(), s.pixels().end(), vesk::gfx::RasterSurface::toNative(kSentinel));
+    };
+    for (int step = 8; step <= 26; ++step) {
+        for (int width = 600; width <= 1400; ++width)
+            ASSERT_EQ(unpainted(width, 2, step), 0) << "width " << width << ", step " << step;
+        for (int height = 450; height <= 1050; ++height)
+            ASSERT_EQ(unpainted(2, height, step), 0) << "height " << height << ", step " << step;
+    }
+    // Whole views as their size sets the step.
+    const std::pair<int, int> sizes[] = {{1190, 893}, {600, 450}, {1400, 1050}, {1021, 500}};
+    for (const auto& [width, height] : sizes) {
+        view->OnSize(0, width, height);
+        vesk::gfx::RasterSurface s(width, height, kSentinel);
+        vesk::RenderView(*view, s, nullptr);
+        EXPECT_EQ(std::count(s.pixels().begin(), s.pixels().end(), vesk::gfx::RasterSurface::toNative(kSentinel)), 0)
+            << width << "x" << height;
+    }
 }
 
 TEST_F(SheetViewTest, CellInformationCaptionAndIndex)

@@ -435,6 +435,54 @@ TEST(RasterClip, PaintBoxCoversEveryPixelOfTheClip)
     EXPECT_EQ(c.GetPaintBox(), box);
 }
 
+// Without a clip the paint box covers the whole surface under any mapping,
+// and is the clip box itself where the surface's edges fall on whole units.
+TEST(RasterClip, PaintBoxWithoutClipCoversTheWholeSurface)
+{
+    const struct {
+        int width, height;
+        Size window, viewport;
+        Point windowOrg, viewportOrg;
+        bool edgesOnUnits;
+    } cases[] = {
+        // The sheet view 1,190 pixels wide: 360 units are 640 pixels.
+        {1190, 40, {360, 270}, {640, 480}, {}, {}, false},
+        {1190, 893, {360, -270}, {640, 480}, {}, {}, false},
+        {1399, 7, {320, 240}, {640, 480}, {}, {}, false},
+        // Smaller than a pixel, mirrored, moved.
+        {601, 451, {1000, 750}, {640, 480}, {}, {}, false},
+        {97, 61, {-7, 5}, {16, 9}, {3, -2}, {5, 4}, false},
+        {97, 61, {30, -13}, {-4, 3}, {-11, 0}, {90, 0}, false},
+        // Whole units: two pixels to a unit, and one to one.
+        {640, 480, {320, 240}, {640, 480}, {}, {}, true},
+        {640, 480, {320, -240}, {640, 480}, {5, 7}, {}, true},
+        {33, 17, {1, 1}, {1, 1}, {}, {}, true},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(testing::Message() << t.width << "x" << t.height << " window " << t.window.cx << "," << t.window.cy
+                                        << " viewport " << t.viewport.cx << "," << t.viewport.cy);
+        RasterSurface s(t.width, t.height, kWhite);
+        RasterBackend b(s);
+        DeviceContext c(b);
+        c.SetMapMode(MM_ANISOTROPIC);
+        c.SetWindowExt(t.window.cx, t.window.cy);
+        c.SetViewportExt(t.viewport.cx, t.viewport.cy);
+        c.SetWindowOrg(t.windowOrg.x, t.windowOrg.y);
+        c.SetViewportOrg(t.viewportOrg.x, t.viewportOrg.y);
+        c.FillSolidRect(c.GetPaintBox().Normalized(), kRed);
+        int missed = 0;
+        for (int y = 0; y < t.height; ++y)
+            for (int x = 0; x < t.width; ++x)
+                missed += s.getPixel(x, y) != kRed;
+        EXPECT_EQ(missed, 0);
+        if (t.edgesOnUnits) {
+            Rect box;
+            c.GetClipBox(&box);
+            EXPECT_EQ(c.GetPaintBox(), box);
+        }
+    }
+}
+
 TEST_F(RasterTest, WildCoordinatesDoNotHang)
 {
     dc.MoveTo(-2000000000, -2000000000);
