@@ -126,7 +126,8 @@ TEST_F(PrintWindowStates, ALibraryWindowMinimisedInFront)
     app_.MainFrame()->MDIActivate(frame);
     Settle();
     Minimise(frame);
-    ExpectPrintsSheet(1);
+    // Sheet 2 was in front before the library sheet.
+    ExpectPrintsSheet(2);
 }
 
 // The drawing window edits a cell of sheet 3, and sheet 2 was in front after

@@ -52,6 +52,9 @@ CVeskView* CVeskApp::PrintingView() const
         }
     if (CVeskView* view = CVeskView::GetActiveSheetView())
         return view;
+    // A library sheet in front prints the sheet the user came from.
+    if (CVeskView* view = CVeskView::GetLastActiveSheetView())
+        return view;
     if (sheetTemplate_)
         for (CDocument* doc : sheetTemplate_->Documents())
             for (CView* v : doc->Views())

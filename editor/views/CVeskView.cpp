@@ -32,6 +32,8 @@ using vesk::gfx::Rect;
 namespace {
 
 CVeskView* g_activeView = nullptr;
+// Kept while another kind of window is in front (a library sheet, say).
+CVeskView* g_lastActiveView = nullptr;
 
 // A context of the view's window with the view's mapping, for conversions.
 bool IsLinkType(std::int32_t type)
@@ -65,11 +67,15 @@ CVeskView::~CVeskView()
     unregisterView();
     if (g_activeView == this)
         g_activeView = nullptr;
+    if (g_lastActiveView == this)
+        g_lastActiveView = nullptr;
 }
 
 CVeskDoc* CVeskView::GetDocument() const { return dynamic_cast<CVeskDoc*>(m_pDocument); }
 
 CVeskView* CVeskView::GetActiveSheetView() { return g_activeView; }
+
+CVeskView* CVeskView::GetLastActiveSheetView() { return g_lastActiveView; }
 
 vesk::BOOL CVeskView::CreateView(vesk::CFrameWnd* frame, vesk::CDocument* doc)
 {
@@ -84,6 +90,8 @@ void CVeskView::OnDestroy()
     unregisterView();
     if (g_activeView == this)
         g_activeView = nullptr;
+    if (g_lastActiveView == this)
+        g_lastActiveView = nullptr;
     if (CVeskDoc* doc = GetDocument())
         doc->RemoveSheetView(this);
     vesk::CView::OnDestroy();
@@ -103,7 +111,7 @@ void CVeskView::OnActivateView(vesk::BOOL activate, vesk::CView* activated, vesk
     selection_.clear();
     const bool now = activate != FALSE;
     if (now)
-        g_activeView = this;
+        g_activeView = g_lastActiveView = this;
     else if (g_activeView == this)
         g_activeView = nullptr;
     if (m_bActive == now)

@@ -51,6 +51,9 @@ public:
     CVeskDoc* GetDocument() const;
     // The view that was activated last and is still active, if any.
     static CVeskView* GetActiveSheetView();
+    // The sheet view active last, while it exists, also when a window of
+    // another kind came in front since.
+    static CVeskView* GetLastActiveSheetView();
 
     vesk::BOOL CreateView(vesk::CFrameWnd* frame, vesk::CDocument* doc) override;
     void OnInitialUpdate() override;
