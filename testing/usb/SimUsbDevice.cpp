@@ -267,6 +267,12 @@ int SimUsbDevice::control(int request, int value, int index, char* bytes, int si
         late_.insert(late_.end(), bulkIn.begin() + static_cast<std::ptrdiff_t>(queued), bulkIn.end());
         bulkIn.resize(queued);
     }
+    if (auto it = lostReplies.find(request); it != lostReplies.end()) {
+        work.stop();
+        if (it->second == -ETIMEDOUT)
+            waitOut(timeout);
+        return it->second;
+    }
     int n = shortRequests.count(request) ? 10 : kReply;
     n = std::min(n, size);
     if (bytes && n > 0)
@@ -281,6 +287,11 @@ int SimUsbDevice::read(int ep, char* bytes, int size, int timeout)
     tick();
     WorkClock work(*this);
     bulkInSizes.push_back(size);
+    if (!readFaults.empty()) {
+        const int fault = readFaults.front();
+        readFaults.pop_front();
+        return fault;
+    }
     if (bulkTimeout) {
         work.stop();
         waitOut(timeout);
