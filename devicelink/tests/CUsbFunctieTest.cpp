@@ -477,19 +477,20 @@ TEST_F(UsbTest, ARequestWhoseReplyWasLostMakesTheNextReadClearTheLine)
 }
 
 // Taking stale data off the line ends only when a read finds nothing until
-// its time-out: a stalled line is freed and read on; a device that failed
-// the read keeps its line marked, and the exchange does not take the stale
-// data for its answer.
+// its time-out: a short piece is read on from, a stalled line is freed and
+// read on; a device that failed the read keeps its line marked, and the
+// exchange does not take the stale data for its answer.
 TEST_F(UsbTest, TheLineIsClearedOnlyWhenAReadFindsItEmpty)
 {
     std::vector<char> data(0x40000);
     struct Case {
         const char* what;
-        int fault;
+        int fault;  // the first read-away's result (see readFaults)
         int first;  // the next read's result
         bool haltCleared;
     };
     const Case cases[] = {
+        {"a short piece of what is queued", 100, 0, false},
         {"stalled line", -EPIPE, 0, true},
         {"device lost for a moment", -ENODEV, -100, false},
     };

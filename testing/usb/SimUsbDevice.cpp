@@ -287,10 +287,13 @@ int SimUsbDevice::read(int ep, char* bytes, int size, int timeout)
     tick();
     WorkClock work(*this);
     bulkInSizes.push_back(size);
+    int limit = size;
     if (!readFaults.empty()) {
         const int fault = readFaults.front();
         readFaults.pop_front();
-        return fault;
+        if (fault < 0)
+            return fault;
+        limit = std::min(size, fault);
     }
     if (bulkTimeout) {
         work.stop();
@@ -312,7 +315,7 @@ int SimUsbDevice::read(int ep, char* bytes, int size, int timeout)
         return -ETIMEDOUT;
     }
     // Less than asked for ends with the device's short packet, at once.
-    int n = std::min<int>(size, static_cast<int>(bulkIn.size()));
+    int n = std::min<int>(limit, static_cast<int>(bulkIn.size()));
     n = std::max(0, n - bulkShortBy);
     if (shortBulkReads > 0 && n > 0) {
         --shortBulkReads;
