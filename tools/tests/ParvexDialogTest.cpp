@@ -334,5 +334,7 @@ TEST_F(ParvexDialogTest, AUsbReadAfterAFailedOneShowsItIsAtWorkFromItsFirstDevic
         EXPECT_EQ(seen[i].percent, percent[i]);
     }
     EXPECT_EQ(seen[0].at, click) << "the read waited before its first call";
+    // What the failed read left is taken off without a link time-out.
+    EXPECT_LT(seen[3].at - click, 1000);
     EXPECT_EQ(ReadBytes(home.path() / "woordenlijsten" / "verkortlijst.txt"), "bv=bijvoorbeeld\r\nzgn=zogenaamd\r\n");
 }
