@@ -28,10 +28,15 @@ constexpr int kChunk = 1024;
 // Taking stale bulk IN data off the line: reads of this size, each given a
 // short time-out, up to a bound in case the device keeps sending. Only done
 // when an earlier exchange may have left some: a device with nothing queued
-// does not answer, so every such read costs its whole time-out.
+// does not answer, so the read that finds the line empty costs its whole
+// time-out.
 constexpr int kDiscardChunk = 0x4000;
 constexpr int kDiscardTimeoutMs = 100;
 constexpr int kDiscardBound = 2 * kBlock99;
+constexpr int kDiscardMaxReads = 2 * kDiscardBound / kDiscardChunk;
+// The last read of a counted block's rest asks for this much more than is
+// left, so that a device that sends more than its block is seen.
+constexpr int kSurplusProbe = 64;
 // Bound of one synchronisation, over all its polls.
 constexpr std::int64_t kSyncTotalMs = 30000;
 constexpr int kSyncMaxPolls = 100000;
@@ -54,15 +59,36 @@ struct Record {
     std::uint32_t release = 0;
     // Where the device sits on the bus, to know it again in the next search.
     std::string location;
-    // An exchange with the device may have left bulk IN data on the line: a
-    // read that timed out or came back short, or a write that failed. The
-    // next exchange that reads from the device takes it off first.
-    bool staleIn = false;
 };
 
 // One table per loaded library, shared by all objects.
 Record g_table[kMaxDevices];
 int g_found = 0;
+
+// The devices (by location) whose bulk IN line may hold data no exchange
+// read: a read that timed out or came back short, a request that announces
+// bulk IN data and got no answer, a write that failed. The next exchange that
+// reads from the device takes it off first. Kept per device, not per record:
+// the records of one device's alternate settings share its IN line.
+std::vector<std::string> g_staleLines;
+
+bool lineStale(const Record& r)
+{
+    return std::find(g_staleLines.begin(), g_staleLines.end(), r.location) != g_staleLines.end();
+}
+
+void markLine(const Record& r, bool stale)
+{
+    auto it = std::find(g_staleLines.begin(), g_staleLines.end(), r.location);
+    if (stale && it == g_staleLines.end())
+        g_staleLines.push_back(r.location);
+    else if (!stale && it != g_staleLines.end())
+        g_staleLines.erase(it);
+}
+
+// Requests after which the device queues bulk IN data: a status packet, a
+// block, the speech header's first part, speech pieces.
+bool announcesBulkIn(int request) { return request == 3 || request == 16 || request == 32 || request == 33; }
 
 // The Linux time-out result of the 0.1 interface, and the one of the library
 // the device family was first driven with.
@@ -134,7 +160,12 @@ public:
     int request(int req, int value, int index, char* reply, int timeout = kTimeoutMs)
     {
         std::memset(reply, 0, kReply);
-        return usb_control_msg(handle_, kRequestType, req, value, index, reply, kReply, timeout);
+        const int n = usb_control_msg(handle_, kRequestType, req, value, index, reply, kReply, timeout);
+        // A reply lost on the way says nothing of what the device did: it may
+        // have carried the request out and queue its data all the same.
+        if (n != kReply && announcesBulkIn(req))
+            markStale();
+        return n;
     }
     // A request whose reply must be 64 bytes starting with the given status.
     bool requestStatus(int req, int value, int index, unsigned char status, int timeout = kTimeoutMs)
@@ -153,7 +184,7 @@ public:
     {
         const int n = usb_bulk_read(handle_, rec_->epIn, data, count, timeout);
         if (n != count)
-            rec_->staleIn = true;
+            markStale();
         return n;
     }
     // A bulk read whose short end is expected (the synchronisation's drain):
@@ -167,25 +198,60 @@ public:
         const int n = usb_bulk_write(handle_, rec_->epOut, data, count, timeout);
         // The device may answer a transfer it did not get whole on bulk IN.
         if (n != count)
-            rec_->staleIn = true;
+            markStale();
         return n;
     }
+    void markStale() { markLine(*rec_, true); }
     // Before an exchange that reads from the device: when an earlier one may
     // have left bulk IN data, reads it away (at most a bound), so that it
     // cannot pass for this exchange's answer. Otherwise nothing goes out.
-    void discardStaleIn()
+    // Only a read that finds nothing until its time-out shows the line empty:
+    // a short read may be one part of what the device still sends. False when
+    // the line could not be cleared; the exchange then must not go on.
+    bool discardStaleIn()
     {
-        if (!rec_->staleIn)
-            return;
+        if (!lineStale(*rec_))
+            return true;
         std::vector<char> sink(kDiscardChunk);
-        for (int dropped = 0; dropped < kDiscardBound;) {
+        int dropped = 0;
+        for (int reads = 0; reads < kDiscardMaxReads && dropped <= kDiscardBound; ++reads) {
             const int n = bulkReadToEnd(sink.data(), kDiscardChunk, kDiscardTimeoutMs);
-            if (n < kDiscardChunk) {
-                rec_->staleIn = false;  // the line is empty
-                return;
+            if (isTimeout(n)) {
+                markLine(*rec_, false);
+                return true;
             }
+            if (n == -EPIPE) {
+                // A stalled line holds its data behind the halt.
+                clearHaltIn();
+                continue;
+            }
+            if (n < 0)
+                return false;  // the device is gone or the line broken: still stale
             dropped += n;
         }
+        return false;
+    }
+    // After a counted read of part of a block: reads the rest of the block
+    // off the line. The device's data is on its way, so a short time-out is
+    // enough; a device that sends less costs one such time-out, not the
+    // read's, and one that sends more leaves the line marked.
+    void discardBlockRest(int rest)
+    {
+        std::vector<char> sink(kDiscardChunk + kSurplusProbe);
+        for (int reads = 0; reads < kDiscardMaxReads; ++reads) {
+            const int want = rest > kDiscardChunk ? kDiscardChunk : rest + kSurplusProbe;
+            const int n = bulkReadToEnd(sink.data(), want, kDiscardTimeoutMs);
+            if (isTimeout(n))
+                return;  // the device sent less, and nothing is left
+            if (n < 0)
+                break;
+            rest -= n;
+            if (rest < 0)
+                break;  // more than the block came
+            if (rest == 0 && n < want)
+                return;  // the block ended where it should
+        }
+        markStale();
     }
     void clearHaltOut() { usb_clear_halt(handle_, rec_->epOut); }
     void clearHaltIn() { usb_clear_halt(handle_, rec_->epIn); }
@@ -206,12 +272,6 @@ int CUsbFunctie::FindUsb()
     usb_init();
     usb_find_busses();
     usb_find_devices();
-    // A device found again keeps what its line may still hold; the search
-    // does not touch the line.
-    std::string wasStale[kMaxDevices];
-    for (int d = 0; d < g_found; ++d)
-        if (g_table[d].staleIn)
-            wasStale[d] = g_table[d].location;
     int count = 0;
     // The remembered endpoints carry over from one setting to the next.
     std::uint8_t epIn = 0;
@@ -272,7 +332,6 @@ int CUsbFunctie::FindUsb()
                         }
                         r.release = dev->descriptor.bcdDevice;
                         r.location = std::string(bus->dirname) + '/' + dev->filename;
-                        r.staleIn = std::find(std::begin(wasStale), std::end(wasStale), r.location) != std::end(wasStale);
                         g_found = std::max(g_found, count + 1);
                         InitBulk(count);
                         ++count;
@@ -283,6 +342,11 @@ int CUsbFunctie::FindUsb()
         }
     }
     g_found = count;
+    // A device found again keeps what its line may still hold (the search
+    // does not touch the line); one no longer found takes its line with it.
+    std::erase_if(g_staleLines, [&](const std::string& where) {
+        return std::none_of(g_table, g_table + count, [&](const Record& r) { return r.location == where; });
+    });
     return count;
 }
 
@@ -336,7 +400,8 @@ int CUsbFunctie::LeesBladUsb(char* reply, int value, int device)
     if (!s.ready() || !reply)
         return 0;
     // The request may announce bulk IN data (the speech's first part).
-    s.discardStaleIn();
+    if (!s.discardStaleIn())
+        return 0;
     return s.request(32, 0, value, reply) == kReply ? 1 : 0;
 }
 
@@ -400,7 +465,8 @@ int CUsbFunctie::LeesSpraakSegmentenUsb(char* data, int kilobytes, int device)
     if (!s.ready() || !data || kilobytes <= 0)
         return 0;
     // An answer that came too late for an earlier read would pass for this one.
-    s.discardStaleIn();
+    if (!s.discardStaleIn())
+        return 0;
     char reply[kReply];
     if (s.request(33, 0, kilobytes, reply) != kReply || byte0(reply) == 4)
         return 0;
@@ -415,7 +481,8 @@ int CUsbFunctie::LeesBlokUsb(int block, char* data, int device)
         return -100;
     // A block or chunks that came too late for an earlier read would pass
     // for this block's first bytes.
-    s.discardStaleIn();
+    if (!s.discardStaleIn())
+        return -100;
     char reply[kReply];
     if (s.request(16, 256, block, reply) != kReply || byte0(reply) != 1)
         return -100;
@@ -428,8 +495,12 @@ int CUsbFunctie::LeesBlokUsb(int block, char* data, int device)
     if (s.rec().kind == kKind100) {
         // The chunk count comes from the device: it must fit the block.
         unsigned chunks = le16(reply + 2);
-        if (chunks == 0 || chunks > kBlock99 / kChunk)
+        if (chunks == 0)
             return -100;
+        if (chunks > kBlock99 / kChunk) {
+            s.markStale();  // what the device sends is not read
+            return -100;
+        }
         // A full chunk makes the block good; a short one is passed over, so
         // the device may end its block early without failing the read.
         int result = -100;
@@ -442,6 +513,7 @@ int CUsbFunctie::LeesBlokUsb(int block, char* data, int device)
         }
         return result;
     }
+    s.markStale();
     return -100;
 }
 
@@ -450,17 +522,17 @@ int CUsbFunctie::LeesBlokUsb(int block, char* data, int count, int device)
     Session s(device, Session::Full);
     if (!s.ready() || !data || count <= 0)
         return -100;
-    s.discardStaleIn();
-    if (!s.requestStatus(16, 256, block, 1) || s.rec().kind != kKind99)
+    if (!s.discardStaleIn() || !s.requestStatus(16, 256, block, 1))
         return -100;
+    if (s.rec().kind != kKind99) {
+        s.markStale();  // the block the device sends is not read
+        return -100;
+    }
     const int n = s.bulkRead(data, count);
     // The device sends its whole block whatever part of it is wanted; the
-    // rest must not stay queued for the next exchange. It is on its way, so
-    // this read does not wait for nothing.
-    if (n == count && count < kBlock99) {
-        std::vector<char> rest(static_cast<std::size_t>(kBlock99 - count));
-        (void)s.bulkRead(rest.data(), kBlock99 - count);
-    }
+    // rest must not stay queued for the next exchange.
+    if (n == count && count < kBlock99)
+        s.discardBlockRest(kBlock99 - count);
     return n == count ? 0 : -100;
 }
 
@@ -647,7 +719,8 @@ int CUsbFunctie::BulkInSync(int device)
     if (!s.ready())
         return 0;
     // What an earlier exchange left would pass for status packets.
-    s.discardStaleIn();
+    if (!s.discardStaleIn())
+        return 0;
     const Record& rec = s.rec();
     char status[513];
     std::memset(status, 0xFF, sizeof status);

@@ -12,6 +12,9 @@ using vesk::CString;
 int CParvexLink::ConnectDevice(bool show)
 {
     if (show) {
+        // Said before the search: on USB too the device may keep the link
+        // waiting for its time-outs, and the user is to see that it is tried.
+        SetStatus(ParvexString(117));
         m_nUsbCount = m_usb.FindUsb();
         if (OnUsb()) {
             char record[64] = {};
@@ -19,9 +22,9 @@ int CParvexLink::ConnectDevice(bool show)
             // lookup then refuses it.
             if (m_usb.VerbindingUsb(record, 0))
                 m_cDeviceKind = record[4];
+            SetStatus(ParvexString(118));
             return 0;
         }
-        SetStatus(ParvexString(117));
         m_cDeviceKind = 0;
         if (!ConnectSerial())
             return kWvNoLink;
@@ -58,8 +61,16 @@ int CParvexLink::ReadFileFromDevice(int fileType, std::uint8_t* buffer)
     // Nothing of an earlier read may be taken for the device's answer.
     std::memset(buffer, 0xFF, CWordListImage::kImageSize);
     if (OnUsb()) {
-        if (!m_usb.BulkInSync(0) || !m_usb.BulkInSync(0))
+        // Each synchronisation may wait for the device: the bar moves on
+        // with each, before the block.
+        constexpr int kSteps = 3;
+        Progress(0, kSteps);
+        if (!m_usb.BulkInSync(0))
             return kWvNoLink;
+        Progress(1, kSteps);
+        if (!m_usb.BulkInSync(0))
+            return kWvNoLink;
+        Progress(2, kSteps);
         int r = m_usb.LeesBlokUsb(area, reinterpret_cast<char*>(buffer), 0);
         if (r == 0) {
             Progress(1, 1);

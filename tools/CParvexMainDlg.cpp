@@ -11,6 +11,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Process.h"
+#include "platform/ui/WinApp.h"
 #include "platform/ui/WindowIcon.h"
 #include "tools/CComPoortDlg.h"
 #include "tools/CFileWv.h"
@@ -47,7 +48,13 @@ CParvexMainDlg::CParvexMainDlg(CComPort& comPort, CUsbFunctie& usb, CProgress& p
     MapNotify(IDC_SCHRIJVEN, BN_CLICKED, [this] { OnSchrijven(); });
     MapNotify(IDC_COMPOORT, BN_CLICKED, [this] { OnCompoort(); });
     MapNotify(IDC_OVER, BN_CLICKED, [this] { OnOver(); });
-    m_link.m_status = [this](const CString& text) { SetDlgItemText(IDC_STATUS, text); };
+    // A transfer holds the dialog's thread: the line is painted at once, or
+    // the user would see it only when the transfer is over.
+    m_link.m_status = [this](const CString& text) {
+        SetDlgItemText(IDC_STATUS, text);
+        if (CWnd* status = GetDlgItem(IDC_STATUS))
+            status->UpdateWindow();
+    };
 }
 
 BOOL CParvexMainDlg::OnInitDialog()
@@ -217,10 +224,16 @@ void CParvexMainDlg::OnLezen()
     TakeEditedName();
     if (!m_link.OnUsb())
         AfxMessageBox(ParvexString(116), MB_OK | MB_ICONEXCLAMATION);
-    // The folder of the lists is made on first use.
-    std::error_code ec;
-    std::filesystem::create_directories(ToNativePath(m_strPath).parent_path(), ec);
-    const int r = m_link.ReadListFromDevice(m_nType, m_strPath);
+    int r = 0;
+    {
+        // The device may keep the read waiting (a time-out after an earlier
+        // failure): the hourglass shows that the program is at work.
+        CWaitCursor wait;
+        // The folder of the lists is made on first use.
+        std::error_code ec;
+        std::filesystem::create_directories(ToNativePath(m_strPath).parent_path(), ec);
+        r = m_link.ReadListFromDevice(m_nType, m_strPath);
+    }
     if (r < 0)
         ShowResultMessage(r);
     ShowPortStatus();
@@ -236,7 +249,11 @@ void CParvexMainDlg::OnSchrijven()
         standard = StandardListPath(m_nType);
     if (!m_link.OnUsb())
         AfxMessageBox(ParvexString(116), MB_OK | MB_ICONEXCLAMATION);
-    const int r = m_link.WriteListToDevice(m_nType, m_strPath, standard);
+    int r = 0;
+    {
+        CWaitCursor wait;
+        r = m_link.WriteListToDevice(m_nType, m_strPath, standard);
+    }
     if (r < 0)
         ShowResultMessage(r);
     else if (m_link.m_nSurplus > 0)

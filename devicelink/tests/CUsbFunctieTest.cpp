@@ -1,6 +1,7 @@
 #include "devicelink/CUsbFunctie.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -421,6 +422,176 @@ TEST_F(UsbTest, ASearchKeepsWhatTheLineMayHoldOfTheDeviceItFindsAgain)
     EXPECT_EQ(dev.bulkInSizes, std::vector<int>({0x40000}));
 }
 
+// A request that announces bulk IN data may be carried out by the device
+// though its reply never reached the host: what it queued is taken off the
+// line before the next read, whichever way the reply was lost.
+TEST_F(UsbTest, ARequestWhoseReplyWasLostMakesTheNextReadClearTheLine)
+{
+    dev.speechKb = 2;
+    model.setArea(1000, Bytes(2048, 0x21));
+    // The speech header request queues the speech's first 4 KiB.
+    dev.requestHook = [](SimUsbDevice& d, int request, int, int index, char* reply) {
+        if (request != 32 || index != 'S')
+            return false;
+        d.bulkIn.insert(d.bulkIn.end(), 4096, 0x33);
+        reply[0] = 1;
+        return true;
+    };
+    std::vector<char> data(0x40000);
+    char header[64];
+    struct Case {
+        const char* what;
+        int request;
+        std::function<int()> op;
+        int failed;  // the operation's result with the reply lost
+    };
+    const Case cases[] = {
+        {"block", 16, [&] { return usb.LeesBlokUsb(16, data.data(), 0); }, -100},
+        {"counted block", 16, [&] { return usb.LeesBlokUsb(16, data.data(), 0x8000, 0); }, -100},
+        {"speech header", 32, [&] { return usb.LeesBladUsb(header, 'S', 0); }, 0},
+        {"speech", 33, [&] { return usb.LeesSpraakSegmentenUsb(data.data(), 2, 0); }, 0},
+    };
+    for (const Case& c : cases) {
+        for (int lost : {-ETIMEDOUT, -EIO}) {
+            SCOPED_TRACE(std::string(c.what) + (lost == -EIO ? ", failed" : ", timed out"));
+            model.setArea(16, PatternBlock(3, 700));
+            dev.lostReplies[c.request] = lost;
+            EXPECT_EQ(c.op(), c.failed);
+            dev.lostReplies.clear();
+            ASSERT_FALSE(dev.bulkIn.empty()) << "the device queued its answer";
+
+            const Bytes now = PatternBlock(11, 300);
+            model.setArea(16, now);
+            dev.requests.clear();
+            dev.bulkInSizes.clear();
+            EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), 0);
+            EXPECT_TRUE(std::equal(now.begin(), now.end(), reinterpret_cast<std::uint8_t*>(data.data())));
+            ASSERT_EQ(dev.requests.size(), 1u);
+            EXPECT_EQ(dev.requests[0].request, 16);
+            EXPECT_EQ(dev.requests[0].value, 256);
+            EXPECT_EQ(dev.requests[0].index, 16);
+            EXPECT_NE(dev.bulkInSizes.front(), 0x40000) << "the line is cleared before the request";
+            EXPECT_TRUE(dev.bulkIn.empty());
+        }
+    }
+}
+
+// Taking stale data off the line ends only when a read finds nothing until
+// its time-out: a short piece is read on from, a stalled line is freed and
+// read on; a device that failed the read keeps its line marked, and the
+// exchange does not take the stale data for its answer.
+TEST_F(UsbTest, TheLineIsClearedOnlyWhenAReadFindsItEmpty)
+{
+    std::vector<char> data(0x40000);
+    struct Case {
+        const char* what;
+        int fault;  // the first read-away's result (see readFaults)
+        int first;  // the next read's result
+        bool haltCleared;
+    };
+    const Case cases[] = {
+        {"a short piece of what is queued", 100, 0, false},
+        {"stalled line", -EPIPE, 0, true},
+        {"device lost for a moment", -ENODEV, -100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.setArea(16, PatternBlock(5, 900));
+        dev.lateAnswers = 1;
+        ASSERT_EQ(usb.LeesBlokUsb(16, data.data(), 0), -22);
+        ASSERT_EQ(dev.bulkIn.size(), 0x40000u) << "the late block is queued";
+
+        const Bytes now = PatternBlock(9, 100);
+        model.setArea(16, now);
+        dev.readFaults = {c.fault};
+        dev.calls.clear();
+        dev.requests.clear();
+        EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), c.first);
+        EXPECT_EQ(std::find(dev.calls.begin(), dev.calls.end(), "halt 81") != dev.calls.end(), c.haltCleared);
+        if (c.first != 0) {
+            EXPECT_TRUE(dev.requests.empty()) << "no request while stale data may be on the line";
+            EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), 0);
+        }
+        EXPECT_TRUE(std::equal(now.begin(), now.end(), reinterpret_cast<std::uint8_t*>(data.data())));
+        EXPECT_TRUE(dev.bulkIn.empty());
+        EXPECT_EQ(dev.openHandles, 0);
+    }
+}
+
+// The records of a device's alternate settings share its bulk IN line: what
+// a read through one left is taken off before a read through another.
+TEST_F(UsbTest, TheAlternateSettingsOfADeviceShareWhatItsLineHolds)
+{
+    SimUsbBus::detach(&dev);
+    dev.altSettings = 2;
+    SimUsbBus::attach(&dev);
+    ASSERT_EQ(usb.FindUsb(), 2);
+    std::vector<char> data(0x40000);
+    model.setArea(16, PatternBlock(7, 1000));
+    dev.lateAnswers = 1;
+    EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), -22);
+
+    const Bytes now = PatternBlock(13, 200);
+    model.setArea(16, now);
+    dev.bulkInSizes.clear();
+    EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 1), 0);
+    EXPECT_TRUE(std::equal(now.begin(), now.end(), reinterpret_cast<std::uint8_t*>(data.data())));
+    EXPECT_NE(dev.bulkInSizes.front(), 0x40000) << "the line is cleared before the request";
+
+    // Cleared through one setting, the line is clear for the other.
+    dev.bulkInSizes.clear();
+    EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), 0);
+    EXPECT_EQ(dev.bulkInSizes, std::vector<int>({0x40000}));
+    EXPECT_TRUE(std::equal(now.begin(), now.end(), reinterpret_cast<std::uint8_t*>(data.data())));
+}
+
+// A counted read of half a block, whatever the device sends for it: the
+// caller gets its part, the read waits for no long time-out, and nothing the
+// device sent reaches the next read unmarked.
+TEST_F(UsbTest, ACountedReadTakesWhatTheDeviceSentOffTheLine)
+{
+    constexpr int kCount = 0x20000;
+    std::vector<char> data(0x40000);
+    struct Case {
+        const char* what;
+        size_t sent;       // bytes the device sends for the request
+        bool nextClears;   // the next read first takes something off the line
+    };
+    const Case cases[] = {
+        {"only the part asked for", kCount, false},
+        {"less than its block", kCount + 1000, false},
+        {"its block", 0x40000, false},
+        {"more than its block", 0x40000 + 5000, true},
+        {"a second block after its block", 0x80000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes sent(c.sent);
+        for (size_t i = 0; i < sent.size(); ++i)
+            sent[i] = static_cast<std::uint8_t>(i * 7 + i / 1000);
+        dev.requestHook = [&sent](SimUsbDevice& d, int request, int, int, char* reply) {
+            if (request != 16)
+                return false;
+            d.bulkIn.insert(d.bulkIn.end(), sent.begin(), sent.end());
+            reply[0] = 1;
+            return true;
+        };
+        const std::int64_t start = clock.monotonicMs();
+        EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), kCount, 0), 0);
+        EXPECT_LT(clock.monotonicMs() - start, 1000) << "waited for the rest of a block that did not come";
+        EXPECT_TRUE(std::equal(sent.begin(), sent.begin() + kCount, reinterpret_cast<std::uint8_t*>(data.data())));
+        dev.requestHook = nullptr;
+
+        const Bytes now = PatternBlock(17, 400);
+        model.setArea(16, now);
+        dev.bulkInSizes.clear();
+        EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), 0), 0);
+        EXPECT_TRUE(std::equal(now.begin(), now.end(), reinterpret_cast<std::uint8_t*>(data.data())));
+        EXPECT_EQ(dev.bulkInSizes.front() != 0x40000, c.nextClears);
+        EXPECT_TRUE(dev.bulkIn.empty());
+    }
+}
+
 TEST_F(UsbTest, WriteBlockKind99ChecksTheSumOnNewerFirmware)
 {
     std::vector<char> data(0x40000, 3);
@@ -718,6 +889,24 @@ TEST_F(Usb100Test, LateChunksFailOneReadAndTheNextGetsTheDevicesBytes)
     dev.lateAnswers = 1;
     EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), -22);
     ASSERT_EQ(dev.bulkIn.size(), 4096u) << "the late chunks are still queued";
+    model.setArea(2, Bytes(area.rbegin(), area.rend()));
+    EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), 0);
+    EXPECT_TRUE(std::equal(area.rbegin(), area.rend(), reinterpret_cast<std::uint8_t*>(data.data())));
+    EXPECT_TRUE(dev.bulkIn.empty());
+}
+
+// A chunk count the block cannot hold is refused, and the chunks the device
+// sends for it do not reach the next read.
+TEST_F(Usb100Test, ChunksOfARefusedCountDoNotReachTheNextRead)
+{
+    Bytes area(4096);
+    for (size_t i = 0; i < area.size(); ++i)
+        area[i] = static_cast<std::uint8_t>(i * 5 + 1);
+    model.setArea(2, area);
+    std::vector<char> data(0x40000, 0);
+    dev.kind100Chunks = 257;
+    EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), -100);
+    dev.kind100Chunks = 4;
     model.setArea(2, Bytes(area.rbegin(), area.rend()));
     EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), 0);
     EXPECT_TRUE(std::equal(area.rbegin(), area.rend(), reinterpret_cast<std::uint8_t*>(data.data())));

@@ -267,6 +267,12 @@ int SimUsbDevice::control(int request, int value, int index, char* bytes, int si
         late_.insert(late_.end(), bulkIn.begin() + static_cast<std::ptrdiff_t>(queued), bulkIn.end());
         bulkIn.resize(queued);
     }
+    if (auto it = lostReplies.find(request); it != lostReplies.end()) {
+        work.stop();
+        if (it->second == -ETIMEDOUT)
+            waitOut(timeout);
+        return it->second;
+    }
     int n = shortRequests.count(request) ? 10 : kReply;
     n = std::min(n, size);
     if (bytes && n > 0)
@@ -281,6 +287,14 @@ int SimUsbDevice::read(int ep, char* bytes, int size, int timeout)
     tick();
     WorkClock work(*this);
     bulkInSizes.push_back(size);
+    int limit = size;
+    if (!readFaults.empty()) {
+        const int fault = readFaults.front();
+        readFaults.pop_front();
+        if (fault < 0)
+            return fault;
+        limit = std::min(size, fault);
+    }
     if (bulkTimeout) {
         work.stop();
         waitOut(timeout);
@@ -301,7 +315,7 @@ int SimUsbDevice::read(int ep, char* bytes, int size, int timeout)
         return -ETIMEDOUT;
     }
     // Less than asked for ends with the device's short packet, at once.
-    int n = std::min<int>(size, static_cast<int>(bulkIn.size()));
+    int n = std::min<int>(limit, static_cast<int>(bulkIn.size()));
     n = std::max(0, n - bulkShortBy);
     if (shortBulkReads > 0 && n > 0) {
         --shortBulkReads;

@@ -55,6 +55,14 @@ public:
     // the read waiting for it times out, and the data arrives just after,
     // to stay queued for whoever reads next.
     int lateAnswers = 0;
+    // Requests the device carries out (queueing what they announce) whose
+    // reply does not reach the host: the host sees this result instead, and
+    // a time-out (-ETIMEDOUT) first waits the request's whole time-out.
+    std::map<int, int> lostReplies;
+    // The next bulk reads: a negative result (a stall -EPIPE, a lost device
+    // -ENODEV) moves nothing and leaves what is queued; a count ends the read
+    // after at most that many bytes (a short packet amid what is queued).
+    std::deque<int> readFaults;
     std::uint32_t request18Delta = 0;     // added to the block sum of request 18
     std::uint16_t kind100Chunks = 4;      // request 16, kind 100: 1024-byte chunks
     std::uint16_t kind100WriteKb = 4;     // request 17, kind 100: block size in KB

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 
+#include <QGuiApplication>
+
+#include "devicelink/CProgress.h"
 #include "platform/settings/Profile.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/DialogRunner.h"
@@ -12,6 +15,7 @@
 #include "tools/CParvexMainDlg.h"
 #include "tools/ToolResources.h"
 #include "tools/ToolStrings.h"
+#include "tools/CWordListImage.h"
 #include "tools/tests/ToolDeviceFixture.h"
 #include "tools/tests/ToolTestUtil.h"
 
@@ -257,4 +261,80 @@ TEST_F(ParvexDialogTest, ARightDoubleClickSurveysThePorts)
     tools::CComPoortDlg dlg(comPort, tools::CComPoortDlg::Program::Parvex);
     dlg.m_nPort = 7;
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// A USB read after one that failed: from its first device call on, the
+// dialog shows that it is at work (the status line, the hourglass, a bar
+// that moves with each step), and nothing waits before that call.
+TEST_F(ParvexDialogTest, AUsbReadAfterAFailedOneShowsItIsAtWorkFromItsFirstDeviceCall)
+{
+    model.locked()->serialType = 'c';
+    auto& dev = PlugInUsb(99);
+    // A device with a sync value whose status answers end in a short packet.
+    const std::uint8_t sync[4] = {'S', 'Y', 'N', 'C'};
+    std::copy(sync, sync + 4, dev.chars + 4);
+    sim::Bytes answer(64 + 16, 0);
+    std::copy(sync, sync + 4, answer.begin());
+    dev.statusPackets.assign(8, answer);
+    ToolTempFolder src;
+    WriteBytes(src / "l.txt", "bv=bijvoorbeeld\r\nzgn=zogenaamd\r\n");
+    std::vector<std::uint8_t> image(CWordListImage::kImageSize);
+    ASSERT_EQ(CWordListImage('c').TextToImage(4, Stored(src / "l.txt"), CString(), image.data()), 2);
+    model.setArea(19, image);
+
+    struct Seen {
+        int request;
+        std::int64_t at;
+        CString status;
+        bool hourglass;
+        int percent;
+    };
+    std::vector<Seen> seen;
+    CParvexMainDlg* watched = nullptr;
+    bool blockLate = true;
+    const auto device = dev.requestHook;
+    dev.requestHook = [&](sim::SimUsbDevice& d, int request, int value, int index, char* reply) {
+        // The first read's block comes after its read has timed out.
+        if (request == 16 && blockLate) {
+            d.lateAnswers = 1;
+            blockLate = false;
+        }
+        if (watched) {
+            auto* bar = dynamic_cast<CProgress*>(watched->GetDlgItem(IDC_PROGRESS));
+            seen.push_back({request, clock.monotonicMs(), watched->GetDlgItemText(IDC_STATUS),
+                            QGuiApplication::overrideCursor() != nullptr, bar ? bar->percentage() : -1});
+        }
+        return device(d, request, value, index, reply);
+    };
+    std::int64_t click = -1;
+    Run([&](CParvexMainDlg& d) {
+        UserClicks(d, IDC_VERKORT);
+        UserClicks(d, IDC_LEZEN);
+        EXPECT_EQ(boxes.lastText(), ParvexString(106)) << "the first read failed";
+        watched = &d;
+        click = clock.monotonicMs();
+        UserClicks(d, IDC_LEZEN);
+        watched = nullptr;
+        EXPECT_EQ(d.GetDlgItemText(IDC_STATUS), ParvexString(127));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    });
+    dev.requestHook = device;
+
+    // Identify, two synchronisations, the block, the end of the device's loop.
+    ASSERT_EQ(seen.size(), 5u);
+    const int requests[] = {1, 3, 3, 16, 4};
+    const char* status[] = {" Probeer verbinding te maken", " Verbinding gemaakt", " Verbinding gemaakt",
+                            " Verbinding gemaakt", " Verbinding gemaakt"};
+    const int percent[] = {0, 0, 33, 66, 100};
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].request, requests[i]);
+        EXPECT_EQ(seen[i].status, CString(status[i]));
+        EXPECT_TRUE(seen[i].hourglass);
+        EXPECT_EQ(seen[i].percent, percent[i]);
+    }
+    EXPECT_EQ(seen[0].at, click) << "the read waited before its first call";
+    // What the failed read left is taken off without a link time-out.
+    EXPECT_LT(seen[3].at - click, 1000);
+    EXPECT_EQ(ReadBytes(home.path() / "woordenlijsten" / "verkortlijst.txt"), "bv=bijvoorbeeld\r\nzgn=zogenaamd\r\n");
 }
