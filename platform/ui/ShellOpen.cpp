@@ -54,6 +54,13 @@ bool OwnSocket(const std::string& channel)
     return ::lstat(channel.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::getuid();
 }
 
+// Closed without an answer: its sender starts by itself.
+void Drop(QLocalSocket* socket)
+{
+    socket->abort();
+    socket->deleteLater();
+}
+
 }  // namespace
 
 std::string ShellOpenChannel(std::string_view program)
@@ -144,7 +151,7 @@ struct ShellOpenListener::Impl {
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         auto* patience = new QTimer(socket);
         patience->setSingleShot(true);
-        QObject::connect(patience, &QTimer::timeout, socket, [socket] { socket->abort(); });
+        QObject::connect(patience, &QTimer::timeout, socket, [socket] { Drop(socket); });
         patience->start(kSenderPatienceMs);
         auto received = std::make_shared<std::string>();
         QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, received] {
@@ -158,7 +165,7 @@ struct ShellOpenListener::Impl {
                 if (state == ShellOpenMessage::Incomplete)
                     continue;
                 if (state == ShellOpenMessage::Broken || (accept && !accept())) {
-                    socket->abort();
+                    Drop(socket);
                     return;
                 }
                 socket->write(&kTaken, 1);
