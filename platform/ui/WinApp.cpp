@@ -188,14 +188,6 @@ CWinApp::~CWinApp()
 
 BOOL CWinApp::OnIdle(LONG lCount)
 {
-    // One handed-over file a turn; the next waits for the next idle call.
-    if (!shellFiles_.empty() && !InModalLoop()) {
-        const CString path = shellFiles_.front();
-        shellFiles_.pop_front();
-        OnShellOpenFile(path);
-        if (!shellFiles_.empty())
-            return TRUE;
-    }
     if (lCount <= 0) {
         if (m_pMainWnd)
             m_pMainWnd->OnIdleUpdateCmdUI();
@@ -306,8 +298,24 @@ void CWinApp::IdleTick()
         idleTimer_->stop();
         return;
     }
+    // A handed-over file opens here, not in OnIdle: programs run that pass
+    // from inside their own work (a status report while a set is read).
+    if (OpenWaitingShellFile())
+        return;
     if (!OnIdle(idleCount_++))
         idleTimer_->stop();
+}
+
+bool CWinApp::OpenWaitingShellFile()
+{
+    if (shellFiles_.empty() || InModalLoop() || openingShellFile_)
+        return false;
+    const CString path = shellFiles_.front();
+    shellFiles_.pop_front();
+    openingShellFile_ = true;
+    OnShellOpenFile(path);
+    openingShellFile_ = false;
+    return true;
 }
 
 int CWinApp::Run()

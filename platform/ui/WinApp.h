@@ -112,10 +112,14 @@ public:
     static bool HandOverToRunningProgram(const char* program, const CString& file);
     BOOL EnableShellOpen(const char* program);
     // A file handed over by a later start, after the main window came
-    // forward: given from OnIdle, so never inside a dialog's or box's loop.
+    // forward: given in the loop's idle time, one at a time, never inside a
+    // dialog's or box's loop nor inside another's opening.
     virtual void OnShellOpenFile(const CString& path) {}
     // Files handed over and not yet given to OnShellOpenFile.
     std::size_t WaitingShellFiles() const { return shellFiles_.size(); }
+    // Gives the first waiting file to OnShellOpenFile when it may be given
+    // now (the idle loop does this); false when none was given.
+    bool OpenWaitingShellFile();
 
     // Ends the message loop with this exit code; asked before the loop
     // began, the loop does not begin.
@@ -147,6 +151,7 @@ private:
     std::unique_ptr<QTimer> idleTimer_;
     std::unique_ptr<ShellOpenListener> shellOpen_;
     std::deque<CString> shellFiles_;
+    bool openingShellFile_ = false;
     LONG idleCount_ = 0;
     int waitCursorDepth_ = 0;
     int exitCode_ = 0;

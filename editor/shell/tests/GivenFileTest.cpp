@@ -261,7 +261,8 @@ TEST_F(GivenFile, AFileHandedOverByALaterStartOpensInTheRunningEditor)
     ASSERT_TRUE(test::ProcessEventsUntil([&] { return sent.wait_for(0s) == std::future_status::ready; }));
     EXPECT_TRUE(sent.get());
     EXPECT_FALSE(app.MainFrame()->IsIconic());
-    app.OnIdle(0);
+    app.EnableIdleProcessing();
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return app.WaitingShellFiles() == 0; }));
     EXPECT_EQ(app.Sheet().m_nAantalBladen, 3);
     EXPECT_EQ(app.Sheet().m_strBaseName, PathOf("voorbeeld"));
     EXPECT_EQ(boxes.count(), 0u);
