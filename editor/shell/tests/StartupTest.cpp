@@ -295,6 +295,13 @@ TEST(CommandLine, AnAbsolutePathIsNotAFlag)
     EXPECT_EQ(cmd.m_strFileName, "/home/gebruiker/bladen/School");
 }
 
+TEST(CommandLine, APathComesInUtf8AndIsKeptInTheEditorsCodePage)
+{
+    CCommandline cmd;
+    cmd.ParseArguments({"/home/gebruiker/\xc3\xa9\xc3\xa9n/caf\xc3\xa9.K01"});
+    EXPECT_EQ(cmd.m_strFileName, "/home/gebruiker/\xe9\xe9n/caf\xe9.K01");
+}
+
 TEST_F(StartupTest, ACommandLineFlagAloneOpensNothing)
 {
     args = {"/C"};
