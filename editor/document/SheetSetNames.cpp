@@ -1,6 +1,9 @@
 #include "editor/document/SheetSetNames.h"
 
+#include <cctype>
 #include <string>
+
+#include "editor/document/SheetSet.h"
 
 using vesk::CString;
 
@@ -66,4 +69,27 @@ CString SheetSetNames::SheetFile(const CString& base, int n)
 CString SheetSetNames::OldSheetFile(const CString& base, int index)
 {
     return base + ".ZV" + CString(std::string(1, GetBladNrChar(index)));
+}
+
+SheetSetNames::GivenFile SheetSetNames::KindOfGivenFile(const CString& path)
+{
+    const std::size_t dot = extensionDot(path.str());
+    if (dot == std::string::npos)
+        return GivenFile::BaseName;
+    // ".K01" alone names no set.
+    if (dot == nameStart(path.str()))
+        return GivenFile::Other;
+    std::string ext = path.str().substr(dot + 1);
+    for (char& c : ext)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (ext == "ZVL")
+        return GivenFile::LibrarySheet;
+    // Only the names the set's own files are given: "K01", never "K1" or "K001".
+    for (int n = 1; n <= SheetSet::kMaxBladen; ++n)
+        if (ext == SheetFile("", n).str().substr(1))
+            return GivenFile::SheetFile;
+    for (int index = 0; index < SheetSet::kMaxOldBladen; ++index)
+        if (ext == OldSheetFile("", index).str().substr(1))
+            return GivenFile::SheetFile;
+    return GivenFile::Other;
 }

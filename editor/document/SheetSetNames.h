@@ -20,6 +20,13 @@ struct SheetSetNames {
     // none or it is the first character.
     static vesk::CString StripFolder(const vesk::CString& path);
 
+    // What a file named from outside the editor is, by its extension (the
+    // text after the first '.' of its name, of any case): a sheet file of a
+    // set (".K01" .. ".K120", old ".ZV1" .. ".ZVL"), a library sheet (".ZVL"),
+    // a set's base name (no extension) or something else.
+    enum class GivenFile { BaseName, SheetFile, LibrarySheet, Other };
+    static GivenFile KindOfGivenFile(const vesk::CString& path);
+
     // base + ".K01" .. ".K09", ".K10" .. ".K120" (n is 1-based).
     static vesk::CString SheetFile(const vesk::CString& base, int n);
     // base + ".ZV" + GetBladNrChar(index): the old name of sheet index.

@@ -19,6 +19,8 @@ void CCommandline::ParseArguments(const std::vector<std::string>& args)
 {
     for (size_t i = 0; i < args.size(); ++i) {
         const bool flag = IsFlag(args[i]);
-        ParseParam(flag ? args[i].c_str() + 1 : args[i].c_str(), flag ? TRUE : FALSE, i + 1 == args.size() ? TRUE : FALSE);
+        // The system gives UTF-8; the editor keeps its paths in its own code page.
+        const std::string param = vesk::CString::FromUtf8(args[i]).str();
+        ParseParam(flag ? param.c_str() + 1 : param.c_str(), flag ? TRUE : FALSE, i + 1 == args.size() ? TRUE : FALSE);
     }
 }

@@ -168,12 +168,11 @@ void CMainFrame::OnClose()
 
 void CMainFrame::OnDropFiles(const std::vector<CString>& paths)
 {
-    // A dropped file opens as a sheet set through the set's own opening, and
-    // only when no set is open; a lone sheet outside the set would later be
-    // saved over one of its sheets.
+    // A dropped sheet file opens its whole set through the set's own opening,
+    // and only when no set is open; a lone sheet outside the set would later
+    // be saved over one of its sheets.
     CVeskApp* app = VeskApp();
-    if (!app || paths.empty() || app->Sheet().m_nAantalBladen != 0)
+    if (!app || paths.empty())
         return;
-    app->Sheet().m_strBaseName = paths.back();
-    app->OpenBladen(paths.back());
+    app->OpenGivenFile(paths.back());
 }

@@ -163,6 +163,16 @@ const vesk::Profile& CVeskApp::Profile()
 BOOL CVeskApp::InitInstance()
 {
     steps_.clear();
+    // A start from the desktop while an editor runs gives that editor the
+    // file and ends, before any window shows: never two editors on one set.
+    {
+        CCommandline given;
+        given.ParseArguments(Arguments());
+        if (!given.m_strFileName.IsEmpty() && HandOverToRunningProgram(kShellOpenName, given.m_strFileName)) {
+            m_bHandedOver = true;
+            return FALSE;
+        }
+    }
     RegisterEditorResources();
     // The toolkit's own dialogs and menus speak the users' language too.
     (void)InstallToolkitTranslations("nl");
@@ -207,7 +217,10 @@ BOOL CVeskApp::InitInstance()
     cmdInfo.ParseArguments(Arguments());
     m_strCommandLineFile = cmdInfo.m_strFileName;
     Trace("command line");
-    // Shell registration and its open command have no counterpart here.
+    // Later starts with a file hand it to this editor; the desktop entry and
+    // file types are installed with the program.
+    EnableShellOpen(kShellOpenName);
+    Trace("shell open");
     OnIdle(0);
     Trace("idle pass");
     frame->ShowWindow(m_nCmdShow);
@@ -248,8 +261,7 @@ BOOL CVeskApp::InitInstance()
     Trace("transfer buffers");
 
     if (!m_strCommandLineFile.IsEmpty()) {
-        sheet_.m_strBaseName = m_strCommandLineFile;
-        OpenBladen(m_strCommandLineFile);
+        OpenGivenFile(m_strCommandLineFile);
         Trace("command-line set");
     }
     m_nTransferField = 0;

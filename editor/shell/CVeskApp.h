@@ -300,6 +300,17 @@ public:
     vesk::CString GlarvinLibraryFolder();
     vesk::CString GlarvinDatabasesFolder() const;
 
+    // --- files from outside the editor (CVeskAppShellOpen.cpp)
+    // The name later starts hand their files over by.
+    static constexpr const char* kShellOpenName = "VeskColor";
+    // A file named on the command line, dropped on the main window or handed
+    // over by a later start: a sheet file opens its whole set while no set is
+    // open, a library sheet opens in its own window; anything else is told.
+    void OpenGivenFile(const vesk::CString& path);
+    void OnShellOpenFile(const vesk::CString& path) override { OpenGivenFile(path); }
+    // This start handed its file to the editor already running.
+    bool m_bHandedOver = false;
+
     // --- the library box in idle time (CVeskAppLibraryBox.cpp)
     void KeepLibraryBox();
     void keepLibraryCombo();

@@ -46,6 +46,12 @@ const StringTableEntry kStrings[] = {
      "De bladen heten nog \"nieuw\" en zijn nog niet onder een eigen naam opgeslagen.\n\nNu onder een eigen naam "
      "opslaan?\n(Nee: afsluiten zonder op te slaan.)"},
     {IDS_TOOL_MISSING, "%1 is niet gevonden of kon niet worden gestart.\n\nHet programma hoort in dezelfde map als Vesk Color te staan."},
+    {IDS_GIVEN_SET_OPEN,
+     "Het bestand %1 is niet geopend.\n\nEr zijn al bladen geopend. Sluit eerst de geopende bladen en open het bestand daarna "
+     "opnieuw."},
+    {IDS_GIVEN_NOT_FOUND, "Het bestand %1 is niet gevonden."},
+    {IDS_GIVEN_NOT_SHEET, "Het bestand %1 is geen blad en geen bibliotheek blad van Vesk Color en kan niet worden geopend."},
+    {IDS_GIVEN_NO_FIRST_SHEET, "De bladen van %1 zijn niet geopend: blad 1 van deze bladen is niet gevonden."},
     {ID_PANE_STATUS, "Wacht bezig met opstarten programma.........................................."},
     {ID_PANE_BLANK, "            "},
     {ID_PANE_SHOWN, "0  "},

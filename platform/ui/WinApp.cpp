@@ -11,12 +11,14 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "platform/ui/KeyCodes.h"
 #include "platform/settings/Profile.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/ShellOpen.h"
 #include "platform/ui/TestProbe.h"
 #include "platform/ui/Wnd.h"
 
@@ -194,6 +196,53 @@ BOOL CWinApp::OnIdle(LONG lCount)
     return FALSE;
 }
 
+namespace {
+// More files waiting than a user hands over at once: later starts go on by themselves.
+constexpr std::size_t kMaxWaitingShellFiles = 16;
+
+void BringForward(QWidget* w)
+{
+    if (w->isMinimized())
+        w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    // A dialog or box open in the program stays in front of its window.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != w) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+}  // namespace
+
+bool CWinApp::HandOverToRunningProgram(const char* program, const CString& file)
+{
+    if (file.IsEmpty())
+        return false;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(file.ToUtf8()), ec);
+    if (ec)
+        return false;
+    return HandFileToRunningProgram(ShellOpenChannel(program), absolute.string());
+}
+
+BOOL CWinApp::EnableShellOpen(const char* program)
+{
+    EnsureUiApplication();
+    if (!shellOpen_)
+        shellOpen_ = std::make_unique<ShellOpenListener>([this](const std::string& path) { TakeShellFile(path); },
+                                                         [this] { return shellFiles_.size() < kMaxWaitingShellFiles; });
+    return shellOpen_->Listen(ShellOpenChannel(program)) ? TRUE : FALSE;
+}
+
+void CWinApp::TakeShellFile(const std::string& utf8Path)
+{
+    shellFiles_.push_back(CString::FromUtf8(utf8Path));
+    if (m_pMainWnd && m_pMainWnd->GetWidget())
+        BringForward(m_pMainWnd->GetWidget());
+    NoteMessage(MessageKind::Other);
+}
+
 BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
 {
     if (!pMsg || !pMsg->receiver || !pMsg->receiver->isWidgetType())
@@ -249,8 +298,24 @@ void CWinApp::IdleTick()
         idleTimer_->stop();
         return;
     }
+    // A handed-over file opens here, not in OnIdle: programs run that pass
+    // from inside their own work (a status report while a set is read).
+    if (OpenWaitingShellFile())
+        return;
     if (!OnIdle(idleCount_++))
         idleTimer_->stop();
+}
+
+bool CWinApp::OpenWaitingShellFile()
+{
+    if (shellFiles_.empty() || InModalLoop() || openingShellFile_)
+        return false;
+    const CString path = shellFiles_.front();
+    shellFiles_.pop_front();
+    openingShellFile_ = true;
+    OnShellOpenFile(path);
+    openingShellFile_ = false;
+    return true;
 }
 
 int CWinApp::Run()

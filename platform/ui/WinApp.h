@@ -6,6 +6,7 @@
 // call; OnIdle returns whether it wants more idle time. Modal loops (dialogs,
 // message boxes) never run the application's idle work.
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace vesk {
 
 class CWnd;
 class CDocTemplate;
+class ShellOpenListener;
 class CDocument;
 class Profile;
 
@@ -103,6 +105,22 @@ public:
     virtual BOOL OnOpenRecentFile(UINT nID);
     const std::vector<CString>& RecentFiles() const { return recent_; }
 
+    // The shell's open command. A start with a file first offers it to the
+    // copy of `program` already running for this user and settings folder:
+    // true when that one took it (this start then ends). EnableShellOpen
+    // listens for the files of later starts; false when another copy listens.
+    static bool HandOverToRunningProgram(const char* program, const CString& file);
+    BOOL EnableShellOpen(const char* program);
+    // A file handed over by a later start, after the main window came
+    // forward: given in the loop's idle time, one at a time, never inside a
+    // dialog's or box's loop nor inside another's opening.
+    virtual void OnShellOpenFile(const CString& path) {}
+    // Files handed over and not yet given to OnShellOpenFile.
+    std::size_t WaitingShellFiles() const { return shellFiles_.size(); }
+    // Gives the first waiting file to OnShellOpenFile when it may be given
+    // now (the idle loop does this); false when none was given.
+    bool OpenWaitingShellFile();
+
     // Ends the message loop with this exit code; asked before the loop
     // began, the loop does not begin.
     void Quit(int exitCode = 0);
@@ -123,6 +141,7 @@ private:
     // Writes the recent-file list to the profile, clearing unused entries.
     void saveRecentFiles();
     void IdleTick();
+    void TakeShellFile(const std::string& utf8Path);
 
     std::vector<std::string> args_;
     std::vector<CDocTemplate*> templates_;
@@ -130,6 +149,9 @@ private:
     std::vector<CString> recent_;
     UINT maxRecent_ = 0;
     std::unique_ptr<QTimer> idleTimer_;
+    std::unique_ptr<ShellOpenListener> shellOpen_;
+    std::deque<CString> shellFiles_;
+    bool openingShellFile_ = false;
     LONG idleCount_ = 0;
     int waitCursorDepth_ = 0;
     int exitCode_ = 0;

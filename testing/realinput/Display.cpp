@@ -654,6 +654,31 @@ void Display::TellWindowItIsAt(unsigned long window, int x, int y, int width, in
     Sync();
 }
 
+void Display::Minimise(unsigned long window)
+{
+    if (!x_)
+        return;
+    XIconifyWindow(x_, window, DefaultScreen(x_));
+    Sync();
+    Settle();
+}
+
+bool Display::Minimised(unsigned long window)
+{
+    if (!x_)
+        return false;
+    const Atom wmState = XInternAtom(x_, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x_, window, wmState, 0, 2, False, wmState, &type, &format, &count, &after, &data) != Success || !data)
+        return false;
+    const bool iconic = format == 32 && count >= 1 && *reinterpret_cast<long*>(data) == IconicState;
+    XFree(data);
+    return iconic;
+}
+
 void Display::MoveWindowTo(unsigned long window, int x, int y)
 {
     if (!x_)

@@ -84,6 +84,10 @@ public:
     // client area's corner is at x, y: a move the user makes, without the
     // timing of a drag.
     void MoveWindowTo(unsigned long window, int x, int y);
+    // Asks the window manager to minimise a window, as its title-bar button does.
+    void Minimise(unsigned long window);
+    // Whether the window is minimised (its WM_STATE is iconic).
+    bool Minimised(unsigned long window);
 
     // Returns once the window manager has handled every request sent to it
     // before the call (the program's windows mapped, placed, moved); false

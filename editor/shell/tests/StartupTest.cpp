@@ -45,7 +45,7 @@ TEST_F(StartupTest, StartsInItsFixedOrder)
             fixed.push_back(s);
     const std::vector<std::string> order = {
         "common controls", "ole", "ole init", "control container", "registry key", "recent files", "splash enabled",
-        "library folder", "templates", "main frame", "dropped files", "command line", "idle pass", "main frame shown",
+        "library folder", "templates", "main frame", "dropped files", "command line", "shell open", "idle pass", "main frame shown",
         "font", "start values", "ir check", "settings", "box De monitor staat ing", "screen depth", "usb probe", "usb",
         "transfer buffers", "command-line set",
     };
@@ -250,8 +250,13 @@ TEST_F(StartupTest, DroppedFilesOpenAsASetOnlyWhenNoneIsOpen)
     EXPECT_EQ(app.Sheet().m_strBaseName, "/tmp/b/Tweede");
     app.Sheet().m_nAantalBladen = 3;
     const size_t before = app.StartupSteps().size();
+    boxes.Answer(IDOK);
     Main().OnDropFiles({"/tmp/c/Derde"});
-    EXPECT_EQ(app.StartupSteps().size(), before);
+    // Not opened, and the user is told why.
+    ASSERT_EQ(app.StartupSteps().size(), before + 1);
+    EXPECT_EQ(app.StartupSteps().back(), "box Het bestand /tmp/c/D");
+    EXPECT_EQ(boxes.lastText(), "Het bestand /tmp/c/Derde is niet geopend.\n\nEr zijn al bladen geopend. Sluit eerst de "
+                                "geopende bladen en open het bestand daarna opnieuw.");
     EXPECT_EQ(app.Sheet().m_strBaseName, "/tmp/b/Tweede");
     app.Sheet().m_nAantalBladen = 0;
 }
@@ -288,6 +293,13 @@ TEST(CommandLine, AnAbsolutePathIsNotAFlag)
     CCommandline cmd;
     cmd.ParseArguments({"/C", "/home/gebruiker/bladen/School", "-c"});
     EXPECT_EQ(cmd.m_strFileName, "/home/gebruiker/bladen/School");
+}
+
+TEST(CommandLine, APathComesInUtf8AndIsKeptInTheEditorsCodePage)
+{
+    CCommandline cmd;
+    cmd.ParseArguments({"/home/gebruiker/\xc3\xa9\xc3\xa9n/caf\xc3\xa9.K01"});
+    EXPECT_EQ(cmd.m_strFileName, "/home/gebruiker/\xe9\xe9n/caf\xe9.K01");
 }
 
 TEST_F(StartupTest, ACommandLineFlagAloneOpensNothing)

@@ -1,0 +1,34 @@
+// Links: vesk_ui
+// A message handed over by a later start, as the running program reads it:
+// whole, and in two pieces split where the input's first byte says. A path is
+// taken only when the message holds exactly it, absolute, UTF-8 and capped.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/ShellOpen.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::string path;
+    const vesk::ShellOpenMessage whole = vesk::DecodeShellOpenMessage(bytes, path);
+    if (whole == vesk::ShellOpenMessage::Complete) {
+        if (path.empty() || path.size() > vesk::kShellOpenMaxPath || path.front() != '/' ||
+            vesk::EncodeShellOpenMessage(path) != bytes)
+            std::abort();
+    }
+    // A message arrives in pieces: a part of a whole message is never taken
+    // for a message, and a broken start stays broken as more arrives.
+    const std::size_t split = bytes.empty() ? 0 : data[0] % (bytes.size() + 1);
+    std::string partPath;
+    const vesk::ShellOpenMessage part = vesk::DecodeShellOpenMessage(bytes.substr(0, split), partPath);
+    if (split < bytes.size() && part == vesk::ShellOpenMessage::Complete && whole != vesk::ShellOpenMessage::Broken)
+        std::abort();
+    if (part == vesk::ShellOpenMessage::Broken && whole != vesk::ShellOpenMessage::Broken)
+        std::abort();
+    return 0;
+}
