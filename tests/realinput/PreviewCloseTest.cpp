@@ -45,8 +45,13 @@ protected:
     static void SetUpTestSuite()
     {
         cups_ = new vesk::test::PrivateCupsServer;
-        if (cups_->Error().empty() && cups_->AddQueue(kStopped).empty() && cups_->SetDefault(kStopped).empty())
-            (void)cups_->StopPrinter(kStopped, "papier vast");
+        setUp_ = cups_->Error();
+        if (setUp_.empty())
+            setUp_ = cups_->AddQueue(kStopped);
+        if (setUp_.empty())
+            setUp_ = cups_->SetDefault(kStopped);
+        if (setUp_.empty())
+            setUp_ = cups_->StopPrinter(kStopped, "papier vast");
         UiGroup<PreviewCloseGroup>::SetUpTestSuite();
     }
     static void TearDownTestSuite()
@@ -57,7 +62,7 @@ protected:
     }
     void SetUp() override
     {
-        ASSERT_EQ(cups_->Error(), "") << "the print server (cupsd) must start for this test";
+        ASSERT_EQ(setUp_, "") << "the print server (cupsd) must start, with a stopped printer, for this test";
         UiGroup<PreviewCloseGroup>::SetUp();
     }
 
@@ -93,6 +98,7 @@ protected:
     }
 
     static inline vesk::test::PrivateCupsServer* cups_ = nullptr;
+    static inline std::string setUp_;
 };
 
 TEST_F(RealInputPreviewClose, APrintToAStoppedPrinterLeavesTheKeysWithTheEditorTenTimesOver)
