@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -436,8 +437,9 @@ void CMDIFrameWnd::ChildCreated(CMDIChildWnd* child, QMdiSubWindow* sub)
     if (sub) {
         QObject::connect(sub, &QMdiSubWindow::windowStateChanged, LifetimeContext(), [this] { RaiseIcons(); },
                          Qt::QueuedConnection);
-        new WatchFirstShow(sub, [this, child] {
-            if (std::find(children_.begin(), children_.end(), child) != children_.end())
+        // The child's window may outlive this frame for a while.
+        new WatchFirstShow(sub, [this, child, alive = QPointer<QObject>(LifetimeContext())] {
+            if (alive && std::find(children_.begin(), children_.end(), child) != children_.end())
                 PlaceFirstShown(child);
         });
     }
