@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -72,6 +73,29 @@ protected:
 
 private:
     std::function<void()> resized_;
+};
+
+// Tells the frame once, when a child's window is shown the first time.
+class WatchFirstShow : public QObject {
+public:
+    WatchFirstShow(QWidget* sub, std::function<void()> shown) : QObject(sub), shown_(std::move(shown))
+    {
+        sub->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            watched->removeEventFilter(this);
+            deleteLater();
+            shown_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> shown_;
 };
 }  // namespace
 
@@ -245,23 +269,56 @@ void CMDIFrameWnd::MDITile(int nType)
             tileSlots_.push_back({c, sub->x(), sub->y(), sub->width(), sub->height()});
 }
 
-void CMDIFrameWnd::RetileIfKept()
+bool CMDIFrameWnd::TileKept(const CMDIChildWnd* joining) const
 {
     if (tileType_ < 0 || !area_)
-        return;
+        return false;
     // Every child in sight still where the tile put it, or an icon then that
     // has been restored since; none maximised over the others.
     for (CMDIChildWnd* c : children_) {
         if (!ShownWhole(c))
             continue;
         if (c->GetWidget()->isMaximized())
-            return;
+            return false;
+        if (c == joining)
+            continue;
         const auto slot = std::find_if(tileSlots_.begin(), tileSlots_.end(), [c](const TileSlot& s) { return s.child == c; });
         if (slot == tileSlots_.end() ? std::find(tileIcons_.begin(), tileIcons_.end(), c) == tileIcons_.end()
                                      : QRect(slot->x, slot->y, slot->width, slot->height) != c->GetWidget()->geometry())
-            return;
+            return false;
     }
-    MDITile(tileType_);
+    return true;
+}
+
+void CMDIFrameWnd::RetileIfKept()
+{
+    if (TileKept())
+        MDITile(tileType_);
+}
+
+void CMDIFrameWnd::PlaceFirstShown(CMDIChildWnd* child)
+{
+    auto* sub = child && area_ ? qobject_cast<QMdiSubWindow*>(child->GetWidget()) : nullptr;
+    if (!sub || sub->isMinimized() || sub->isMaximized())
+        return;
+    if (TileKept(child)) {
+        MDITile(tileType_);
+        return;
+    }
+    // The area puts a new window where it overlaps the others least: in a
+    // tiled set that is beside the icons, off the bottom of the area.
+    const QRect area = area_->viewport()->rect();
+    int bottom = area.bottom();
+    for (QMdiSubWindow* icon : Icons())
+        if (icon != sub)
+            bottom = std::min(bottom, icon->y() - 1);
+    const QRect room(area.topLeft(), QPoint(area.right(), bottom));
+    if (bottom == area.bottom() || room.height() < 1 || room.contains(sub->geometry()))
+        return;
+    QRect r(sub->pos(), sub->size().boundedTo(room.size()));
+    r.moveLeft(std::clamp(r.left(), room.left(), room.right() + 1 - r.width()));
+    r.moveTop(std::clamp(r.top(), room.top(), room.bottom() + 1 - r.height()));
+    sub->setGeometry(r);
 }
 
 void CMDIFrameWnd::ChildIconicChanged(CMDIChildWnd*)
@@ -377,9 +434,15 @@ void CMDIFrameWnd::ChildCreated(CMDIChildWnd* child, QMdiSubWindow* sub)
         children_.push_back(child);
     // A child maximised or restored comes to the front, over the icons
     // along the bottom: they go in front again once it is done.
-    if (sub)
+    if (sub) {
         QObject::connect(sub, &QMdiSubWindow::windowStateChanged, LifetimeContext(), [this] { RaiseIcons(); },
                          Qt::QueuedConnection);
+        // The child's window may outlive this frame for a while.
+        new WatchFirstShow(sub, [this, child, alive = QPointer<QObject>(LifetimeContext())] {
+            if (alive && std::find(children_.begin(), children_.end(), child) != children_.end())
+                PlaceFirstShown(child);
+        });
+    }
 }
 
 void CMDIFrameWnd::ChildGone(CMDIChildWnd* child)

@@ -73,6 +73,12 @@ private:
     void RaiseIcons();
     // Tiles again when the children are still as the last tile left them.
     void RetileIfKept();
+    // The children are still as the last tile left them; `joining` (a child
+    // shown for the first time) counts as having a place in it.
+    bool TileKept(const CMDIChildWnd* joining = nullptr) const;
+    // A child shown for the first time joins a kept tile, or is moved above
+    // the icons, where the area's own placement may have put it beside them.
+    void PlaceFirstShown(CMDIChildWnd* child);
 
     QMdiArea* area_ = nullptr;
     CMDIChildWnd* active_ = nullptr;

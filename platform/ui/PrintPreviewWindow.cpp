@@ -1,6 +1,7 @@
 #include "platform/ui/PrintPreviewWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QPrintPreviewWidget>
 #include <QToolBar>
@@ -58,6 +59,26 @@ PrintPreviewWindow::PrintPreviewWindow(QPrinter& printer, QWidget* parent)
     layout->addWidget(preview_, 1);
     preview_->fitInView();
     UpdatePageButtons();
+}
+
+void PrintPreviewWindow::showEvent(QShowEvent* event)
+{
+    if (!from_) {
+        QWidget* active = QApplication::activeWindow();
+        from_ = active && active != this ? active : parentWidget() ? parentWidget()->window() : nullptr;
+    }
+    QDialog::showEvent(event);
+}
+
+void PrintPreviewWindow::done(int result)
+{
+    QDialog::done(result);
+    // A box that ended the preview (a print's notice) closes just before it:
+    // the window manager hands the focus back to the preview, which has gone
+    // by then, and gives it to no other window. Asked once both have gone,
+    // it goes back where the user was.
+    if (from_ && from_->isVisible() && !from_->isMinimized())
+        from_->activateWindow();
 }
 
 void PrintPreviewWindow::TurnPage(int by)

@@ -6,6 +6,7 @@
 // zoom, Escape closes.
 
 #include <QDialog>
+#include <QPointer>
 
 class QAction;
 class QPrinter;
@@ -20,6 +21,13 @@ public:
     QPrintPreviewWidget& Preview() { return *preview_; }
     QAction& Print() { return *print_; }
 
+    // However the preview ends, the window the user came from gets the
+    // keyboard back.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void TurnPage(int by);
     // A page turn where there is no page to turn to does nothing, so its
@@ -30,6 +38,7 @@ private:
     QAction* print_ = nullptr;
     QAction* previous_ = nullptr;
     QAction* next_ = nullptr;
+    QPointer<QWidget> from_;
 };
 
 }  // namespace vesk

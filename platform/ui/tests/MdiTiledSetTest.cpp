@@ -55,7 +55,21 @@ public:
     std::vector<bool> activations;
 };
 
-class SetChild : public CMDIChildWnd {};
+class SetChild : public CMDIChildWnd {
+public:
+    // A place of its own for the next child, as a frame that remembers where it was.
+    static inline QRect given;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override
+    {
+        if (!given.isEmpty()) {
+            cs.x = given.x();
+            cs.y = given.y();
+            cs.cx = given.width();
+            cs.cy = given.height();
+        }
+        return CMDIChildWnd::PreCreateWindow(cs);
+    }
+};
 
 class SetMain : public CMDIFrameWnd {
 public:
@@ -209,6 +223,67 @@ TEST_F(MdiTiledSet, IconsStayBelowTheTileAndRestoredFramesTakeTheirPlaceAgain)
     EXPECT_EQ(subs[1]->x(), subs[0]->geometry().right() + 1);
     EXPECT_EQ(subs[0]->width() + subs[1]->width(), Client().width());
     EXPECT_EQ(subs[1]->height(), subs[2]->y());
+}
+
+// A frame opened while a frame is an icon opens in sight, above the icons:
+// it joins a tile that is still as it was made, and outside a tile it is
+// moved up out of the icons' rows, or made smaller when the room there is
+// smaller, wherever the area or its creation would have put it.
+TEST_F(MdiTiledSet, AFrameOpenedBesideAnIconOpensAboveTheIcons)
+{
+    const struct {
+        const char* arrangement;
+        bool tiled;
+        bool placeOverIcon;
+    } cases[] = {
+        {"a tile kept", true, false},
+        {"a tile kept, a place of its own given", true, true},
+        {"no tile", false, false},
+        {"no tile, a place of its own over the icon", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arrangement);
+        main->MDITile(MDITILE_VERTICAL);
+        Settle();
+        if (!c.tiled) {
+            main->MDICascade();
+            Settle();
+        }
+        Minimise(2);
+        const QRect icon = subs[2]->geometry();
+        ASSERT_EQ(icon.bottom(), Client().bottom()) << "the icon is not along the bottom";
+        const QRect room(Client().left(), Client().top(), Client().width(), icon.top() - Client().top());
+
+        // Over the icon, and taller than the room above it.
+        SetChild::given = c.placeOverIcon ? QRect(100, icon.top() - 20, 300, room.height() + 40) : QRect();
+        auto* doc = sheets->OpenDocumentFile(nullptr);
+        SetChild::given = QRect();
+        ASSERT_NE(doc, nullptr);
+        auto* added = qobject_cast<QMdiSubWindow*>(doc->GetFirstView()->GetParentFrame()->GetWidget());
+        ASSERT_NE(added, nullptr);
+        subs.push_back(added);
+        Settle();
+        EXPECT_TRUE(added->isVisible() && !added->isMinimized());
+        EXPECT_TRUE(room.contains(added->geometry()))
+            << "the new frame at " << added->x() << "," << added->y() << " " << added->width() << "x" << added->height()
+            << " is not in the room above the icon, down to " << room.bottom();
+        EXPECT_FALSE(added->geometry().intersects(icon)) << "the new frame lies over the icon";
+        if (c.tiled) {
+            // The three frames in sight share the room above the icon.
+            ExpectNoIconOverAFrame("the new frame in the tile");
+            EXPECT_EQ(subs[0]->width() + subs[1]->width() + added->width(), Client().width());
+            for (QMdiSubWindow* s : {subs[0], subs[1], added})
+                EXPECT_EQ(s->height(), room.height());
+        } else if (c.placeOverIcon) {
+            // Moved up no further than out of the icon's row, as wide as given.
+            EXPECT_EQ(added->geometry(), QRect(100, room.top(), 300, room.height()));
+        }
+
+        // Undone for the next case: the new frame closed, the icon restored.
+        doc->OnCloseDocument();
+        subs.pop_back();
+        Restore(2);
+    }
 }
 
 // A set the user has arranged otherwise since the tile is left where it is.
