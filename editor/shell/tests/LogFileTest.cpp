@@ -13,6 +13,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/MessageBox.h"
 #include "testing/ScopedTempDir.h"
+#include "testing/ScopedEnv.h"
 
 using vesk::CString;
 namespace fs = std::filesystem;
@@ -32,27 +33,7 @@ std::time_t LocalTime(int year, int month, int day, int hour, int min, int sec)
     return std::mktime(&tm);
 }
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        Set(value);
-    }
-    ~ScopedEnv() { Set(old_); }
-
-private:
-    void Set(const std::optional<std::string>& v)
-    {
-        if (v)
-            ::setenv(name_, v->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using vesk::test::ScopedEnv;
 
 class CLogFileTest : public ::testing::Test {
 protected:

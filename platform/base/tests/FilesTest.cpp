@@ -16,6 +16,7 @@
 #include "platform/base/Paths.h"
 #include "platform/base/SaveFaults.h"
 #include "testing/ScopedTempDir.h"
+#include "testing/ScopedEnv.h"
 
 using namespace vesk;
 namespace fs = std::filesystem;
@@ -46,21 +47,7 @@ protected:
     const fs::path root_ = scratch_.path();
 };
 
-// Sets an environment variable for a scope, restoring the old value.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using vesk::test::ScopedEnv;
 
 }  // namespace
 

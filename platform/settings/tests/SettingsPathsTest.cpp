@@ -1,6 +1,7 @@
 #include "platform/settings/SettingsPaths.h"
 
 #include "platform/base/Folders.h"
+#include "testing/ScopedEnv.h"
 
 #include <cstdlib>
 #include <optional>
@@ -11,30 +12,7 @@
 namespace vesk {
 namespace {
 
-// Sets or clears an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using vesk::test::ScopedEnv;
 
 TEST(SettingsPaths, FolderComesFromTheEnvironmentInOrder)
 {
