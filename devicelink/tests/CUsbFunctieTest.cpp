@@ -310,20 +310,23 @@ TEST_F(UsbTest, LateAnswerFailsOneReadAndTheNextGetsTheDevicesBytes)
     }
 }
 
+// The speech header request queues the speech's first 4 KiB.
+bool SpeechHeaderQueuesItsFirstBlock(SimUsbDevice& d, int request, int, int index, char* reply)
+{
+    if (request != 32 || index != 'S')
+        return false;
+    d.bulkIn.insert(d.bulkIn.end(), 4096, 0x33);
+    reply[0] = 1;
+    return true;
+}
+
 // Ordinary reads, one after the other, make exactly the device protocol's
 // requests and bulk reads, and none of them waits for a time-out.
 TEST_F(UsbTest, OrdinaryReadsMakeTheProtocolsRequestsAndWaitForNothing)
 {
     model.setArea(16, Bytes(0x40000, 0x5A));
     dev.speechKb = 256;
-    // The speech header request queues the speech's first 4 KiB.
-    dev.requestHook = [](SimUsbDevice& d, int request, int, int index, char* reply) {
-        if (request != 32 || index != 'S')
-            return false;
-        d.bulkIn.insert(d.bulkIn.end(), 4096, 0x33);
-        reply[0] = 1;
-        return true;
-    };
+    dev.requestHook = SpeechHeaderQueuesItsFirstBlock;
     std::vector<char> data(0x40000);
     char header[64];
     const std::int64_t start = clock.monotonicMs();
@@ -429,14 +432,7 @@ TEST_F(UsbTest, ARequestWhoseReplyWasLostMakesTheNextReadClearTheLine)
 {
     dev.speechKb = 2;
     model.setArea(1000, Bytes(2048, 0x21));
-    // The speech header request queues the speech's first 4 KiB.
-    dev.requestHook = [](SimUsbDevice& d, int request, int, int index, char* reply) {
-        if (request != 32 || index != 'S')
-            return false;
-        d.bulkIn.insert(d.bulkIn.end(), 4096, 0x33);
-        reply[0] = 1;
-        return true;
-    };
+    dev.requestHook = SpeechHeaderQueuesItsFirstBlock;
     std::vector<char> data(0x40000);
     char header[64];
     struct Case {

@@ -204,4 +204,16 @@ private:
     bool opened_ = false;
 };
 
+// A library made of the sample's first sheet, "Voorbeeld.zvl" in a folder
+// "bibliotheek" beside the set, which the editor's settings name.
+inline void WriteSampleLibrary(const std::filesystem::path& home, const std::filesystem::path& set)
+{
+    const std::filesystem::path folder = set.parent_path() / "bibliotheek";
+    std::filesystem::create_directories(folder);
+    SavedSheet first(set / "set.K01");
+    ASSERT_TRUE(first.Opened());
+    ASSERT_TRUE(first.Doc().SaveAsLibrary(vesk::CString((folder / "Voorbeeld.zvl").string())).ok());
+    WriteEditorProfile(home, "Default", "libpathCW", folder.string() + "/");
+}
+
 }  // namespace realinput

@@ -16,17 +16,9 @@ constexpr int kLibraryBox = 170;
 
 class Library : public EditorGroup<Library> {
 protected:
-    // A library made of the sample's first sheet, in a library folder the settings name.
     static void SetUpTestSuite()
     {
-        editor_ = new Editor("library", [](const std::filesystem::path& home, const std::filesystem::path& set) {
-            const std::filesystem::path folder = set.parent_path() / "bibliotheek";
-            std::filesystem::create_directories(folder);
-            SavedSheet first(set / "set.K01");
-            ASSERT_TRUE(first.Opened());
-            ASSERT_TRUE(first.Doc().SaveAsLibrary(vesk::CString((folder / "Voorbeeld.zvl").string())).ok());
-            WriteEditorProfile(home, "Default", "libpathCW", folder.string() + "/");
-        });
+        editor_ = new Editor("library", WriteSampleLibrary);
     }
     Item LibraryView() { return P().Find(All({OfView("CVeskVlib"), TitleStarts("Bibliotheek: ")})); }
     // The library's window, opened by choosing it in the box when it is not open yet.

@@ -20,15 +20,7 @@ Match LibraryFrame() { return All({Kind('W'), OfClass("QMdiSubWindow"), TitleSta
 
 TEST(RealInputTiledLibrary, ALibraryOpenedBesideAnIconJoinsTheTileAboveIt)
 {
-    // A library made of the sample's first sheet, in a library folder the settings name.
-    UiSession s("tiled-library", [](const std::filesystem::path& home, const std::filesystem::path& set) {
-        const std::filesystem::path folder = set.parent_path() / "bibliotheek";
-        std::filesystem::create_directories(folder);
-        SavedSheet first(set / "set.K01");
-        ASSERT_TRUE(first.Opened());
-        ASSERT_TRUE(first.Doc().SaveAsLibrary(vesk::CString((folder / "Voorbeeld.zvl").string())).ok());
-        WriteEditorProfile(home, "Default", "libpathCW", folder.string() + "/");
-    });
+    UiSession s("tiled-library", WriteSampleLibrary);
     ASSERT_TRUE(s.Ready());
     Program& p = s.P();
     TileTheSet(p);
