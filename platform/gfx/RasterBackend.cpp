@@ -353,13 +353,20 @@ public:
         penRuns_.clear();
     }
 
-    // Scanning costs the rows it visits and the edges it sorts.
+    // Scanning costs the rows of the mask it visits and the edges it sorts.
     void countFill(const std::vector<Figure>& figures)
     {
         std::uint64_t edges = 0;
-        for (const Figure& f : figures)
+        double top = my1_, bottom = my0_;
+        for (const Figure& f : figures) {
             edges += f.size();
-        work_ += edges * 4 + static_cast<std::uint64_t>(my1_ - my0_);
+            for (const FPoint& q : f) {
+                top = std::min(top, q.y);
+                bottom = std::max(bottom, q.y);
+            }
+        }
+        const double rows = std::max(0.0, std::min<double>(bottom, my1_) - std::max<double>(top, my0_)) + 1;
+        work_ += edges * 4 + static_cast<std::uint64_t>(rows);
     }
 
     // Whether the scanned disc of radius r holds the centre of every mask
