@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -93,7 +94,16 @@ IPoint Floor(FPoint p) { return {static_cast<int>(std::floor(p.x)), static_cast<
 
 }  // namespace
 
+// The runs of a round nib scanned around pixel (0, 0).
+struct NibRun {
+    int dy, x0, x1;
+};
+
 struct RasterBackend::Impl {
+    // The last pen's nib, kept from call to call: a picture strokes many
+    // shapes with one pen.
+    int nibWidth = 0;
+    std::vector<NibRun> nib;
     struct PathFigure {
         Figure points;
         bool closed = false;
@@ -108,7 +118,8 @@ namespace {
 // Draws one call onto the surface with the state that applies.
 class Painter {
 public:
-    Painter(RasterSurface& s, const DcState& st, std::uint64_t& work) : s_(s), st_(st), work_(work)
+    Painter(RasterSurface& s, const DcState& st, std::uint64_t& work, int& nibWidth, std::vector<NibRun>& nib)
+        : s_(s), st_(st), work_(work), nibWidth_(nibWidth), nib_(nib)
     {
         clipL_ = 0;
         clipT_ = 0;
@@ -395,6 +406,54 @@ public:
         scan::Fill(figures, WINDING, mx0_, my0_, mx1_, my1_, [&](int y, int x0, int x1) { addPenRun(y, x0, x1); });
     }
 
+    // markPen of one quadrilateral, without the general scan's lists: a wide
+    // stroke is made of one per step. The same edges, rows and crossings as
+    // scan::Fill, so the same pixels.
+    void markQuad(const std::array<FPoint, 4>& q)
+    {
+        if (mask_.empty())
+            return;
+        struct QuadEdge {
+            double yTop, yBottom, xAtTop, slope;
+        };
+        QuadEdge edges[4];
+        int n = 0;
+        double top = 1e300, bottom = -1e300;
+        for (int i = 0; i < 4; ++i) {
+            FPoint a = q[static_cast<std::size_t>(i)], b = q[static_cast<std::size_t>((i + 1) % 4)];
+            if (a.y == b.y || !std::isfinite(a.x) || !std::isfinite(b.x))
+                continue;
+            if (a.y > b.y)
+                std::swap(a, b);
+            edges[n++] = {a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)};
+            top = std::min(top, a.y);
+            bottom = std::max(bottom, b.y);
+        }
+        if (n == 0)
+            return;
+        const double firstRow = std::ceil(top - 0.5), lastRow = std::ceil(bottom - 0.5) - 1;
+        const int y0 = static_cast<int>(std::max<double>(firstRow, my0_));
+        const int y1 = static_cast<int>(std::min<double>(lastRow, my1_ - 1.0));
+        work_ += 16 + static_cast<std::uint64_t>(std::max(0, y1 - y0 + 1));
+        for (int y = y0; y <= y1; ++y) {
+            const double yc = y + 0.5;
+            double xs[4];
+            int k = 0;
+            for (int i = 0; i < n; ++i)
+                if (edges[i].yTop <= yc && edges[i].yBottom > yc)
+                    xs[k++] = edges[i].xAtTop + (yc - edges[i].yTop) * edges[i].slope;
+            // A quadrilateral of a stroke is convex: its rows cross it twice
+            // or not at all, and the run lies between the crossings.
+            if (k < 2)
+                continue;
+            std::sort(xs, xs + k);
+            const double xa = std::max<double>(std::ceil(xs[0] - 0.5), mx0_);
+            const double xb = std::min<double>(std::ceil(xs[k - 1] - 0.5), mx1_);
+            if (xa < xb)
+                addPenRun(y, static_cast<int>(xa), static_cast<int>(xb));
+        }
+    }
+
     // A wide pen: the band around the segment plus round ends, as polygons,
     // so the cost follows the pixels covered and not the pen's width squared.
     void wideSegment(IPoint a, IPoint b)
@@ -411,7 +470,7 @@ public:
         if (len <= 0)
             return;
         double nx = -(by - ay) / len * r, ny = (bx - ax) / len * r;
-        markPen({{{ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}}});
+        markQuad({{{ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}}});
     }
 
     std::uint8_t currentDash()
@@ -625,6 +684,31 @@ public:
             return;
         std::uint32_t pen = hasPen() ? RasterSurface::toNative(st_.pen->color()) : 0;
         std::uint32_t bk = RasterSurface::toNative(st_.bkColor);
+        // The usual case, copied colours and a brush of one colour, by a
+        // table of what each mask value writes: a shape filling a printed
+        // page costs a pass over it, not a branchy call per pixel.
+        const int brushStyle = hasBrush() ? st_.brush->style() : BS_NULL;
+        if (st_.rop2 == R2_COPYPEN && brushStyle != BS_HATCHED && brushStyle != BS_PATTERN &&
+            brushStyle != BS_DIBPATTERN) {
+            std::uint32_t colour[4] = {0, 0, Rop2(R2_COPYPEN, pen, 0), Rop2(R2_COPYPEN, bk, 0)};
+            bool writes[4] = {false, false, true, st_.bkMode == OPAQUE};
+            if (brushStyle != BS_NULL) {
+                bool draw;
+                colour[kFill] = Rop2(R2_COPYPEN, brushColorAt(*st_.brush, 0, 0, &draw), 0);
+                writes[kFill] = draw;
+            }
+            forEachClipRun(Rect{mx0_, my0_, mx1_, my1_}, [&](int y, int x0, int x1) {
+                std::uint32_t* row = s_.row(y);
+                const std::uint8_t* mrow = &mask_[static_cast<std::size_t>(y - my0_) * static_cast<std::size_t>(mw_)];
+                for (int x = x0; x < x1; ++x) {
+                    const std::uint8_t m = mrow[x - mx0_];
+                    if (writes[m])
+                        row[x] = colour[m];
+                }
+            });
+            mask_.clear();
+            return;
+        }
         forEachClipRun(Rect{mx0_, my0_, mx1_, my1_}, [&](int y, int x0, int x1) {
             std::uint32_t* row = s_.row(y);
             const std::uint8_t* mrow = &mask_[static_cast<std::size_t>(y - my0_) * static_cast<std::size_t>(mw_)];
@@ -722,12 +806,9 @@ public:
     std::size_t dashIndex_ = 0;
     int dashLeft_ = -1;
     bool allPen_ = false;  // a wide nib has covered the whole mask
-    struct NibRun {
-        int dy, x0, x1;
-    };
     static constexpr int kMaxNibWidth = 256;
-    int nibWidth_ = 0;
-    std::vector<NibRun> nib_;
+    int& nibWidth_;
+    std::vector<NibRun>& nib_;
 };
 
 }  // namespace
@@ -942,8 +1023,8 @@ void Flood(RasterSurface& surface, Painter& p, const DcState& st, const DrawCall
 
 void RasterBackend::draw(const DcState& st, const DrawCall& c)
 {
-    Painter p(surface_, st, work_);
     Impl& im = *impl_;
+    Painter p(surface_, st, work_, im.nibWidth, im.nib);
     const bool clockwise = st.arcDirection == AD_CLOCKWISE;
 
     // Inside a path, shapes add figures instead of drawing.
