@@ -299,7 +299,7 @@ public:
                 allPen_ = true;
                 return;
             }
-            markPen({scan::DiscFigure(cx + 0.5, cy + 0.5, r)});
+            markDisc(cx + 0.5, cy + 0.5, r);
             return;
         }
         // The nib's runs are worked out once per width and reused at every
@@ -404,6 +404,66 @@ public:
             return;
         countFill(figures);
         scan::Fill(figures, WINDING, mx0_, my0_, mx1_, my1_, [&](int y, int x0, int x1) { addPenRun(y, x0, x1); });
+    }
+
+    // markPen of scan::DiscFigure(cx, cy, r), made for every step of a very
+    // wide pen: its corners are the disc's around (0, 0) moved, which gives
+    // the same numbers, and a convex figure's rows cross one edge going down
+    // and one going up, found by a walk down each side rather than by the
+    // general scan's sorted lists. The same crossings, so the same pixels.
+    void markDisc(double cx, double cy, double r)
+    {
+        if (mask_.empty())
+            return;
+        if (discRadius_ != r) {
+            discRadius_ = r;
+            disc_ = scan::DiscFigure(0, 0, r);
+        }
+        struct DiscEdge {
+            double yTop, yBottom, xAtTop, slope;
+        };
+        std::vector<DiscEdge> down, up;
+        down.reserve(disc_.size());
+        up.reserve(disc_.size());
+        double top = 1e300, bottom = -1e300;
+        const std::size_t n = disc_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            FPoint a{cx + disc_[i].x, cy + disc_[i].y};
+            FPoint b{cx + disc_[(i + 1) % n].x, cy + disc_[(i + 1) % n].y};
+            if (a.y == b.y || !std::isfinite(a.x) || !std::isfinite(b.x))
+                continue;
+            const bool downward = a.y < b.y;
+            if (a.y > b.y)
+                std::swap(a, b);
+            (downward ? down : up).push_back({a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)});
+            top = std::min(top, a.y);
+            bottom = std::max(bottom, b.y);
+        }
+        if (down.empty() || up.empty())
+            return;
+        auto byTop = [](const DiscEdge& a, const DiscEdge& b) { return a.yTop < b.yTop; };
+        std::stable_sort(down.begin(), down.end(), byTop);
+        std::stable_sort(up.begin(), up.end(), byTop);
+        const double firstRow = std::ceil(top - 0.5), lastRow = std::ceil(bottom - 0.5) - 1;
+        const int y0 = static_cast<int>(std::max<double>(firstRow, my0_));
+        const int y1 = static_cast<int>(std::min<double>(lastRow, my1_ - 1.0));
+        work_ += n + static_cast<std::uint64_t>(std::max(0, y1 - y0 + 1));
+        std::size_t i = 0, j = 0;
+        for (int y = y0; y <= y1; ++y) {
+            const double yc = y + 0.5;
+            while (i < down.size() && down[i].yBottom <= yc)
+                ++i;
+            while (j < up.size() && up[j].yBottom <= yc)
+                ++j;
+            if (i == down.size() || j == up.size() || down[i].yTop > yc || up[j].yTop > yc)
+                continue;
+            const double xd = down[i].xAtTop + (yc - down[i].yTop) * down[i].slope;
+            const double xu = up[j].xAtTop + (yc - up[j].yTop) * up[j].slope;
+            const double xa = std::max<double>(std::ceil(std::min(xd, xu) - 0.5), mx0_);
+            const double xb = std::min<double>(std::ceil(std::max(xd, xu) - 0.5), mx1_);
+            if (xa < xb)
+                addPenRun(y, static_cast<int>(xa), static_cast<int>(xb));
+        }
     }
 
     // markPen of one quadrilateral, without the general scan's lists: a wide
@@ -807,6 +867,8 @@ public:
     int dashLeft_ = -1;
     bool allPen_ = false;  // a wide nib has covered the whole mask
     static constexpr int kMaxNibWidth = 256;
+    double discRadius_ = -1;
+    Figure disc_;  // scan::DiscFigure(0, 0, discRadius_)
     int& nibWidth_;
     std::vector<NibRun>& nib_;
 };
