@@ -247,6 +247,26 @@ bool Outside(const Box& box, double l, double t, double r, double b)
     return r < box.left || l > box.right || b < box.top || t > box.bottom;
 }
 
+// Which sides of the box a point lies beyond, one bit each.
+unsigned Beyond(const Box& box, FPoint p)
+{
+    return (p.x < box.left ? 1u : 0u) | (p.x > box.right ? 2u : 0u) | (p.y < box.top ? 4u : 0u) |
+           (p.y > box.bottom ? 8u : 0u);
+}
+
+// Appends the end of a piece that lies outside the box. Where it and the
+// last two points all lie beyond one side, the middle one is dropped: the
+// edges around it and the one that replaces them lie beyond that side.
+void AppendOutside(const Box& box, Figure& out, FPoint q)
+{
+    const std::size_t n = out.size();
+    if (n >= 2 && (Beyond(box, out[n - 2]) & Beyond(box, out[n - 1]) & Beyond(box, q)) != 0) {
+        out[n - 1] = q;
+        return;
+    }
+    out.push_back(q);
+}
+
 struct EllipseArc {
     double cx, cy, rx, ry;
     FPoint at(double t) const { return {cx + rx * std::cos(t), cy - ry * std::sin(t)}; }
@@ -270,7 +290,7 @@ void AppendArcIn(const Cut& cut, Figure& out, const EllipseArc& e, double a0, FP
         }
     }
     if (Outside(cut.reach, l, t, r, b)) {
-        out.push_back(q);
+        AppendOutside(cut.reach, out, q);
         return;
     }
     const double mid = (a0 + a1) / 2;
@@ -330,8 +350,12 @@ void AppendBezierIn(const Cut& cut, Figure& out, FPoint p0, FPoint p1, FPoint p2
     double l = std::min({p0.x, p1.x, p2.x, p3.x}), r = std::max({p0.x, p1.x, p2.x, p3.x});
     double t = std::min({p0.y, p1.y, p2.y, p3.y}), b = std::max({p0.y, p1.y, p2.y, p3.y});
     // The curve lies in the hull of its points, and so does the edge between its ends.
-    if (!std::isfinite(l + r + t + b) || Outside(cut.reach, l, t, r, b)) {
+    if (!std::isfinite(l + r + t + b)) {
         out.push_back(p3);
+        return;
+    }
+    if (Outside(cut.reach, l, t, r, b)) {
+        AppendOutside(cut.reach, out, p3);
         return;
     }
     const bool fine = !Outside(cut.fine, l, t, r, b);
