@@ -237,7 +237,7 @@ namespace {
 
 // Pieces no longer than this are flattened at once, as the functions above
 // would flatten them.
-constexpr double kPieceLength = 256;
+constexpr double kPieceLength = 32;
 // Halving a piece of 2^31 pixels down to a pixel takes 31 steps; more only
 // comes from coordinates that are not numbers.
 constexpr int kMaxDepth = 64;

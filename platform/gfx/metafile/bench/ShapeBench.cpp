@@ -128,11 +128,14 @@ std::vector<uint8_t> picture(Kind kind, size_t bytes) {
 void play(benchmark::State& state, Kind kind, int w, int h) {
     auto emf = Emf::fromBytes(picture(kind, size_t(state.range(0)) * 1024)).value();
     RasterSurface surface(w, h);
+    bool whole = true;
     for (auto _ : state) {
         RasterBackend backend(surface);
         DeviceContext dc(backend);
-        benchmark::DoNotOptimize(PlayEnhMetaFile(dc, emf, {0, 0, w, h}).ok());
+        whole = PlayEnhMetaFile(dc, emf, {0, 0, w, h}).ok() && whole;
     }
+    // 0 where the player stopped at its bound: the time is then not that of the whole picture.
+    state.counters["whole"] = whole ? 1 : 0;
 }
 
 #define SHAPE_BENCH(name, kind)                                                                       \
