@@ -53,9 +53,13 @@ run_one() {
   local work="$build/work/$t" findings="$build/findings/$t/"
   mkdir -p "$work" "$findings" "fuzz/corpus/$t"
   echo "== $t: $secs s"
-  # One process, leaks and memory blow-ups count as findings.
+  # One process, leaks and memory blow-ups count as findings. A picture of
+  # the shapes target (at most 1 KB, played onto a cell and a page) must cost
+  # what it shows: one that takes seconds is a finding too.
+  local timeout=10
+  [ "$t" = shapes ] && timeout=5
   "$build/bin/fuzz_$t" -max_total_time="$secs" -rss_limit_mb=2048 -malloc_limit_mb=300 \
-    -timeout=10 -print_final_stats=1 -artifact_prefix="$findings" \
+    -timeout="$timeout" -print_final_stats=1 -artifact_prefix="$findings" \
     "$work" "fuzz/corpus/$t" >"$build/$t.log" 2>&1 || { echo "!! $t: finding, see $build/$t.log"; return 1; }
   grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb)" "$build/$t.log" | sed "s/^/   $t /"
   grep -E "cov: [0-9]+" "$build/$t.log" | tail -1 | sed "s/^/   $t /"
@@ -63,7 +67,7 @@ run_one() {
   # Every input of the drawing target draws a whole picture twice: it keeps the
   # inputs that reach new edges only, so that its replay in CI stays within seconds.
   local merge=(-set_cover_merge=1)
-  [ "$t" = draw ] && merge=(-merge=1 -use_counters=0)
+  [ "$t" = draw ] || [ "$t" = shapes ] && merge=(-merge=1 -use_counters=0)
   local merged="$build/merged/$t"
   rm -rf "$merged" && mkdir -p "$merged"
   "$build/bin/fuzz_$t" "${merge[@]}" "$merged" "fuzz/corpus/$t" "$work" >"$build/$t.merge.log" 2>&1

@@ -17,6 +17,7 @@
 //   platform records it.
 // - Coordinates in DrawCall are logical unless a field says device.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,10 @@ public:
 
     // Device pixel read-back; CLR_INVALID when the backend has no pixels.
     virtual COLORREF pixel(Point /*device*/) const { return CLR_INVALID; }
+
+    // Work done drawing so far, in about one unit per edge, step or eight
+    // pixels; a picture player holds it to a bound of the picture's size.
+    virtual std::uint64_t drawWork() const { return 0; }
 };
 
 }  // namespace vesk::gfx

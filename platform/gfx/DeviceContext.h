@@ -98,6 +98,8 @@ public:
     // Rectangles of clip regions read and made so far: the work the clip
     // has cost, which a picture player holds to a bound of its size.
     std::uint64_t ClipWork() const { return clipWork_; }
+    // What the surface's drawing has cost so far (see DcBackend::drawWork).
+    std::uint64_t DrawWork() const { return backend_->drawWork(); }
     int GetClipBox(Rect* logical) const;
     // The clip box in logical units; with a clip normalised and widened so
     // that filling it covers every pixel of the clip whatever the mapping

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -93,7 +94,16 @@ IPoint Floor(FPoint p) { return {static_cast<int>(std::floor(p.x)), static_cast<
 
 }  // namespace
 
+// The runs of a round nib scanned around pixel (0, 0).
+struct NibRun {
+    int dy, x0, x1;
+};
+
 struct RasterBackend::Impl {
+    // The last pen's nib, kept from call to call: a picture strokes many
+    // shapes with one pen.
+    int nibWidth = 0;
+    std::vector<NibRun> nib;
     struct PathFigure {
         Figure points;
         bool closed = false;
@@ -108,7 +118,8 @@ namespace {
 // Draws one call onto the surface with the state that applies.
 class Painter {
 public:
-    Painter(RasterSurface& s, const DcState& st) : s_(s), st_(st)
+    Painter(RasterSurface& s, const DcState& st, std::uint64_t& work, int& nibWidth, std::vector<NibRun>& nib)
+        : s_(s), st_(st), work_(work), nibWidth_(nibWidth), nib_(nib)
     {
         clipL_ = 0;
         clipT_ = 0;
@@ -153,6 +164,52 @@ public:
         return std::clamp(st_.map.widthToDevice(p.width()), 1, 1 << 20);
     }
     bool hasPen() const { return st_.pen && !st_.pen->isNull(); }
+
+    // Whether a shape's device box reaches far beyond the part of the
+    // surface it can be drawn on (the clip's box; the whole surface for a
+    // path, drawn later through whatever clip then holds). Such shapes are
+    // cut to that part before they are flattened; nearer ones are flattened
+    // whole, as they always were.
+    bool farBeyond(double l, double t, double r, double b, bool forPath) const
+    {
+        const double m = 2.0 * (s_.width() + s_.height()) + 256 + penWidth();
+        if (forPath)
+            return l < -m || t < -m || r > s_.width() + m || b > s_.height() + m;
+        return l < clipL_ - m || t < clipT_ - m || r > clipR_ + m || b > clipB_ + m;
+    }
+    // Where such shapes are cut: finely flattened near the part they can be
+    // drawn on, to half a pixel as far out as the pen can reach in from; for
+    // a path, with room for a somewhat wider pen chosen before it is drawn.
+    scan::Cut cutBox(bool forPath) const
+    {
+        if (forPath) {
+            const double w = s_.width(), h = s_.height(), g = w + h + penWidth() + 4.0;
+            return {{-4, -4, w + 4, h + 4}, {-g, -g, w + g, h + g}};
+        }
+        const double g = penWidth() + 4.0;
+        return {{clipL_ - 4.0, clipT_ - 4.0, clipR_ + 4.0, clipB_ + 4.0}, {clipL_ - g, clipT_ - g, clipR_ + g, clipB_ + g}};
+    }
+    Figure ellipse(double l, double t, double r, double b, bool forPath) const
+    {
+        if (farBeyond(l, t, r, b, forPath))
+            return scan::EllipseFigureIn(cutBox(forPath), l, t, r, b);
+        return scan::EllipseFigure(l, t, r, b);
+    }
+    Figure roundRect(double l, double t, double r, double b, double cw, double ch, bool forPath) const
+    {
+        if (farBeyond(l, t, r, b, forPath))
+            return scan::RoundRectFigureIn(cutBox(forPath), l, t, r, b, cw, ch);
+        return scan::RoundRectFigure(l, t, r, b, cw, ch);
+    }
+    void appendBezier(Figure& out, FPoint p0, FPoint p1, FPoint p2, FPoint p3, bool forPath) const
+    {
+        const double l = std::min({p0.x, p1.x, p2.x, p3.x}), r = std::max({p0.x, p1.x, p2.x, p3.x});
+        const double t = std::min({p0.y, p1.y, p2.y, p3.y}), b = std::max({p0.y, p1.y, p2.y, p3.y});
+        if (farBeyond(l, t, r, b, forPath))
+            scan::AppendBezierIn(cutBox(forPath), out, p0, p1, p2, p3);
+        else
+            scan::AppendBezier(out, p0, p1, p2, p3);
+    }
     bool hasBrush() const { return st_.brush && !st_.brush->isNull(); }
 
     // --- mask over the shape's bounding box -----------------------------------
@@ -168,6 +225,8 @@ public:
         mw_ = mx1_ > mx0_ ? mx1_ - mx0_ : 0;
         const int mh = my1_ > my0_ ? my1_ - my0_ : 0;
         mask_.assign(static_cast<std::size_t>(mw_) * static_cast<std::size_t>(mh), kNone);
+        work_ += mask_.size() / 8 + 1;
+        penRuns_.clear();
         dashIndex_ = 0;
         dashLeft_ = -1;
         allPen_ = false;
@@ -200,8 +259,10 @@ public:
 
     void fillFigures(const std::vector<Figure>& figures, int fillMode)
     {
+        commitPen();
         if (!hasBrush() || mask_.empty())
             return;
+        countFill(figures);
         scan::Fill(figures, fillMode, mx0_, my0_, mx1_, my1_, [&](int y, int x0, int x1) {
             std::uint8_t* row = maskAt(x0, y);
             for (int x = x0; x < x1; ++x, ++row)
@@ -238,7 +299,7 @@ public:
                 allPen_ = true;
                 return;
             }
-            markPen({scan::DiscFigure(cx + 0.5, cy + 0.5, r)});
+            markDisc(cx + 0.5, cy + 0.5, r);
             return;
         }
         // The nib's runs are worked out once per width and reused at every
@@ -251,14 +312,72 @@ public:
             scan::Fill(std::span<const Figure>(&disc, 1), WINDING, -reach, -reach, reach, reach,
                        [&](int y, int x0, int x1) { nib_.push_back({y, x0, x1}); });
         }
-        for (const NibRun& run : nib_) {
-            int y = cy + run.dy;
-            if (y < my0_ || y >= my1_)
-                continue;
-            int x0 = std::max(cx + run.x0, mx0_), x1 = std::min(cx + run.x1, mx1_);
-            for (int x = x0; x < x1; ++x)
-                *maskAt(x, y) = kPenOn;
+        // Kept as runs and written once: the nibs along a stroke overlap
+        // almost wholly, and writing each would cost the pen's width squared
+        // at every step.
+        work_ += nib_.size();
+        for (const NibRun& run : nib_)
+            addPenRun(cy + run.dy, cx + run.x0, cx + run.x1);
+    }
+
+    // A run of pen pixels of row y, joined to the row's last run where they
+    // meet, which along a stroke they mostly do.
+    void addPenRun(int y, int x0, int x1)
+    {
+        if (y < my0_ || y >= my1_)
+            return;
+        x0 = std::max(x0, mx0_);
+        x1 = std::min(x1, mx1_);
+        if (x0 >= x1)
+            return;
+        if (penRuns_.empty())
+            penRuns_.resize(static_cast<std::size_t>(my1_ - my0_));
+        std::vector<PenRun>& row = penRuns_[static_cast<std::size_t>(y - my0_)];
+        if (!row.empty() && x0 <= row.back().x1 && x1 >= row.back().x0) {
+            row.back().x0 = std::min(row.back().x0, x0);
+            row.back().x1 = std::max(row.back().x1, x1);
+            return;
         }
+        row.push_back({x0, x1});
+    }
+
+    // Writes the kept pen runs into the mask, each pixel once.
+    void commitPen()
+    {
+        if (penRuns_.empty())
+            return;
+        for (std::size_t i = 0; i < penRuns_.size(); ++i) {
+            std::vector<PenRun>& row = penRuns_[i];
+            if (row.empty())
+                continue;
+            std::sort(row.begin(), row.end(), [](const PenRun& a, const PenRun& b) { return a.x0 < b.x0; });
+            const int y = my0_ + static_cast<int>(i);
+            int done = mx0_;
+            for (const PenRun& run : row) {
+                const int from = std::max(run.x0, done);
+                if (from < run.x1)
+                    std::fill(maskAt(from, y), maskAt(from, y) + (run.x1 - from), std::uint8_t(kPenOn));
+                done = std::max(done, run.x1);
+            }
+            work_ += row.size();
+        }
+        penRuns_.clear();
+    }
+
+    // Scanning costs the rows of the mask it visits and the edges it sorts.
+    void countFill(const std::vector<Figure>& figures)
+    {
+        std::uint64_t edges = 0;
+        double top = my1_, bottom = my0_;
+        for (const Figure& f : figures) {
+            edges += f.size();
+            for (const FPoint& q : f) {
+                top = std::min(top, q.y);
+                bottom = std::max(bottom, q.y);
+            }
+        }
+        const double rows = std::max(0.0, std::min<double>(bottom, my1_) - std::max<double>(top, my0_)) + 1;
+        work_ += edges * 4 + static_cast<std::uint64_t>(rows);
     }
 
     // Whether the scanned disc of radius r holds the centre of every mask
@@ -283,11 +402,116 @@ public:
     {
         if (mask_.empty())
             return;
-        scan::Fill(figures, WINDING, mx0_, my0_, mx1_, my1_, [&](int y, int x0, int x1) {
-            std::uint8_t* row = maskAt(x0, y);
-            for (int x = x0; x < x1; ++x, ++row)
-                *row = kPenOn;
-        });
+        countFill(figures);
+        scan::Fill(figures, WINDING, mx0_, my0_, mx1_, my1_, [&](int y, int x0, int x1) { addPenRun(y, x0, x1); });
+    }
+
+    // markPen of scan::DiscFigure(cx, cy, r), made for every step of a very
+    // wide pen: its corners are the disc's around (0, 0) moved, which gives
+    // the same numbers, and a convex figure's rows cross one edge going down
+    // and one going up, found by a walk down each side rather than by the
+    // general scan's sorted lists. The same crossings, so the same pixels.
+    void markDisc(double cx, double cy, double r)
+    {
+        if (mask_.empty())
+            return;
+        if (discRadius_ != r) {
+            discRadius_ = r;
+            disc_ = scan::DiscFigure(0, 0, r);
+        }
+        struct DiscEdge {
+            double yTop, yBottom, xAtTop, slope;
+        };
+        std::vector<DiscEdge> down, up;
+        down.reserve(disc_.size());
+        up.reserve(disc_.size());
+        double top = 1e300, bottom = -1e300;
+        const std::size_t n = disc_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            FPoint a{cx + disc_[i].x, cy + disc_[i].y};
+            FPoint b{cx + disc_[(i + 1) % n].x, cy + disc_[(i + 1) % n].y};
+            if (a.y == b.y || !std::isfinite(a.x) || !std::isfinite(b.x))
+                continue;
+            const bool downward = a.y < b.y;
+            if (a.y > b.y)
+                std::swap(a, b);
+            (downward ? down : up).push_back({a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)});
+            top = std::min(top, a.y);
+            bottom = std::max(bottom, b.y);
+        }
+        if (down.empty() || up.empty())
+            return;
+        auto byTop = [](const DiscEdge& a, const DiscEdge& b) { return a.yTop < b.yTop; };
+        std::stable_sort(down.begin(), down.end(), byTop);
+        std::stable_sort(up.begin(), up.end(), byTop);
+        const double firstRow = std::ceil(top - 0.5), lastRow = std::ceil(bottom - 0.5) - 1;
+        const int y0 = static_cast<int>(std::max<double>(firstRow, my0_));
+        const int y1 = static_cast<int>(std::min<double>(lastRow, my1_ - 1.0));
+        work_ += n + static_cast<std::uint64_t>(std::max(0, y1 - y0 + 1));
+        std::size_t i = 0, j = 0;
+        for (int y = y0; y <= y1; ++y) {
+            const double yc = y + 0.5;
+            while (i < down.size() && down[i].yBottom <= yc)
+                ++i;
+            while (j < up.size() && up[j].yBottom <= yc)
+                ++j;
+            if (i == down.size() || j == up.size() || down[i].yTop > yc || up[j].yTop > yc)
+                continue;
+            const double xd = down[i].xAtTop + (yc - down[i].yTop) * down[i].slope;
+            const double xu = up[j].xAtTop + (yc - up[j].yTop) * up[j].slope;
+            const double xa = std::max<double>(std::ceil(std::min(xd, xu) - 0.5), mx0_);
+            const double xb = std::min<double>(std::ceil(std::max(xd, xu) - 0.5), mx1_);
+            if (xa < xb)
+                addPenRun(y, static_cast<int>(xa), static_cast<int>(xb));
+        }
+    }
+
+    // markPen of one quadrilateral, without the general scan's lists: a wide
+    // stroke is made of one per step. The same edges, rows and crossings as
+    // scan::Fill, so the same pixels.
+    void markQuad(const std::array<FPoint, 4>& q)
+    {
+        if (mask_.empty())
+            return;
+        struct QuadEdge {
+            double yTop, yBottom, xAtTop, slope;
+        };
+        QuadEdge edges[4];
+        int n = 0;
+        double top = 1e300, bottom = -1e300;
+        for (int i = 0; i < 4; ++i) {
+            FPoint a = q[static_cast<std::size_t>(i)], b = q[static_cast<std::size_t>((i + 1) % 4)];
+            if (a.y == b.y || !std::isfinite(a.x) || !std::isfinite(b.x))
+                continue;
+            if (a.y > b.y)
+                std::swap(a, b);
+            edges[n++] = {a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)};
+            top = std::min(top, a.y);
+            bottom = std::max(bottom, b.y);
+        }
+        if (n == 0)
+            return;
+        const double firstRow = std::ceil(top - 0.5), lastRow = std::ceil(bottom - 0.5) - 1;
+        const int y0 = static_cast<int>(std::max<double>(firstRow, my0_));
+        const int y1 = static_cast<int>(std::min<double>(lastRow, my1_ - 1.0));
+        work_ += 16 + static_cast<std::uint64_t>(std::max(0, y1 - y0 + 1));
+        for (int y = y0; y <= y1; ++y) {
+            const double yc = y + 0.5;
+            double xs[4];
+            int k = 0;
+            for (int i = 0; i < n; ++i)
+                if (edges[i].yTop <= yc && edges[i].yBottom > yc)
+                    xs[k++] = edges[i].xAtTop + (yc - edges[i].yTop) * edges[i].slope;
+            // A quadrilateral of a stroke is convex: its rows cross it twice
+            // or not at all, and the run lies between the crossings.
+            if (k < 2)
+                continue;
+            std::sort(xs, xs + k);
+            const double xa = std::max<double>(std::ceil(xs[0] - 0.5), mx0_);
+            const double xb = std::min<double>(std::ceil(xs[k - 1] - 0.5), mx1_);
+            if (xa < xb)
+                addPenRun(y, static_cast<int>(xa), static_cast<int>(xb));
+        }
     }
 
     // A wide pen: the band around the segment plus round ends, as polygons,
@@ -298,6 +522,7 @@ public:
         double r = penWidth() / 2.0;
         // Segments that cannot touch the mask, or meet a mask that is all pen
         // already, cost nothing.
+        ++work_;
         if (allPen_ || !nearMask(std::min(ax, bx) - r, std::min(ay, by) - r, std::max(ax, bx) + r, std::max(ay, by) + r))
             return;
         double len = std::hypot(bx - ax, by - ay);
@@ -305,7 +530,7 @@ public:
         if (len <= 0)
             return;
         double nx = -(by - ay) / len * r, ny = (bx - ax) / len * r;
-        markPen({{{ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}}});
+        markQuad({{{ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}}});
     }
 
     std::uint8_t currentDash()
@@ -359,6 +584,7 @@ public:
             skipDash(std::max(dx, dy));
             return;
         }
+        work_ += static_cast<std::uint64_t>(std::max(dx, dy));
         long long err = dx - dy;
         int x = a.x, y = a.y;
         while (x != b.x || y != b.y) {
@@ -400,6 +626,7 @@ public:
     {
         if (!hasPen() || pts.empty() || mask_.empty())
             return;
+        work_ += pts.size();
         for (std::size_t i = 0; i + 1 < pts.size(); ++i)
             segment(pts[i], pts[i + 1]);
         if (closed && pts.size() > 1)
@@ -503,16 +730,45 @@ public:
     void forEachClipRun(const Rect& r, Fn&& fn) const
     {
         const int t = std::max(r.top, clipT_), b = std::min(r.bottom, clipB_);
+        if (t < b)
+            work_ += static_cast<std::uint64_t>(b - t) *
+                     (1 + static_cast<std::uint64_t>(std::max(0, std::min(r.right, clipR_) - std::max(r.left, clipL_))) / 8);
         for (int y = t; y < b; ++y)
             forEachClipRun(y, r.left, r.right, [&](int x0, int x1) { fn(y, x0, x1); });
     }
 
     void flushMask()
     {
+        commitPen();
         if (mask_.empty())
             return;
         std::uint32_t pen = hasPen() ? RasterSurface::toNative(st_.pen->color()) : 0;
         std::uint32_t bk = RasterSurface::toNative(st_.bkColor);
+        // The usual case, copied colours and a brush of one colour, by a
+        // table of what each mask value writes: a shape filling a printed
+        // page costs a pass over it, not a branchy call per pixel.
+        const int brushStyle = hasBrush() ? st_.brush->style() : BS_NULL;
+        if (st_.rop2 == R2_COPYPEN && brushStyle != BS_HATCHED && brushStyle != BS_PATTERN &&
+            brushStyle != BS_DIBPATTERN) {
+            std::uint32_t colour[4] = {0, 0, Rop2(R2_COPYPEN, pen, 0), Rop2(R2_COPYPEN, bk, 0)};
+            bool writes[4] = {false, false, true, st_.bkMode == OPAQUE};
+            if (brushStyle != BS_NULL) {
+                bool draw;
+                colour[kFill] = Rop2(R2_COPYPEN, brushColorAt(*st_.brush, 0, 0, &draw), 0);
+                writes[kFill] = draw;
+            }
+            forEachClipRun(Rect{mx0_, my0_, mx1_, my1_}, [&](int y, int x0, int x1) {
+                std::uint32_t* row = s_.row(y);
+                const std::uint8_t* mrow = &mask_[static_cast<std::size_t>(y - my0_) * static_cast<std::size_t>(mw_)];
+                for (int x = x0; x < x1; ++x) {
+                    const std::uint8_t m = mrow[x - mx0_];
+                    if (writes[m])
+                        row[x] = colour[m];
+                }
+            });
+            mask_.clear();
+            return;
+        }
         forEachClipRun(Rect{mx0_, my0_, mx1_, my1_}, [&](int y, int x0, int x1) {
             std::uint32_t* row = s_.row(y);
             const std::uint8_t* mrow = &mask_[static_cast<std::size_t>(y - my0_) * static_cast<std::size_t>(mw_)];
@@ -597,6 +853,11 @@ public:
 
     RasterSurface& s_;
     const DcState& st_;
+    std::uint64_t& work_;
+    struct PenRun {
+        int x0, x1;
+    };
+    std::vector<std::vector<PenRun>> penRuns_;  // per mask row, while a wide pen strokes
     int clipL_, clipT_, clipR_, clipB_;
     bool clipIsBox_ = false;
     Rect clipBox_{};
@@ -605,12 +866,11 @@ public:
     std::size_t dashIndex_ = 0;
     int dashLeft_ = -1;
     bool allPen_ = false;  // a wide nib has covered the whole mask
-    struct NibRun {
-        int dy, x0, x1;
-    };
     static constexpr int kMaxNibWidth = 256;
-    int nibWidth_ = 0;
-    std::vector<NibRun> nib_;
+    double discRadius_ = -1;
+    Figure disc_;  // scan::DiscFigure(0, 0, discRadius_)
+    int& nibWidth_;
+    std::vector<NibRun>& nib_;
 };
 
 }  // namespace
@@ -628,12 +888,14 @@ void RasterBackend::restored(const DcState&, int) {}
 
 namespace {
 
-Figure ArcOf(Painter& p, const DrawCall& c, bool clockwise)
+Figure ArcOf(Painter& p, const DrawCall& c, bool clockwise, bool forPath)
 {
     double l, t, r, b;
     p.frameBox(c.rect, &l, &t, &r, &b);
     FPoint s = p.devCentre(c.points[0]);
     FPoint e = p.devCentre(c.points[1]);
+    if (p.farBeyond(l, t, r, b, forPath))
+        return scan::ArcFigureIn(p.cutBox(forPath), l, t, r, b, s, e, clockwise);
     return scan::ArcFigure(l, t, r, b, s, e, clockwise);
 }
 
@@ -823,8 +1085,8 @@ void Flood(RasterSurface& surface, Painter& p, const DcState& st, const DrawCall
 
 void RasterBackend::draw(const DcState& st, const DrawCall& c)
 {
-    Painter p(surface_, st);
     Impl& im = *impl_;
+    Painter p(surface_, st, work_, im.nibWidth, im.nib);
     const bool clockwise = st.arcDirection == AD_CLOCKWISE;
 
     // Inside a path, shapes add figures instead of drawing.
@@ -849,7 +1111,8 @@ void RasterBackend::draw(const DcState& st, const DrawCall& c)
     };
     auto bezier = [&](Figure f, const std::vector<Point>& pts, std::size_t first) {
         for (std::size_t i = first; i + 2 < pts.size(); i += 3)
-            scan::AppendBezier(f, f.back(), p.devCentre(pts[i]), p.devCentre(pts[i + 1]), p.devCentre(pts[i + 2]));
+            p.appendBezier(f, f.back(), p.devCentre(pts[i]), p.devCentre(pts[i + 1]), p.devCentre(pts[i + 2]),
+                           im.inPath);
         return f;
     };
 
@@ -934,25 +1197,24 @@ void RasterBackend::draw(const DcState& st, const DrawCall& c)
         case DrawOp::Ellipse: {
             double l, t, r, b;
             p.frameBox(c.rect, &l, &t, &r, &b);
-            addFigure(scan::EllipseFigure(l, t, r, b), true);
+            addFigure(p.ellipse(l, t, r, b, true), true);
             return;
         }
         case DrawOp::RoundRect: {
             double l, t, r, b;
             p.frameBox(c.rect, &l, &t, &r, &b);
-            addFigure(scan::RoundRectFigure(l, t, r, b, st.map.widthToDevice(c.corner.cx),
-                                            st.map.heightToDevice(c.corner.cy)),
+            addFigure(p.roundRect(l, t, r, b, st.map.widthToDevice(c.corner.cx), st.map.heightToDevice(c.corner.cy), true),
                       true);
             return;
         }
         case DrawOp::Arc:
-            addFigure(ArcOf(p, c, clockwise), false);
+            addFigure(ArcOf(p, c, clockwise, true), false);
             return;
         case DrawOp::Chord:
-            addFigure(ArcOf(p, c, clockwise), true);
+            addFigure(ArcOf(p, c, clockwise, true), true);
             return;
         case DrawOp::Pie: {
-            Figure f = ArcOf(p, c, clockwise);
+            Figure f = ArcOf(p, c, clockwise, true);
             double l, t, r, b;
             p.frameBox(c.rect, &l, &t, &r, &b);
             f.push_back({(l + r) / 2, (t + b) / 2});
@@ -975,27 +1237,27 @@ void RasterBackend::draw(const DcState& st, const DrawCall& c)
         double l, t, r, b;
         p.frameBox(c.rect, &l, &t, &r, &b);
         double cw = st.map.widthToDevice(c.corner.cx), ch = st.map.heightToDevice(c.corner.cy);
-        p.drawClosed({scan::RoundRectFigure(l, t, r, b, cw, ch)}, ALTERNATE, true);
+        p.drawClosed({p.roundRect(l, t, r, b, cw, ch, false)}, ALTERNATE, true);
         break;
     }
     case DrawOp::Ellipse: {
         double l, t, r, b;
         p.frameBox(c.rect, &l, &t, &r, &b);
-        p.drawClosed({scan::EllipseFigure(l, t, r, b)}, ALTERNATE, true);
+        p.drawClosed({p.ellipse(l, t, r, b, false)}, ALTERNATE, true);
         break;
     }
     case DrawOp::Arc: {
-        Figure f = ArcOf(p, c, clockwise);
+        Figure f = ArcOf(p, c, clockwise, false);
         p.beginMaskFor({f});
         p.strokeFigure(f, false, true);
         p.flushMask();
         break;
     }
     case DrawOp::Chord:
-        p.drawClosed({ArcOf(p, c, clockwise)}, ALTERNATE, true);
+        p.drawClosed({ArcOf(p, c, clockwise, false)}, ALTERNATE, true);
         break;
     case DrawOp::Pie: {
-        Figure f = ArcOf(p, c, clockwise);
+        Figure f = ArcOf(p, c, clockwise, false);
         double l, t, r, b;
         p.frameBox(c.rect, &l, &t, &r, &b);
         f.push_back({(l + r) / 2, (t + b) / 2});

@@ -57,11 +57,13 @@ public:
     void draw(const DcState& state, const DrawCall& call) override;
     void restored(const DcState& state, int levelsDropped) override;
     COLORREF pixel(Point device) const override { return surface_.getPixel(device.x, device.y); }
+    std::uint64_t drawWork() const override { return work_; }
 
 private:
     struct Impl;
     RasterSurface& surface_;
     int ppi_;
+    std::uint64_t work_ = 0;
     std::unique_ptr<Impl> impl_;
 };
 

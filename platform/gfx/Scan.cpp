@@ -147,10 +147,12 @@ Figure DiscFigure(double cx, double cy, double r)
     return f;
 }
 
-Figure ArcFigure(double left, double top, double right, double bottom, FPoint start, FPoint end, bool clockwise)
+namespace {
+
+// The start angle and signed sweep of ArcFigure's arc.
+void ArcAngles(double cx, double cy, double rx, double ry, FPoint start, FPoint end, bool clockwise, double* from,
+               double* sweepOut)
 {
-    double cx = (left + right) / 2, cy = (top + bottom) / 2;
-    double rx = std::abs(right - left) / 2, ry = std::abs(bottom - top) / 2;
     // Angles with y pointing up on the device, so counter-clockwise on the
     // screen is a growing angle; scaled by the radii so the ray meets the
     // ellipse where the angle says.
@@ -174,6 +176,18 @@ Figure ArcFigure(double left, double top, double right, double bottom, FPoint st
         while (sweep >= -1e-12)
             sweep -= 2 * kPi;
     }
+    *from = a0;
+    *sweepOut = sweep;
+}
+
+}  // namespace
+
+Figure ArcFigure(double left, double top, double right, double bottom, FPoint start, FPoint end, bool clockwise)
+{
+    double cx = (left + right) / 2, cy = (top + bottom) / 2;
+    double rx = std::abs(right - left) / 2, ry = std::abs(bottom - top) / 2;
+    double a0, sweep;
+    ArcAngles(cx, cy, rx, ry, start, end, clockwise, &a0, &sweep);
     int n = SegmentsFor(rx, ry, std::abs(sweep));
     Figure f;
     f.reserve(static_cast<std::size_t>(n) + 1);
@@ -217,6 +231,194 @@ void AppendBezier(Figure& out, FPoint p0, FPoint p1, FPoint p2, FPoint p3)
         double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
         out.push_back({a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y});
     }
+}
+
+namespace {
+
+// Pieces no longer than this are flattened at once, as the functions above
+// would flatten them.
+constexpr double kPieceLength = 32;
+// Halving a piece of 2^31 pixels down to a pixel takes 31 steps; more only
+// comes from coordinates that are not numbers.
+constexpr int kMaxDepth = 64;
+
+bool Outside(const Box& box, double l, double t, double r, double b)
+{
+    return r < box.left || l > box.right || b < box.top || t > box.bottom;
+}
+
+// Which sides of the box a point lies beyond, one bit each.
+unsigned Beyond(const Box& box, FPoint p)
+{
+    return (p.x < box.left ? 1u : 0u) | (p.x > box.right ? 2u : 0u) | (p.y < box.top ? 4u : 0u) |
+           (p.y > box.bottom ? 8u : 0u);
+}
+
+// Appends the end of a piece that lies outside the box. Where it and the
+// last two points all lie beyond one side, the middle one is dropped: the
+// edges around it and the one that replaces them lie beyond that side.
+void AppendOutside(const Box& box, Figure& out, FPoint q)
+{
+    const std::size_t n = out.size();
+    if (n >= 2 && (Beyond(box, out[n - 2]) & Beyond(box, out[n - 1]) & Beyond(box, q)) != 0) {
+        out[n - 1] = q;
+        return;
+    }
+    out.push_back(q);
+}
+
+struct EllipseArc {
+    double cx, cy, rx, ry;
+    FPoint at(double t) const { return {cx + rx * std::cos(t), cy - ry * std::sin(t)}; }
+};
+
+// Appends the arc from angle a0 (at p) to a1 (at q), q and not p.
+void AppendArcIn(const Cut& cut, Figure& out, const EllipseArc& e, double a0, FPoint p, double a1, FPoint q, int depth)
+{
+    double l = std::min(p.x, q.x), r = std::max(p.x, q.x), t = std::min(p.y, q.y), b = std::max(p.y, q.y);
+    // The arc's box: its ends and the axis points it passes.
+    const double lo = std::min(a0, a1), hi = std::max(a0, a1);
+    const double first = std::ceil(lo / (kPi / 2));
+    bool oneQuadrant = true;
+    for (double k = first; k * (kPi / 2) <= hi && k <= first + 4; ++k) {
+        oneQuadrant = oneQuadrant && (k * (kPi / 2) == lo || k * (kPi / 2) == hi);
+        switch (static_cast<long long>(k) & 3) {
+        case 0: r = std::max(r, e.cx + e.rx); break;
+        case 1: t = std::min(t, e.cy - e.ry); break;
+        case 2: l = std::min(l, e.cx - e.rx); break;
+        default: b = std::max(b, e.cy + e.ry); break;
+        }
+    }
+    if (Outside(cut.reach, l, t, r, b)) {
+        AppendOutside(cut.reach, out, q);
+        return;
+    }
+    const double mid = (a0 + a1) / 2;
+    if (Outside(cut.fine, l, t, r, b)) {
+        // The ellipse is the unit circle scaled: its arc strays from the
+        // chord by at most the circle's sagitta times the larger radius.
+        const double sagitta = (1 - std::cos((hi - lo) / 2)) * std::max(e.rx, e.ry);
+        if (!(sagitta > 0.5) || depth >= kMaxDepth) {
+            out.push_back(q);
+            return;
+        }
+        const FPoint m = e.at(mid);
+        AppendArcIn(cut, out, e, a0, p, mid, m, depth + 1);
+        AppendArcIn(cut, out, e, mid, m, a1, q, depth + 1);
+        return;
+    }
+    // Within a quadrant the arc runs one way in x and in y, so it is no
+    // longer than its box is wide and high; a thin ellipse seen near its end
+    // is far shorter there than its angle times its long radius.
+    double len = (hi - lo) * std::max(e.rx, e.ry);
+    if (oneQuadrant)
+        len = std::min(len, (r - l) + (b - t));
+    if (!(len > kPieceLength) || depth >= kMaxDepth) {
+        int n = Steps(std::ceil(len / 1.5), 1, 4096);
+        for (int i = 1; i < n; ++i)
+            out.push_back(e.at(a0 + (a1 - a0) * i / n));
+        out.push_back(q);
+        return;
+    }
+    const FPoint m = e.at(mid);
+    AppendArcIn(cut, out, e, a0, p, mid, m, depth + 1);
+    AppendArcIn(cut, out, e, mid, m, a1, q, depth + 1);
+}
+
+void AppendArcIn(const Cut& cut, Figure& out, const EllipseArc& e, double a0, double a1)
+{
+    const FPoint p = e.at(a0);
+    out.push_back(p);
+    AppendArcIn(cut, out, e, a0, p, a1, e.at(a1), 0);
+}
+
+// How far the curve can stray from the edge between its ends: no further
+// than its inner points lie from that edge.
+double BezierFlatness(FPoint p0, FPoint p1, FPoint p2, FPoint p3)
+{
+    const double dx = p3.x - p0.x, dy = p3.y - p0.y, len = std::hypot(dx, dy);
+    auto off = [&](FPoint q) {
+        if (len == 0)
+            return std::hypot(q.x - p0.x, q.y - p0.y);
+        return std::abs((q.x - p0.x) * dy - (q.y - p0.y) * dx) / len;
+    };
+    return std::max(off(p1), off(p2));
+}
+
+void AppendBezierIn(const Cut& cut, Figure& out, FPoint p0, FPoint p1, FPoint p2, FPoint p3, int depth)
+{
+    double l = std::min({p0.x, p1.x, p2.x, p3.x}), r = std::max({p0.x, p1.x, p2.x, p3.x});
+    double t = std::min({p0.y, p1.y, p2.y, p3.y}), b = std::max({p0.y, p1.y, p2.y, p3.y});
+    // The curve lies in the hull of its points, and so does the edge between its ends.
+    if (!std::isfinite(l + r + t + b)) {
+        out.push_back(p3);
+        return;
+    }
+    if (Outside(cut.reach, l, t, r, b)) {
+        AppendOutside(cut.reach, out, p3);
+        return;
+    }
+    const bool fine = !Outside(cut.fine, l, t, r, b);
+    if (!fine && (!(BezierFlatness(p0, p1, p2, p3) > 0.5) || depth >= kMaxDepth)) {
+        out.push_back(p3);
+        return;
+    }
+    double len = std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p1.x, p2.y - p1.y) +
+                 std::hypot(p3.x - p2.x, p3.y - p2.y);
+    if (fine && (!(len > kPieceLength) || depth >= kMaxDepth)) {
+        AppendBezier(out, p0, p1, p2, p3);
+        return;
+    }
+    auto half = [](FPoint a, FPoint c) { return FPoint{(a.x + c.x) / 2, (a.y + c.y) / 2}; };
+    FPoint a = half(p0, p1), bb = half(p1, p2), c = half(p2, p3);
+    FPoint ab = half(a, bb), bc = half(bb, c);
+    FPoint m = half(ab, bc);
+    AppendBezierIn(cut, out, p0, a, ab, m, depth + 1);
+    AppendBezierIn(cut, out, m, bc, c, p3, depth + 1);
+}
+
+}  // namespace
+
+Figure EllipseFigureIn(const Cut& cut, double left, double top, double right, double bottom)
+{
+    EllipseArc e{(left + right) / 2, (top + bottom) / 2, std::abs(right - left) / 2, std::abs(bottom - top) / 2};
+    Figure f;
+    AppendArcIn(cut, f, e, 0, 2 * kPi);
+    f.pop_back();  // the start again
+    return f;
+}
+
+Figure ArcFigureIn(const Cut& cut, double left, double top, double right, double bottom, FPoint start, FPoint end,
+                   bool clockwise)
+{
+    EllipseArc e{(left + right) / 2, (top + bottom) / 2, std::abs(right - left) / 2, std::abs(bottom - top) / 2};
+    double a0, sweep;
+    ArcAngles(e.cx, e.cy, e.rx, e.ry, start, end, clockwise, &a0, &sweep);
+    Figure f;
+    AppendArcIn(cut, f, e, a0, a0 + sweep);
+    return f;
+}
+
+Figure RoundRectFigureIn(const Cut& cut, double left, double top, double right, double bottom, double cw, double ch)
+{
+    double w = right - left, h = bottom - top;
+    double rx = std::min(std::abs(cw) / 2, w / 2), ry = std::min(std::abs(ch) / 2, h / 2);
+    if (rx <= 0 || ry <= 0)
+        return RoundRectFigure(left, top, right, bottom, cw, ch);
+    Figure f;
+    auto corner = [&](double cx, double cy, double from) {
+        AppendArcIn(cut, f, EllipseArc{cx, cy, rx, ry}, from, from + kPi / 2);
+    };
+    corner(right - rx, top + ry, 0);
+    corner(left + rx, top + ry, kPi / 2);
+    corner(left + rx, bottom - ry, kPi);
+    corner(right - rx, bottom - ry, 3 * kPi / 2);
+    return f;
+}
+
+void AppendBezierIn(const Cut& cut, Figure& out, FPoint p0, FPoint p1, FPoint p2, FPoint p3)
+{
+    AppendBezierIn(cut, out, p0, p1, p2, p3, 0);
 }
 
 }  // namespace vesk::gfx::scan

@@ -37,4 +37,25 @@ Figure RoundRectFigure(double left, double top, double right, double bottom, dou
 // Appends the flattened cubic from p0 to p3 (p0 itself not appended).
 void AppendBezier(Figure& out, FPoint p0, FPoint p1, FPoint p2, FPoint p3);
 
+// The same figures for shapes far larger than the part of the device that
+// can show them. What comes near the fine box is flattened to the tolerance
+// of the functions above; what lies beyond it but within reach (where only a
+// wide pen's stroke can come from) to within half a pixel of the curve; a
+// piece whose hull lies wholly outside the reach becomes one straight edge
+// between its ends, which lies outside as well, so a fill keeps its winding.
+// The cost follows the curve's length near the boxes and the log of its
+// size, not its whole length.
+struct Box {
+    double left, top, right, bottom;
+};
+struct Cut {
+    Box fine;
+    Box reach;  // holds fine
+};
+Figure EllipseFigureIn(const Cut& cut, double left, double top, double right, double bottom);
+Figure ArcFigureIn(const Cut& cut, double left, double top, double right, double bottom, FPoint start, FPoint end,
+                   bool clockwise);
+Figure RoundRectFigureIn(const Cut& cut, double left, double top, double right, double bottom, double cw, double ch);
+void AppendBezierIn(const Cut& cut, Figure& out, FPoint p0, FPoint p1, FPoint p2, FPoint p3);
+
 }  // namespace vesk::gfx::scan

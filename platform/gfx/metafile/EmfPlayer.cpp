@@ -74,9 +74,11 @@ struct EmfPlayer::Impl {
     bool finished = false;
     std::optional<Region> baseClip;
     ClipBudget budget;
+    DrawBudget drawBudget;
 
     Impl(DeviceContext& d, const Emf& emf, const Rect& r)
-        : dc(d), header(emf.header()), dest(r), objects(emf.header().handles), budget(d, emf.bits().size()) {
+        : dc(d), header(emf.header()), dest(r), objects(emf.header().handles), budget(d, emf.bits().size()),
+          drawBudget(d, emf.bits().size()) {
         startDepth = dc.SaveDepth();
         baseClip = dc.state().clip;
         dc.SaveDC();
@@ -273,6 +275,8 @@ struct EmfPlayer::Impl {
             return Error::badArgument("playback already finished");
         if (budget.exceeded())
             return ClipBudget::error();
+        if (drawBudget.exceeded())
+            return DrawBudget::error();
         ByteReader r(rec);
         uint32_t type = r.u32();
         uint32_t size = r.u32();

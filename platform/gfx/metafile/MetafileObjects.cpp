@@ -1,5 +1,7 @@
 #include "platform/gfx/metafile/MetafileObjects.h"
 
+#include <algorithm>
+
 #include "platform/gfx/image/ByteReader.h"
 
 #include "platform/gfx/DeviceContext.h"
@@ -69,6 +71,22 @@ constexpr const char* kBudgetDetail = "metafile clipping costs more than its siz
 Error ClipBudget::error() { return Error::unsupported(kBudgetDetail); }
 
 bool ClipBudget::isError(const Error& e) { return e.kind == ErrorKind::Unsupported && e.detail == kBudgetDetail; }
+
+DrawBudget::DrawBudget(DeviceContext& dc, size_t pictureBytes) : dc_(dc), start_(dc.DrawWork()) {
+    const Size size = dc.backend().deviceSize();
+    const uint64_t area = uint64_t(std::max(size.cx, 0)) * uint64_t(std::max(size.cy, 0));
+    bound_ = kFixedWork + uint64_t(pictureBytes) * (kWorkPerByte + (area >> kAreaPerByteShift));
+}
+
+namespace {
+constexpr const char* kDrawBudgetDetail = "metafile drawing costs more than its size allows; drawn as far as it got";
+}
+
+Error DrawBudget::error() { return Error::unsupported(kDrawBudgetDetail); }
+
+bool DrawBudget::isError(const Error& e) {
+    return e.kind == ErrorKind::Unsupported && e.detail == kDrawBudgetDetail;
+}
 
 CString Utf16ToCp1252(std::span<const uint8_t> u) {
     std::string utf8;

@@ -95,6 +95,32 @@ private:
     uint64_t own_ = 0;
 };
 
+// Holds what a picture's drawing costs (DeviceContext::DrawWork) to a bound
+// linear in the picture's size and in the surface's area: a record may fill
+// the surface, but no ordinary picture draws the surface over thousands of
+// times per byte. Shapes cost what they show, yet a picture of many wide
+// strokes across a printed page could still keep its caller busy for
+// minutes; past the bound the player stops, what is drawn stays.
+class DrawBudget {
+public:
+    DrawBudget(DeviceContext& dc, size_t pictureBytes);
+    bool exceeded() const { return dc_.DrawWork() - start_ > bound_; }
+    uint64_t used() const { return dc_.DrawWork() - start_; }
+    static Error error();
+    static bool isError(const Error& e);
+
+    // Work allowed (about one unit per edge, step or eight pixels): a fixed
+    // part, a part per byte, and per byte a share of the surface's area.
+    static constexpr uint64_t kFixedWork = uint64_t(1) << 22;
+    static constexpr uint64_t kWorkPerByte = 1024;
+    static constexpr uint64_t kAreaPerByteShift = 2;  // a quarter of the area per byte
+
+private:
+    const DeviceContext& dc_;
+    uint64_t start_;
+    uint64_t bound_;
+};
+
 // 0x00RRGGBB as files store colours (0x00BBGGRR).
 inline COLORREF ColorRefFromRgb(uint32_t rgb) {
     return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);

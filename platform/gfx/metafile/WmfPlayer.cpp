@@ -81,9 +81,14 @@ public:
         for (const WmfRecord& rec : records)
             bytes += kRecordHead + rec.params.size();
         ClipBudget budget(dc_, bytes);
+        DrawBudget drawBudget(dc_, bytes);
         for (const WmfRecord& rec : records) {
             if (budget.exceeded()) {
                 result = ClipBudget::error();
+                break;
+            }
+            if (drawBudget.exceeded()) {
+                result = DrawBudget::error();
                 break;
             }
             result = play(rec);

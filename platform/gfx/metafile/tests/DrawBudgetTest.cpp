@@ -1,0 +1,153 @@
+// A picture whose drawing costs more than its size allows stops where it
+// got: what it drew stays, the context is left as it was given, and the
+// caller goes on.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/RasterSurface.h"
+#include "platform/gfx/metafile/Emf.h"
+#include "platform/gfx/metafile/EmfPlayer.h"
+#include "platform/gfx/metafile/MetafileObjects.h"
+#include "platform/gfx/metafile/Wmf.h"
+#include "platform/gfx/metafile/WmfPlayer.h"
+#include "platform/gfx/metafile/tests/MetafileFixtures.h"
+
+using namespace vesk;
+using namespace vesk::gfx;
+using namespace vesk::gfx::testing;
+
+namespace {
+
+// Draws onto a raster surface and reports each call as costing `perCall`:
+// the player's bound is tried without depending on what a shape costs.
+class CostlyBackend : public DcBackend {
+public:
+    CostlyBackend(RasterSurface& s, std::uint64_t perCall) : inner_(s), perCall_(perCall) {}
+    Size deviceSize() const override { return inner_.deviceSize(); }
+    void stateChanged(const DcState& st, DcItem item) override { inner_.stateChanged(st, item); }
+    void saved(const DcState& st, int depth) override { inner_.saved(st, depth); }
+    void restored(const DcState& st, int dropped) override { inner_.restored(st, dropped); }
+    void draw(const DcState& st, const DrawCall& c) override
+    {
+        inner_.draw(st, c);
+        work_ += perCall_;
+    }
+    COLORREF pixel(Point p) const override { return inner_.pixel(p); }
+    std::uint64_t drawWork() const override { return work_; }
+
+private:
+    RasterBackend inner_;
+    std::uint64_t perCall_;
+    std::uint64_t work_ = 0;
+};
+
+constexpr int kSide = 40;
+
+// Ten 4-pixel-wide columns, left to right, each in a colour of its own.
+std::vector<uint8_t> columnsEmf()
+{
+    EmfWriter w(kSide, kSide, 12);
+    w.rec(EMR_SELECTOBJECT, {int(0x80000000u | NULL_PEN)});
+    for (int i = 0; i < 10; ++i) {
+        w.rec(EMR_CREATEBRUSHINDIRECT, {1 + i, BS_SOLID, 0x000010 * (i + 1), 0});
+        w.rec(EMR_SELECTOBJECT, {1 + i});
+        w.rec(EMR_RECTANGLE, {4 * i, 0, 4 * i + 5, kSide + 1});
+    }
+    return w.bytes();
+}
+
+std::vector<uint8_t> columnsWmf()
+{
+    constexpr uint16_t kCreatePen = 0x02FA, kCreateBrush = 0x02FC, kSelectObject = 0x012D, kDeleteObject = 0x01F0,
+                       kRectangle = 0x041B;
+    WmfWriter w(2);
+    w.rec(kCreatePen, {PS_NULL, 0, 0, 0, 0}).rec(kSelectObject, {0});
+    for (int i = 0; i < 10; ++i) {
+        // Colour words: red | green << 8, then blue.
+        w.rec(kCreateBrush, {BS_SOLID, 0x10 * (i + 1), 0, 0}).rec(kSelectObject, {1});
+        w.rec(kRectangle, {kSide + 1, 4 * i + 5, 0, 4 * i});  // bottom, right, top, left
+        w.rec(kDeleteObject, {1});
+    }
+    return w.bytes();
+}
+
+}  // namespace
+
+TEST(DrawBudget, PictureThatDrawsBeyondItsBoundStopsAndKeepsWhatItDrew)
+{
+    struct Case {
+        const char* kind;
+        std::function<Status(DeviceContext&)> play;
+    };
+    const std::vector<uint8_t> emfBytes = columnsEmf(), wmfBytes = columnsWmf();
+    const Case cases[] = {
+        {"enhanced", [&](DeviceContext& dc) {
+             auto emf = Emf::fromBytes(emfBytes);
+             EXPECT_TRUE(emf.ok());
+             return PlayEnhMetaFile(dc, *emf, {0, 0, kSide, kSide});
+         }},
+        {"plain", [&](DeviceContext& dc) {
+             auto wmf = Wmf::fromBytes(wmfBytes);
+             EXPECT_TRUE(wmf.ok());
+             return PlayMetaFile(dc, *wmf);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        // Cheap calls: the whole picture, ten columns.
+        {
+            RasterSurface s(kSide, kSide);
+            CostlyBackend backend(s, 1);
+            DeviceContext dc(backend);
+            ASSERT_TRUE(c.play(dc).ok());
+            EXPECT_EQ(rgbAt(s, 38, 20), 0xA00000u) << "the last column";
+        }
+        // Each call far beyond any bound: the first column is drawn, then the player stops.
+        {
+            RasterSurface s(kSide, kSide);
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x)
+                    s.setPixel(x, y, RGB(255, 255, 255));
+            CostlyBackend backend(s, std::uint64_t(1) << 50);
+            DeviceContext dc(backend);
+            const int depth = dc.SaveDepth();
+            const Status played = c.play(dc);
+            ASSERT_FALSE(played.ok());
+            EXPECT_TRUE(DrawBudget::isError(played.error())) << played.error().describe();
+            EXPECT_FALSE(ClipBudget::isError(played.error()));
+            EXPECT_EQ(rgbAt(s, 1, 20), 0x100000u) << "what was drawn stays";
+            EXPECT_EQ(rgbAt(s, 6, 20), 0xFFFFFFu) << "nothing after the bound was passed";
+            EXPECT_EQ(dc.SaveDepth(), depth);
+            // The caller goes on with the same context.
+            dc.FillSolidRect({30, 30, 40, 40}, RGB(0, 0, 255));
+            EXPECT_EQ(rgbAt(s, 35, 35), 0x0000FFu);
+        }
+    }
+}
+
+TEST(DrawBudget, BoundGrowsWithThePictureAndTheSurface)
+{
+    // Work a little under each bound passes; a little over it stops. The
+    // bound is a fixed part plus, per byte, a part and a quarter of the area.
+    struct Case {
+        int side;
+        std::size_t bytes;
+    };
+    for (const Case& c : {Case{40, 100}, Case{40, 10'000}, Case{1000, 100}, Case{1000, 10'000}}) {
+        const std::uint64_t area = std::uint64_t(c.side) * std::uint64_t(c.side);
+        const std::uint64_t bound = (std::uint64_t(1) << 22) + c.bytes * (1024 + area / 4);
+        RasterSurface s(c.side, c.side);
+        CostlyBackend under(s, bound), over(s, bound + 1);
+        DeviceContext dcUnder(under), dcOver(over);
+        DrawBudget budgetUnder(dcUnder, c.bytes), budgetOver(dcOver, c.bytes);
+        dcUnder.SetPixel(0, 0, RGB(1, 2, 3));
+        dcOver.SetPixel(0, 0, RGB(1, 2, 3));
+        EXPECT_FALSE(budgetUnder.exceeded()) << c.side << " " << c.bytes;
+        EXPECT_TRUE(budgetOver.exceeded()) << c.side << " " << c.bytes;
+    }
+}
