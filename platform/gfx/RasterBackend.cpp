@@ -497,18 +497,21 @@ public:
         work_ += 16 + static_cast<std::uint64_t>(std::max(0, y1 - y0 + 1));
         for (int y = y0; y <= y1; ++y) {
             const double yc = y + 0.5;
-            double xs[4];
+            // A quadrilateral of a stroke is convex: its rows cross it twice
+            // or not at all, and the run lies between the outermost crossings.
+            double left = 0, right = 0;
             int k = 0;
             for (int i = 0; i < n; ++i)
-                if (edges[i].yTop <= yc && edges[i].yBottom > yc)
-                    xs[k++] = edges[i].xAtTop + (yc - edges[i].yTop) * edges[i].slope;
-            // A quadrilateral of a stroke is convex: its rows cross it twice
-            // or not at all, and the run lies between the crossings.
+                if (edges[i].yTop <= yc && edges[i].yBottom > yc) {
+                    const double x = edges[i].xAtTop + (yc - edges[i].yTop) * edges[i].slope;
+                    left = k == 0 ? x : std::min(left, x);
+                    right = k == 0 ? x : std::max(right, x);
+                    ++k;
+                }
             if (k < 2)
                 continue;
-            std::sort(xs, xs + k);
-            const double xa = std::max<double>(std::ceil(xs[0] - 0.5), mx0_);
-            const double xb = std::min<double>(std::ceil(xs[k - 1] - 0.5), mx1_);
+            const double xa = std::max<double>(std::ceil(left - 0.5), mx0_);
+            const double xb = std::min<double>(std::ceil(right - 0.5), mx1_);
             if (xa < xb)
                 addPenRun(y, static_cast<int>(xa), static_cast<int>(xb));
         }
