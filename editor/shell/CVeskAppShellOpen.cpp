@@ -61,6 +61,12 @@ void CVeskApp::OpenGivenFile(const CString& path)
         Tell(IDS_GIVEN_NOT_SHEET, path);
         return;
     case Kind::BaseName:
+        // A file of that very name has no sheet number in it: no set's file.
+        if (IsFile(path)) {
+            Tell(IDS_GIVEN_NOT_SHEET, path);
+            return;
+        }
+        break;
     case Kind::SheetFile:
         break;
     }

@@ -115,7 +115,7 @@ public:
     // forward: given in the loop's idle time, one at a time, never inside a
     // dialog's or box's loop nor inside another's opening.
     virtual void OnShellOpenFile(const CString& path) {}
-    // Files handed over and not yet given to OnShellOpenFile.
+    // Files handed over that OnShellOpenFile has still to take.
     std::size_t WaitingShellFiles() const { return shellFiles_.size(); }
     // Gives the first waiting file to OnShellOpenFile when it may be given
     // now (the idle loop does this); false when none was given.

@@ -108,6 +108,7 @@ TEST_F(GivenFile, ASheetFileOpensItsWholeSetAndAnythingElseIsTold)
 {
     Start();
     Write("notities.txt", "boodschappen\n");
+    Write("LEESMIJ", "Lees mij eerst.\n");
     Write("kapot.K01", std::string(64, 'x'));
     fs::copy_file(folder_ / "voorbeeld.K02", folder_ / "los.K02");  // a set without its first sheet
     struct Case {
@@ -126,6 +127,7 @@ TEST_F(GivenFile, ASheetFileOpensItsWholeSetAndAnythingElseIsTold)
         {"weg.zvl", 0, NotFoundText((folder_ / "weg.zvl").string())},
         {"kapot.K01", 0, kGeenBladInfo},
         {"los.K02", 0, NoFirstSheetText((folder_ / "los.K02").string())},
+        {"LEESMIJ", 0, NotSheetText((folder_ / "LEESMIJ").string())},  // a file without a sheet number
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
