@@ -733,9 +733,11 @@ public:
     void forEachClipRun(const Rect& r, Fn&& fn) const
     {
         const int t = std::max(r.top, clipT_), b = std::min(r.bottom, clipB_);
+        // Compared before subtracted, as in beginMask: a clip far off the
+        // surface leaves its left edge a whole int away from r's right one.
+        const int l = std::max(r.left, clipL_), rr = std::min(r.right, clipR_);
         if (t < b)
-            work_ += static_cast<std::uint64_t>(b - t) *
-                     (1 + static_cast<std::uint64_t>(std::max(0, std::min(r.right, clipR_) - std::max(r.left, clipL_))) / 8);
+            work_ += static_cast<std::uint64_t>(b - t) * (1 + static_cast<std::uint64_t>(rr > l ? rr - l : 0) / 8);
         for (int y = t; y < b; ++y)
             forEachClipRun(y, r.left, r.right, [&](int x0, int x1) { fn(y, x0, x1); });
     }
