@@ -398,19 +398,12 @@ public:
         return !mask_.empty() && r >= mx0_ - 1 && l <= mx1_ + 1 && b >= my0_ - 1 && t <= my1_ + 1;
     }
 
-    void markPen(const std::vector<Figure>& figures)
-    {
-        if (mask_.empty())
-            return;
-        countFill(figures);
-        scan::Fill(figures, WINDING, mx0_, my0_, mx1_, my1_, [&](int y, int x0, int x1) { addPenRun(y, x0, x1); });
-    }
-
-    // markPen of scan::DiscFigure(cx, cy, r), made for every step of a very
-    // wide pen: its corners are the disc's around (0, 0) moved, which gives
-    // the same numbers, and a convex figure's rows cross one edge going down
-    // and one going up, found by a walk down each side rather than by the
-    // general scan's sorted lists. The same crossings, so the same pixels.
+    // The pen pixels scan::Fill finds in scan::DiscFigure(cx, cy, r), made
+    // for every step of a very wide pen: its corners are the disc's around
+    // (0, 0) moved, which gives the same numbers, and a convex figure's rows
+    // cross one edge going down and one going up, found by a walk down each
+    // side rather than by the general scan's sorted lists. The same
+    // crossings, so the same pixels.
     void markDisc(double cx, double cy, double r)
     {
         if (mask_.empty())
@@ -466,9 +459,9 @@ public:
         }
     }
 
-    // markPen of one quadrilateral, without the general scan's lists: a wide
-    // stroke is made of one per step. The same edges, rows and crossings as
-    // scan::Fill, so the same pixels.
+    // The pen pixels scan::Fill finds in one quadrilateral, without the
+    // general scan's lists: a wide stroke is made of one per step. The same
+    // edges, rows and crossings as scan::Fill, so the same pixels.
     void markQuad(const std::array<FPoint, 4>& q)
     {
         if (mask_.empty())
