@@ -398,19 +398,48 @@ public:
         return !mask_.empty() && r >= mx0_ - 1 && l <= mx1_ + 1 && b >= my0_ - 1 && t <= my1_ + 1;
     }
 
-    void markPen(const std::vector<Figure>& figures)
+    // An edge as scan::Fill takes it, from its upper end down; level edges
+    // and those not at a number cross no row and are left out.
+    struct ScanEdge {
+        double yTop, yBottom, xAtTop, slope;
+        double xAt(double y) const { return xAtTop + (y - yTop) * slope; }
+    };
+    static bool ScanEdgeOf(FPoint a, FPoint b, ScanEdge* e)
     {
-        if (mask_.empty())
-            return;
-        countFill(figures);
-        scan::Fill(figures, WINDING, mx0_, my0_, mx1_, my1_, [&](int y, int x0, int x1) { addPenRun(y, x0, x1); });
+        if (a.y == b.y || !std::isfinite(a.x) || !std::isfinite(b.x))
+            return false;
+        if (a.y > b.y)
+            std::swap(a, b);
+        *e = {a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)};
+        return true;
     }
 
-    // markPen of scan::DiscFigure(cx, cy, r), made for every step of a very
-    // wide pen: its corners are the disc's around (0, 0) moved, which gives
-    // the same numbers, and a convex figure's rows cross one edge going down
-    // and one going up, found by a walk down each side rather than by the
-    // general scan's sorted lists. The same crossings, so the same pixels.
+    // The mask rows whose centres lie between top and bottom, as scan::Fill
+    // takes them, counted as work with `edges` more.
+    void scanRows(double top, double bottom, std::uint64_t edges, int* y0, int* y1)
+    {
+        const double firstRow = std::ceil(top - 0.5), lastRow = std::ceil(bottom - 0.5) - 1;
+        *y0 = static_cast<int>(std::max<double>(firstRow, my0_));
+        *y1 = static_cast<int>(std::min<double>(lastRow, my1_ - 1.0));
+        work_ += edges + static_cast<std::uint64_t>(std::max(0, *y1 - *y0 + 1));
+    }
+
+    // The pen pixels of row y whose centres lie between the crossings x0
+    // and x1, rounded as scan::Fill rounds them.
+    void addCrossingRun(int y, double x0, double x1)
+    {
+        const double xa = std::max<double>(std::ceil(std::min(x0, x1) - 0.5), mx0_);
+        const double xb = std::min<double>(std::ceil(std::max(x0, x1) - 0.5), mx1_);
+        if (xa < xb)
+            addPenRun(y, static_cast<int>(xa), static_cast<int>(xb));
+    }
+
+    // The pen pixels scan::Fill finds in scan::DiscFigure(cx, cy, r), made
+    // for every step of a very wide pen: its corners are the disc's around
+    // (0, 0) moved, which gives the same numbers, and a convex figure's rows
+    // cross one edge going down and one going up, found by a walk down each
+    // side rather than by the general scan's sorted lists. The same
+    // crossings, so the same pixels.
     void markDisc(double cx, double cy, double r)
     {
         if (mask_.empty())
@@ -419,35 +448,28 @@ public:
             discRadius_ = r;
             disc_ = scan::DiscFigure(0, 0, r);
         }
-        struct DiscEdge {
-            double yTop, yBottom, xAtTop, slope;
-        };
-        std::vector<DiscEdge> down, up;
+        std::vector<ScanEdge> down, up;
         down.reserve(disc_.size());
         up.reserve(disc_.size());
         double top = 1e300, bottom = -1e300;
         const std::size_t n = disc_.size();
         for (std::size_t i = 0; i < n; ++i) {
-            FPoint a{cx + disc_[i].x, cy + disc_[i].y};
-            FPoint b{cx + disc_[(i + 1) % n].x, cy + disc_[(i + 1) % n].y};
-            if (a.y == b.y || !std::isfinite(a.x) || !std::isfinite(b.x))
+            const FPoint a{cx + disc_[i].x, cy + disc_[i].y};
+            const FPoint b{cx + disc_[(i + 1) % n].x, cy + disc_[(i + 1) % n].y};
+            ScanEdge e;
+            if (!ScanEdgeOf(a, b, &e))
                 continue;
-            const bool downward = a.y < b.y;
-            if (a.y > b.y)
-                std::swap(a, b);
-            (downward ? down : up).push_back({a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)});
-            top = std::min(top, a.y);
-            bottom = std::max(bottom, b.y);
+            (a.y < b.y ? down : up).push_back(e);
+            top = std::min(top, e.yTop);
+            bottom = std::max(bottom, e.yBottom);
         }
         if (down.empty() || up.empty())
             return;
-        auto byTop = [](const DiscEdge& a, const DiscEdge& b) { return a.yTop < b.yTop; };
+        auto byTop = [](const ScanEdge& a, const ScanEdge& b) { return a.yTop < b.yTop; };
         std::stable_sort(down.begin(), down.end(), byTop);
         std::stable_sort(up.begin(), up.end(), byTop);
-        const double firstRow = std::ceil(top - 0.5), lastRow = std::ceil(bottom - 0.5) - 1;
-        const int y0 = static_cast<int>(std::max<double>(firstRow, my0_));
-        const int y1 = static_cast<int>(std::min<double>(lastRow, my1_ - 1.0));
-        work_ += n + static_cast<std::uint64_t>(std::max(0, y1 - y0 + 1));
+        int y0, y1;
+        scanRows(top, bottom, n, &y0, &y1);
         std::size_t i = 0, j = 0;
         for (int y = y0; y <= y1; ++y) {
             const double yc = y + 0.5;
@@ -457,44 +479,32 @@ public:
                 ++j;
             if (i == down.size() || j == up.size() || down[i].yTop > yc || up[j].yTop > yc)
                 continue;
-            const double xd = down[i].xAtTop + (yc - down[i].yTop) * down[i].slope;
-            const double xu = up[j].xAtTop + (yc - up[j].yTop) * up[j].slope;
-            const double xa = std::max<double>(std::ceil(std::min(xd, xu) - 0.5), mx0_);
-            const double xb = std::min<double>(std::ceil(std::max(xd, xu) - 0.5), mx1_);
-            if (xa < xb)
-                addPenRun(y, static_cast<int>(xa), static_cast<int>(xb));
+            addCrossingRun(y, down[i].xAt(yc), up[j].xAt(yc));
         }
     }
 
-    // markPen of one quadrilateral, without the general scan's lists: a wide
-    // stroke is made of one per step. The same edges, rows and crossings as
-    // scan::Fill, so the same pixels.
+    // The pen pixels scan::Fill finds in one quadrilateral, without the
+    // general scan's lists: a wide stroke is made of one per step. The same
+    // edges, rows and crossings as scan::Fill, so the same pixels.
     void markQuad(const std::array<FPoint, 4>& q)
     {
         if (mask_.empty())
             return;
-        struct QuadEdge {
-            double yTop, yBottom, xAtTop, slope;
-        };
-        QuadEdge edges[4];
+        ScanEdge edges[4];
         int n = 0;
         double top = 1e300, bottom = -1e300;
         for (int i = 0; i < 4; ++i) {
-            FPoint a = q[static_cast<std::size_t>(i)], b = q[static_cast<std::size_t>((i + 1) % 4)];
-            if (a.y == b.y || !std::isfinite(a.x) || !std::isfinite(b.x))
+            ScanEdge& e = edges[n];
+            if (!ScanEdgeOf(q[static_cast<std::size_t>(i)], q[static_cast<std::size_t>((i + 1) % 4)], &e))
                 continue;
-            if (a.y > b.y)
-                std::swap(a, b);
-            edges[n++] = {a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)};
-            top = std::min(top, a.y);
-            bottom = std::max(bottom, b.y);
+            top = std::min(top, e.yTop);
+            bottom = std::max(bottom, e.yBottom);
+            ++n;
         }
         if (n == 0)
             return;
-        const double firstRow = std::ceil(top - 0.5), lastRow = std::ceil(bottom - 0.5) - 1;
-        const int y0 = static_cast<int>(std::max<double>(firstRow, my0_));
-        const int y1 = static_cast<int>(std::min<double>(lastRow, my1_ - 1.0));
-        work_ += 16 + static_cast<std::uint64_t>(std::max(0, y1 - y0 + 1));
+        int y0, y1;
+        scanRows(top, bottom, 16, &y0, &y1);
         for (int y = y0; y <= y1; ++y) {
             const double yc = y + 0.5;
             // A quadrilateral of a stroke is convex: its rows cross it twice
@@ -503,17 +513,13 @@ public:
             int k = 0;
             for (int i = 0; i < n; ++i)
                 if (edges[i].yTop <= yc && edges[i].yBottom > yc) {
-                    const double x = edges[i].xAtTop + (yc - edges[i].yTop) * edges[i].slope;
+                    const double x = edges[i].xAt(yc);
                     left = k == 0 ? x : std::min(left, x);
                     right = k == 0 ? x : std::max(right, x);
                     ++k;
                 }
-            if (k < 2)
-                continue;
-            const double xa = std::max<double>(std::ceil(left - 0.5), mx0_);
-            const double xb = std::min<double>(std::ceil(right - 0.5), mx1_);
-            if (xa < xb)
-                addPenRun(y, static_cast<int>(xa), static_cast<int>(xb));
+            if (k >= 2)
+                addCrossingRun(y, left, right);
         }
     }
 
@@ -733,9 +739,11 @@ public:
     void forEachClipRun(const Rect& r, Fn&& fn) const
     {
         const int t = std::max(r.top, clipT_), b = std::min(r.bottom, clipB_);
+        // Compared before subtracted, as in beginMask: a clip far off the
+        // surface leaves its left edge a whole int away from r's right one.
+        const int l = std::max(r.left, clipL_), rr = std::min(r.right, clipR_);
         if (t < b)
-            work_ += static_cast<std::uint64_t>(b - t) *
-                     (1 + static_cast<std::uint64_t>(std::max(0, std::min(r.right, clipR_) - std::max(r.left, clipL_))) / 8);
+            work_ += static_cast<std::uint64_t>(b - t) * (1 + static_cast<std::uint64_t>(rr > l ? rr - l : 0) / 8);
         for (int y = t; y < b; ++y)
             forEachClipRun(y, r.left, r.right, [&](int x0, int x1) { fn(y, x0, x1); });
     }

@@ -1,6 +1,7 @@
 #include "platform/gfx/metafile/MetafileObjects.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/gfx/image/ByteReader.h"
 
@@ -75,7 +76,11 @@ bool ClipBudget::isError(const Error& e) { return e.kind == ErrorKind::Unsupport
 DrawBudget::DrawBudget(DeviceContext& dc, size_t pictureBytes) : dc_(dc), start_(dc.DrawWork()) {
     const Size size = dc.backend().deviceSize();
     const uint64_t area = uint64_t(std::max(size.cx, 0)) * uint64_t(std::max(size.cy, 0));
-    bound_ = kFixedWork + uint64_t(pictureBytes) * (kWorkPerByte + (area >> kAreaPerByteShift));
+    const uint64_t perByte = kWorkPerByte + (area >> kAreaPerByteShift);
+    // A surface claimed at the ends of int allows more than 64 bits hold.
+    const uint64_t most = std::numeric_limits<uint64_t>::max();
+    bound_ = uint64_t(pictureBytes) > (most - kFixedWork) / perByte ? most
+                                                                    : kFixedWork + uint64_t(pictureBytes) * perByte;
 }
 
 namespace {

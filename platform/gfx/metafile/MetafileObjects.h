@@ -105,7 +105,6 @@ class DrawBudget {
 public:
     DrawBudget(DeviceContext& dc, size_t pictureBytes);
     bool exceeded() const { return dc_.DrawWork() - start_ > bound_; }
-    uint64_t used() const { return dc_.DrawWork() - start_; }
     static Error error();
     static bool isError(const Error& e);
 

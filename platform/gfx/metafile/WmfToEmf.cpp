@@ -30,8 +30,9 @@ Result<Emf> ConvertWmfToEmf(const Wmf& wmf) {
         dc.SetViewportOrg(0, 0);
         dc.SetViewportExt(w, h);
         Status played = PlayMetaFile(dc, wmf);
-        // A picture stopped for what its clipping or drawing cost keeps what it drew.
-        if (!played.ok() && !ClipBudget::isError(played.error()) && !DrawBudget::isError(played.error()))
+        // A picture stopped for what its clipping cost keeps what it drew. A
+        // recording costs no drawing, so the drawing bound never stops it.
+        if (!played.ok() && !ClipBudget::isError(played.error()))
             return played.error();
     }
     return recorder.toEmf();

@@ -157,6 +157,8 @@ TEST(RasterClipRun, ClipAtAnEndOfIntLeavesThePictureAsItWas)
         dc.Ellipse(2, -40, 8, -14);
         dc.Ellipse(2, 30, 8, 50);
         dc.Rectangle(2, 2, 10, 10);
+        dc.PatBlt(-40, 2, 26, 4, PATCOPY);
+        dc.PatBlt(2, -40, 6, 26, PATCOPY);
         EXPECT_EQ(Drawn(s), 0) << far.left << ", " << far.top;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -149,5 +150,25 @@ TEST(DrawBudget, BoundGrowsWithThePictureAndTheSurface)
         dcOver.SetPixel(0, 0, RGB(1, 2, 3));
         EXPECT_FALSE(budgetUnder.exceeded()) << c.side << " " << c.bytes;
         EXPECT_TRUE(budgetOver.exceeded()) << c.side << " " << c.bytes;
+    }
+}
+
+// A surface claimed at the ends of int allows more work per byte than 64
+// bits hold: the bound stays at the most they hold instead of wrapping round
+// to a small one, which would stop an ordinary picture at once.
+TEST(DrawBudget, BoundOfAHugeSurfaceDoesNotWrap)
+{
+    class HugeBackend : public CostlyBackend {
+    public:
+        using CostlyBackend::CostlyBackend;
+        Size deviceSize() const override { return {INT_MAX, INT_MAX}; }
+    };
+    for (const std::size_t bytes : {std::size_t(100), std::size_t(1) << 20}) {
+        RasterSurface s(kSide, kSide);
+        HugeBackend backend(s, std::uint64_t(1) << 62);
+        DeviceContext dc(backend);
+        DrawBudget budget(dc, bytes);
+        dc.SetPixel(0, 0, RGB(1, 2, 3));
+        EXPECT_FALSE(budget.exceeded()) << bytes;
     }
 }
