@@ -573,9 +573,12 @@ TEST_F(UsbTest, ACountedReadTakesWhatTheDeviceSentOffTheLine)
             return true;
         };
         const std::int64_t start = clock.monotonicMs();
-        EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), kCount, 0), 0);
+        // Exactly the caller's count: the rest and the bytes asked beyond it
+        // must go elsewhere (the sanitizer sees a write past its end).
+        std::vector<char> part(kCount);
+        EXPECT_EQ(usb.LeesBlokUsb(16, part.data(), kCount, 0), 0);
         EXPECT_LT(clock.monotonicMs() - start, 1000) << "waited for the rest of a block that did not come";
-        EXPECT_TRUE(std::equal(sent.begin(), sent.begin() + kCount, reinterpret_cast<std::uint8_t*>(data.data())));
+        EXPECT_TRUE(std::equal(sent.begin(), sent.begin() + kCount, reinterpret_cast<std::uint8_t*>(part.data())));
         dev.requestHook = nullptr;
 
         const Bytes now = PatternBlock(17, 400);
