@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -69,16 +70,20 @@ int g_found = 0;
 // read: a read that timed out or came back short, a request that announces
 // bulk IN data and got no answer, a write that failed. The next exchange that
 // reads from the device takes it off first. Kept per device, not per record:
-// the records of one device's alternate settings share its IN line.
+// the records of one device's alternate settings share its IN line. The link
+// runs on the transfers' worker threads too: the list is kept under a lock.
 std::vector<std::string> g_staleLines;
+std::mutex g_staleLinesMutex;
 
 bool lineStale(const Record& r)
 {
+    std::lock_guard lock(g_staleLinesMutex);
     return std::find(g_staleLines.begin(), g_staleLines.end(), r.location) != g_staleLines.end();
 }
 
 void markLine(const Record& r, bool stale)
 {
+    std::lock_guard lock(g_staleLinesMutex);
     auto it = std::find(g_staleLines.begin(), g_staleLines.end(), r.location);
     if (stale && it == g_staleLines.end())
         g_staleLines.push_back(r.location);
@@ -344,6 +349,7 @@ int CUsbFunctie::FindUsb()
     g_found = count;
     // A device found again keeps what its line may still hold (the search
     // does not touch the line); one no longer found takes its line with it.
+    std::lock_guard lock(g_staleLinesMutex);
     std::erase_if(g_staleLines, [&](const std::string& where) {
         return std::none_of(g_table, g_table + count, [&](const Record& r) { return r.location == where; });
     });

@@ -13,15 +13,6 @@ namespace {
 
 constexpr gfx::COLORREF kBackground = RGB(24, 60, 130);
 
-RasterImage ToolIconImage(const gfx::RasterSurface& surface)
-{
-    RasterImage img{surface.width(), surface.height(), {}};
-    img.pixels.reserve(surface.pixels().size());
-    for (std::uint32_t p : surface.pixels())
-        img.pixels.push_back(0xFF000000u | p);
-    return img;
-}
-
 // An arrow pointing right, its tip at (x, y).
 void DrawArrow(gfx::DeviceContext& dc, int x, int y, gfx::COLORREF colour)
 {
@@ -46,7 +37,7 @@ RasterImage ParvexIcon()
             dc.FillSolidRect({6, y, y % 8 == 3 ? 13 : 16, y + 2}, RGB(40, 40, 40));
         DrawArrow(dc, 30, 16, RGB(255, 214, 60));
     }
-    return ToolIconImage(surface);
+    return OpaqueImage(surface);
 }
 
 RasterImage TramloIcon()
@@ -63,7 +54,7 @@ RasterImage TramloIcon()
         dc.FillSolidRect({15, 21, 28, 26}, RGB(60, 60, 70));
         DrawArrow(dc, 12, 16, RGB(255, 140, 40));
     }
-    return ToolIconImage(surface);
+    return OpaqueImage(surface);
 }
 
 }  // namespace tool_art

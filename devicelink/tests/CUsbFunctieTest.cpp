@@ -573,9 +573,12 @@ TEST_F(UsbTest, ACountedReadTakesWhatTheDeviceSentOffTheLine)
             return true;
         };
         const std::int64_t start = clock.monotonicMs();
-        EXPECT_EQ(usb.LeesBlokUsb(16, data.data(), kCount, 0), 0);
+        // Exactly the caller's count: the rest and the bytes asked beyond it
+        // must go elsewhere (the sanitizer sees a write past its end).
+        std::vector<char> part(kCount);
+        EXPECT_EQ(usb.LeesBlokUsb(16, part.data(), kCount, 0), 0);
         EXPECT_LT(clock.monotonicMs() - start, 1000) << "waited for the rest of a block that did not come";
-        EXPECT_TRUE(std::equal(sent.begin(), sent.begin() + kCount, reinterpret_cast<std::uint8_t*>(data.data())));
+        EXPECT_TRUE(std::equal(sent.begin(), sent.begin() + kCount, reinterpret_cast<std::uint8_t*>(part.data())));
         dev.requestHook = nullptr;
 
         const Bytes now = PatternBlock(17, 400);
@@ -842,14 +845,31 @@ class Usb100Test : public UsbFixture {
 protected:
     Usb100Test() : UsbFixture(100) {}
     void SetUp() override { plugIn(); }
+
+    // Block 2 filled with i * step + first at byte i.
+    Bytes fillBlock2(int step, int first)
+    {
+        Bytes area(4096);
+        for (size_t i = 0; i < area.size(); ++i)
+            area[i] = static_cast<std::uint8_t>(i * step + first);
+        model.setArea(2, area);
+        return area;
+    }
+    // After a read that failed: block 2 changed since (to the reverse of
+    // area), the next read gets its bytes now, not what the failed one left.
+    void expectTheNextReadGetsTheDevicesBytes(const Bytes& area)
+    {
+        model.setArea(2, Bytes(area.rbegin(), area.rend()));
+        std::vector<char> data(0x40000, 0);
+        EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), 0);
+        EXPECT_TRUE(std::equal(area.rbegin(), area.rend(), reinterpret_cast<std::uint8_t*>(data.data())));
+        EXPECT_TRUE(dev.bulkIn.empty());
+    }
 };
 
 TEST_F(Usb100Test, ReadBlockInChunksWithACappedCount)
 {
-    Bytes area(4096);
-    for (size_t i = 0; i < area.size(); ++i)
-        area[i] = static_cast<std::uint8_t>(i);
-    model.setArea(2, area);
+    const Bytes area = fillBlock2(1, 0);
     std::vector<char> data(0x40000);
     EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), 0);
     EXPECT_EQ(dev.bulkInSizes, std::vector<int>({1024, 1024, 1024, 1024}));
@@ -877,36 +897,24 @@ TEST_F(Usb100Test, ReadBlockInChunksWithACappedCount)
 
 TEST_F(Usb100Test, LateChunksFailOneReadAndTheNextGetsTheDevicesBytes)
 {
-    Bytes area(4096);
-    for (size_t i = 0; i < area.size(); ++i)
-        area[i] = static_cast<std::uint8_t>(i * 11 + 3);
-    model.setArea(2, area);
+    const Bytes area = fillBlock2(11, 3);
     std::vector<char> data(0x40000, 0);
     dev.lateAnswers = 1;
     EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), -22);
     ASSERT_EQ(dev.bulkIn.size(), 4096u) << "the late chunks are still queued";
-    model.setArea(2, Bytes(area.rbegin(), area.rend()));
-    EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), 0);
-    EXPECT_TRUE(std::equal(area.rbegin(), area.rend(), reinterpret_cast<std::uint8_t*>(data.data())));
-    EXPECT_TRUE(dev.bulkIn.empty());
+    expectTheNextReadGetsTheDevicesBytes(area);
 }
 
 // A chunk count the block cannot hold is refused, and the chunks the device
 // sends for it do not reach the next read.
 TEST_F(Usb100Test, ChunksOfARefusedCountDoNotReachTheNextRead)
 {
-    Bytes area(4096);
-    for (size_t i = 0; i < area.size(); ++i)
-        area[i] = static_cast<std::uint8_t>(i * 5 + 1);
-    model.setArea(2, area);
+    const Bytes area = fillBlock2(5, 1);
     std::vector<char> data(0x40000, 0);
     dev.kind100Chunks = 257;
     EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), -100);
     dev.kind100Chunks = 4;
-    model.setArea(2, Bytes(area.rbegin(), area.rend()));
-    EXPECT_EQ(usb.LeesBlokUsb(2, data.data(), 0), 0);
-    EXPECT_TRUE(std::equal(area.rbegin(), area.rend(), reinterpret_cast<std::uint8_t*>(data.data())));
-    EXPECT_TRUE(dev.bulkIn.empty());
+    expectTheNextReadGetsTheDevicesBytes(area);
 }
 
 TEST_F(Usb100Test, WriteBlockTakesTheDevicesSizeWithinTheBlock)

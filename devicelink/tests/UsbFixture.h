@@ -31,6 +31,13 @@ public:
 class UsbFixture : public ::testing::Test {
 protected:
     explicit UsbFixture(int kind = 99) : dev(model, kind) {}
+    // The link's device table outlives the case: a search of the bus without
+    // this case's device leaves it empty, nothing pointing at the device.
+    ~UsbFixture() override
+    {
+        vesk::sim::SimUsbBus::detach(&dev);
+        usb.FindUsb();
+    }
 
     // Attaches the device and searches the bus.
     void plugIn()

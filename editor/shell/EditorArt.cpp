@@ -253,15 +253,6 @@ void DrawCellPictogram(gfx::DeviceContext& dc, const gfx::Rect& r, int kind)
     }
 }
 
-RasterImage ToImage(const gfx::RasterSurface& surface)
-{
-    RasterImage img{surface.width(), surface.height(), {}};
-    img.pixels.reserve(surface.pixels().size());
-    for (std::uint32_t p : surface.pixels())
-        img.pixels.push_back(0xFF000000u | p);
-    return img;
-}
-
 gfx::LOGFONT TitleFont(int height, int weight)
 {
     gfx::LOGFONT lf;
@@ -358,7 +349,7 @@ RasterImage ProgramIcon()
         for (int i = 0; i < 4; ++i)
             dc.FillSolidRect({3 + (i % 2) * 14, 3 + (i / 2) * 14, 15 + (i % 2) * 14, 15 + (i / 2) * 14}, colours[i]);
     }
-    return ToImage(surface);
+    return OpaqueImage(surface);
 }
 
 }  // namespace editor_art

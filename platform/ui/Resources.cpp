@@ -1,5 +1,7 @@
 #include "platform/ui/Resources.h"
 
+#include "platform/gfx/RasterSurface.h"
+
 namespace vesk {
 
 namespace {
@@ -73,5 +75,14 @@ const DialogTemplate* FindDialogResource(UINT id)
 
 ScopedResourceSet::ScopedResourceSet(ResourceSet& set) : previous_(g_current) { g_current = &set; }
 ScopedResourceSet::~ScopedResourceSet() { g_current = previous_; }
+
+RasterImage OpaqueImage(const gfx::RasterSurface& surface)
+{
+    RasterImage img{surface.width(), surface.height(), {}};
+    img.pixels.reserve(surface.pixels().size());
+    for (std::uint32_t p : surface.pixels())
+        img.pixels.push_back(0xFF000000u | p);
+    return img;
+}
 
 }  // namespace vesk

@@ -14,6 +14,10 @@
 
 namespace vesk {
 
+namespace gfx {
+class RasterSurface;
+}
+
 // --- Menus
 
 inline constexpr UINT MF_GRAYED = 0x0001;
@@ -57,6 +61,9 @@ struct RasterImage {
     int height = 0;
     std::vector<std::uint32_t> pixels;
 };
+
+// What the program drew on a surface, every pixel opaque.
+RasterImage OpaqueImage(const gfx::RasterSurface& surface);
 
 struct ToolBarResource {
     int buttonWidth = 16;
