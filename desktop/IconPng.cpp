@@ -98,7 +98,11 @@ std::string EncodePng(const RasterImage& image)
 
     std::string out("\x89PNG\r\n\x1a\n", 8);
     PutChunk(out, "IHDR", header);
-    PutChunk(out, "IDAT", packed);
+    // A chunk's length field holds at most 2^31 - 1: the data goes in pieces,
+    // which readers join, so that no image size writes a wrong length.
+    constexpr size_t kPiece = size_t{1} << 16;
+    for (size_t at = 0; at < packed.size(); at += kPiece)
+        PutChunk(out, "IDAT", packed.substr(at, kPiece));
     PutChunk(out, "IEND", {});
     return out;
 }

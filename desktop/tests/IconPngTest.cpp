@@ -46,6 +46,13 @@ TEST(IconPngTest, EncodedImageDecodesToTheSamePixels)
                 }
             }
     }
+    // Random pixels do not pack: a quarter megabyte of image data, which a
+    // reader gets in several chunks and joins.
+    const std::string png = EncodePng(noise);
+    size_t chunks = 0;
+    for (size_t at = png.find("IDAT"); at != std::string::npos; at = png.find("IDAT", at + 4))
+        ++chunks;
+    EXPECT_GT(chunks, 1u);
 }
 
 TEST(IconPngTest, ScalingKeepsWholePixelsAndBlendsByCoverage)

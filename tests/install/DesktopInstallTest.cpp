@@ -291,3 +291,16 @@ TEST_F(DesktopInstallTest, BesideTheSystemsTypesEverySheetNameKeepsTheSuitesType
         EXPECT_EQ(line, type) << name;
     }
 }
+
+// The commands above take their paths from TMPDIR, which is the user's: a
+// folder whose name holds a quote, a space, a dollar or a backquote reaches
+// the command as the one path it is.
+TEST(DesktopInstallShellTest, APathReachesTheCommandAsOneWordWhateverItHolds)
+{
+    const vesk::test::ScopedTempDir odd{"vesk-it's a \"map\" $(echo x) `echo y` \\ ;"};
+    for (const fs::path& p : {odd.path(), odd.path() / "Mijn Bladen.K01", odd.path() / "'"}) {
+        const CommandResult echoed = RunCommand("printf '%s|' " + Quoted(p));
+        EXPECT_EQ(echoed.code, 0) << echoed.output;
+        EXPECT_EQ(echoed.output, p.string() + "|");
+    }
+}

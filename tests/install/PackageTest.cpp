@@ -36,8 +36,9 @@ protected:
     static void SetUpTestSuite()
     {
         folder_ = std::make_unique<vesk::test::ScopedTempDir>("vesk-pakket");
-        const CommandResult made = RunCommand("cpack -G DEB --config " + Quoted(fs::path(VESK_BUILD_DIR) / "CPackConfig.cmake") +
-                                              " -B " + Quoted(folder_->path()));
+        const CommandResult made = RunCommand(Quoted(VESK_CPACK) + " -G DEB --config " +
+                                              Quoted(fs::path(VESK_BUILD_DIR) / "CPackConfig.cmake") + " -B " +
+                                              Quoted(folder_->path()));
         log_ = made.output;
         deb_ = folder_->path() / ("vesk_" + std::string(VESK_VERSION) + "_" + Architecture() + ".deb");
         if (made.code == 0 && fs::exists(deb_)) {

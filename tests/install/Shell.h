@@ -31,8 +31,15 @@ inline CommandResult RunCommand(const std::string& command)
     return result;
 }
 
-// A path as one shell word (the test's folders hold no quote).
-inline std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+// A path as one shell word, whatever it holds: inside single quotes, each
+// quote of its own closed, escaped and opened again (TMPDIR is the user's).
+inline std::string Quoted(const std::filesystem::path& p)
+{
+    std::string word = "'";
+    for (const char c : p.string())
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
 
 // The output without its last line break.
 inline std::string Trimmed(std::string s)
