@@ -164,6 +164,8 @@ public:
         return std::clamp(st_.map.widthToDevice(p.width()), 1, 1 << 20);
     }
     bool hasPen() const { return st_.pen && !st_.pen->isNull(); }
+    // Work done outside the painter's own loops (glyphs, flood fills).
+    void addWork(std::uint64_t units) { work_ += units; }
 
     // Whether a shape's device box reaches far beyond the part of the
     // surface it can be drawn on (the clip's box; the whole surface for a
@@ -957,10 +959,15 @@ void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawC
     Rect optRect = p.devRect(c.rect);
     if (c.options & ETO_CLIPPED)
         intersect(optRect);
-    auto put = [&](int px, int py, std::uint32_t color) {
-        if (px < clip.left || px >= clip.right || py < clip.top || py >= clip.bottom || p.clipped(px, py))
-            return;
-        surface.row(py)[px] = color;
+    // Runs of the clip inside the device box l .. r, t .. b (any longs).
+    auto clipped = [&](long long l, long long t, long long r, long long b) {
+        return Rect{static_cast<int>(std::max<long long>(l, clip.left)), static_cast<int>(std::max<long long>(t, clip.top)),
+                    static_cast<int>(std::min<long long>(r, clip.right)),
+                    static_cast<int>(std::min<long long>(b, clip.bottom))};
+    };
+    auto fill = [&](const Rect& r, std::uint32_t color) {
+        if (r.left < r.right && r.top < r.bottom)
+            p.forEachClipRun(r, [&](int y, int x0, int x1) { std::fill(surface.row(y) + x0, surface.row(y) + x1, color); });
     };
     std::uint32_t bk = RasterSurface::toNative(st.bkColor);
     if (c.options & ETO_OPAQUE) {
@@ -968,42 +975,26 @@ void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawC
             std::fill(surface.row(y) + x0, surface.row(y) + x1, bk);
         });
     }
-    if (st.bkMode == OPAQUE) {
-        for (int y = std::max(top, clip.top); y < std::min(top + m.height(), clip.bottom); ++y)
-            for (int xx = std::max(x, clip.left); xx < std::min(x + width, clip.right); ++xx)
-                put(xx, y, bk);
-    }
+    if (st.bkMode == OPAQUE)
+        fill(clipped(x, top, static_cast<long long>(x) + width, static_cast<long long>(top) + m.height()), bk);
     std::uint32_t fg = RasterSurface::toNative(st.textColor);
-    // Glyphs wholly outside the clip are not rendered at all.
-    int reach = m.maxCharWidth + m.height();
-    bool rowsVisible = top + m.height() + reach > clip.top && top - reach < clip.bottom;
-    for (std::size_t i = 0; i < text.size() && rowsVisible; ++i) {
-        if (x + pos[i] - reach >= clip.right || x + pos[i + 1] + reach <= clip.left)
-            continue;
-        const fonts::Glyph& g = font->glyph(static_cast<unsigned char>(text[i]));
-        int gx = x + pos[i] + g.left;
-        int gy = baseline - g.top;
-        if (gx >= clip.right || gx + g.width <= clip.left || gy >= clip.bottom || gy + g.rows <= clip.top)
-            continue;
-        // Only the part of the glyph inside the clip is walked: a font from a
-        // file may be far larger than the surface.
-        const int y0 = static_cast<int>(std::max<long long>(0, static_cast<long long>(clip.top) - gy));
-        const int y1 = static_cast<int>(std::min<long long>(g.rows, static_cast<long long>(clip.bottom) - gy));
-        const int x0 = static_cast<int>(std::max<long long>(0, static_cast<long long>(clip.left) - gx));
-        const int x1 = static_cast<int>(std::min<long long>(g.width, static_cast<long long>(clip.right) - gx));
-        for (int yy = y0; yy < y1; ++yy)
+    // The glyphs are marked in a mask of the part of the clip they can
+    // reach, each rendered only where it meets it, and the mask is painted once.
+    const long long reach = static_cast<long long>(m.maxCharWidth) + m.height();
+    const auto [lo, hi] = std::minmax_element(pos.begin(), pos.end());
+    fonts::GlyphMask mask;
+    mask.reset(clipped(static_cast<long long>(x) + *lo - reach, static_cast<long long>(top) - reach,
+                       static_cast<long long>(x) + *hi + reach, static_cast<long long>(top) + m.height() + reach));
+    p.addWork(fonts::MaskText(*font, text, pos, x, baseline, mask));
+    if (!mask.bits.empty())
+        p.forEachClipRun(mask.box, [&](int y, int x0, int x1) {
+            std::uint32_t* row = surface.row(y);
             for (int xx = x0; xx < x1; ++xx)
-                if (g.at(xx, yy))
-                    put(gx + xx, gy + yy, fg);
-    }
+                if (mask.at(xx, y))
+                    row[xx] = fg;
+        });
     auto line = [&](int y0, int thickness) {
-        const long long top = std::max<long long>(y0, clip.top);
-        const long long bottom = std::min<long long>(static_cast<long long>(y0) + thickness, clip.bottom);
-        const long long left = std::max<long long>(x, clip.left);
-        const long long right = std::min<long long>(static_cast<long long>(x) + width, clip.right);
-        for (long long y = top; y < bottom; ++y)
-            for (long long xx = left; xx < right; ++xx)
-                put(static_cast<int>(xx), static_cast<int>(y), fg);
+        fill(clipped(x, y0, static_cast<long long>(x) + width, static_cast<long long>(y0) + thickness), fg);
     };
     if (lf.lfUnderline)
         line(baseline + m.underlinePos, m.underlineThickness);

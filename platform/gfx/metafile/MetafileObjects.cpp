@@ -83,6 +83,8 @@ DrawBudget::DrawBudget(DeviceContext& dc, size_t pictureBytes) : dc_(dc), start_
                                                                     : kFixedWork + uint64_t(pictureBytes) * perByte;
 }
 
+bool DrawBudget::exceeded() const { return dc_.DrawWork() - start_ > bound_; }
+
 namespace {
 constexpr const char* kDrawBudgetDetail = "metafile drawing costs more than its size allows; drawn as far as it got";
 }
