@@ -285,6 +285,14 @@ const RealFont::Box& RealFont::box(unsigned char c)
     return b;
 }
 
+Rect RealFont::glyphBox(unsigned char c)
+{
+    std::lock_guard lock(mutex_);
+    const Box& b = box(c);
+    // Columns from the pen position, rows up from the baseline (top above bottom).
+    return {b.left, b.top, b.left + b.width, b.top - b.rows};
+}
+
 std::uint64_t RealFont::addTo(GlyphMask& mask, unsigned char c, int x, int baseline)
 {
     std::lock_guard lock(mutex_);
@@ -354,9 +362,10 @@ std::uint64_t RealFont::addTo(GlyphMask& mask, unsigned char c, int x, int basel
 }
 
 std::uint64_t MaskText(RealFont& font, const std::string& text, const std::vector<int>& pos, int x, int baseline,
-                       GlyphMask& mask)
+                       const Rect& clip, GlyphMask& mask)
 {
-    if (mask.bits.empty())
+    mask.reset({0, 0, 0, 0});
+    if (clip.left >= clip.right || clip.top >= clip.bottom || text.empty())
         return 0;
     // A glyph drawn twice at one place draws the same pixels: a text of
     // many characters at one advance costs its different glyphs, not its length.
@@ -366,15 +375,29 @@ std::uint64_t MaskText(RealFont& font, const std::string& text, const std::vecto
         drawn.emplace_back(static_cast<long long>(x) + pos[i], static_cast<unsigned char>(text[i]));
     std::sort(drawn.begin(), drawn.end());
     drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
-    std::uint64_t work = text.size();
-    const Metrics& m = font.metrics();
-    const long long reach = static_cast<long long>(m.maxCharWidth) + m.height();
+    // The mask covers the glyphs' boxes where they meet the clip.
+    long long l = clip.right, t = clip.bottom, r = clip.left, b = clip.top;
+    std::size_t kept = 0;
     for (const auto& [gx, c] : drawn) {
-        // Glyphs far from the mask are not looked at at all.
-        if (gx - reach >= mask.box.right || gx + reach <= mask.box.left)
+        const Rect g = font.glyphBox(c);
+        const long long gl = std::max<long long>(gx + g.left, clip.left), gr = std::min<long long>(gx + g.right, clip.right);
+        const long long gt = std::max<long long>(static_cast<long long>(baseline) - g.top, clip.top);
+        const long long gb = std::min<long long>(static_cast<long long>(baseline) - g.bottom, clip.bottom);
+        if (gl >= gr || gt >= gb)
             continue;
-        work += font.addTo(mask, c, static_cast<int>(gx), baseline) / 8 + 1;
+        l = std::min(l, gl);
+        r = std::max(r, gr);
+        t = std::min(t, gt);
+        b = std::max(b, gb);
+        drawn[kept++] = {gx, c};
     }
+    drawn.resize(kept);
+    std::uint64_t work = text.size();
+    if (drawn.empty())
+        return work;
+    mask.reset({static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)});
+    for (const auto& [gx, c] : drawn)
+        work += font.addTo(mask, c, static_cast<int>(gx), baseline) / 2 + 1;  // a pixel at a time
     return work;
 }
 

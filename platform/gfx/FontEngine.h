@@ -76,6 +76,9 @@ public:
     // the box the glyph's own box covers (what drawing it costs). Large
     // glyphs are rendered into that part alone, never whole.
     std::uint64_t addTo(GlyphMask& mask, unsigned char c, int x, int baseline);
+    // The box the rendered glyph fills: columns from the pen position, rows
+    // up from the baseline (top is the highest, bottom one below the lowest).
+    Rect glyphBox(unsigned char c);
     // Memory the font holds for its glyphs.
     std::size_t glyphBytes() const { return glyphBytes_.load(); }
 
@@ -101,11 +104,11 @@ private:
     std::atomic<std::size_t> glyphBytes_{0};
 };
 
-// Marks in the mask the glyphs of text drawn with pen positions x + pos[i]
-// on the baseline; returns the work done, about one unit per eight pixels
-// of glyph that meet the mask.
+// Sets the mask to the part of clip the glyphs of text, drawn with pen
+// positions x + pos[i] on the baseline, cover, and marks them in it; returns
+// the work done, about one unit per character and two pixels of glyph.
 std::uint64_t MaskText(RealFont& font, const std::string& text, const std::vector<int>& pos, int x, int baseline,
-                       GlyphMask& mask);
+                       const Rect& clip, GlyphMask& mask);
 
 // The installed font file for a logical font (face name mapped to the
 // Liberation families, weight and italic chosen by fontconfig).

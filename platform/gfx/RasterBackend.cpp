@@ -2,7 +2,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
+#include "platform/gfx/DrawCost.h"
 #include "platform/gfx/FontEngine.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/Scan.h"
@@ -111,6 +113,8 @@ struct RasterBackend::Impl {
     bool inPath = false;
     std::vector<PathFigure> path;
     bool figureOpen = false;
+    // The fonts drawn with so far: realising one costs the first text drawn with it.
+    std::set<std::pair<std::vector<std::uint8_t>, int>> fontsUsed;
 };
 
 namespace {
@@ -912,10 +916,13 @@ Figure ArcOf(Painter& p, const DrawCall& c, bool clockwise, bool forPath)
     return scan::ArcFigure(l, t, r, b, s, e, clockwise);
 }
 
-void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawCall& c)
+void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawCall& c,
+              std::set<std::pair<std::vector<std::uint8_t>, int>>& fontsUsed)
 {
     const LOGFONT& lf = st.font->logFont();
     auto font = fonts::RealizeFor(lf, st.map);
+    if (fontsUsed.insert({lf.ToBytes(), font->metrics().height()}).second)
+        p.addWork(cost::kNewFont);
     const fonts::Metrics& m = font->metrics();
     const std::string& text = c.text;
 
@@ -978,20 +985,23 @@ void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawC
     if (st.bkMode == OPAQUE)
         fill(clipped(x, top, static_cast<long long>(x) + width, static_cast<long long>(top) + m.height()), bk);
     std::uint32_t fg = RasterSurface::toNative(st.textColor);
-    // The glyphs are marked in a mask of the part of the clip they can
-    // reach, each rendered only where it meets it, and the mask is painted once.
-    const long long reach = static_cast<long long>(m.maxCharWidth) + m.height();
-    const auto [lo, hi] = std::minmax_element(pos.begin(), pos.end());
+    // The glyphs are marked in a mask of the part of the clip they cover,
+    // each rendered only where it meets it, and the mask is painted once.
     fonts::GlyphMask mask;
-    mask.reset(clipped(static_cast<long long>(x) + *lo - reach, static_cast<long long>(top) - reach,
-                       static_cast<long long>(x) + *hi + reach, static_cast<long long>(top) + m.height() + reach));
-    p.addWork(fonts::MaskText(*font, text, pos, x, baseline, mask));
+    p.addWork(fonts::MaskText(*font, text, pos, x, baseline, clip, mask));
     if (!mask.bits.empty())
         p.forEachClipRun(mask.box, [&](int y, int x0, int x1) {
             std::uint32_t* row = surface.row(y);
-            for (int xx = x0; xx < x1; ++xx)
-                if (mask.at(xx, y))
+            const std::uint8_t* bits = &mask.bits[static_cast<std::size_t>(y - mask.box.top) * static_cast<std::size_t>(mask.pitch)];
+            for (int xx = x0; xx < x1; ++xx) {
+                const int cx = xx - mask.box.left;
+                if (bits[cx / 8] == 0) {
+                    xx += 7 - cx % 8;  // the rest of an empty byte
+                    continue;
+                }
+                if ((bits[cx / 8] >> (7 - cx % 8)) & 1)
                     row[xx] = fg;
+            }
         });
     auto line = [&](int y0, int thickness) {
         fill(clipped(x, y0, static_cast<long long>(x) + width, static_cast<long long>(y0) + thickness), fg);
@@ -1030,6 +1040,7 @@ void DrawDib(RasterSurface& surface, Painter& p, const DcState& st, const DrawCa
         long long sy = sy0 + (vy * sh) / dh;
         if (sy < 0 || sy >= dib.height())
             return;
+        p.addWork(cost::Blend(static_cast<std::uint64_t>(r1 - r0)));
         std::uint32_t* row = surface.row(y);
         for (int x = r0; x < r1; ++x) {
             long long vx = flipX ? (dw - 1 - (x - dx0)) : (x - dx0);
@@ -1072,6 +1083,8 @@ void Flood(RasterSurface& surface, Painter& p, const DcState& st, const DrawCall
             --l;
         while (r + 1 < p.mx1_ && *p.maskAt(r + 1, q.y) == kNone && fillable(r + 1, q.y) && !p.clipped(r + 1, q.y))
             ++r;
+        // Each pixel of the span is looked at again from the rows above and below.
+        p.addWork(cost::FloodPixels(static_cast<std::uint64_t>(r - l + 1)));
         for (int x = l; x <= r; ++x) {
             *p.maskAt(x, q.y) = kFill;
             if (q.y > 0)
@@ -1332,6 +1345,7 @@ void RasterBackend::draw(const DcState& st, const DrawCall& c)
                     p.blitRect(p.devRect({span.x0, band.y0, span.x1, band.y1}), c.brush.get(), PATCOPY);
         break;
     case DrawOp::SetPixel: {
+        p.addWork(1);
         IPoint d = p.dev(c.points[0]);
         if (!p.clipped(d.x, d.y))
             surface_.setPixel(d.x, d.y, c.color);
@@ -1341,7 +1355,7 @@ void RasterBackend::draw(const DcState& st, const DrawCall& c)
         Flood(surface_, p, st, c);
         break;
     case DrawOp::TextOut:
-        DrawText(surface_, p, st, c);
+        DrawText(surface_, p, st, c, im.fontsUsed);
         break;
     case DrawOp::StretchDib:
         DrawDib(surface_, p, st, c);

@@ -96,9 +96,9 @@ inline std::vector<uint8_t> ManyFontsEmf(int w, int h, size_t bytes)
     return e.bytes();
 }
 
-// One text record at a time of many characters with zero advances, in a
-// font near the largest device size.
-inline std::vector<uint8_t> ZeroAdvanceTextEmf(int w, int h, size_t bytes)
+// One text record of many characters with zero advances (or the advance
+// given), in a font near the largest device size.
+inline std::vector<uint8_t> ZeroAdvanceTextEmf(int w, int h, size_t bytes, int32_t advance = 0)
 {
     TextEmf e(w, h);
     e.font(1, -2040, 0);
@@ -107,7 +107,7 @@ inline std::vector<uint8_t> ZeroAdvanceTextEmf(int w, int h, size_t bytes)
     std::u16string s;
     for (size_t i = 0; i < n; ++i)
         s.push_back(char16_t(u'A' + i % 26));
-    e.text(-300, -200, s, std::vector<int32_t>(n, 0));
+    e.text(-300, -200, s, std::vector<int32_t>(n, advance));
     return e.bytes();
 }
 
