@@ -30,11 +30,11 @@ long PeakKb()
     return u.ru_maxrss;
 }
 
-enum Kind { kManyFonts, kZeroAdvances, kWords, kEmpty };
+enum TextKind { kManyFonts, kZeroAdvances, kWords, kEmpty };
 
 void BM_PlayText(benchmark::State& state)
 {
-    const Kind kind = Kind(state.range(0));
+    const TextKind kind = TextKind(state.range(0));
     const size_t bytes = size_t(state.range(1)) * 1024;
     const int w = int(state.range(2)), h = int(state.range(3));
     std::vector<uint8_t> file;
@@ -58,7 +58,7 @@ void BM_PlayText(benchmark::State& state)
     state.counters["bytes"] = double(file.size());
 }
 
-void Sizes(benchmark::internal::Benchmark* b)
+void TextSizes(benchmark::internal::Benchmark* b)
 {
     for (int kind : {kManyFonts, kZeroAdvances, kWords})
         for (int kb : {4, 16, 64})
@@ -67,6 +67,6 @@ void Sizes(benchmark::internal::Benchmark* b)
     b->Args({kEmpty, 0, 80, 60});
     b->ArgNames({"kind", "KB", "w", "h"});
 }
-BENCHMARK(BM_PlayText)->Apply(Sizes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_PlayText)->Apply(TextSizes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
