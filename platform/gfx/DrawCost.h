@@ -11,8 +11,8 @@ namespace vesk::gfx::cost {
 constexpr std::uint64_t Fill(std::uint64_t rows, std::uint64_t pixels) { return rows + pixels / 8; }
 // Pixels each read, scaled and combined with the surface (bitmaps).
 constexpr std::uint64_t Blend(std::uint64_t pixels) { return pixels; }
-// Pixels of a flood fill found one at a time, with a stack of neighbours.
-constexpr std::uint64_t FloodPixels(std::uint64_t pixels) { return pixels * 24; }
+// A flood fill by the area it fills: found, then painted, a pass each.
+constexpr std::uint64_t Flood(std::uint64_t rows, std::uint64_t pixels) { return 2 * Fill(rows, pixels); }
 // A font realised for the first time in a drawing: the face read and its
 // hinting run at the size, as much as about half a million pixels filled.
 constexpr std::uint64_t kNewFont = std::uint64_t(1) << 16;

@@ -1083,8 +1083,7 @@ void Flood(RasterSurface& surface, Painter& p, const DcState& st, const DrawCall
             --l;
         while (r + 1 < p.mx1_ && *p.maskAt(r + 1, q.y) == kNone && fillable(r + 1, q.y) && !p.clipped(r + 1, q.y))
             ++r;
-        // Each pixel of the span is looked at again from the rows above and below.
-        p.addWork(cost::FloodPixels(static_cast<std::uint64_t>(r - l + 1)));
+        p.addWork(cost::Flood(1, static_cast<std::uint64_t>(r - l + 1)));
         for (int x = l; x <= r; ++x) {
             *p.maskAt(x, q.y) = kFill;
             if (q.y > 0)

@@ -190,7 +190,7 @@ struct ToldLines {
 
 // A picture of any costly kind of record, far past what its size allows on
 // its surface, is stopped, and told once; each kind is counted by what it
-// does. Plain fills and bitmaps are cheap on a cell: they are tried on a
+// does. Fills, floods and bitmaps are cheap on a cell: they are tried on a
 // page.
 TEST(DrawBudget, CostlyPicturesOfEveryKindAreStoppedAndToldOnce)
 {
@@ -198,17 +198,18 @@ TEST(DrawBudget, CostlyPicturesOfEveryKindAreStoppedAndToldOnce)
         const char* name;
         Hostile kind;
         int w, h;
+        size_t kb;
     } kinds[] = {
-        {"whole-surface rectangles", kRects, 400, 400},
-        {"fonts near the largest size", kFonts, 80, 60},
-        {"characters a pixel apart", kSteppedText, 400, 400},
-        {"stretched bitmaps", kBitmaps, 400, 400},
-        {"flood fills", kFloods, 80, 60},
-        {"wide pens", kWidePens, 80, 60},
+        {"whole-surface rectangles", kRects, 400, 400, 16},
+        {"fonts near the largest size", kFonts, 80, 60, 16},
+        {"characters a pixel apart", kSteppedText, 400, 400, 16},
+        {"stretched bitmaps", kBitmaps, 400, 400, 16},
+        {"flood fills", kFloods, 200, 200, 8},
+        {"wide pens", kWidePens, 80, 60, 16},
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
-        const std::vector<uint8_t> bytes = HostilePicture(k.kind, k.w, k.h, 16 * 1024);
+        const std::vector<uint8_t> bytes = HostilePicture(k.kind, k.w, k.h, k.kb * 1024);
         auto emf = Emf::fromBytes(bytes);
         ASSERT_TRUE(emf.ok());
         ToldLines told;
