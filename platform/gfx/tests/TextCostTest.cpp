@@ -79,7 +79,7 @@ TEST(TextCost, ClippedTextIsTheWholeRenderInsideTheClip)
             EXPECT_EQ(differ, 0);
         }
         for (const Rect& clip : clips) {
-            SCOPED_TRACE(testing::Message() << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom);
+            SCOPED_TRACE(::testing::Message() << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom);
             // Through the text's own clipping rectangle, and through a region of two boxes.
             Drawn byRect(700, 700, lf), byRegion(700, 700, lf);
             ASSERT_TRUE(byRect.dc.ExtTextOut(c.x, c.y, ETO_CLIPPED, &clip, CString(c.text)));
