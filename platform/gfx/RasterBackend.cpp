@@ -2,7 +2,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
+#include "platform/gfx/DrawCost.h"
 #include "platform/gfx/FontEngine.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/Scan.h"
@@ -111,6 +113,8 @@ struct RasterBackend::Impl {
     bool inPath = false;
     std::vector<PathFigure> path;
     bool figureOpen = false;
+    // The fonts drawn with so far: realising one costs the first text drawn with it.
+    std::set<std::pair<std::vector<std::uint8_t>, int>> fontsUsed;
 };
 
 namespace {
@@ -164,6 +168,8 @@ public:
         return std::clamp(st_.map.widthToDevice(p.width()), 1, 1 << 20);
     }
     bool hasPen() const { return st_.pen && !st_.pen->isNull(); }
+    // Work done outside the painter's own loops (glyphs, flood fills).
+    void addWork(std::uint64_t units) { work_ += units; }
 
     // Whether a shape's device box reaches far beyond the part of the
     // surface it can be drawn on (the clip's box; the whole surface for a
@@ -910,10 +916,13 @@ Figure ArcOf(Painter& p, const DrawCall& c, bool clockwise, bool forPath)
     return scan::ArcFigure(l, t, r, b, s, e, clockwise);
 }
 
-void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawCall& c)
+void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawCall& c,
+              std::set<std::pair<std::vector<std::uint8_t>, int>>& fontsUsed)
 {
     const LOGFONT& lf = st.font->logFont();
     auto font = fonts::RealizeFor(lf, st.map);
+    if (fontsUsed.insert({lf.ToBytes(), font->metrics().height()}).second)
+        p.addWork(cost::kNewFont);
     const fonts::Metrics& m = font->metrics();
     const std::string& text = c.text;
 
@@ -957,10 +966,15 @@ void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawC
     Rect optRect = p.devRect(c.rect);
     if (c.options & ETO_CLIPPED)
         intersect(optRect);
-    auto put = [&](int px, int py, std::uint32_t color) {
-        if (px < clip.left || px >= clip.right || py < clip.top || py >= clip.bottom || p.clipped(px, py))
-            return;
-        surface.row(py)[px] = color;
+    // Runs of the clip inside the device box l .. r, t .. b (any longs).
+    auto clipped = [&](long long l, long long t, long long r, long long b) {
+        return Rect{static_cast<int>(std::max<long long>(l, clip.left)), static_cast<int>(std::max<long long>(t, clip.top)),
+                    static_cast<int>(std::min<long long>(r, clip.right)),
+                    static_cast<int>(std::min<long long>(b, clip.bottom))};
+    };
+    auto fill = [&](const Rect& r, std::uint32_t color) {
+        if (r.left < r.right && r.top < r.bottom)
+            p.forEachClipRun(r, [&](int y, int x0, int x1) { std::fill(surface.row(y) + x0, surface.row(y) + x1, color); });
     };
     std::uint32_t bk = RasterSurface::toNative(st.bkColor);
     if (c.options & ETO_OPAQUE) {
@@ -968,42 +982,29 @@ void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawC
             std::fill(surface.row(y) + x0, surface.row(y) + x1, bk);
         });
     }
-    if (st.bkMode == OPAQUE) {
-        for (int y = std::max(top, clip.top); y < std::min(top + m.height(), clip.bottom); ++y)
-            for (int xx = std::max(x, clip.left); xx < std::min(x + width, clip.right); ++xx)
-                put(xx, y, bk);
-    }
+    if (st.bkMode == OPAQUE)
+        fill(clipped(x, top, static_cast<long long>(x) + width, static_cast<long long>(top) + m.height()), bk);
     std::uint32_t fg = RasterSurface::toNative(st.textColor);
-    // Glyphs wholly outside the clip are not rendered at all.
-    int reach = m.maxCharWidth + m.height();
-    bool rowsVisible = top + m.height() + reach > clip.top && top - reach < clip.bottom;
-    for (std::size_t i = 0; i < text.size() && rowsVisible; ++i) {
-        if (x + pos[i] - reach >= clip.right || x + pos[i + 1] + reach <= clip.left)
-            continue;
-        const fonts::Glyph& g = font->glyph(static_cast<unsigned char>(text[i]));
-        int gx = x + pos[i] + g.left;
-        int gy = baseline - g.top;
-        if (gx >= clip.right || gx + g.width <= clip.left || gy >= clip.bottom || gy + g.rows <= clip.top)
-            continue;
-        // Only the part of the glyph inside the clip is walked: a font from a
-        // file may be far larger than the surface.
-        const int y0 = static_cast<int>(std::max<long long>(0, static_cast<long long>(clip.top) - gy));
-        const int y1 = static_cast<int>(std::min<long long>(g.rows, static_cast<long long>(clip.bottom) - gy));
-        const int x0 = static_cast<int>(std::max<long long>(0, static_cast<long long>(clip.left) - gx));
-        const int x1 = static_cast<int>(std::min<long long>(g.width, static_cast<long long>(clip.right) - gx));
-        for (int yy = y0; yy < y1; ++yy)
-            for (int xx = x0; xx < x1; ++xx)
-                if (g.at(xx, yy))
-                    put(gx + xx, gy + yy, fg);
-    }
+    // The glyphs are marked in a mask of the part of the clip they cover,
+    // each rendered only where it meets it, and the mask is painted once.
+    fonts::GlyphMask mask;
+    p.addWork(fonts::MaskText(*font, text, pos, x, baseline, clip, mask));
+    if (!mask.bits.empty())
+        p.forEachClipRun(mask.box, [&](int y, int x0, int x1) {
+            std::uint32_t* row = surface.row(y);
+            const std::uint8_t* bits = &mask.bits[static_cast<std::size_t>(y - mask.box.top) * static_cast<std::size_t>(mask.pitch)];
+            for (int xx = x0; xx < x1; ++xx) {
+                const int cx = xx - mask.box.left;
+                if (bits[cx / 8] == 0) {
+                    xx += 7 - cx % 8;  // the rest of an empty byte
+                    continue;
+                }
+                if ((bits[cx / 8] >> (7 - cx % 8)) & 1)
+                    row[xx] = fg;
+            }
+        });
     auto line = [&](int y0, int thickness) {
-        const long long top = std::max<long long>(y0, clip.top);
-        const long long bottom = std::min<long long>(static_cast<long long>(y0) + thickness, clip.bottom);
-        const long long left = std::max<long long>(x, clip.left);
-        const long long right = std::min<long long>(static_cast<long long>(x) + width, clip.right);
-        for (long long y = top; y < bottom; ++y)
-            for (long long xx = left; xx < right; ++xx)
-                put(static_cast<int>(xx), static_cast<int>(y), fg);
+        fill(clipped(x, y0, static_cast<long long>(x) + width, static_cast<long long>(y0) + thickness), fg);
     };
     if (lf.lfUnderline)
         line(baseline + m.underlinePos, m.underlineThickness);
@@ -1039,6 +1040,7 @@ void DrawDib(RasterSurface& surface, Painter& p, const DcState& st, const DrawCa
         long long sy = sy0 + (vy * sh) / dh;
         if (sy < 0 || sy >= dib.height())
             return;
+        p.addWork(cost::Blend(static_cast<std::uint64_t>(r1 - r0)));
         std::uint32_t* row = surface.row(y);
         for (int x = r0; x < r1; ++x) {
             long long vx = flipX ? (dw - 1 - (x - dx0)) : (x - dx0);
@@ -1081,6 +1083,7 @@ void Flood(RasterSurface& surface, Painter& p, const DcState& st, const DrawCall
             --l;
         while (r + 1 < p.mx1_ && *p.maskAt(r + 1, q.y) == kNone && fillable(r + 1, q.y) && !p.clipped(r + 1, q.y))
             ++r;
+        p.addWork(cost::Flood(1, static_cast<std::uint64_t>(r - l + 1)));
         for (int x = l; x <= r; ++x) {
             *p.maskAt(x, q.y) = kFill;
             if (q.y > 0)
@@ -1341,6 +1344,7 @@ void RasterBackend::draw(const DcState& st, const DrawCall& c)
                     p.blitRect(p.devRect({span.x0, band.y0, span.x1, band.y1}), c.brush.get(), PATCOPY);
         break;
     case DrawOp::SetPixel: {
+        p.addWork(1);
         IPoint d = p.dev(c.points[0]);
         if (!p.clipped(d.x, d.y))
             surface_.setPixel(d.x, d.y, c.color);
@@ -1350,7 +1354,7 @@ void RasterBackend::draw(const DcState& st, const DrawCall& c)
         Flood(surface_, p, st, c);
         break;
     case DrawOp::TextOut:
-        DrawText(surface_, p, st, c);
+        DrawText(surface_, p, st, c, im.fontsUsed);
         break;
     case DrawOp::StretchDib:
         DrawDib(surface_, p, st, c);

@@ -274,9 +274,9 @@ struct EmfPlayer::Impl {
         if (finished)
             return Error::badArgument("playback already finished");
         if (budget.exceeded())
-            return ClipBudget::error();
+            return budget.stop();
         if (drawBudget.exceeded())
-            return DrawBudget::error();
+            return drawBudget.stop();
         ByteReader r(rec);
         uint32_t type = r.u32();
         uint32_t size = r.u32();

@@ -1,7 +1,9 @@
 #include "platform/gfx/metafile/MetafileObjects.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
+#include <mutex>
 
 #include "platform/gfx/image/ByteReader.h"
 
@@ -60,6 +62,34 @@ BrushPtr BrushFromDib(const Dib& dib) {
     return Brush::Pattern(dib.width(), dib.height(), std::move(px));
 }
 
+namespace {
+
+std::mutex gLogMutex;
+PictureLog& LogHook()
+{
+    static PictureLog hook;
+    return hook;
+}
+
+void Tell(const std::string& line)
+{
+    std::lock_guard lock(gLogMutex);
+    if (LogHook())
+        LogHook()(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+}  // namespace
+
+PictureLog SetPictureLog(PictureLog log)
+{
+    std::lock_guard lock(gLogMutex);
+    PictureLog before = std::move(LogHook());
+    LogHook() = std::move(log);
+    return before;
+}
+
 ClipBudget::ClipBudget(const DeviceContext& dc, size_t pictureBytes)
     : dc_(dc), start_(dc.ClipWork()), bound_(kFixedRects + kRectsPerByte * uint64_t(pictureBytes)) {}
 
@@ -71,23 +101,56 @@ constexpr const char* kBudgetDetail = "metafile clipping costs more than its siz
 
 Error ClipBudget::error() { return Error::unsupported(kBudgetDetail); }
 
+Error ClipBudget::stop()
+{
+    if (!told_) {
+        told_ = true;
+        Tell("picture stopped: " + std::string(kBudgetDetail) + " (" + std::to_string(dc_.ClipWork() - start_ + own_) +
+             " of " + std::to_string(bound_) + " region rectangles)");
+    }
+    return error();
+}
+
 bool ClipBudget::isError(const Error& e) { return e.kind == ErrorKind::Unsupported && e.detail == kBudgetDetail; }
 
-DrawBudget::DrawBudget(DeviceContext& dc, size_t pictureBytes) : dc_(dc), start_(dc.DrawWork()) {
-    const Size size = dc.backend().deviceSize();
-    const uint64_t area = uint64_t(std::max(size.cx, 0)) * uint64_t(std::max(size.cy, 0));
-    const uint64_t perByte = kWorkPerByte + (area >> kAreaPerByteShift);
+uint64_t DrawBudget::boundFor(size_t pictureBytes, Size size)
+{
+    const uint64_t w = uint64_t(std::max(size.cx, 0)), h = uint64_t(std::max(size.cy, 0));
+    // One pass over the surface, as the backend counts a fill of it.
+    const uint64_t pass = h * (1 + w / 8);
+    const uint64_t bytes = uint64_t(pictureBytes);
+    const uint64_t passes = kFixedPasses + bytes / kBytesPerPass;
     // A surface claimed at the ends of int allows more than 64 bits hold.
     const uint64_t most = std::numeric_limits<uint64_t>::max();
-    bound_ = uint64_t(pictureBytes) > (most - kFixedWork) / perByte ? most
-                                                                    : kFixedWork + uint64_t(pictureBytes) * perByte;
+    if (pass != 0 && passes > most / 4 / pass)
+        return most;
+    if (bytes > most / 4 / kWorkPerByte)
+        return most;
+    return kFixedWork + bytes * kWorkPerByte + passes * pass;
 }
+
+DrawBudget::DrawBudget(DeviceContext& dc, size_t pictureBytes)
+    : dc_(dc), start_(dc.DrawWork()), bound_(boundFor(pictureBytes, dc.backend().deviceSize())) {}
+
+bool DrawBudget::exceeded() const { return used() > bound_; }
+
+uint64_t DrawBudget::used() const { return dc_.DrawWork() - start_; }
 
 namespace {
 constexpr const char* kDrawBudgetDetail = "metafile drawing costs more than its size allows; drawn as far as it got";
 }
 
 Error DrawBudget::error() { return Error::unsupported(kDrawBudgetDetail); }
+
+Error DrawBudget::stop()
+{
+    if (!told_) {
+        told_ = true;
+        Tell("picture stopped: " + std::string(kDrawBudgetDetail) + " (" + std::to_string(used()) + " of " +
+             std::to_string(bound_) + " units)");
+    }
+    return error();
+}
 
 bool DrawBudget::isError(const Error& e) {
     return e.kind == ErrorKind::Unsupported && e.detail == kDrawBudgetDetail;

@@ -80,6 +80,8 @@ public:
     // Work done by the player itself, in rectangles of regions.
     void add(uint64_t rects) { own_ += rects; }
     bool exceeded() const;
+    // The error the player stops with; told to the picture log the first time.
+    Error stop();
     static Error error();
     static bool isError(const Error& e);
 
@@ -94,32 +96,48 @@ private:
     uint64_t start_;
     uint64_t bound_;
     uint64_t own_ = 0;
+    bool told_ = false;
 };
 
-// Holds what a picture's drawing costs (DeviceContext::DrawWork) to a bound
-// linear in the picture's size and in the surface's area: a record may fill
-// the surface, but no ordinary picture draws the surface over thousands of
-// times per byte. Shapes cost what they show, yet a picture of many wide
-// strokes across a printed page could still keep its caller busy for
-// minutes; past the bound the player stops, what is drawn stays.
+// Holds what a picture's drawing costs (DeviceContext::DrawWork, about one
+// unit per edge, step, character or eight pixels, whatever the record kind:
+// shapes, text, bitmaps, region and flood fills, pixels) to a bound of the
+// picture's size and the surface: a part per byte, and passes over the
+// surface, a few and one more per so many bytes. The bound is a few times
+// what the most costly ordinary picture needs (clip art and the corpora,
+// from a cell to a printed page), so that a picture of 64 KB holds a cell
+// for at most about a tenth of a second and a page for a few seconds; past
+// it the player stops, what is drawn stays.
 class DrawBudget {
 public:
     DrawBudget(DeviceContext& dc, size_t pictureBytes);
-    bool exceeded() const { return dc_.DrawWork() - start_ > bound_; }
+    bool exceeded() const;
+    // The error the player stops with; told to the picture log the first time.
+    Error stop();
     static Error error();
     static bool isError(const Error& e);
 
-    // Work allowed (about one unit per edge, step or eight pixels): a fixed
-    // part, a part per byte, and per byte a share of the surface's area.
-    static constexpr uint64_t kFixedWork = uint64_t(1) << 22;
-    static constexpr uint64_t kWorkPerByte = 1024;
-    static constexpr uint64_t kAreaPerByteShift = 2;  // a quarter of the area per byte
+    uint64_t used() const;
+    uint64_t bound() const { return bound_; }
+    static uint64_t boundFor(size_t pictureBytes, Size surface);
+
+    static constexpr uint64_t kFixedWork = uint64_t(1) << 20;
+    static constexpr uint64_t kWorkPerByte = 64;
+    static constexpr uint64_t kFixedPasses = 160;
+    static constexpr uint64_t kBytesPerPass = 256;
 
 private:
     const DeviceContext& dc_;
     uint64_t start_;
     uint64_t bound_;
+    bool told_ = false;
 };
+
+// Where a picture stopped by its budget is told, once per picture: a line
+// the editor's log can take. Returns the hook set before; without one, the
+// line goes to standard error.
+using PictureLog = std::function<void(const std::string& line)>;
+PictureLog SetPictureLog(PictureLog log);
 
 // 0x00RRGGBB as files store colours (0x00BBGGRR).
 inline COLORREF ColorRefFromRgb(uint32_t rgb) {

@@ -84,11 +84,11 @@ public:
         DrawBudget drawBudget(dc_, bytes);
         for (const WmfRecord& rec : records) {
             if (budget.exceeded()) {
-                result = ClipBudget::error();
+                result = budget.stop();
                 break;
             }
             if (drawBudget.exceeded()) {
-                result = DrawBudget::error();
+                result = drawBudget.stop();
                 break;
             }
             result = play(rec);

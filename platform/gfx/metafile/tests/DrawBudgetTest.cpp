@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/DeviceContext.h"
@@ -16,6 +17,7 @@
 #include "platform/gfx/metafile/MetafileObjects.h"
 #include "platform/gfx/metafile/Wmf.h"
 #include "platform/gfx/metafile/WmfPlayer.h"
+#include "platform/gfx/metafile/tests/CostlyPictures.h"
 #include "platform/gfx/metafile/tests/MetafileFixtures.h"
 
 using namespace vesk;
@@ -134,14 +136,15 @@ TEST(DrawBudget, PictureThatDrawsBeyondItsBoundStopsAndKeepsWhatItDrew)
 TEST(DrawBudget, BoundGrowsWithThePictureAndTheSurface)
 {
     // Work a little under each bound passes; a little over it stops. The
-    // bound is a fixed part plus, per byte, a part and a quarter of the area.
+    // bound is a fixed part, a part per byte, and passes over the surface
+    // (a row and eight pixels a unit): 160, and one more per 256 bytes.
     struct Case {
         int side;
         std::size_t bytes;
     };
     for (const Case& c : {Case{40, 100}, Case{40, 10'000}, Case{1000, 100}, Case{1000, 10'000}}) {
-        const std::uint64_t area = std::uint64_t(c.side) * std::uint64_t(c.side);
-        const std::uint64_t bound = (std::uint64_t(1) << 22) + c.bytes * (1024 + area / 4);
+        const std::uint64_t pass = std::uint64_t(c.side) * (1 + std::uint64_t(c.side) / 8);
+        const std::uint64_t bound = (std::uint64_t(1) << 20) + c.bytes * 64 + pass * (160 + c.bytes / 256);
         RasterSurface s(c.side, c.side);
         CostlyBackend under(s, bound), over(s, bound + 1);
         DeviceContext dcUnder(under), dcOver(over);
@@ -171,4 +174,89 @@ TEST(DrawBudget, BoundOfAHugeSurfaceDoesNotWrap)
         dc.SetPixel(0, 0, RGB(1, 2, 3));
         EXPECT_FALSE(budget.exceeded()) << bytes;
     }
+}
+
+namespace {
+
+// Collects what the players tell of stopped pictures while it lives.
+struct ToldLines {
+    std::vector<std::string> lines;
+    PictureLog before;
+    ToldLines() { before = SetPictureLog([this](const std::string& l) { lines.push_back(l); }); }
+    ~ToldLines() { SetPictureLog(std::move(before)); }
+};
+
+}  // namespace
+
+// A picture of any costly kind of record, far past what its size allows on
+// its surface, is stopped, and told once; each kind is counted by what it
+// does. Fills, floods and bitmaps are cheap on a cell: they are tried on a
+// page.
+TEST(DrawBudget, CostlyPicturesOfEveryKindAreStoppedAndToldOnce)
+{
+    const struct {
+        const char* name;
+        Hostile kind;
+        int w, h;
+        size_t kb;
+    } kinds[] = {
+        {"whole-surface rectangles", kRects, 400, 400, 16},
+        {"fonts near the largest size", kFonts, 80, 60, 16},
+        {"characters a pixel apart", kSteppedText, 400, 400, 16},
+        {"stretched bitmaps", kBitmaps, 400, 400, 16},
+        {"flood fills", kFloods, 200, 200, 8},
+        {"wide pens", kWidePens, 80, 60, 16},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        const std::vector<uint8_t> bytes = HostilePicture(k.kind, k.w, k.h, k.kb * 1024);
+        auto emf = Emf::fromBytes(bytes);
+        ASSERT_TRUE(emf.ok());
+        ToldLines told;
+        RasterSurface s(k.w, k.h);
+        RasterBackend backend(s);
+        DeviceContext dc(backend);
+        const Status played = PlayEnhMetaFile(dc, *emf, {0, 0, k.w, k.h});
+        ASSERT_FALSE(played.ok());
+        EXPECT_TRUE(DrawBudget::isError(played.error())) << played.error().describe();
+        ASSERT_EQ(told.lines.size(), 1u);
+        EXPECT_NE(told.lines[0].find("stopped"), std::string::npos) << told.lines[0];
+    }
+}
+
+// Single pixels cost a unit each: 64 KB of them stays far under the bound,
+// but they are counted.
+TEST(DrawBudget, PixelsAreCounted)
+{
+    const std::vector<uint8_t> bytes = HostilePicture(kPixels, 80, 60, 64 * 1024);
+    auto emf = Emf::fromBytes(bytes);
+    ASSERT_TRUE(emf.ok());
+    RasterSurface s(80, 60);
+    RasterBackend backend(s);
+    DeviceContext dc(backend);
+    ASSERT_TRUE(PlayEnhMetaFile(dc, *emf, {0, 0, 80, 60}).ok());
+    // 12-byte parameters and an 8-byte head a pixel.
+    EXPECT_GE(dc.DrawWork(), 64u * 1024 / 20 - 16);
+}
+
+// Ordinary pictures, the sample set's clip art and a page of words, are
+// drawn whole from a small cell to a printed page, and nothing is told.
+TEST(DrawBudget, OrdinaryPicturesAreNeverStopped)
+{
+    std::vector<std::vector<uint8_t>> pictures = ClipArt();
+    pictures.push_back(WordsEmf(400, 300, 16 * 1024));
+    pictures.push_back(columnsEmf());
+    ToldLines told;
+    for (const auto& [w, h] : {std::pair{48, 32}, std::pair{80, 60}, std::pair{1000, 1000}})
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            auto emf = Emf::fromBytes(pictures[i]);
+            ASSERT_TRUE(emf.ok());
+            RasterSurface s(w, h);
+            RasterBackend backend(s);
+            DeviceContext dc(backend);
+            const Status played = PlayEnhMetaFile(dc, *emf, {0, 0, w, h});
+            EXPECT_TRUE(played.ok()) << i << " on " << w << "x" << h << ": " << played.error().describe();
+            EXPECT_LT(dc.DrawWork(), DrawBudget::boundFor(emf->bits().size(), {w, h}) / 3) << i;
+        }
+    EXPECT_TRUE(told.lines.empty());
 }
