@@ -9,7 +9,6 @@
 #include "platform/gfx/FontEngine.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/Scan.h"
-#include "platform/gfx/Stroker.h"
 #include "platform/gfx/image/Dib.h"
 
 namespace vesk::gfx {
@@ -539,17 +538,10 @@ public:
         if (allPen_ || !nearMask(std::min(ax, bx) - r, std::min(ay, by) - r, std::max(ax, bx) + r, std::max(ay, by) + r))
             return;
         double len = std::hypot(bx - ax, by - ay);
+        stamp(a.x, a.y);
         if (len <= 0)
             return;
         double nx = -(by - ay) / len * r, ny = (bx - ax) / len * r;
-        // A hair longer at both ends: the joins no longer draw whole discs,
-        // and a pixel centre on the line across a join (the corner's own
-        // pixel among them) must fall inside a band, not between two.
-        const double ex = (bx - ax) / len * kBandOverlap, ey = (by - ay) / len * kBandOverlap;
-        ax -= ex;
-        ay -= ey;
-        bx += ex;
-        by += ey;
         markQuad({{{ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}}});
     }
 
@@ -642,63 +634,11 @@ public:
         segment(c, e);
     }
 
-    // The round join of a wide pen at v, between the segments from prev
-    // and to next: the wedge of its disc outside both segments' bands.
-    void wideJoin(IPoint prev, IPoint v, IPoint next)
-    {
-        const double r = penWidth() / 2.0;
-        const FPoint c{v.x + 0.5, v.y + 0.5};
-        ++work_;
-        if (allPen_ || !nearMask(c.x - r, c.y - r, c.x + r, c.y + r))
-            return;
-        // The disc's corners as the nib and markDisc find them.
-        FPoint base{c.x, c.y};
-        if (penWidth() > kMaxNibWidth) {
-            if (discRadius_ != r) {
-                discRadius_ = r;
-                disc_ = scan::DiscFigure(0, 0, r);
-            }
-        } else {
-            if (joinDiscWidth_ != penWidth()) {
-                joinDiscWidth_ = penWidth();
-                joinDisc_ = scan::DiscFigure(0.5, 0.5, r);
-            }
-            base = {static_cast<double>(v.x), static_cast<double>(v.y)};
-        }
-        joinPieces_.clear();
-        stroke::AppendJoinPieces(c, base, penWidth() > kMaxNibWidth ? disc_ : joinDisc_,
-                                 static_cast<long long>(v.x) - prev.x, static_cast<long long>(v.y) - prev.y,
-                                 static_cast<long long>(next.x) - v.x, static_cast<long long>(next.y) - v.y, joinPieces_);
-        for (const Figure& fan : joinPieces_)
-            work_ += stroke::ConvexCrossings(fan, my0_, my1_, [&](int y, double a, double b) { addCrossingRun(y, a, b); });
-    }
-
-    // A wide pen: a band along each segment, whole discs at the open ends
-    // and the outer wedge at each join.
-    void strokeWide(const std::vector<IPoint>& pts, bool closed)
-    {
-        const std::size_t n = pts.size();
-        for (std::size_t i = 0; i + 1 < n; ++i)
-            segment(pts[i], pts[i + 1]);
-        if (closed)
-            segment(pts.back(), pts.front());
-        for (std::size_t k = 0; k < n; ++k) {
-            if (!closed && (k == 0 || k + 1 == n))
-                stamp(pts[k].x, pts[k].y);
-            else
-                wideJoin(pts[(k + n - 1) % n], pts[k], pts[(k + 1) % n]);
-        }
-    }
-
     void strokePoints(const std::vector<IPoint>& pts, bool closed, bool includeLast)
     {
         if (!hasPen() || pts.empty() || mask_.empty())
             return;
         work_ += pts.size();
-        if (penWidth() > 1 && pts.size() > 1) {
-            strokeWide(pts, closed);
-            return;
-        }
         for (std::size_t i = 0; i + 1 < pts.size(); ++i)
             segment(pts[i], pts[i + 1]);
         if (closed && pts.size() > 1)
@@ -997,11 +937,7 @@ public:
     int dashLeft_ = -1;
     bool allPen_ = false;  // a wide nib has covered the whole mask
     static constexpr int kMaxNibWidth = 256;
-    static constexpr double kBandOverlap = 1e-6;
     double discRadius_ = -1;
-    int joinDiscWidth_ = 0;
-    Figure joinDisc_;  // scan::DiscFigure(0.5, 0.5, r), the nib's disc
-    std::vector<Figure> joinPieces_;
     Figure disc_;  // scan::DiscFigure(0, 0, discRadius_)
     int& nibWidth_;
     std::vector<NibRun>& nib_;

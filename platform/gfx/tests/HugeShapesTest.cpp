@@ -84,14 +84,8 @@ void DrawOrdinary(DeviceContext& dc, std::mt19937& rng, int w, int h)
 TEST(HugeShapes, ShapesNearTheSurfaceDrawAsTheReferenceDoes)
 {
     // Many random pictures, each drawn by the backend and by the code it
-    // replaced onto the same start content: every pixel alike, but for the
-    // rim of wide strokes. Wide pens no longer draw a whole polygon disc at
-    // every corner, only its wedge outside the bands, and the discs of the
-    // old drawing reached a sliver beyond the stroke's exact figure at its
-    // rim: such a pixel lies on an edge of what the old drawing drew, where
-    // a neighbour has another colour. (The wide-pen tests hold the stroke to
-    // its exact figure.)
-    int differing = 0, rimPixels = 0;
+    // replaced onto the same start content: every pixel alike.
+    int differing = 0;
     for (unsigned seed = 1; seed <= 1500; ++seed) {
         std::mt19937 rng(seed);
         const int w = std::uniform_int_distribution<int>(8, 72)(rng);
@@ -116,23 +110,12 @@ TEST(HugeShapes, ShapesNearTheSurfaceDrawAsTheReferenceDoes)
         }
         bool same = true;
         for (int yy = 0; yy < h && same; ++yy)
-            for (int xx = 0; xx < w && same; ++xx) {
-                const COLORREF old = before.getPixel(xx, yy);
-                if (now.getPixel(xx, yy) == old)
-                    continue;
-                bool rim = false;
-                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-                    const COLORREF n = before.getPixel(xx + dx, yy + dy);
-                    rim = rim || (n != CLR_INVALID && n != old);
-                }
-                same = rim;
-                rimPixels += rim ? 1 : 0;
-            }
+            for (int xx = 0; xx < w && same; ++xx)
+                same = now.getPixel(xx, yy) == before.getPixel(xx, yy);
         if (!same && ++differing <= 5)
             ADD_FAILURE() << "picture " << seed << " (" << w << " x " << h << ") differs";
     }
     EXPECT_EQ(differing, 0);
-    RecordProperty("rim_pixels", rimPixels);
 }
 
 constexpr int kW = 80, kH = 60;
