@@ -3,6 +3,7 @@
 // they must paint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -265,6 +266,128 @@ TEST(FloodFillTest, CostFollowsTheAreaFilled)
     EXPECT_EQ(s.getPixel(999, 999), RGB(0, 0, 255));
     EXPECT_GT(page, 1'000'000u / 8);
     EXPECT_LT(page, 4 * 1'000'000u / 8);
+}
+
+}  // namespace
+
+namespace {
+
+double SegmentDistance(double px, double py, double ax, double ay, double bx, double by)
+{
+    const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(px - ax - t * dx, py - ay - t * dy);
+}
+
+// Distance from a pixel's centre to the polyline through the centres of
+// the pixels of `pts` (a closed one back to its start).
+double PolylineDistance(int x, int y, const std::vector<Point>& pts, bool closed)
+{
+    double best = 1e300;
+    const std::size_t n = pts.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 1 == n && !closed && n > 1)
+            break;
+        const Point a = pts[i], b = pts[(i + 1) % n];
+        best = std::min(best, SegmentDistance(x + 0.5, y + 0.5, a.x + 0.5, a.y + 0.5, b.x + 0.5, b.y + 0.5));
+    }
+    return best;
+}
+
+struct WideCase {
+    int w, h, width;
+    bool closed;
+    std::vector<Point> pts;
+};
+
+WideCase RandomWideCase(Rng& rng)
+{
+    WideCase c;
+    c.w = Pick(rng, 4, 80);
+    c.h = Pick(rng, 4, 60);
+    // Ordinary widths mostly, some beyond the nib table.
+    c.width = Pick(rng, 0, 5) == 0 ? Pick(rng, 257, 900) : Pick(rng, 2, Pick(rng, 0, 1) ? 12 : 120);
+    c.closed = Pick(rng, 0, 2) == 0;
+    const int reach = c.width;
+    const int count = Pick(rng, 2, 12);
+    const bool curve = Pick(rng, 0, 1) == 1;  // many short steps, as flattened curves give
+    Point at{Pick(rng, -reach / 2, c.w + reach / 2), Pick(rng, -reach / 2, c.h + reach / 2)};
+    for (int i = 0; i < (curve ? count * 8 : count); ++i) {
+        c.pts.push_back(at);
+        const int step = curve ? 3 : c.w + reach;
+        at = {at.x + Pick(rng, -step, step), at.y + Pick(rng, -step, step)};
+    }
+    return c;
+}
+
+void DrawWide(DeviceContext& dc, const WideCase& c)
+{
+    dc.SelectObject(CreatePen(PS_SOLID, c.width, RGB(0, 0, 0)));
+    dc.SelectStockObject(NULL_BRUSH);
+    if (c.closed)
+        dc.Polygon(c.pts.data(), static_cast<int>(c.pts.size()));
+    else
+        dc.Polyline(c.pts.data(), static_cast<int>(c.pts.size()));
+}
+
+// Pixel centres within w/2 of the polyline are painted, those beyond
+// w/2 + 1.5 are not. The pen's disc is a polygon of at most 256 corners,
+// whose edges come within r·cos(π/n) of its centre: that much is allowed
+// on the inside.
+TEST(WidePenTest, PolylinesPaintTheExactFigure)
+{
+    int wrong = 0;
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        Rng rng(seed);
+        const WideCase c = RandomWideCase(rng);
+        RasterSurface s(c.w, c.h);
+        {
+            RasterBackend backend(s);
+            DeviceContext dc(backend);
+            DrawWide(dc, c);
+        }
+        const double r = c.width / 2.0;
+        const double corners = std::clamp(std::ceil(2 * 3.14159265358979 * r / 1.5), 8.0, 256.0);
+        const double inner = r * std::cos(3.14159265358979 / corners) - 1e-6;
+        bool ok = true;
+        for (int y = 0; y < c.h && ok; ++y)
+            for (int x = 0; x < c.w && ok; ++x) {
+                const double d = PolylineDistance(x, y, c.pts, c.closed);
+                const bool painted = s.getPixel(x, y) == RGB(0, 0, 0);
+                if ((d <= inner && !painted) || (d > r + 1.5 && painted))
+                    ok = false;
+            }
+        if (!ok && ++wrong <= 5)
+            ADD_FAILURE() << "stroke " << seed << " (width " << c.width << ") leaves the exact figure";
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// Against the prior drawing, many random wide strokes, with short steps
+// as flattened curves give and long ones across the surface: every pixel
+// alike.
+TEST(WidePenTest, PolylinesDrawAsThePriorDrawing)
+{
+    int differing = 0;
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        Rng rng(seed + 5000);
+        const WideCase c = RandomWideCase(rng);
+        RasterSurface now(c.w, c.h), before(c.w, c.h);
+        {
+            RasterBackend backend(now);
+            DeviceContext dc(backend);
+            DrawWide(dc, c);
+        }
+        {
+            prior::PriorBackend backend(before);
+            DeviceContext dc(backend);
+            DrawWide(dc, c);
+        }
+        if (!SameSurface(now, before) && ++differing <= 5)
+            ADD_FAILURE() << "stroke " << seed << " (width " << c.width << ") differs";
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
