@@ -787,6 +787,33 @@ public:
         std::optional<BrushRows> rows;
         if (brushStyle == BS_HATCHED || brushStyle == BS_PATTERN || brushStyle == BS_DIBPATTERN)
             rows.emplace(*st_.brush, st_.brushOrg, st_.bkMode == OPAQUE, st_.bkColor);
+        if (rows && st_.rop2 == R2_COPYPEN) {
+            // Copied colours, as the table above: the brush's row is the
+            // fill's colour of each column.
+            const std::uint32_t penColour = Rop2(R2_COPYPEN, pen, 0), gapColour = Rop2(R2_COPYPEN, bk, 0);
+            const bool gapDraws = st_.bkMode == OPAQUE;
+            forEachClipRun(Rect{mx0_, my0_, mx1_, my1_}, [&](int y, int x0, int x1) {
+                std::uint32_t* row = s_.row(y);
+                const std::uint8_t* mrow = &mask_[static_cast<std::size_t>(y - my0_) * static_cast<std::size_t>(mw_)];
+                brushRow(*rows, y, x0, x1);
+                const std::uint32_t* colour = rowColour_.data();
+                const std::uint8_t* draws = rowDraws_.data();
+                for (int x = x0; x < x1; ++x) {
+                    const std::uint8_t m = mrow[x - mx0_];
+                    const std::size_t i = static_cast<std::size_t>(x - x0);
+                    if (m == kFill) {
+                        if (draws[i])
+                            row[x] = colour[i];
+                    } else if (m == kPenOn) {
+                        row[x] = penColour;
+                    } else if (m == kPenGap && gapDraws) {
+                        row[x] = gapColour;
+                    }
+                }
+            });
+            mask_.clear();
+            return;
+        }
         forEachClipRun(Rect{mx0_, my0_, mx1_, my1_}, [&](int y, int x0, int x1) {
             std::uint32_t* row = s_.row(y);
             const std::uint8_t* mrow = &mask_[static_cast<std::size_t>(y - my0_) * static_cast<std::size_t>(mw_)];

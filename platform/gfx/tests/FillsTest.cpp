@@ -215,8 +215,14 @@ TEST(BrushRowsTest, SameAsThePriorFillForEveryBrushShapeAndOperation)
         const int w = Pick(size, 1, 64), h = Pick(size, 1, 48);
         const bool same = SameAsPrior(seed, w, h, [&](DeviceContext& dc, Rng& rng) {
             RandomFillState(dc, rng, w, h);
-            if (Pick(rng, 0, 1))
-                dc.SelectStockObject(NULL_PEN);
+            // No pen, a dashed one (its gaps drawn in the background when
+            // opaque) or a wide one.
+            switch (Pick(rng, 0, 3)) {
+            case 0: dc.SelectStockObject(NULL_PEN); break;
+            case 1: dc.SelectObject(CreatePen(PS_DOT, 0, RGB(9, 9, Pick(rng, 0, 255)))); break;
+            case 2: dc.SelectObject(CreatePen(PS_SOLID, Pick(rng, 2, 9), RGB(9, Pick(rng, 0, 255), 9))); break;
+            default: break;
+            }
             for (int i = Pick(rng, 1, 4); i > 0; --i) {
                 const int l = Pick(rng, -10, w + 5), t = Pick(rng, -10, h + 5);
                 const int r = l + Pick(rng, -3, w + 10), b = t + Pick(rng, -3, h + 10);
