@@ -12,7 +12,9 @@
 // Left out, as their result depends on pixels outside the clip and not only
 // on the clip itself: a flood fill (it spreads through pixels the clip hides,
 // so the clipped fill stops where the unclipped one goes on) and a blit from
-// the picture itself (it reads pixels the clip kept from being drawn).
+// the picture itself (it reads pixels the clip kept from being drawn). The
+// finished picture is flood filled once more under the clip instead, and
+// checked against a plain search over its pixels.
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -22,6 +24,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/DeviceContext.h"
@@ -564,6 +567,63 @@ RasterSurface Draw(std::span<const uint8_t> bytes, bool clipped, std::optional<R
     return surface;
 }
 
+// A flood fill of the finished picture under the clip, from a point and
+// with a colour the bytes choose, against a search from the point over the
+// four neighbours of each pixel.
+void CheckFlood(const RasterSurface& picture, const Region& clip, std::span<const uint8_t> bytes)
+{
+    if (bytes.size() < 6)
+        return;
+    const int w = picture.width(), h = picture.height();
+    const int sx = bytes[3] % (w + 2) - 1, sy = bytes[4] % (h + 2) - 1;
+    const bool border = bytes[5] & 1;
+    // The key: the start's own colour for a surface fill, any pixel's for a border.
+    const int kx = border ? (bytes[5] >> 1) % w : std::clamp(sx, 0, w - 1);
+    const int ky = border ? bytes[4] % h : std::clamp(sy, 0, h - 1);
+    const COLORREF key = picture.getPixel(kx, ky);
+    const COLORREF paint = RGB(bytes[3], 5, bytes[5]);
+    RasterSurface filled = picture;
+    {
+        RasterBackend backend(filled);
+        DeviceContext dc(backend);
+        dc.SelectObject(CreateSolidBrush(paint));
+        dc.SelectClipRgn(&clip);
+        dc.ExtFloodFill(sx, sy, key, border ? FLOODFILLBORDER : FLOODFILLSURFACE);
+    }
+    std::vector<uint8_t> in(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    auto ok = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h || in[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)])
+            return false;
+        const COLORREF c = picture.getPixel(x, y);
+        return clip.PtInRegion(x, y) && (border ? c != key : c == key);
+    };
+    std::vector<std::pair<int, int>> todo;
+    auto take = [&](int x, int y) {
+        if (!ok(x, y))
+            return;
+        in[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = 1;
+        todo.push_back({x, y});
+    };
+    take(sx, sy);
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        take(x + 1, y);
+        take(x - 1, y);
+        take(x, y + 1);
+        take(x, y - 1);
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const COLORREF want =
+                in[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] ? paint : picture.getPixel(x, y);
+            if (filled.getPixel(x, y) != want) {
+                std::fprintf(stderr, "flood fill pixel (%d, %d): %06X, not %06X\n", x, y, filled.getPixel(x, y), want);
+                std::abort();
+            }
+        }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -584,5 +644,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();
             }
         }
+    CheckFlood(full, *clip, bytes);
     return 0;
 }

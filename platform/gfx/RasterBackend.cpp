@@ -2,9 +2,12 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <set>
 
+#include "platform/gfx/BrushRows.h"
 #include "platform/gfx/DrawCost.h"
+#include "platform/gfx/FloodFill.h"
 #include "platform/gfx/FontEngine.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/Scan.h"
@@ -786,9 +789,42 @@ public:
             mask_.clear();
             return;
         }
+        // Pattern and hatched brushes by the row, not by the pixel.
+        std::optional<BrushRows> rows;
+        if (brushStyle == BS_HATCHED || brushStyle == BS_PATTERN || brushStyle == BS_DIBPATTERN)
+            rows.emplace(*st_.brush, st_.brushOrg, st_.bkMode == OPAQUE, st_.bkColor);
+        if (rows && st_.rop2 == R2_COPYPEN) {
+            // Copied colours, as the table above: the brush's row is the
+            // fill's colour of each column.
+            const std::uint32_t penColour = Rop2(R2_COPYPEN, pen, 0), gapColour = Rop2(R2_COPYPEN, bk, 0);
+            const bool gapDraws = st_.bkMode == OPAQUE;
+            forEachClipRun(Rect{mx0_, my0_, mx1_, my1_}, [&](int y, int x0, int x1) {
+                std::uint32_t* row = s_.row(y);
+                const std::uint8_t* mrow = &mask_[static_cast<std::size_t>(y - my0_) * static_cast<std::size_t>(mw_)];
+                brushRow(*rows, y, x0, x1);
+                const std::uint32_t* colour = rowColour_.data();
+                const std::uint8_t* draws = rowDraws_.data();
+                for (int x = x0; x < x1; ++x) {
+                    const std::uint8_t m = mrow[x - mx0_];
+                    const std::size_t i = static_cast<std::size_t>(x - x0);
+                    if (m == kFill) {
+                        if (draws[i])
+                            row[x] = colour[i];
+                    } else if (m == kPenOn) {
+                        row[x] = penColour;
+                    } else if (m == kPenGap && gapDraws) {
+                        row[x] = gapColour;
+                    }
+                }
+            });
+            mask_.clear();
+            return;
+        }
         forEachClipRun(Rect{mx0_, my0_, mx1_, my1_}, [&](int y, int x0, int x1) {
             std::uint32_t* row = s_.row(y);
             const std::uint8_t* mrow = &mask_[static_cast<std::size_t>(y - my0_) * static_cast<std::size_t>(mw_)];
+            if (rows)
+                brushRow(*rows, y, x0, x1);
             for (int x = x0; x < x1; ++x) {
                 const std::uint8_t m = mrow[x - mx0_];
                 if (m == kNone)
@@ -800,6 +836,10 @@ public:
                     if (st_.bkMode != OPAQUE)
                         continue;
                     c = bk;
+                } else if (rows) {
+                    if (!rowDraws_[static_cast<std::size_t>(x - x0)])
+                        continue;
+                    c = rowColour_[static_cast<std::size_t>(x - x0)];
                 } else {
                     bool draw;
                     c = brushColorAt(*st_.brush, x, y, &draw);
@@ -811,6 +851,35 @@ public:
         });
         mask_.clear();
     }
+
+    // The brush's colours of columns x0 .. x1 − 1 of row y into rowColour_
+    // and rowDraws_ (from index 0).
+    void brushRow(const BrushRows& rows, int y, int x0, int x1)
+    {
+        const std::size_t n = static_cast<std::size_t>(x1 - x0);
+        if (rowColour_.size() < n) {
+            rowColour_.resize(n);
+            rowDraws_.resize(n);
+        }
+        rows.row(y, x0, x1 - x0, rowColour_.data(), rowDraws_.data());
+    }
+
+    // Columns x0 .. x1 − 1 of row y painted as the fill of a shape paints
+    // them: the brush under the mix mode.
+    void paintBrushRun(int y, int x0, int x1)
+    {
+        if (!hasBrush() || x0 >= x1)
+            return;
+        BrushRows rows(*st_.brush, st_.brushOrg, st_.bkMode == OPAQUE, st_.bkColor);
+        brushRow(rows, y, x0, x1);
+        std::uint32_t* row = s_.row(y);
+        for (int x = x0; x < x1; ++x)
+            if (rowDraws_[static_cast<std::size_t>(x - x0)])
+                row[x] = Rop2(st_.rop2, rowColour_[static_cast<std::size_t>(x - x0)], row[x]);
+    }
+
+    const Region* clipRegionBeyondBox() const { return st_.clip && !clipIsBox_ ? &*st_.clip : nullptr; }
+    Rect clipBox() const { return {clipL_, clipT_, clipR_, clipB_}; }
 
     // A device rectangle filled with a brush, raster operation given as a
     // ternary code (pattern, destination).
@@ -824,10 +893,25 @@ public:
         // operation's index the pattern is the high nibble.
         const unsigned index = (rop >> 16) & 0xFF;
         const bool usesPattern = ((index >> 4) & 0x0F) != (index & 0x0F);
+        std::optional<BrushRows> rows;
+        if (brush && usesPattern &&
+            (brush->style() == BS_HATCHED || brush->style() == BS_PATTERN || brush->style() == BS_DIBPATTERN))
+            rows.emplace(*brush, st_.brushOrg, st_.bkMode == OPAQUE, st_.bkColor);
         forEachClipRun(r, [&](int y, int x0, int x1) {
             std::uint32_t* row = s_.row(y);
             if (solid) {
                 std::fill(row + x0, row + x1, colour);
+                return;
+            }
+            if (rows && rop == PATCOPY && rows->drawsAll()) {
+                rows->row(y, x0, x1 - x0, row + x0, nullptr);
+                return;
+            }
+            if (rows) {
+                brushRow(*rows, y, x0, x1);
+                for (int x = x0; x < x1; ++x)
+                    if (rowDraws_[static_cast<std::size_t>(x - x0)])
+                        row[x] = Rop3(rop, rowColour_[static_cast<std::size_t>(x - x0)], 0, row[x]);
                 return;
             }
             for (int x = x0; x < x1; ++x) {
@@ -880,6 +964,8 @@ public:
     Rect clipBox_{};
     int mx0_ = 0, my0_ = 0, mx1_ = 0, my1_ = 0, mw_ = 0;
     std::vector<std::uint8_t> mask_;
+    std::vector<std::uint32_t> rowColour_;  // a brush's row, see brushRow
+    std::vector<std::uint8_t> rowDraws_;
     std::size_t dashIndex_ = 0;
     int dashLeft_ = -1;
     bool allPen_ = false;  // a wide nib has covered the whole mask
@@ -1056,43 +1142,17 @@ void DrawDib(RasterSurface& surface, Painter& p, const DcState& st, const DrawCa
     });
 }
 
-void Flood(RasterSurface& surface, Painter& p, const DcState& st, const DrawCall& c)
+// A flood fill finds its area first and paints it after, so the brush
+// colour cannot change what counts as inside; it costs the pixels it looks
+// at, not the surface.
+void Flood(RasterSurface& surface, Painter& p, const DrawCall& c)
 {
-    IPoint start = p.dev(c.points[0]);
-    int w = surface.width(), h = surface.height();
-    if (start.x < 0 || start.y < 0 || start.x >= w || start.y >= h)
-        return;
-    std::uint32_t key = RasterSurface::toNative(c.color);
-    bool border = c.mode == FLOODFILLBORDER;
-    auto fillable = [&](int x, int y) {
-        std::uint32_t v = surface.row(y)[x] & 0x00FFFFFF;
-        return border ? v != key : v == key;
-    };
-    // Find the area first and paint it after, so the brush colour cannot
-    // change what counts as inside.
-    p.beginMask(0, 0, w, h);
-    std::vector<IPoint> stack{start};
-    while (!stack.empty()) {
-        IPoint q = stack.back();
-        stack.pop_back();
-        std::uint8_t* m = p.maskAt(q.x, q.y);
-        if (!m || *m != kNone || !fillable(q.x, q.y) || p.clipped(q.x, q.y))
-            continue;
-        int l = q.x, r = q.x;
-        while (l - 1 >= p.mx0_ && *p.maskAt(l - 1, q.y) == kNone && fillable(l - 1, q.y) && !p.clipped(l - 1, q.y))
-            --l;
-        while (r + 1 < p.mx1_ && *p.maskAt(r + 1, q.y) == kNone && fillable(r + 1, q.y) && !p.clipped(r + 1, q.y))
-            ++r;
-        p.addWork(cost::Flood(1, static_cast<std::uint64_t>(r - l + 1)));
-        for (int x = l; x <= r; ++x) {
-            *p.maskAt(x, q.y) = kFill;
-            if (q.y > 0)
-                stack.push_back({x, q.y - 1});
-            if (q.y + 1 < h)
-                stack.push_back({x, q.y + 1});
-        }
-    }
-    p.flushMask();
+    const IPoint start = p.dev(c.points[0]);
+    const FloodArea area = FindFloodArea(surface, start.x, start.y, RasterSurface::toNative(c.color),
+                                         c.mode == FLOODFILLBORDER, p.clipBox(), p.clipRegionBeyondBox());
+    p.addWork(cost::Flood(area.spans.size() + 1, area.visits));
+    for (const FloodSpan& sp : area.spans)
+        p.paintBrushRun(sp.y, sp.x0, sp.x1);
 }
 
 }  // namespace
@@ -1351,7 +1411,7 @@ void RasterBackend::draw(const DcState& st, const DrawCall& c)
         break;
     }
     case DrawOp::FloodFill:
-        Flood(surface_, p, st, c);
+        Flood(surface_, p, c);
         break;
     case DrawOp::TextOut:
         DrawText(surface_, p, st, c, im.fontsUsed);

@@ -1,0 +1,32 @@
+#pragma once
+// The raster backend as it drew before flood fills became span fills, wide
+// pens outlines and pattern brushes row fills: the reference of those tests.
+
+#include <memory>
+
+#include "platform/gfx/DcBackend.h"
+#include "platform/gfx/RasterSurface.h"
+
+namespace vesk::gfx::prior {
+
+class PriorBackend : public DcBackend {
+public:
+    explicit PriorBackend(RasterSurface& surface, int pixelsPerInch = 96);
+    ~PriorBackend() override;
+
+    Size deviceSize() const override;
+    int pixelsPerInch() const override { return ppi_; }
+    void draw(const DcState& state, const DrawCall& call) override;
+    void restored(const DcState& state, int levelsDropped) override;
+    COLORREF pixel(Point device) const override { return surface_.getPixel(device.x, device.y); }
+    std::uint64_t drawWork() const override { return work_; }
+
+private:
+    struct Impl;
+    RasterSurface& surface_;
+    int ppi_;
+    std::uint64_t work_ = 0;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vesk::gfx::prior
