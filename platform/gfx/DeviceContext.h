@@ -153,6 +153,8 @@ public:
     bool StrokePath();
     bool FillPath();
     bool StrokeAndFillPath();
+    // True between BeginPath and EndPath, while shapes build the path.
+    bool InPath() const { return inPath_; }
 
     // --- fills and pixels --------------------------------------------------
     void FillRect(const Rect& r, BrushPtr brush);
