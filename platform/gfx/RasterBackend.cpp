@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/gfx/FontEngine.h"
+#include "platform/gfx/Parallelogram.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/Scan.h"
 #include "platform/gfx/image/Dib.h"
@@ -1011,11 +1012,46 @@ void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawC
         line(baseline - m.strikePos, m.strikeThickness);
 }
 
+// A picture into a parallelogram (three corners given): every device pixel
+// of the clip inside it takes the source pixel under its centre.
+void DrawDibInParallelogram(RasterSurface& surface, Painter& p, const DcState& st, const DrawCall& c)
+{
+    const Dib& dib = *c.dib;
+    IPoint q0 = p.dev(c.points[0]), q1 = p.dev(c.points[1]), q2 = p.dev(c.points[2]);
+    ParallelogramMap map;
+    if (!map.init(q0.x, q0.y, q1.x, q1.y, q2.x, q2.y, c.source))
+        return;
+    long long xs[4] = {q0.x, q1.x, q2.x, static_cast<long long>(q1.x) + q2.x - q0.x};
+    long long ys[4] = {q0.y, q1.y, q2.y, static_cast<long long>(q1.y) + q2.y - q0.y};
+    auto clampInt = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -(1LL << 30), 1LL << 30)); };
+    Rect box{clampInt(*std::min_element(xs, xs + 4)), clampInt(*std::min_element(ys, ys + 4)),
+             clampInt(*std::max_element(xs, xs + 4)), clampInt(*std::max_element(ys, ys + 4))};
+    bool alpha = dib.hasAlpha();
+    std::uint32_t pat = st.brush && st.brush->style() == BS_SOLID ? RasterSurface::toNative(st.brush->color()) : 0;
+    p.forEachClipRun(box, [&](int y, int r0, int r1) {
+        std::uint32_t* row = surface.row(y);
+        for (int x = r0; x < r1; ++x) {
+            long long sx, sy;
+            if (!map.sourceAt(x + 0.5, y + 0.5, &sx, &sy) || sx < 0 || sy < 0 || sx >= dib.width() ||
+                sy >= dib.height())
+                continue;
+            if (alpha && dib.alpha(static_cast<int>(sx), static_cast<int>(sy)) < 128)
+                continue;
+            std::uint32_t sp = dib.pixel(static_cast<int>(sx), static_cast<int>(sy));
+            row[x] = Rop3(c.rop, pat, sp & 0x00FFFFFF, row[x]);
+        }
+    });
+}
+
 void DrawDib(RasterSurface& surface, Painter& p, const DcState& st, const DrawCall& c)
 {
     if (!c.dib || c.dib->isNull())
         return;
     const Dib& dib = *c.dib;
+    if (c.points.size() == 3) {
+        DrawDibInParallelogram(surface, p, st, c);
+        return;
+    }
     IPoint a = p.dev({c.rect.left, c.rect.top});
     IPoint b = p.dev({c.rect.right, c.rect.bottom});
     int dw = std::abs(b.x - a.x), dh = std::abs(b.y - a.y);

@@ -371,6 +371,20 @@ struct EmfPlayer::Impl {
         }
     }
 
+    // A bitmap into the destination rectangle (x, y, w, h) in world units;
+    // turned or sheared, it fills the transformed parallelogram.
+    void drawDib(int x, int y, int w, int h, int xSrc, int top, int wSrc, int hSrc, const Dib& dib, DWORD rop) {
+        if (skewed()) {
+            Point corners[3] = {pt(x, y), pt(double(x) + w, y), pt(x, double(y) + h)};
+            dc.PlgDIBits(corners, xSrc, top, wSrc, hSrc, dib, rop);
+            return;
+        }
+        Point a = pt(x, y);
+        Point b = pt(double(x) + w, double(y) + h);
+        dc.StretchDIBits(a.x, a.y, clamped(int64_t(b.x) - a.x), clamped(int64_t(b.y) - a.y), xSrc, top, wSrc, hSrc, dib,
+                         rop);
+    }
+
     // ---- arcs that continue the current figure, point lists ---------------
 
     Status arcToRecord(ByteReader& r) {
@@ -748,6 +762,12 @@ struct EmfPlayer::Impl {
             return shortRecord();
         Point a = pt(x, y);
         Point b = pt(double(x) + w, double(y) + h);
+        if (cbBmi == 0 && rop == PATCOPY && skewed()) {
+            // Turned, the box filled with the brush is a parallelogram.
+            fillWorldRects({Rect{x, y, clamped(int64_t(x) + w), clamped(int64_t(y) + h)}.Normalized()},
+                           dc.GetCurrentBrush());
+            return {};
+        }
         if (cbBmi == 0) {
             Rect rc = Rect{a.x, a.y, b.x, b.y}.Normalized();
             // The pattern fill is given in logical units of the context. An
@@ -763,8 +783,7 @@ struct EmfPlayer::Impl {
         if (!dib.ok())
             return std::move(dib).takeError();
         int top = dib->topDown() ? ySrc : clamped(int64_t(dib->height()) - (int64_t(ySrc) + hSrc));
-        dc.StretchDIBits(a.x, a.y, clamped(int64_t(b.x) - a.x), clamped(int64_t(b.y) - a.y), xSrc, top, wSrc, hSrc,
-                         *dib, rop);
+        drawDib(x, y, w, h, xSrc, top, wSrc, hSrc, *dib, rop);
         return {};
     }
 
@@ -781,12 +800,9 @@ struct EmfPlayer::Impl {
         auto dib = readDib(rec, offBmi, cbBmi, offBits, cbBits, usage);
         if (!dib.ok())
             return std::move(dib).takeError();
-        Point a = pt(x, y);
-        Point b = pt(double(x) + w, double(y) + h);
         // The source rectangle of a bottom-up bitmap is counted from its bottom row.
         int top = dib->topDown() ? ySrc : clamped(int64_t(dib->height()) - (int64_t(ySrc) + hSrc));
-        dc.StretchDIBits(a.x, a.y, clamped(int64_t(b.x) - a.x), clamped(int64_t(b.y) - a.y), xSrc, top, wSrc, hSrc,
-                         *dib, rop);
+        drawDib(x, y, w, h, xSrc, top, wSrc, hSrc, *dib, rop);
         return {};
     }
 
@@ -821,10 +837,7 @@ struct EmfPlayer::Impl {
             return std::move(dib).takeError();
         int64_t bottomY = int64_t(ySrc) - int64_t(startScan);
         int top = dib->topDown() ? ySrc : clamped(int64_t(dib->height()) - (bottomY + h));
-        Point a = pt(x, y);
-        Point b = pt(double(x) + w, double(y) + h);
-        dc.StretchDIBits(a.x, a.y, clamped(int64_t(b.x) - a.x), clamped(int64_t(b.y) - a.y), xSrc, top, w, h, *dib,
-                         SRCCOPY);
+        drawDib(x, y, w, h, xSrc, top, w, h, *dib, SRCCOPY);
         return {};
     }
 

@@ -494,3 +494,48 @@ TEST(EmfPathRecords, WidenedPathFillsTheStrokeAndFlatteningKeepsTheFigure) {
         EXPECT_GT(ink, 100);
     }
 }
+
+// A bitmap under a turned world transform fills the turned rectangle, each
+// device pixel taking the source pixel under its centre: a 20 x 10 bitmap,
+// its left half red and its right half blue, into (-30, -15)-(30, 15).
+TEST(EmfWorldTransform, TurnedBitmapFillsTheTurnedRectangle) {
+    constexpr int kW = 20, kH = 10;
+    Bytes bits;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            if (x < kW / 2)
+                bits.u8(0).u8(0).u8(255);  // blue, green, red
+            else
+                bits.u8(255).u8(0).u8(0);
+        }
+    Bytes p;
+    p.longs({0, 0, -1, -1});                         // bounds
+    p.longs({-30, -15, 0, 0, kW, kH});               // destination, source
+    p.u32(80).u32(40).u32(120).u32(uint32_t(bits.v.size()));
+    p.u32(0).u32(SRCCOPY).i32(60).i32(30);           // usage, rop, destination size
+    p.u32(40).i32(kW).i32(kH).u16(1).u16(24).u32(0).u32(uint32_t(bits.v.size())).longs({0, 0, 0, 0});
+    p.raw(bits.v);
+    for (double degrees : {30.0, -65.0}) {
+        SCOPED_TRACE(degrees);
+        Xf m = rotation(degrees, 0.3, 50, 50);
+        EmfWriter w(kSize, kSize, 3);
+        w.rec(EMR_SETWORLDTRANSFORM, transformParams(m)).rec(EMR_STRETCHDIBITS, p.v);
+        auto out = play(w);
+        ASSERT_TRUE(out->status.ok());
+        auto half = [&](bool left) {
+            return [&m, left](double x, double y) {
+                double wx, wy;
+                m.invert(x, y, &wx, &wy);
+                return std::fabs(wy) < 15 && (left ? wx > -30 && wx < 0 : wx > 0 && wx < 30);
+            };
+        };
+        ModelResult red = compare(out->surface, half(true), 0xFF0000);
+        ModelResult blue = compare(out->surface, half(false), 0x0000FF);
+        EXPECT_GT(red.inside, 300);
+        EXPECT_GT(blue.inside, 300);
+        EXPECT_EQ(red.missing, 0);
+        EXPECT_EQ(blue.missing, 0);
+        EXPECT_EQ(red.extra, 0);
+        EXPECT_EQ(blue.extra, 0);
+    }
+}
