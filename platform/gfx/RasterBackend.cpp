@@ -7,6 +7,7 @@
 #include "platform/gfx/Parallelogram.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/Scan.h"
+#include "platform/gfx/TurnedText.h"
 #include "platform/gfx/image/Dib.h"
 
 namespace vesk::gfx {
@@ -911,6 +912,29 @@ Figure ArcOf(Painter& p, const DrawCall& c, bool clockwise, bool forPath)
     return scan::ArcFigure(l, t, r, b, s, e, clockwise);
 }
 
+// Text along a baseline turned by the font's escapement (tenths of a
+// degree, counterclockwise) about the reference point; `startX` and
+// `baselineY` place the unturned text relative to that point.
+template <class Put>
+void DrawTurnedText(fonts::RealFont& font, const std::string& text, const std::vector<int>& pos, int refX, int refY,
+                    int startX, int baselineY, int escapement, const Rect& clip, Put&& put)
+{
+    double a = (escapement % 3600) * 3.14159265358979323846 / 1800;
+    TurnedFrame f{double(refX), double(refY), std::cos(a), std::sin(a)};
+    const fonts::Metrics& m = font.metrics();
+    int reach = m.maxCharWidth + m.height();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        double penX = double(startX) + pos[i];
+        Rect box;
+        // Glyphs wholly outside the clip are not rendered at all.
+        if (!f.deviceBox(penX - reach, double(baselineY) - reach, double(startX) + pos[i + 1] + reach,
+                         double(baselineY) + reach, clip, &box))
+            continue;
+        const fonts::Glyph& g = font.glyph(static_cast<unsigned char>(text[i]));
+        DrawTurnedGlyph(g, penX + g.left, double(baselineY) - g.top, f, clip, put);
+    }
+}
+
 void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawCall& c)
 {
     const LOGFONT& lf = st.font->logFont();
@@ -969,12 +993,17 @@ void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawC
             std::fill(surface.row(y) + x0, surface.row(y) + x1, bk);
         });
     }
-    if (st.bkMode == OPAQUE) {
+    if (st.bkMode == OPAQUE && lf.lfEscapement % 3600 == 0) {
         for (int y = std::max(top, clip.top); y < std::min(top + m.height(), clip.bottom); ++y)
             for (int xx = std::max(x, clip.left); xx < std::min(x + width, clip.right); ++xx)
                 put(xx, y, bk);
     }
     std::uint32_t fg = RasterSurface::toNative(st.textColor);
+    if (lf.lfEscapement % 3600 != 0) {
+        DrawTurnedText(*font, text, pos, ref.x, ref.y, x - ref.x, baseline - ref.y, lf.lfEscapement, clip,
+                       [&](int px, int py) { put(px, py, fg); });
+        return;
+    }
     // Glyphs wholly outside the clip are not rendered at all.
     int reach = m.maxCharWidth + m.height();
     bool rowsVisible = top + m.height() + reach > clip.top && top - reach < clip.bottom;

@@ -737,8 +737,22 @@ struct EmfPlayer::Impl {
         Point p = pt(ref.x, ref.y);
         Rect box2 = rect(box);
         bool hasRect = (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
+        // Turned, the baseline follows the world's x axis: the font's
+        // escapement grows by the turn, as the device sees it.
+        FontPtr turnedFrom;
+        if (skewed() && dc.GetCurrentFont()) {
+            double turn = -std::atan2(total.b, total.a) * 1800 / 3.14159265358979323846;
+            LOGFONT lf = dc.GetCurrentFont()->logFont();
+            int64_t esc = (int64_t(lf.lfEscapement) + int64_t(std::lround(turn))) % 3600;
+            lf.lfEscapement = int32_t(esc);
+            lf.lfOrientation = int32_t(esc);
+            if (auto f = CreateFontIndirect(lf))
+                turnedFrom = dc.SelectObject(f);
+        }
         dc.ExtTextOut(p.x, p.y, options & (ETO_OPAQUE | ETO_CLIPPED), hasRect ? &box2 : nullptr, text,
                       dx.empty() ? nullptr : dx.data());
+        if (turnedFrom)
+            dc.SelectObject(turnedFrom);
         return {};
     }
 

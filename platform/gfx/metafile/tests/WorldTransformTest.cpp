@@ -539,3 +539,46 @@ TEST(EmfWorldTransform, TurnedBitmapFillsTheTurnedRectangle) {
         EXPECT_EQ(blue.extra, 0);
     }
 }
+
+// Text under a turned world transform runs along the turned x axis, its
+// glyphs turned with it: every glyph pixel lands in the turned box of the
+// text line, none where the unturned line would lie outside it.
+TEST(EmfWorldTransform, TurnedTextFollowsTheTurnedBaseline) {
+    Bytes font;
+    font.u32(1).i32(-20).i32(0).i32(0).i32(0).i32(400).u32(0).u32(0);
+    const char* face = "Arial";
+    for (int i = 0; i < 32; ++i)
+        font.u16(uint16_t(i < 5 ? face[i] : 0));
+    const std::string s = "HHHH";
+    Bytes text;
+    text.longs({0, 0, -1, -1}).u32(1).u32(bitsOf(1.0f)).u32(bitsOf(1.0f));
+    text.i32(-30).i32(0).u32(uint32_t(s.size())).u32(76).u32(0).longs({0, 0, -1, -1}).u32(0);
+    for (char ch : s)
+        text.u16(uint16_t(ch));
+    for (double degrees : {30.0, -40.0}) {
+        SCOPED_TRACE(degrees);
+        Xf m = rotation(degrees, 0, 50, 50);
+        EmfWriter w(kSize, kSize, 3);
+        w.rec(EMR_EXTCREATEFONTINDIRECTW, font.v)
+            .rec(EMR_SELECTOBJECT, {1})
+            .rec(EMR_SETBKMODE, {TRANSPARENT})
+            .rec(EMR_SETWORLDTRANSFORM, transformParams(m))
+            .rec(EMR_EXTTEXTOUTW, text.v);
+        auto out = play(w);
+        ASSERT_TRUE(out->status.ok());
+        int ink = 0, outside = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                if (rgbAt(out->surface, x, y) != 0x000000)
+                    continue;
+                ++ink;
+                // Four capitals of 20-pixel text from the reference point
+                // (-30, 0): at most 70 wide, 26 high below it, with the ring.
+                double wx, wy;
+                m.invert(x + 0.5, y + 0.5, &wx, &wy);
+                outside += !(wx > -31.5 && wx < 41.5 && wy > -1.5 && wy < 27.5);
+            }
+        EXPECT_GT(ink, 80);
+        EXPECT_EQ(outside, 0);
+    }
+}
