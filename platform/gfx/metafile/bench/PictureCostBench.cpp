@@ -91,7 +91,7 @@ using hostile::Kind;
 
 namespace {
 
-void play(benchmark::State& state, Kind kind, int w, int h)
+void playCost(benchmark::State& state, Kind kind, int w, int h)
 {
     auto emf = Emf::fromBytes(hostile::picture(kind, size_t(state.range(0)) * 1024)).value();
     RasterSurface surface(w, h);
@@ -113,8 +113,8 @@ void play(benchmark::State& state, Kind kind, int w, int h)
 
 // One iteration each: some kinds take seconds a play on the page.
 #define COST_BENCH(name, kind)                                                                          \
-    void BM_Cost##name##Cell(benchmark::State& s) { play(s, kind, 80, 60); }                           \
-    void BM_Cost##name##Page(benchmark::State& s) { play(s, kind, 1000, 1000); }                       \
+    void BM_Cost##name##Cell(benchmark::State& s) { playCost(s, kind, 80, 60); }                           \
+    void BM_Cost##name##Page(benchmark::State& s) { playCost(s, kind, 1000, 1000); }                       \
     BENCHMARK(BM_Cost##name##Cell)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(1); \
     BENCHMARK(BM_Cost##name##Page)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,4 +1,4 @@
-// Pictures under a world transform with rotation and shear, and the records
+// Pictures under a world transform with wtRotation and shear, and the records
 // that draw arcs from the current position, point lists, regions and
 // widened paths, each against an exact model of the figure or against the
 // same figure drawn through the device context.
@@ -22,19 +22,18 @@ using namespace vesk::gfx::testing;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kSize = 100;
-constexpr int kNullPen = int(0x80000000u | NULL_PEN);
-constexpr int kBlackBrush = int(0x80000000u | BLACK_BRUSH);
-constexpr int kNullBrush = int(0x80000000u | NULL_BRUSH);
+constexpr double kWtPi = 3.14159265358979323846;
+constexpr int kWtSize = 100;
+constexpr int kWtNullPen = int(0x80000000u | NULL_PEN);
+constexpr int kWtBlackBrush = int(0x80000000u | BLACK_BRUSH);
 
-uint32_t bitsOf(float f) {
+uint32_t wtBits(float f) {
     uint32_t b;
     std::memcpy(&b, &f, 4);
     return b;
 }
 
-struct Xf {
+struct WtXf {
     double a, b, c, d, e, f;
     void apply(double x, double y, double* ox, double* oy) const {
         *ox = a * x + c * y + e;
@@ -49,35 +48,35 @@ struct Xf {
     }
 };
 
-std::vector<uint8_t> transformParams(const Xf& m, int mode = -1) {
+std::vector<uint8_t> wtTransform(const WtXf& m, int mode = -1) {
     Bytes b;
     for (double v : {m.a, m.b, m.c, m.d, m.e, m.f})
-        b.u32(bitsOf(float(v)));
+        b.u32(wtBits(float(v)));
     if (mode >= 0)
         b.u32(uint32_t(mode));
     return b.v;
 }
 
-Xf rotation(double degrees, double shear, double ex, double ey) {
-    double t = degrees * kPi / 180;
+WtXf wtRotation(double degrees, double shear, double ex, double ey) {
+    double t = degrees * kWtPi / 180;
     // The shear adds x by y before turning.
     return {std::cos(t), std::sin(t), std::cos(t) * shear - std::sin(t), std::sin(t) * shear + std::cos(t), ex, ey};
 }
 
-struct Played {
-    RasterSurface surface{kSize, kSize};
+struct WtPlayed {
+    RasterSurface surface{kWtSize, kWtSize};
     Status status;
 };
 
-std::unique_ptr<Played> play(const EmfWriter& w) {
-    auto out = std::make_unique<Played>();
+std::unique_ptr<WtPlayed> wtPlay(const EmfWriter& w) {
+    auto out = std::make_unique<WtPlayed>();
     auto emf = Emf::fromBytes(w.bytes());
     EXPECT_TRUE(emf.ok());
     if (!emf.ok())
         return out;
     RasterBackend backend(out->surface);
     DeviceContext dc(backend);
-    out->status = PlayEnhMetaFile(dc, *emf, {0, 0, kSize, kSize});
+    out->status = PlayEnhMetaFile(dc, *emf, {0, 0, kWtSize, kWtSize});
     return out;
 }
 
@@ -85,20 +84,20 @@ std::unique_ptr<Played> play(const EmfWriter& w) {
 // those 1.5 px or more outside must not; the ring between is not judged. The
 // figure is given by an inside test in device coordinates; the ring by 24
 // points around the centre.
-struct ModelResult {
+struct WtModel {
     int missing = 0;  // surely inside, not painted
     int extra = 0;    // surely outside, painted
     int inside = 0;
 };
 
-ModelResult compare(const RasterSurface& s, const std::function<bool(double, double)>& inside, uint32_t ink) {
-    ModelResult r;
+WtModel wtCompare(const RasterSurface& s, const std::function<bool(double, double)>& inside, uint32_t ink) {
+    WtModel r;
     for (int y = 0; y < s.height(); ++y)
         for (int x = 0; x < s.width(); ++x) {
             double cx = x + 0.5, cy = y + 0.5;
             bool all = inside(cx, cy), none = !all;
             for (int k = 0; k < 24 && (all || none); ++k) {
-                double t = 2 * kPi * k / 24;
+                double t = 2 * kWtPi * k / 24;
                 bool in = inside(cx + 1.5 * std::cos(t), cy + 1.5 * std::sin(t));
                 all = all && in;
                 none = none && !in;
@@ -115,7 +114,7 @@ ModelResult compare(const RasterSurface& s, const std::function<bool(double, dou
 }
 
 // Distance from a point to a polyline.
-double distanceTo(const std::vector<std::pair<double, double>>& line, double x, double y) {
+double wtDistanceTo(const std::vector<std::pair<double, double>>& line, double x, double y) {
     double best = 1e300;
     for (size_t i = 0; i + 1 < line.size(); ++i) {
         auto [x0, y0] = line[i];
@@ -129,12 +128,12 @@ double distanceTo(const std::vector<std::pair<double, double>>& line, double x, 
 
 // A stroke `halfWidth` either side of a polyline, with round ends: judged by
 // the distance of each pixel centre from the line.
-ModelResult compareStroke(const RasterSurface& s, const std::vector<std::pair<double, double>>& line, double halfWidth,
+WtModel wtCompareStroke(const RasterSurface& s, const std::vector<std::pair<double, double>>& line, double halfWidth,
                           uint32_t ink) {
-    ModelResult r;
+    WtModel r;
     for (int y = 0; y < s.height(); ++y)
         for (int x = 0; x < s.width(); ++x) {
-            double d = distanceTo(line, x + 0.5, y + 0.5);
+            double d = wtDistanceTo(line, x + 0.5, y + 0.5);
             bool painted = rgbAt(s, x, y) == ink;
             if (d <= halfWidth - 1.5) {
                 ++r.inside;
@@ -155,7 +154,7 @@ TEST(EmfWorldTransform, TurnedAndShearedShapesAreTheExactFigure) {
         const char* name;
         uint32_t type;
         std::vector<int> params;
-        Xf m;
+        WtXf m;
         std::function<bool(double, double)> inWorld;
     };
     auto ellipse = [](double l, double t, double r, double b) {
@@ -170,14 +169,14 @@ TEST(EmfWorldTransform, TurnedAndShearedShapesAreTheExactFigure) {
     };
     std::vector<Case> cases = {
         // 60 x 12 turned by 30 degrees: long and thin, not near-circular.
-        {"ellipse turned", EMR_ELLIPSE, {-30, -6, 30, 6}, rotation(30, 0, 50, 50), ellipse(-30, -6, 30, 6)},
-        {"ellipse sheared", EMR_ELLIPSE, {-30, -10, 30, 10}, rotation(0, 0.8, 50, 50), ellipse(-30, -10, 30, 10)},
-        {"ellipse turned and sheared", EMR_ELLIPSE, {-35, -8, 35, 8}, rotation(-50, 0.5, 50, 50),
+        {"ellipse turned", EMR_ELLIPSE, {-30, -6, 30, 6}, wtRotation(30, 0, 50, 50), ellipse(-30, -6, 30, 6)},
+        {"ellipse sheared", EMR_ELLIPSE, {-30, -10, 30, 10}, wtRotation(0, 0.8, 50, 50), ellipse(-30, -10, 30, 10)},
+        {"ellipse turned and sheared", EMR_ELLIPSE, {-35, -8, 35, 8}, wtRotation(-50, 0.5, 50, 50),
          ellipse(-35, -8, 35, 8)},
-        {"rectangle turned", EMR_RECTANGLE, {-30, -10, 30, 10}, rotation(30, 0, 50, 50), box(-30, -10, 30, 10)},
-        {"rectangle sheared", EMR_RECTANGLE, {-25, -15, 25, 15}, rotation(10, -0.7, 50, 50), box(-25, -15, 25, 15)},
+        {"rectangle turned", EMR_RECTANGLE, {-30, -10, 30, 10}, wtRotation(30, 0, 50, 50), box(-30, -10, 30, 10)},
+        {"rectangle sheared", EMR_RECTANGLE, {-25, -15, 25, 15}, wtRotation(10, -0.7, 50, 50), box(-25, -15, 25, 15)},
         // Corners of 20 x 20 on a 60 x 30 box.
-        {"round rectangle turned", EMR_ROUNDRECT, {-30, -15, 30, 15, 20, 20}, rotation(40, 0, 50, 50),
+        {"round rectangle turned", EMR_ROUNDRECT, {-30, -15, 30, 15, 20, 20}, wtRotation(40, 0, 50, 50),
          [](double x, double y) {
              if (std::fabs(x) >= 30 || std::fabs(y) >= 15)
                  return false;
@@ -187,7 +186,7 @@ TEST(EmfWorldTransform, TurnedAndShearedShapesAreTheExactFigure) {
         // A pie from the radial to the right round counterclockwise (on the
         // device) to the radial straight down: three quarters, the
         // quarter between right and down left out.
-        {"pie turned", EMR_PIE, {-30, -20, 30, 20, 40, 0, 0, 40}, rotation(25, 0, 50, 50),
+        {"pie turned", EMR_PIE, {-30, -20, 30, 20, 40, 0, 0, 40}, wtRotation(25, 0, 50, 50),
          [](double x, double y) {
              double u = x / 30, v = y / 20;
              return u * u + v * v < 1 && !(x > 0 && y > 0);
@@ -195,17 +194,17 @@ TEST(EmfWorldTransform, TurnedAndShearedShapesAreTheExactFigure) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EmfWriter w(kSize, kSize, 3);
-        w.rec(EMR_SELECTOBJECT, {kNullPen})
-            .rec(EMR_SELECTOBJECT, {kBlackBrush})
-            .rec(EMR_SETWORLDTRANSFORM, transformParams(c.m));
+        EmfWriter w(kWtSize, kWtSize, 3);
+        w.rec(EMR_SELECTOBJECT, {kWtNullPen})
+            .rec(EMR_SELECTOBJECT, {kWtBlackBrush})
+            .rec(EMR_SETWORLDTRANSFORM, wtTransform(c.m));
         Bytes p;
         for (int v : c.params)
             p.i32(v);
         w.rec(c.type, p.v);
-        auto out = play(w);
+        auto out = wtPlay(w);
         ASSERT_TRUE(out->status.ok());
-        ModelResult r = compare(
+        WtModel r = wtCompare(
             out->surface,
             [&](double x, double y) {
                 double wx, wy;
@@ -222,28 +221,28 @@ TEST(EmfWorldTransform, TurnedAndShearedShapesAreTheExactFigure) {
 // An arc is stroked along the turned ellipse; MODIFYWORLDTRANSFORM puts the
 // turn after a translation that was set first.
 TEST(EmfWorldTransform, TurnedArcIsStrokedAlongTheTurnedEllipse) {
-    Xf turn = rotation(-35, 0, 0, 0);
-    Xf total = rotation(-35, 0, 0, 0);
+    WtXf turn = wtRotation(-35, 0, 0, 0);
+    WtXf total = wtRotation(-35, 0, 0, 0);
     // First the translation, then the turn applied after it.
     total.apply(50, 50, &total.e, &total.f);
-    EmfWriter w(kSize, kSize, 3);
+    EmfWriter w(kWtSize, kWtSize, 3);
     w.rec(EMR_CREATEPEN, {1, PS_SOLID, 7, 0, 0x000000})
         .rec(EMR_SELECTOBJECT, {1})
-        .rec(EMR_SETWORLDTRANSFORM, transformParams({1, 0, 0, 1, 50, 50}))
-        .rec(EMR_MODIFYWORLDTRANSFORM, transformParams(turn, 3))
+        .rec(EMR_SETWORLDTRANSFORM, wtTransform({1, 0, 0, 1, 50, 50}))
+        .rec(EMR_MODIFYWORLDTRANSFORM, wtTransform(turn, 3))
         .rec(EMR_ARC, {-40, -15, 40, 15, 50, 0, 0, 50});
-    auto out = play(w);
+    auto out = wtPlay(w);
     ASSERT_TRUE(out->status.ok());
     // Counterclockwise on the device from the right to the bottom radial:
     // through the top and the left, three quarters of the ellipse.
     std::vector<std::pair<double, double>> line;
     for (int i = 0; i <= 600; ++i) {
-        double t = -1.5 * kPi * i / 600;
+        double t = -1.5 * kWtPi * i / 600;
         double x, y;
         total.apply(40 * std::cos(t), 15 * std::sin(t), &x, &y);
         line.push_back({x, y});
     }
-    ModelResult r = compareStroke(out->surface, line, 3.5, 0x000000);
+    WtModel r = wtCompareStroke(out->surface, line, 3.5, 0x000000);
     EXPECT_GT(r.inside, 100);
     EXPECT_EQ(r.missing, 0);
     EXPECT_EQ(r.extra, 0);
@@ -263,7 +262,7 @@ TEST(EmfRegionRecords, FillPaintAndFrameRegions) {
     // FILLRGN with its own brush, PAINTRGN with the selected one.
     for (uint32_t type : {uint32_t(EMR_FILLRGN), uint32_t(EMR_PAINTRGN)}) {
         SCOPED_TRACE(type);
-        EmfWriter w(kSize, kSize, 3);
+        EmfWriter w(kWtSize, kWtSize, 3);
         w.rec(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, 0x0000FF, 0});
         w.rec(EMR_SELECTOBJECT, {1});
         Bytes p;
@@ -272,31 +271,31 @@ TEST(EmfRegionRecords, FillPaintAndFrameRegions) {
             p.u32(1);
         p.raw(region(rects));
         w.rec(type, p.v);
-        auto out = play(w);
+        auto out = wtPlay(w);
         ASSERT_TRUE(out->status.ok());
-        RasterSurface direct(kSize, kSize);
+        RasterSurface direct(kWtSize, kWtSize);
         {
             RasterBackend backend(direct);
             DeviceContext dc(backend);
             dc.FillRgn(Region::FromRects(rects), CreateSolidBrush(RGB(255, 0, 0)));
         }
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
+        for (int y = 0; y < kWtSize; ++y)
+            for (int x = 0; x < kWtSize; ++x)
                 ASSERT_EQ(rgbAt(out->surface, x, y), rgbAt(direct, x, y)) << x << "," << y;
         EXPECT_EQ(rgbAt(out->surface, 10, 10), 0xFF0000u);
     }
     // A frame 3 wide and 2 high inside (10, 10)-(40, 30).
     {
-        EmfWriter w(kSize, kSize, 3);
+        EmfWriter w(kWtSize, kWtSize, 3);
         w.rec(EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, 0x00FF00, 0});
         Bytes p;
         p.longs({0, 0, 0, 0}).u32(uint32_t(region({rects[0]}).size())).u32(1).u32(3).u32(2);
         p.raw(region({rects[0]}));
         w.rec(EMR_FRAMERGN, p.v);
-        auto out = play(w);
+        auto out = wtPlay(w);
         ASSERT_TRUE(out->status.ok());
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
+        for (int y = 0; y < kWtSize; ++y)
+            for (int x = 0; x < kWtSize; ++x) {
                 bool in = x >= 10 && x < 40 && y >= 10 && y < 30;
                 bool frame = in && (x < 13 || x >= 37 || y < 12 || y >= 28);
                 ASSERT_EQ(rgbAt(out->surface, x, y), frame ? 0x00FF00u : 0xFFFFFFu) << x << "," << y;
@@ -304,16 +303,16 @@ TEST(EmfRegionRecords, FillPaintAndFrameRegions) {
     }
     // Turned by 30 degrees about (50, 50): the rectangle (-30, -10)-(30, 10) is a parallelogram.
     {
-        Xf m = rotation(30, 0, 50, 50);
-        EmfWriter w(kSize, kSize, 3);
-        w.rec(EMR_SETWORLDTRANSFORM, transformParams(m));
+        WtXf m = wtRotation(30, 0, 50, 50);
+        EmfWriter w(kWtSize, kWtSize, 3);
+        w.rec(EMR_SETWORLDTRANSFORM, wtTransform(m));
         Bytes p;
         auto data = region({{-30, -10, 30, 10}});
-        p.longs({0, 0, 0, 0}).u32(uint32_t(data.size())).u32(uint32_t(kBlackBrush)).raw(data);
+        p.longs({0, 0, 0, 0}).u32(uint32_t(data.size())).u32(uint32_t(kWtBlackBrush)).raw(data);
         w.rec(EMR_FILLRGN, p.v);
-        auto out = play(w);
+        auto out = wtPlay(w);
         ASSERT_TRUE(out->status.ok());
-        ModelResult r = compare(
+        WtModel r = wtCompare(
             out->surface,
             [&](double x, double y) {
                 double wx, wy;
@@ -333,7 +332,7 @@ TEST(EmfRegionRecords, FillPaintAndFrameRegions) {
 TEST(EmfArcRecords, AngleArcAndArcToContinueTheFigure) {
     auto angleArc = [](int x, int y, int r, float start, float sweep) {
         Bytes b;
-        b.i32(x).i32(y).u32(uint32_t(r)).u32(bitsOf(start)).u32(bitsOf(sweep));
+        b.i32(x).i32(y).u32(uint32_t(r)).u32(wtBits(start)).u32(wtBits(sweep));
         return b.v;
     };
     struct Case {
@@ -344,14 +343,14 @@ TEST(EmfArcRecords, AngleArcAndArcToContinueTheFigure) {
     std::vector<std::pair<double, double>> angleModel = {{10, 50}, {80, 50}};
     // Counterclockwise on the device from the right of the circle to its top.
     for (int i = 0; i <= 200; ++i) {
-        double t = kPi / 2 * i / 200;
+        double t = kWtPi / 2 * i / 200;
         angleModel.push_back({50 + 30 * std::cos(t), 50 - 30 * std::sin(t)});
     }
     angleModel.push_back({50, 5});
     std::vector<std::pair<double, double>> arcToModel = {{5, 95}, {80, 50}};
     // Box (20, 30)-(80, 70) from the right radial counterclockwise to the left one: the upper half.
     for (int i = 0; i <= 200; ++i) {
-        double t = kPi * i / 200;
+        double t = kWtPi * i / 200;
         arcToModel.push_back({50 + 30 * std::cos(t), 50 - 20 * std::sin(t)});
     }
     arcToModel.push_back({20, 95});
@@ -369,12 +368,12 @@ TEST(EmfArcRecords, AngleArcAndArcToContinueTheFigure) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EmfWriter w(kSize, kSize, 3);
+        EmfWriter w(kWtSize, kWtSize, 3);
         w.rec(EMR_CREATEPEN, {1, PS_SOLID, 5, 0, 0x000000}).rec(EMR_SELECTOBJECT, {1});
         c.records(w);
-        auto out = play(w);
+        auto out = wtPlay(w);
         ASSERT_TRUE(out->status.ok());
-        ModelResult r = compareStroke(out->surface, c.model, 2.5, 0x000000);
+        WtModel r = wtCompareStroke(out->surface, c.model, 2.5, 0x000000);
         EXPECT_GT(r.inside, 50);
         EXPECT_EQ(r.missing, 0);
         EXPECT_EQ(r.extra, 0);
@@ -399,12 +398,12 @@ TEST(EmfPolyDraw, PointsPlayAsMovesLinesAndCurves) {
         }
         for (uint8_t t : types)
             p.u8(t);
-        EmfWriter w(kSize, kSize, 3);
+        EmfWriter w(kWtSize, kWtSize, 3);
         w.rec(EMR_CREATEPEN, {1, PS_SOLID, 3, 0, 0x000000}).rec(EMR_SELECTOBJECT, {1});
         w.rec(small ? EMR_POLYDRAW16 : EMR_POLYDRAW, p.v);
-        auto out = play(w);
+        auto out = wtPlay(w);
         ASSERT_TRUE(out->status.ok());
-        RasterSurface direct(kSize, kSize);
+        RasterSurface direct(kWtSize, kWtSize);
         {
             RasterBackend backend(direct);
             DeviceContext dc(backend);
@@ -417,17 +416,17 @@ TEST(EmfPolyDraw, PointsPlayAsMovesLinesAndCurves) {
             dc.LineTo(70, 70);
         }
         int differ = 0;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
+        for (int y = 0; y < kWtSize; ++y)
+            for (int x = 0; x < kWtSize; ++x)
                 differ += rgbAt(out->surface, x, y) != rgbAt(direct, x, y);
         EXPECT_EQ(differ, 0);
         EXPECT_EQ(rgbAt(out->surface, 45, 10), 0x000000u);
         EXPECT_EQ(rgbAt(out->surface, 55, 55), 0x000000u);
     }
     // A count larger than the record holds stops the playback.
-    EmfWriter w(kSize, kSize, 3);
+    EmfWriter w(kWtSize, kWtSize, 3);
     w.rec(EMR_POLYDRAW, {0, 0, 0, 0, 1000, 1, 1});
-    EXPECT_FALSE(play(w)->status.ok());
+    EXPECT_FALSE(wtPlay(w)->status.ok());
 }
 
 // A widened path filled covers what stroking it with the pen covers, in the
@@ -441,14 +440,14 @@ TEST(EmfPathRecords, WidenedPathFillsTheStrokeAndFlatteningKeepsTheFigure) {
     };
     // Widened with a 9-wide pen, filled blue.
     {
-        EmfWriter w(kSize, kSize, 3);
+        EmfWriter w(kWtSize, kWtSize, 3);
         w.rec(EMR_CREATEPEN, {1, PS_SOLID, 9, 0, 0x000000}).rec(EMR_SELECTOBJECT, {1});
         w.rec(EMR_CREATEBRUSHINDIRECT, {2, BS_SOLID, 0xFF0000, 0}).rec(EMR_SELECTOBJECT, {2});
         curve(w);
         w.rec(EMR_WIDENPATH, {}).rec(EMR_FILLPATH, {0, 0, 0, 0});
-        auto out = play(w);
+        auto out = wtPlay(w);
         ASSERT_TRUE(out->status.ok());
-        RasterSurface direct(kSize, kSize);
+        RasterSurface direct(kWtSize, kWtSize);
         {
             RasterBackend backend(direct);
             DeviceContext dc(backend);
@@ -461,8 +460,8 @@ TEST(EmfPathRecords, WidenedPathFillsTheStrokeAndFlatteningKeepsTheFigure) {
             dc.StrokePath();
         }
         int blue = 0, differ = 0;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
+        for (int y = 0; y < kWtSize; ++y)
+            for (int x = 0; x < kWtSize; ++x) {
                 differ += rgbAt(out->surface, x, y) != rgbAt(direct, x, y);
                 blue += rgbAt(out->surface, x, y) == 0x0000FFu;
             }
@@ -470,23 +469,23 @@ TEST(EmfPathRecords, WidenedPathFillsTheStrokeAndFlatteningKeepsTheFigure) {
         EXPECT_GT(blue, 500);
     }
     // Flattened or not, the stroke is the same.
-    RasterSurface plain(kSize, kSize);
+    RasterSurface plain(kWtSize, kWtSize);
     for (bool flatten : {false, true}) {
-        EmfWriter w(kSize, kSize, 3);
+        EmfWriter w(kWtSize, kWtSize, 3);
         w.rec(EMR_CREATEPEN, {1, PS_SOLID, 3, 0, 0x000000}).rec(EMR_SELECTOBJECT, {1});
         curve(w);
         if (flatten)
             w.rec(EMR_FLATTENPATH, {});
         w.rec(EMR_STROKEPATH, {0, 0, 0, 0});
-        auto out = play(w);
+        auto out = wtPlay(w);
         ASSERT_TRUE(out->status.ok());
         if (!flatten) {
             plain = out->surface;
             continue;
         }
         int differ = 0, ink = 0;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
+        for (int y = 0; y < kWtSize; ++y)
+            for (int x = 0; x < kWtSize; ++x) {
                 differ += rgbAt(out->surface, x, y) != rgbAt(plain, x, y);
                 ink += rgbAt(out->surface, x, y) == 0;
             }
@@ -517,10 +516,10 @@ TEST(EmfWorldTransform, TurnedBitmapFillsTheTurnedRectangle) {
     p.raw(bits.v);
     for (double degrees : {30.0, -65.0}) {
         SCOPED_TRACE(degrees);
-        Xf m = rotation(degrees, 0.3, 50, 50);
-        EmfWriter w(kSize, kSize, 3);
-        w.rec(EMR_SETWORLDTRANSFORM, transformParams(m)).rec(EMR_STRETCHDIBITS, p.v);
-        auto out = play(w);
+        WtXf m = wtRotation(degrees, 0.3, 50, 50);
+        EmfWriter w(kWtSize, kWtSize, 3);
+        w.rec(EMR_SETWORLDTRANSFORM, wtTransform(m)).rec(EMR_STRETCHDIBITS, p.v);
+        auto out = wtPlay(w);
         ASSERT_TRUE(out->status.ok());
         auto half = [&](bool left) {
             return [&m, left](double x, double y) {
@@ -529,8 +528,8 @@ TEST(EmfWorldTransform, TurnedBitmapFillsTheTurnedRectangle) {
                 return std::fabs(wy) < 15 && (left ? wx > -30 && wx < 0 : wx > 0 && wx < 30);
             };
         };
-        ModelResult red = compare(out->surface, half(true), 0xFF0000);
-        ModelResult blue = compare(out->surface, half(false), 0x0000FF);
+        WtModel red = wtCompare(out->surface, half(true), 0xFF0000);
+        WtModel blue = wtCompare(out->surface, half(false), 0x0000FF);
         EXPECT_GT(red.inside, 300);
         EXPECT_GT(blue.inside, 300);
         EXPECT_EQ(red.missing, 0);
@@ -551,24 +550,24 @@ TEST(EmfWorldTransform, TurnedTextFollowsTheTurnedBaseline) {
         font.u16(uint16_t(i < 5 ? face[i] : 0));
     const std::string s = "HHHH";
     Bytes text;
-    text.longs({0, 0, -1, -1}).u32(1).u32(bitsOf(1.0f)).u32(bitsOf(1.0f));
+    text.longs({0, 0, -1, -1}).u32(1).u32(wtBits(1.0f)).u32(wtBits(1.0f));
     text.i32(-30).i32(0).u32(uint32_t(s.size())).u32(76).u32(0).longs({0, 0, -1, -1}).u32(0);
     for (char ch : s)
         text.u16(uint16_t(ch));
     for (double degrees : {30.0, -40.0}) {
         SCOPED_TRACE(degrees);
-        Xf m = rotation(degrees, 0, 50, 50);
-        EmfWriter w(kSize, kSize, 3);
+        WtXf m = wtRotation(degrees, 0, 50, 50);
+        EmfWriter w(kWtSize, kWtSize, 3);
         w.rec(EMR_EXTCREATEFONTINDIRECTW, font.v)
             .rec(EMR_SELECTOBJECT, {1})
             .rec(EMR_SETBKMODE, {TRANSPARENT})
-            .rec(EMR_SETWORLDTRANSFORM, transformParams(m))
+            .rec(EMR_SETWORLDTRANSFORM, wtTransform(m))
             .rec(EMR_EXTTEXTOUTW, text.v);
-        auto out = play(w);
+        auto out = wtPlay(w);
         ASSERT_TRUE(out->status.ok());
         int ink = 0, outside = 0;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
+        for (int y = 0; y < kWtSize; ++y)
+            for (int x = 0; x < kWtSize; ++x) {
                 if (rgbAt(out->surface, x, y) != 0x000000)
                     continue;
                 ++ink;
