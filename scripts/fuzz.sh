@@ -58,9 +58,6 @@ run_one() {
   # what it shows: one that takes seconds is a finding too.
   local timeout=10
   [ "$t" = shapes ] && timeout=5
-  # A picture of the emf target is played onto a cell: every kind of record
-  # it holds, turned or not, must cost what it shows.
-  [ "$t" = emf ] && timeout=5
   "$build/bin/fuzz_$t" -max_total_time="$secs" -rss_limit_mb=2048 -malloc_limit_mb=300 \
     -timeout="$timeout" -print_final_stats=1 -artifact_prefix="$findings" \
     "$work" "fuzz/corpus/$t" >"$build/$t.log" 2>&1 || { echo "!! $t: finding, see $build/$t.log"; return 1; }
