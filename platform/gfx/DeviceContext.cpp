@@ -1191,6 +1191,31 @@ int DeviceContext::StretchDIBits(int xDest, int yDest, int wDest, int hDest, int
     return Sat(std::llabs(static_cast<long long>(hSrc)));
 }
 
+int DeviceContext::PlgDIBits(const Point dest[3], int xSrc, int ySrc, int wSrc, int hSrc, const Dib& dib, DWORD rop)
+{
+    if (dib.isNull() || wSrc == 0 || hSrc == 0)
+        return 0;
+    DrawCall c;
+    c.op = DrawOp::StretchDib;
+    c.points = {dest[0], dest[1], dest[2]};
+    // The box around the parallelogram, for backends that draw boxes only.
+    long long x3 = static_cast<long long>(dest[1].x) + dest[2].x - dest[0].x;
+    long long y3 = static_cast<long long>(dest[1].y) + dest[2].y - dest[0].y;
+    c.rect = {Sat(std::min({static_cast<long long>(dest[0].x), static_cast<long long>(dest[1].x),
+                            static_cast<long long>(dest[2].x), x3})),
+              Sat(std::min({static_cast<long long>(dest[0].y), static_cast<long long>(dest[1].y),
+                            static_cast<long long>(dest[2].y), y3})),
+              Sat(std::max({static_cast<long long>(dest[0].x), static_cast<long long>(dest[1].x),
+                            static_cast<long long>(dest[2].x), x3})),
+              Sat(std::max({static_cast<long long>(dest[0].y), static_cast<long long>(dest[1].y),
+                            static_cast<long long>(dest[2].y), y3}))};
+    c.source = {xSrc, ySrc, Sat(static_cast<long long>(xSrc) + wSrc), Sat(static_cast<long long>(ySrc) + hSrc)};
+    c.dib = &dib;
+    c.rop = rop;
+    send(c);
+    return Sat(std::llabs(static_cast<long long>(hSrc)));
+}
+
 int DeviceContext::SetDIBitsToDevice(int xDest, int yDest, int width, int height, int xSrc, int ySrc, const Dib& dib)
 {
     // One device pixel per picture pixel: the destination size is the

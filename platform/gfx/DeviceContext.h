@@ -153,6 +153,8 @@ public:
     bool StrokePath();
     bool FillPath();
     bool StrokeAndFillPath();
+    // True between BeginPath and EndPath, while shapes build the path.
+    bool InPath() const { return inPath_; }
 
     // --- fills and pixels --------------------------------------------------
     void FillRect(const Rect& r, BrushPtr brush);
@@ -189,6 +191,11 @@ public:
     int StretchDIBits(int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc, int hSrc,
                       const Dib& dib, DWORD rop = SRCCOPY);
     int SetDIBitsToDevice(int xDest, int yDest, int width, int height, int xSrc, int ySrc, const Dib& dib);
+    // Draws the source rectangle into the parallelogram whose corners for
+    // the source's top-left, top-right and bottom-left are dest[0..2]
+    // (logical units): a picture turned or sheared. Each device pixel takes
+    // the source pixel under its centre. Answers as StretchDIBits.
+    int PlgDIBits(const Point dest[3], int xSrc, int ySrc, int wSrc, int hSrc, const Dib& dib, DWORD rop = SRCCOPY);
     // Copies a rectangle of another context's pixels (a memory context on a
     // raster surface) into this one; sizes in logical units of each.
     // False when the source has no pixels.

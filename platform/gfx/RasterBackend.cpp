@@ -9,8 +9,10 @@
 #include "platform/gfx/DrawCost.h"
 #include "platform/gfx/FloodFill.h"
 #include "platform/gfx/FontEngine.h"
+#include "platform/gfx/Parallelogram.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/Scan.h"
+#include "platform/gfx/TurnedText.h"
 #include "platform/gfx/image/Dib.h"
 
 namespace vesk::gfx {
@@ -1002,6 +1004,29 @@ Figure ArcOf(Painter& p, const DrawCall& c, bool clockwise, bool forPath)
     return scan::ArcFigure(l, t, r, b, s, e, clockwise);
 }
 
+// Text along a baseline turned by the font's escapement (tenths of a
+// degree, counterclockwise) about the reference point; `startX` and
+// `baselineY` place the unturned text relative to that point.
+template <class Put>
+void DrawTurnedText(fonts::RealFont& font, const std::string& text, const std::vector<int>& pos, int refX, int refY,
+                    int startX, int baselineY, int escapement, const Rect& clip, Put&& put)
+{
+    double a = (escapement % 3600) * 3.14159265358979323846 / 1800;
+    TurnedFrame f{double(refX), double(refY), std::cos(a), std::sin(a)};
+    const fonts::Metrics& m = font.metrics();
+    int reach = m.maxCharWidth + m.height();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        double penX = double(startX) + pos[i];
+        Rect box;
+        // Glyphs wholly outside the clip are not rendered at all.
+        if (!f.deviceBox(penX - reach, double(baselineY) - reach, double(startX) + pos[i + 1] + reach,
+                         double(baselineY) + reach, clip, &box))
+            continue;
+        const fonts::Glyph& g = font.glyph(static_cast<unsigned char>(text[i]));
+        DrawTurnedGlyph(g, penX + g.left, double(baselineY) - g.top, f, clip, put);
+    }
+}
+
 void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawCall& c,
               std::set<std::pair<std::vector<std::uint8_t>, int>>& fontsUsed)
 {
@@ -1068,9 +1093,19 @@ void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawC
             std::fill(surface.row(y) + x0, surface.row(y) + x1, bk);
         });
     }
-    if (st.bkMode == OPAQUE)
+    const bool turned = lf.lfEscapement % 3600 != 0;
+    if (st.bkMode == OPAQUE && !turned)
         fill(clipped(x, top, static_cast<long long>(x) + width, static_cast<long long>(top) + m.height()), bk);
     std::uint32_t fg = RasterSurface::toNative(st.textColor);
+    if (turned) {
+        p.addWork(text.size());
+        DrawTurnedText(*font, text, pos, ref.x, ref.y, x - ref.x, baseline - ref.y, lf.lfEscapement, clip,
+                       [&](int px, int py) {
+                           if (px >= clip.left && px < clip.right && py >= clip.top && py < clip.bottom && !p.clipped(px, py))
+                               surface.row(py)[px] = fg;
+                       });
+        return;
+    }
     // The glyphs are marked in a mask of the part of the clip they cover,
     // each rendered only where it meets it, and the mask is painted once.
     fonts::GlyphMask mask;
@@ -1098,11 +1133,46 @@ void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawC
         line(baseline - m.strikePos, m.strikeThickness);
 }
 
+// A picture into a parallelogram (three corners given): every device pixel
+// of the clip inside it takes the source pixel under its centre.
+void DrawDibInParallelogram(RasterSurface& surface, Painter& p, const DcState& st, const DrawCall& c)
+{
+    const Dib& dib = *c.dib;
+    IPoint q0 = p.dev(c.points[0]), q1 = p.dev(c.points[1]), q2 = p.dev(c.points[2]);
+    ParallelogramMap map;
+    if (!map.init(q0.x, q0.y, q1.x, q1.y, q2.x, q2.y, c.source))
+        return;
+    long long xs[4] = {q0.x, q1.x, q2.x, static_cast<long long>(q1.x) + q2.x - q0.x};
+    long long ys[4] = {q0.y, q1.y, q2.y, static_cast<long long>(q1.y) + q2.y - q0.y};
+    auto clampInt = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -(1LL << 30), 1LL << 30)); };
+    Rect box{clampInt(*std::min_element(xs, xs + 4)), clampInt(*std::min_element(ys, ys + 4)),
+             clampInt(*std::max_element(xs, xs + 4)), clampInt(*std::max_element(ys, ys + 4))};
+    bool alpha = dib.hasAlpha();
+    std::uint32_t pat = st.brush && st.brush->style() == BS_SOLID ? RasterSurface::toNative(st.brush->color()) : 0;
+    p.forEachClipRun(box, [&](int y, int r0, int r1) {
+        std::uint32_t* row = surface.row(y);
+        for (int x = r0; x < r1; ++x) {
+            long long sx, sy;
+            if (!map.sourceAt(x + 0.5, y + 0.5, &sx, &sy) || sx < 0 || sy < 0 || sx >= dib.width() ||
+                sy >= dib.height())
+                continue;
+            if (alpha && dib.alpha(static_cast<int>(sx), static_cast<int>(sy)) < 128)
+                continue;
+            std::uint32_t sp = dib.pixel(static_cast<int>(sx), static_cast<int>(sy));
+            row[x] = Rop3(c.rop, pat, sp & 0x00FFFFFF, row[x]);
+        }
+    });
+}
+
 void DrawDib(RasterSurface& surface, Painter& p, const DcState& st, const DrawCall& c)
 {
     if (!c.dib || c.dib->isNull())
         return;
     const Dib& dib = *c.dib;
+    if (c.points.size() == 3) {
+        DrawDibInParallelogram(surface, p, st, c);
+        return;
+    }
     IPoint a = p.dev({c.rect.left, c.rect.top});
     IPoint b = p.dev({c.rect.right, c.rect.bottom});
     int dw = std::abs(b.x - a.x), dh = std::abs(b.y - a.y);

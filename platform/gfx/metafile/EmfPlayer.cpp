@@ -11,6 +11,7 @@
 #include "platform/gfx/image/Dib.h"
 #include "platform/gfx/metafile/Emf.h"
 #include "platform/gfx/metafile/MetafileObjects.h"
+#include "platform/gfx/metafile/WorldFigures.h"
 
 namespace vesk::gfx {
 
@@ -70,6 +71,7 @@ struct EmfPlayer::Impl {
     Affine frameToDest;
     Affine total;
     std::vector<SavedState> saves;
+    bool widened = false;  // WIDENPATH since the path was ended
     int startDepth = 0;
     bool finished = false;
     std::optional<Region> baseClip;
@@ -268,6 +270,345 @@ struct EmfPlayer::Impl {
         return {};
     }
 
+
+    // ---- world transforms with rotation or shear --------------------------
+
+    // True when the picture's axes do not stay the device's axes: a box is
+    // then no longer a box, and shapes are drawn as curves carried through
+    // the transform.
+    bool skewed() const {
+        return std::fabs(total.b) + std::fabs(total.c) > 1e-12 * (std::fabs(total.a) + std::fabs(total.d));
+    }
+
+    // Device pixels per world unit, at most: the step of curves along arcs.
+    double arcStep(double worldRadius) const {
+        const Mapping& m = dc.state().map;
+        double dcScale = std::max(m.widthToDevice(1 << 16), m.heightToDevice(1 << 16)) / 65536.0;
+        double s = std::max(scaleX(), scaleY()) * std::max(dcScale, 1.0 / 65536);
+        return world::ArcStep(std::fabs(worldRadius) * s);
+    }
+
+    // Arcs turn counterclockwise (or clockwise) as the picture's device sees
+    // them; on a y-down device growing angles turn clockwise, unless the
+    // world and page mirror.
+    bool increasingAngles() const {
+        Affine w = pageTransform().after(world);
+        bool mirror = w.a * w.d - w.b * w.c < 0;
+        bool counter = dc.GetArcDirection() != AD_CLOCKWISE;
+        return counter == mirror;
+    }
+
+    std::vector<Point> mapped(const world::Curves& c) const {
+        std::vector<Point> out;
+        out.reserve(c.size());
+        for (const world::DPoint& p : c)
+            out.push_back(pt(p.x, p.y));
+        return out;
+    }
+
+    // A figure of curves in world units: added to the path being built, or
+    // drawn as a path of its own (filled when closed).
+    void drawCurves(const world::Curves& c, bool closed) {
+        if (c.size() < 4)
+            return;
+        std::vector<Point> pts = mapped(c);
+        bool own = !dc.InPath();
+        if (own)
+            dc.BeginPath();
+        dc.PolyBezier(pts.data(), int(pts.size()));
+        if (closed)
+            dc.CloseFigure();
+        if (own) {
+            dc.EndPath();
+            if (closed)
+                dc.StrokeAndFillPath();
+            else
+                dc.StrokePath();
+        }
+    }
+
+    // Continues the current figure along curves: a line to their start,
+    // then the curves; the current position ends at their end.
+    void continueCurves(const world::Curves& c) {
+        if (c.empty())
+            return;
+        std::vector<Point> pts = mapped(c);
+        dc.LineTo(pts[0]);
+        if (pts.size() >= 4)
+            dc.PolyBezierTo(pts.data() + 1, int((pts.size() - 1) / 3 * 3));
+    }
+
+    Status shapeRecord(uint32_t type, const Rect& rc, ByteReader& r) {
+        double step = arcStep(std::max(std::fabs(double(rc.right) - rc.left), std::fabs(double(rc.bottom) - rc.top)) / 2);
+        switch (type) {
+        case EMR_RECTANGLE:
+            drawCurves(world::Rectangle(rc.left, rc.top, rc.right, rc.bottom), true);
+            return {};
+        case EMR_ELLIPSE:
+            drawCurves(world::Ellipse(rc.left, rc.top, rc.right, rc.bottom, step), true);
+            return {};
+        case EMR_ROUNDRECT: {
+            int cw = r.i32(), ch = r.i32();
+            if (r.failed())
+                return shortRecord();
+            drawCurves(world::RoundRect(rc.left, rc.top, rc.right, rc.bottom, cw, ch, step), true);
+            return {};
+        }
+        default: {
+            Point s = readPointL(r);
+            Point e = readPointL(r);
+            if (r.failed())
+                return shortRecord();
+            world::Curves c = world::ArcOfBox(rc.left, rc.top, rc.right, rc.bottom, {double(s.x), double(s.y)},
+                                              {double(e.x), double(e.y)}, increasingAngles(), step);
+            if (c.empty())
+                return {};
+            if (type == EMR_PIE)
+                world::AppendLine(c, {(double(rc.left) + rc.right) / 2, (double(rc.top) + rc.bottom) / 2});
+            drawCurves(c, type != EMR_ARC);
+            return {};
+        }
+        }
+    }
+
+    // A bitmap into the destination rectangle (x, y, w, h) in world units;
+    // turned or sheared, it fills the transformed parallelogram.
+    void drawDib(int x, int y, int w, int h, int xSrc, int top, int wSrc, int hSrc, const Dib& dib, DWORD rop) {
+        if (skewed()) {
+            Point corners[3] = {pt(x, y), pt(double(x) + w, y), pt(x, double(y) + h)};
+            dc.PlgDIBits(corners, xSrc, top, wSrc, hSrc, dib, rop);
+            return;
+        }
+        Point a = pt(x, y);
+        Point b = pt(double(x) + w, double(y) + h);
+        dc.StretchDIBits(a.x, a.y, clamped(int64_t(b.x) - a.x), clamped(int64_t(b.y) - a.y), xSrc, top, wSrc, hSrc, dib,
+                         rop);
+    }
+
+    // ---- arcs that continue the current figure, point lists ---------------
+
+    Status arcToRecord(ByteReader& r) {
+        Rect rc = ReadRectL(r);
+        Point s = readPointL(r);
+        Point e = readPointL(r);
+        if (r.failed())
+            return shortRecord();
+        double step = arcStep(std::max(std::fabs(double(rc.right) - rc.left), std::fabs(double(rc.bottom) - rc.top)) / 2);
+        continueCurves(world::ArcOfBox(rc.left, rc.top, rc.right, rc.bottom, {double(s.x), double(s.y)},
+                                       {double(e.x), double(e.y)}, increasingAngles(), step));
+        return {};
+    }
+
+    // A line from the current position to a circle, then along it by an
+    // angle in degrees (counterclockwise when positive).
+    Status angleArcRecord(ByteReader& r) {
+        Point c = readPointL(r);
+        uint32_t radius = r.u32();
+        float start = readFloat(r);
+        float sweep = readFloat(r);
+        if (r.failed())
+            return shortRecord();
+        if (!std::isfinite(start) || !std::isfinite(sweep))
+            return {};
+        constexpr double kDeg = 3.14159265358979323846 / 180;
+        double a0 = std::fmod(double(start), 360.0) * kDeg;
+        // Two turns draw all a longer sweep would.
+        double sw = std::clamp(double(sweep), -720.0, 720.0) * kDeg;
+        double rad = double(radius);
+        world::Curves curves{{c.x + rad * std::cos(a0), c.y - rad * std::sin(a0)}};
+        // A circle with y turned over: growing angles turn counterclockwise.
+        if (sw != 0)
+            world::AppendArc(curves, c.x, c.y, rad, -rad, a0, sw, arcStep(rad));
+        continueCurves(curves);
+        return {};
+    }
+
+    // Points each with a kind: move, line, curve (three in a row), the
+    // last two possibly closing the figure.
+    Status polyDrawRecord(ByteReader& r, bool small) {
+        ReadRectL(r);  // bounds
+        uint32_t count = r.u32();
+        if (r.failed())
+            return shortRecord();
+        if (count > r.remaining() / ((small ? 4 : 8) + 1))
+            return Error::badFormat("enhanced metafile point count exceeds its record");
+        auto pts = readPoints(r, count, small);
+        if (!pts.ok())
+            return std::move(pts).takeError();
+        auto types = r.bytes(count);
+        if (r.failed())
+            return shortRecord();
+        Point figureStart = dc.GetCurrentPosition();
+        auto close = [&] {
+            if (dc.InPath()) {
+                dc.CloseFigure();
+            } else {
+                dc.LineTo(figureStart);
+            }
+        };
+        for (size_t i = 0; i < count;) {
+            uint8_t t = types[i];
+            uint8_t kind = t & ~PT_CLOSEFIGURE;
+            if (kind == PT_MOVETO) {
+                dc.MoveTo((*pts)[i]);
+                figureStart = (*pts)[i];
+                ++i;
+            } else if (kind == PT_LINETO) {
+                dc.LineTo((*pts)[i]);
+                if (t & PT_CLOSEFIGURE)
+                    close();
+                ++i;
+            } else if (kind == PT_BEZIERTO && i + 2 < count && (types[i + 1] & ~PT_CLOSEFIGURE) == PT_BEZIERTO &&
+                       (types[i + 2] & ~PT_CLOSEFIGURE) == PT_BEZIERTO) {
+                dc.PolyBezierTo(pts->data() + i, 3);
+                if (types[i + 2] & PT_CLOSEFIGURE)
+                    close();
+                i += 3;
+            } else {
+                // A kind the platform refuses ends the list; what came before stays.
+                break;
+            }
+        }
+        return {};
+    }
+
+    // ---- regions in world units ------------------------------------------
+
+    Result<BrushPtr> brushAt(uint32_t index) {
+        if (index & Emf::kStockFlag)
+            return DeviceContext::GetStockBrush(int(index & ~Emf::kStockFlag));
+        const MetaObject* o = objects.get(index);
+        if (!o)
+            return Error::badFormat("enhanced metafile uses a brush that does not exist");
+        return o->kind == MetaObject::Kind::Brush ? o->brush : BrushPtr{};
+    }
+
+    // Region data (a 32-byte header, then rectangles), counted before use.
+    Result<std::vector<Rect>> readRegion(ByteReader& r, uint32_t cb) {
+        if (cb > r.remaining())
+            return Error::badFormat("enhanced metafile region outside its record");
+        if (cb == 0)
+            return std::vector<Rect>{};
+        ByteReader d(r.bytes(cb));
+        d.u32();
+        d.u32();
+        uint32_t count = d.u32();
+        d.u32();
+        d.skip(16);
+        if (d.failed() || count > d.remaining() / 16)
+            return Error::badFormat("enhanced metafile region count exceeds its record");
+        std::vector<Rect> rects(count);
+        for (Rect& rc : rects)
+            rc = ReadRectL(d).Normalized();
+        return rects;
+    }
+
+    // Rectangles in world units filled with a brush and no pen.
+    void fillWorldRects(const std::vector<Rect>& rects, const BrushPtr& brush) {
+        if (!brush || rects.empty())
+            return;
+        if (!skewed()) {
+            std::vector<Rect> mappedRects;
+            mappedRects.reserve(rects.size());
+            for (const Rect& rc : rects)
+                mappedRects.push_back(rect(rc).Normalized());
+            Region region = Region::FromRects(mappedRects);
+            budget.add(rects.size() + region.RectCount());
+            dc.FillRgn(region, brush);
+            return;
+        }
+        // Turned, each rectangle is a parallelogram.
+        std::vector<Point> pts;
+        std::vector<int> counts(rects.size(), 4);
+        pts.reserve(rects.size() * 4);
+        for (const Rect& rc : rects) {
+            pts.push_back(pt(rc.left, rc.top));
+            pts.push_back(pt(rc.right, rc.top));
+            pts.push_back(pt(rc.right, rc.bottom));
+            pts.push_back(pt(rc.left, rc.bottom));
+        }
+        PenPtr oldPen = dc.SelectObject(DeviceContext::GetStockPen(NULL_PEN));
+        BrushPtr oldBrush = dc.SelectObject(brush);
+        int oldMode = dc.SetPolyFillMode(WINDING);
+        dc.PolyPolygon(pts.data(), counts.data(), int(counts.size()));
+        dc.SetPolyFillMode(oldMode);
+        if (oldBrush)
+            dc.SelectObject(oldBrush);
+        if (oldPen)
+            dc.SelectObject(oldPen);
+    }
+
+    Status regionRecord(uint32_t type, ByteReader& r) {
+        ReadRectL(r);  // bounds
+        uint32_t cb = r.u32();
+        uint32_t brushIndex = type == EMR_PAINTRGN ? 0 : r.u32();
+        int32_t w = 1, h = 1;
+        if (type == EMR_FRAMERGN) {
+            w = r.i32();
+            h = r.i32();
+        }
+        if (r.failed())
+            return shortRecord();
+        auto rects = readRegion(r, cb);
+        if (!rects.ok())
+            return std::move(rects).takeError();
+        BrushPtr brush = dc.GetCurrentBrush();
+        if (type != EMR_PAINTRGN) {
+            auto b = brushAt(brushIndex);
+            if (!b.ok())
+                return std::move(b).takeError();
+            brush = *b;
+        }
+        if (type != EMR_FRAMERGN) {
+            fillWorldRects(*rects, brush);
+            return {};
+        }
+        // The frame is the region less the region shrunk by the frame's
+        // width and height, all in world units.
+        w = int32_t(std::clamp<int64_t>(std::llabs(int64_t(w)), 1, 1 << 24));
+        h = int32_t(std::clamp<int64_t>(std::llabs(int64_t(h)), 1, 1 << 24));
+        Region whole = Region::FromRects(*rects);
+        Region inner = whole;
+        for (Point d : {Point{w, 0}, Point{-w, 0}, Point{0, h}, Point{0, -h}}) {
+            Region moved = whole;
+            moved.Offset(d.x, d.y);
+            inner = Region::Combine(inner, moved, RGN_AND);
+            budget.add(inner.RectCount() + moved.RectCount());
+        }
+        Region frame = Region::Combine(whole, inner, RGN_DIFF);
+        budget.add(rects->size() + frame.RectCount());
+        std::vector<Rect> parts;
+        for (const Region::Band& band : frame.bands())
+            for (const Region::Span& span : band.spans)
+                parts.push_back({span.x0, band.y0, span.x1, band.y1});
+        fillWorldRects(parts, brush);
+        return {};
+    }
+
+    // ---- widened paths -----------------------------------------------------
+
+    // A widened path is the outline of its stroke: filled, it covers what
+    // stroking it with the pen covers, in the brush's colour.
+    Status widenedFill(uint32_t type) {
+        PenPtr pen = dc.GetCurrentPen();
+        BrushPtr brush = dc.GetCurrentBrush();
+        widened = false;
+        if (!pen || pen->isNull() || !brush || brush->isNull() || brush->style() != BS_SOLID) {
+            // Nothing to fill with: the path is used up as the platform uses it.
+            if (type == EMR_STROKEANDFILLPATH)
+                dc.StrokePath();
+            else
+                dc.AbortPath();
+            return {};
+        }
+        PenPtr fillPen = CreatePen(PS_SOLID, std::max(1, pen->width()), brush->color());
+        PenPtr old = dc.SelectObject(fillPen);
+        dc.StrokePath();
+        if (old)
+            dc.SelectObject(old);
+        return {};
+    }
+
     // ---- records ----------------------------------------------------------
 
     Status play(std::span<const uint8_t> rec) {
@@ -396,8 +737,22 @@ struct EmfPlayer::Impl {
         Point p = pt(ref.x, ref.y);
         Rect box2 = rect(box);
         bool hasRect = (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
+        // Turned, the baseline follows the world's x axis: the font's
+        // escapement grows by the turn, as the device sees it.
+        FontPtr turnedFrom;
+        if (skewed() && dc.GetCurrentFont()) {
+            double turn = -std::atan2(total.b, total.a) * 1800 / 3.14159265358979323846;
+            LOGFONT lf = dc.GetCurrentFont()->logFont();
+            int64_t esc = (int64_t(lf.lfEscapement) + int64_t(std::lround(turn))) % 3600;
+            lf.lfEscapement = int32_t(esc);
+            lf.lfOrientation = int32_t(esc);
+            if (auto f = CreateFontIndirect(lf))
+                turnedFrom = dc.SelectObject(f);
+        }
         dc.ExtTextOut(p.x, p.y, options & (ETO_OPAQUE | ETO_CLIPPED), hasRect ? &box2 : nullptr, text,
                       dx.empty() ? nullptr : dx.data());
+        if (turnedFrom)
+            dc.SelectObject(turnedFrom);
         return {};
     }
 
@@ -421,6 +776,12 @@ struct EmfPlayer::Impl {
             return shortRecord();
         Point a = pt(x, y);
         Point b = pt(double(x) + w, double(y) + h);
+        if (cbBmi == 0 && rop == PATCOPY && skewed()) {
+            // Turned, the box filled with the brush is a parallelogram.
+            fillWorldRects({Rect{x, y, clamped(int64_t(x) + w), clamped(int64_t(y) + h)}.Normalized()},
+                           dc.GetCurrentBrush());
+            return {};
+        }
         if (cbBmi == 0) {
             Rect rc = Rect{a.x, a.y, b.x, b.y}.Normalized();
             // The pattern fill is given in logical units of the context. An
@@ -436,8 +797,7 @@ struct EmfPlayer::Impl {
         if (!dib.ok())
             return std::move(dib).takeError();
         int top = dib->topDown() ? ySrc : clamped(int64_t(dib->height()) - (int64_t(ySrc) + hSrc));
-        dc.StretchDIBits(a.x, a.y, clamped(int64_t(b.x) - a.x), clamped(int64_t(b.y) - a.y), xSrc, top, wSrc, hSrc,
-                         *dib, rop);
+        drawDib(x, y, w, h, xSrc, top, wSrc, hSrc, *dib, rop);
         return {};
     }
 
@@ -454,12 +814,9 @@ struct EmfPlayer::Impl {
         auto dib = readDib(rec, offBmi, cbBmi, offBits, cbBits, usage);
         if (!dib.ok())
             return std::move(dib).takeError();
-        Point a = pt(x, y);
-        Point b = pt(double(x) + w, double(y) + h);
         // The source rectangle of a bottom-up bitmap is counted from its bottom row.
         int top = dib->topDown() ? ySrc : clamped(int64_t(dib->height()) - (int64_t(ySrc) + hSrc));
-        dc.StretchDIBits(a.x, a.y, clamped(int64_t(b.x) - a.x), clamped(int64_t(b.y) - a.y), xSrc, top, wSrc, hSrc,
-                         *dib, rop);
+        drawDib(x, y, w, h, xSrc, top, wSrc, hSrc, *dib, rop);
         return {};
     }
 
@@ -494,10 +851,7 @@ struct EmfPlayer::Impl {
             return std::move(dib).takeError();
         int64_t bottomY = int64_t(ySrc) - int64_t(startScan);
         int top = dib->topDown() ? ySrc : clamped(int64_t(dib->height()) - (bottomY + h));
-        Point a = pt(x, y);
-        Point b = pt(double(x) + w, double(y) + h);
-        dc.StretchDIBits(a.x, a.y, clamped(int64_t(b.x) - a.x), clamped(int64_t(b.y) - a.y), xSrc, top, w, h, *dib,
-                         SRCCOPY);
+        drawDib(x, y, w, h, xSrc, top, w, h, *dib, SRCCOPY);
         return {};
     }
 
@@ -774,6 +1128,8 @@ struct EmfPlayer::Impl {
             Rect rc = ReadRectL(r);
             if (r.failed())
                 return shortRecord();
+            if (skewed())
+                return shapeRecord(type, rc, r);
             Rect d = rect(rc);
             if (type == EMR_ELLIPSE)
                 dc.Ellipse(d);
@@ -783,6 +1139,8 @@ struct EmfPlayer::Impl {
         }
         case EMR_ROUNDRECT: {
             Rect rc = ReadRectL(r);
+            if (!r.failed() && skewed())
+                return shapeRecord(type, rc, r);
             int cw = r.i32(), ch = r.i32();
             if (r.failed())
                 return shortRecord();
@@ -794,6 +1152,8 @@ struct EmfPlayer::Impl {
         case EMR_CHORD:
         case EMR_PIE: {
             Rect rc = ReadRectL(r);
+            if (!r.failed() && skewed())
+                return shapeRecord(type, rc, r);
             Point s = readPointL(r);
             Point e = readPointL(r);
             if (r.failed())
@@ -820,13 +1180,39 @@ struct EmfPlayer::Impl {
             dc.ExtFloodFill(q.x, q.y, c & 0xFFFFFF, int(mode));
             return {};
         }
-        case EMR_BEGINPATH: dc.BeginPath(); return {};
+        case EMR_BEGINPATH: widened = false; dc.BeginPath(); return {};
         case EMR_ENDPATH: dc.EndPath(); return {};
         case EMR_CLOSEFIGURE: dc.CloseFigure(); return {};
-        case EMR_ABORTPATH: dc.AbortPath(); return {};
-        case EMR_FILLPATH: dc.FillPath(); return {};
-        case EMR_STROKEPATH: dc.StrokePath(); return {};
-        case EMR_STROKEANDFILLPATH: dc.StrokeAndFillPath(); return {};
+        case EMR_ABORTPATH: widened = false; dc.AbortPath(); return {};
+        case EMR_FILLPATH:
+        case EMR_STROKEANDFILLPATH:
+            if (widened)
+                return widenedFill(type);
+            if (type == EMR_FILLPATH)
+                dc.FillPath();
+            else
+                dc.StrokeAndFillPath();
+            return {};
+        case EMR_STROKEPATH: widened = false; dc.StrokePath(); return {};
+        case EMR_WIDENPATH: {
+            // Only a finished path and a geometric pen widen; a cosmetic pen
+            // leaves the path as it was.
+            PenPtr pen = dc.GetCurrentPen();
+            if (!dc.InPath() && pen && !pen->isNull() && pen->width() > 1)
+                widened = true;
+            return {};
+        }
+        // Curves of a path are drawn as lines anyway, to within a fraction
+        // of a pixel: flattening first changes nothing that shows.
+        case EMR_FLATTENPATH: return {};
+        case EMR_ARCTO: return arcToRecord(r);
+        case EMR_ANGLEARC: return angleArcRecord(r);
+        case EMR_POLYDRAW: return polyDrawRecord(r, false);
+        case EMR_POLYDRAW16: return polyDrawRecord(r, true);
+        case EMR_FILLRGN:
+        case EMR_PAINTRGN:
+        case EMR_FRAMERGN:
+            return regionRecord(type, r);
         case EMR_EXTTEXTOUTA:
         case EMR_EXTTEXTOUTW:
             return textRecord(type, r, rec);
