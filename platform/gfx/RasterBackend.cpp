@@ -691,8 +691,9 @@ public:
             return;
         IPoint c{static_cast<int>(std::lround(x0 + d[0] * t0)), static_cast<int>(std::lround(y0 + d[1] * t0))};
         IPoint e{static_cast<int>(std::lround(x0 + d[0] * t1)), static_cast<int>(std::lround(y0 + d[1] * t1))};
-        if (std::llabs(static_cast<long long>(e.x) - c.x) > 1'000'000 || std::llabs(static_cast<long long>(e.y) - c.y) > 1'000'000)
-            return;
+        // What is left lies within the pen's width of the surface: a thin pen
+        // walks a few pixels past it, a wide one is scanned where it meets the
+        // mask, however wide (up to 2^20 pixels) it is.
         segment(c, e);
     }
 

@@ -238,13 +238,13 @@ TEST(ExactFigure, StrokesMatchTheExactBand)
              dc.PolyBezier(pts, 4);
          },
          [](Model& m) { m.bezier({200.5, -39.5}, {-99999999.5, -39.5}, {-999.5, -39.5}, {150.5, -39.5}); }, 576},
-        {"line across the surface with a pen of 2^20 pixels", 80, 60, 1 << 20,
+        {"long line 400,000 px beside the surface with a pen of 2^20 pixels", 80, 60, 1 << 20,
          [](DeviceContext& dc) {
              dc.SelectObject(Ink(1 << 20));
-             dc.MoveTo(-10, 30);
-             dc.LineTo(90, 30);
+             dc.MoveTo(-400000, -3000000);
+             dc.LineTo(-400000, 3000000);
          },
-         [](Model& m) { m.line({-9.5, 30.5}, {90.5, 30.5}); }, 4800},
+         [](Model& m) { m.line({-399999.5, -2999999.5}, {-399999.5, 3000000.5}); }, 4800},
         {"huge ellipse beside the surface with a pen of 2^20 pixels", 80, 60, 1 << 20,
          [](DeviceContext& dc) {
              dc.SelectObject(Ink(1 << 20));
