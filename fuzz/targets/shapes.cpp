@@ -267,10 +267,22 @@ public:
         bezier(p0, a, ab, m, depth + 1);
         bezier(m, bc, c, p3, depth + 1);
     }
+    // The point at the angle (y up); exact on the axes, so that the
+    // quadrants meet and the outline stays closed.
+    static FP at(double cx, double cy, double rx, double ry, double angle)
+    {
+        const double k = std::round(angle / (kPi / 2));
+        if (std::abs(angle - k * (kPi / 2)) < 1e-12) {
+            static constexpr double kCos[4] = {1, 0, -1, 0}, kSin[4] = {0, 1, 0, -1};
+            const int i = static_cast<int>(static_cast<long long>(k) & 3);
+            return {cx + rx * kCos[i], cy - ry * kSin[i]};
+        }
+        return {cx + rx * std::cos(angle), cy - ry * std::sin(angle)};
+    }
     // The arc from angle lo to hi (y up) within one quadrant.
     void quadrant(double cx, double cy, double rx, double ry, double lo, double hi, int depth = 0)
     {
-        const FP p{cx + rx * std::cos(lo), cy - ry * std::sin(lo)}, q{cx + rx * std::cos(hi), cy - ry * std::sin(hi)};
+        const FP p = at(cx, cy, rx, ry, lo), q = at(cx, cy, rx, ry, hi);
         if (away(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)) ||
             (1 - std::cos((hi - lo) / 2)) * std::max(rx, ry) < 0.05 || depth > 70) {
             segs.push_back({p, q});
@@ -348,8 +360,7 @@ bool CheckShape(const Check& c)
         for (int k = 0; k < 4; ++k) {
             o.quadrant(cx[k], cy[k], rx, ry, k * kPi / 2, (k + 1) * kPi / 2);
             const int n = (k + 1) % 4;
-            o.line({cx[k] + rx * std::cos((k + 1) * kPi / 2), cy[k] - ry * std::sin((k + 1) * kPi / 2)},
-                   {cx[n] + rx * std::cos((k + 1) * kPi / 2), cy[n] - ry * std::sin((k + 1) * kPi / 2)});
+            o.line(Outline::at(cx[k], cy[k], rx, ry, (k + 1) * kPi / 2), Outline::at(cx[n], cy[n], rx, ry, (k + 1) * kPi / 2));
         }
         break;
     }
