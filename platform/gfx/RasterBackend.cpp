@@ -112,7 +112,7 @@ struct RasterBackend::Impl {
     int nibWidth = 0;
     std::vector<NibRun> nib;
     struct PathFigure {
-        Figure points;
+        scan::PathFigure pieces;  // flattened when the path is drawn
         bool closed = false;
     };
     bool inPath = false;
@@ -176,50 +176,100 @@ public:
     // Work done outside the painter's own loops (glyphs, flood fills).
     void addWork(std::uint64_t units) { work_ += units; }
 
-    // Whether a shape's device box reaches far beyond the part of the
-    // surface it can be drawn on (the clip's box; the whole surface for a
-    // path, drawn later through whatever clip then holds). Such shapes are
-    // cut to that part before they are flattened; nearer ones are flattened
-    // whole, as they always were.
-    bool farBeyond(double l, double t, double r, double b, bool forPath) const
+    // Whether a shape's device box reaches far beyond the surface. Such
+    // shapes are cut to what the pen can reach of the surface before they are
+    // flattened; nearer ones keep every point of their whole flattening where
+    // it can reach. Measured from the surface, never the clip, so a shape
+    // draws the same inside the clip whether it is clipped or not. A path
+    // keeps the margin of the pen it was built with as well: the wider of
+    // the two decides.
+    bool farBeyond(double l, double t, double r, double b) const
     {
-        const double m = 2.0 * (s_.width() + s_.height()) + 256 + penWidth();
-        if (forPath)
-            return l < -m || t < -m || r > s_.width() + m || b > s_.height() + m;
-        return l < clipL_ - m || t < clipT_ - m || r > clipR_ + m || b > clipB_ + m;
+        const double m = 2.0 * (s_.width() + s_.height()) + 256 + std::max(penWidth(), builtPen_);
+        return l < -m || t < -m || r > s_.width() + m || b > s_.height() + m;
     }
-    // Where such shapes are cut: finely flattened near the part they can be
-    // drawn on, to half a pixel as far out as the pen can reach in from; for
-    // a path, with room for a somewhat wider pen chosen before it is drawn.
-    scan::Cut cutBox(bool forPath) const
+    // Where such shapes are cut: finely flattened near the surface, to half a
+    // pixel as far out as the pen can reach in from.
+    scan::Cut cutBox() const
     {
-        if (forPath) {
-            const double w = s_.width(), h = s_.height(), g = w + h + penWidth() + 4.0;
-            return {{-4, -4, w + 4, h + 4}, {-g, -g, w + g, h + g}};
-        }
-        const double g = penWidth() + 4.0;
-        return {{clipL_ - 4.0, clipT_ - 4.0, clipR_ + 4.0, clipB_ + 4.0}, {clipL_ - g, clipT_ - g, clipR_ + g, clipB_ + g}};
+        const double w = s_.width(), h = s_.height(), g = penWidth() + 4.0;
+        return {{-4, -4, w + 4, h + 4}, {-g, -g, w + g, h + g}};
     }
-    Figure ellipse(double l, double t, double r, double b, bool forPath) const
+    // A thin dashed pen counts the pixels of every step, off the surface as
+    // well, to keep its dashes in phase: it gets every point.
+    bool needsEveryPoint() const
     {
-        if (farBeyond(l, t, r, b, forPath))
-            return scan::EllipseFigureIn(cutBox(forPath), l, t, r, b);
-        return scan::EllipseFigure(l, t, r, b);
+        return hasPen() && penWidth() <= 1 && !DashPattern(st_.pen->style()).empty();
     }
-    Figure roundRect(double l, double t, double r, double b, double cw, double ch, bool forPath) const
+    Figure ellipse(double l, double t, double r, double b) const
     {
-        if (farBeyond(l, t, r, b, forPath))
-            return scan::RoundRectFigureIn(cutBox(forPath), l, t, r, b, cw, ch);
-        return scan::RoundRectFigure(l, t, r, b, cw, ch);
+        if (farBeyond(l, t, r, b))
+            return scan::EllipseFigureIn(cutBox(), l, t, r, b);
+        if (needsEveryPoint())
+            return scan::EllipseFigure(l, t, r, b);
+        return scan::EllipseFigureNear(cutBox().reach, l, t, r, b);
     }
-    void appendBezier(Figure& out, FPoint p0, FPoint p1, FPoint p2, FPoint p3, bool forPath) const
+    Figure roundRect(double l, double t, double r, double b, double cw, double ch) const
+    {
+        if (farBeyond(l, t, r, b))
+            return scan::RoundRectFigureIn(cutBox(), l, t, r, b, cw, ch);
+        if (needsEveryPoint())
+            return scan::RoundRectFigure(l, t, r, b, cw, ch);
+        return scan::RoundRectFigureNear(cutBox().reach, l, t, r, b, cw, ch);
+    }
+    Figure arc(const scan::Box& box, FPoint s, FPoint e, bool clockwise) const
+    {
+        if (farBeyond(box.left, box.top, box.right, box.bottom))
+            return scan::ArcFigureIn(cutBox(), box.left, box.top, box.right, box.bottom, s, e, clockwise);
+        if (needsEveryPoint())
+            return scan::ArcFigure(box.left, box.top, box.right, box.bottom, s, e, clockwise);
+        return scan::ArcFigureNear(cutBox().reach, box.left, box.top, box.right, box.bottom, s, e, clockwise);
+    }
+    void appendBezier(Figure& out, FPoint p0, FPoint p1, FPoint p2, FPoint p3) const
     {
         const double l = std::min({p0.x, p1.x, p2.x, p3.x}), r = std::max({p0.x, p1.x, p2.x, p3.x});
         const double t = std::min({p0.y, p1.y, p2.y, p3.y}), b = std::max({p0.y, p1.y, p2.y, p3.y});
-        if (farBeyond(l, t, r, b, forPath))
-            scan::AppendBezierIn(cutBox(forPath), out, p0, p1, p2, p3);
-        else
+        if (farBeyond(l, t, r, b))
+            scan::AppendBezierIn(cutBox(), out, p0, p1, p2, p3);
+        else if (needsEveryPoint())
             scan::AppendBezier(out, p0, p1, p2, p3);
+        else
+            scan::AppendBezierNear(cutBox().reach, out, p0, p1, p2, p3);
+    }
+    // A path's figure flattened for the pen and surface of the call that
+    // draws it.
+    Figure flatten(const scan::PathFigure& pieces)
+    {
+        using Kind = scan::PathPiece::Kind;
+        Figure f;
+        for (const scan::PathPiece& piece : pieces) {
+            builtPen_ = piece.builtPen;
+            switch (piece.kind) {
+            case Kind::Point: f.push_back(piece.a); break;
+            case Kind::Bezier:
+                if (f.empty())
+                    f.push_back(piece.a);
+                appendBezier(f, f.back(), piece.a, piece.b, piece.c);
+                break;
+            case Kind::Ellipse: {
+                Figure e = ellipse(piece.box.left, piece.box.top, piece.box.right, piece.box.bottom);
+                f.insert(f.end(), e.begin(), e.end());
+                break;
+            }
+            case Kind::RoundRect: {
+                Figure e = roundRect(piece.box.left, piece.box.top, piece.box.right, piece.box.bottom, piece.cw, piece.ch);
+                f.insert(f.end(), e.begin(), e.end());
+                break;
+            }
+            case Kind::Arc: {
+                Figure e = arc(piece.box, piece.a, piece.b, piece.clockwise);
+                f.insert(f.end(), e.begin(), e.end());
+                break;
+            }
+            }
+        }
+        builtPen_ = 0;
+        return f;
     }
     bool hasBrush() const { return st_.brush && !st_.brush->isNull(); }
 
@@ -568,7 +618,9 @@ public:
         return (dashIndex_ % 2 == 0) ? kPenOn : kPenGap;
     }
 
-    // The dash as after `steps` calls of currentDash, in at most one pattern's length of steps.
+    // The dash as after `steps` calls of currentDash, worked out in one pass
+    // over the pattern: the many short pieces of a curve off the surface each
+    // move the dash on.
     void skipDash(long long steps)
     {
         const std::vector<int>& pat = DashPattern(st_.pen->style());
@@ -579,8 +631,21 @@ public:
             period += len;
         if (period <= 0)
             return;
-        for (long long n = steps % period + (steps >= period ? period : 0); n > 0; --n)
-            (void)currentDash();
+        if (dashLeft_ < 0)
+            dashLeft_ = pat[0];
+        long long n = steps % period;
+        // currentDash moves to the next dash once the current one is used up,
+        // before it takes a pixel of it: a dash used up to its end stays
+        // current until the next call.
+        while (n > 0) {
+            while (dashLeft_ == 0) {
+                dashIndex_ = (dashIndex_ + 1) % pat.size();
+                dashLeft_ = pat[dashIndex_];
+            }
+            const long long take = std::min<long long>(n, dashLeft_);
+            dashLeft_ -= static_cast<int>(take);
+            n -= take;
+        }
     }
 
     // One segment, leaving out its last pixel.
@@ -637,8 +702,9 @@ public:
             return;
         IPoint c{static_cast<int>(std::lround(x0 + d[0] * t0)), static_cast<int>(std::lround(y0 + d[1] * t0))};
         IPoint e{static_cast<int>(std::lround(x0 + d[0] * t1)), static_cast<int>(std::lround(y0 + d[1] * t1))};
-        if (std::llabs(static_cast<long long>(e.x) - c.x) > 1'000'000 || std::llabs(static_cast<long long>(e.y) - c.y) > 1'000'000)
-            return;
+        // What is left lies within the pen's width of the surface: a thin pen
+        // walks a few pixels past it, a wide one is scanned where it meets the
+        // mask, however wide (up to 2^20 pixels) it is.
         segment(c, e);
     }
 
@@ -976,6 +1042,7 @@ public:
     Figure disc_;  // scan::DiscFigure(0, 0, discRadius_)
     int& nibWidth_;
     std::vector<NibRun>& nib_;
+    int builtPen_ = 0;  // the width of the pen a path was built with, while it is flattened
 };
 
 }  // namespace
@@ -993,15 +1060,23 @@ void RasterBackend::restored(const DcState&, int) {}
 
 namespace {
 
-Figure ArcOf(Painter& p, const DrawCall& c, bool clockwise, bool forPath)
+// The arc's ellipse box and the points on its start and end rays.
+scan::PathPiece ArcPiece(Painter& p, const DrawCall& c, bool clockwise)
 {
-    double l, t, r, b;
-    p.frameBox(c.rect, &l, &t, &r, &b);
-    FPoint s = p.devCentre(c.points[0]);
-    FPoint e = p.devCentre(c.points[1]);
-    if (p.farBeyond(l, t, r, b, forPath))
-        return scan::ArcFigureIn(p.cutBox(forPath), l, t, r, b, s, e, clockwise);
-    return scan::ArcFigure(l, t, r, b, s, e, clockwise);
+    scan::PathPiece piece;
+    piece.kind = scan::PathPiece::Kind::Arc;
+    piece.builtPen = p.penWidth();
+    p.frameBox(c.rect, &piece.box.left, &piece.box.top, &piece.box.right, &piece.box.bottom);
+    piece.a = p.devCentre(c.points[0]);
+    piece.b = p.devCentre(c.points[1]);
+    piece.clockwise = clockwise;
+    return piece;
+}
+
+Figure ArcOf(Painter& p, const DrawCall& c, bool clockwise)
+{
+    const scan::PathPiece piece = ArcPiece(p, c, clockwise);
+    return p.arc(piece.box, piece.a, piece.b, piece.clockwise);
 }
 
 // Text along a baseline turned by the font's escapement (tenths of a
@@ -1234,16 +1309,46 @@ void RasterBackend::draw(const DcState& st, const DrawCall& c)
     const bool clockwise = st.arcDirection == AD_CLOCKWISE;
 
     // Inside a path, shapes add figures instead of drawing.
-    auto addFigure = [&](Figure f, bool closed) {
+    using Piece = scan::PathPiece;
+    auto pointPiece = [&](FPoint a) {
+        Piece piece;
+        piece.a = a;
+        piece.builtPen = p.penWidth();
+        return piece;
+    };
+    auto addFigure = [&](scan::PathFigure f, bool closed) {
         im.path.push_back({std::move(f), closed});
         im.figureOpen = !closed;
     };
-    auto currentFigure = [&](Point from) -> Figure& {
+    auto currentFigure = [&](Point from) -> scan::PathFigure& {
         if (!im.figureOpen) {
-            im.path.push_back({{p.devCentre(from)}, false});
+            im.path.push_back({{pointPiece(p.devCentre(from))}, false});
             im.figureOpen = true;
         }
-        return im.path.back().points;
+        return im.path.back().pieces;
+    };
+    // A path's points and curves as pieces, kept until the path is drawn.
+    auto pointPieces = [&](const std::vector<Point>& pts, std::size_t from, std::size_t count) {
+        scan::PathFigure f;
+        for (std::size_t i = from; i < from + count && i < pts.size(); ++i)
+            f.push_back(pointPiece(p.devCentre(pts[i])));
+        return f;
+    };
+    auto bezierPieces = [&](scan::PathFigure& f, const std::vector<Point>& pts, std::size_t first) {
+        for (std::size_t i = first; i + 2 < pts.size(); i += 3) {
+            Piece piece = pointPiece({});
+            piece.kind = Piece::Kind::Bezier;
+            piece.a = p.devCentre(pts[i]);
+            piece.b = p.devCentre(pts[i + 1]);
+            piece.c = p.devCentre(pts[i + 2]);
+            f.push_back(piece);
+        }
+    };
+    auto boxPiece = [&](Piece::Kind kind) {
+        Piece piece = pointPiece({});
+        piece.kind = kind;
+        p.frameBox(c.rect, &piece.box.left, &piece.box.top, &piece.box.right, &piece.box.bottom);
+        return piece;
     };
 
     auto centres = [&](const std::vector<Point>& pts, std::size_t from, std::size_t count) {
@@ -1255,8 +1360,7 @@ void RasterBackend::draw(const DcState& st, const DrawCall& c)
     };
     auto bezier = [&](Figure f, const std::vector<Point>& pts, std::size_t first) {
         for (std::size_t i = first; i + 2 < pts.size(); i += 3)
-            p.appendBezier(f, f.back(), p.devCentre(pts[i]), p.devCentre(pts[i + 1]), p.devCentre(pts[i + 2]),
-                           im.inPath);
+            p.appendBezier(f, f.back(), p.devCentre(pts[i]), p.devCentre(pts[i + 1]), p.devCentre(pts[i + 2]));
         return f;
     };
 
@@ -1282,13 +1386,14 @@ void RasterBackend::draw(const DcState& st, const DrawCall& c)
     case DrawOp::StrokePath:
     case DrawOp::FillPath:
     case DrawOp::StrokeAndFillPath: {
+        // Flattened now, for the pen and mapping of this call.
         std::vector<Figure> figs;
         for (const auto& f : im.path)
-            figs.push_back(f.points);
+            figs.push_back(p.flatten(f.pieces));
         p.beginMaskFor(figs);
         if (c.op != DrawOp::FillPath)
-            for (const auto& f : im.path)
-                p.strokeFigure(f.points, f.closed, true);
+            for (std::size_t i = 0; i < figs.size(); ++i)
+                p.strokeFigure(figs[i], im.path[i].closed, true);
         if (c.op != DrawOp::StrokePath)
             p.fillFigures(figs, st.polyFillMode);
         p.flushMask();
@@ -1304,65 +1409,60 @@ void RasterBackend::draw(const DcState& st, const DrawCall& c)
         switch (c.op) {
         case DrawOp::MoveTo:
             im.figureOpen = false;
-            im.path.push_back({{p.devCentre(c.points[0])}, false});
+            im.path.push_back({{pointPiece(p.devCentre(c.points[0]))}, false});
             im.figureOpen = true;
             return;
         case DrawOp::LineTo:
-            currentFigure(c.from).push_back(p.devCentre(c.points[0]));
+            currentFigure(c.from).push_back(pointPiece(p.devCentre(c.points[0])));
             return;
         case DrawOp::Polyline:
-            addFigure(centres(c.points, 0, c.points.size()), false);
+            addFigure(pointPieces(c.points, 0, c.points.size()), false);
             return;
         case DrawOp::Polygon:
-            addFigure(centres(c.points, 0, c.points.size()), true);
+            addFigure(pointPieces(c.points, 0, c.points.size()), true);
             return;
         case DrawOp::PolyPolygon: {
             std::size_t at = 0;
             for (int n : c.counts) {
-                addFigure(centres(c.points, at, static_cast<std::size_t>(n)), true);
+                addFigure(pointPieces(c.points, at, static_cast<std::size_t>(n)), true);
                 at += static_cast<std::size_t>(n);
             }
             return;
         }
-        case DrawOp::PolyBezier:
-            addFigure(bezier(centres(c.points, 0, 1), c.points, 1), false);
-            return;
-        case DrawOp::PolyBezierTo: {
-            Figure& f = currentFigure(c.from);
-            f = bezier(std::move(f), c.points, 0);
+        case DrawOp::PolyBezier: {
+            scan::PathFigure f = pointPieces(c.points, 0, 1);
+            bezierPieces(f, c.points, 1);
+            addFigure(std::move(f), false);
             return;
         }
+        case DrawOp::PolyBezierTo:
+            bezierPieces(currentFigure(c.from), c.points, 0);
+            return;
         case DrawOp::Rectangle: {
             double l, t, r, b;
             p.frameBox(c.rect, &l, &t, &r, &b);
-            addFigure({{l, t}, {r, t}, {r, b}, {l, b}}, true);
+            addFigure({pointPiece({l, t}), pointPiece({r, t}), pointPiece({r, b}), pointPiece({l, b})}, true);
             return;
         }
-        case DrawOp::Ellipse: {
-            double l, t, r, b;
-            p.frameBox(c.rect, &l, &t, &r, &b);
-            addFigure(p.ellipse(l, t, r, b, true), true);
+        case DrawOp::Ellipse:
+            addFigure({boxPiece(Piece::Kind::Ellipse)}, true);
             return;
-        }
         case DrawOp::RoundRect: {
-            double l, t, r, b;
-            p.frameBox(c.rect, &l, &t, &r, &b);
-            addFigure(p.roundRect(l, t, r, b, st.map.widthToDevice(c.corner.cx), st.map.heightToDevice(c.corner.cy), true),
-                      true);
+            Piece piece = boxPiece(Piece::Kind::RoundRect);
+            piece.cw = st.map.widthToDevice(c.corner.cx);
+            piece.ch = st.map.heightToDevice(c.corner.cy);
+            addFigure({piece}, true);
             return;
         }
         case DrawOp::Arc:
-            addFigure(ArcOf(p, c, clockwise, true), false);
+            addFigure({ArcPiece(p, c, clockwise)}, false);
             return;
         case DrawOp::Chord:
-            addFigure(ArcOf(p, c, clockwise, true), true);
+            addFigure({ArcPiece(p, c, clockwise)}, true);
             return;
         case DrawOp::Pie: {
-            Figure f = ArcOf(p, c, clockwise, true);
-            double l, t, r, b;
-            p.frameBox(c.rect, &l, &t, &r, &b);
-            f.push_back({(l + r) / 2, (t + b) / 2});
-            addFigure(std::move(f), true);
+            const Piece arc = ArcPiece(p, c, clockwise);
+            addFigure({arc, pointPiece({(arc.box.left + arc.box.right) / 2, (arc.box.top + arc.box.bottom) / 2})}, true);
             return;
         }
         default:
@@ -1381,27 +1481,27 @@ void RasterBackend::draw(const DcState& st, const DrawCall& c)
         double l, t, r, b;
         p.frameBox(c.rect, &l, &t, &r, &b);
         double cw = st.map.widthToDevice(c.corner.cx), ch = st.map.heightToDevice(c.corner.cy);
-        p.drawClosed({p.roundRect(l, t, r, b, cw, ch, false)}, ALTERNATE, true);
+        p.drawClosed({p.roundRect(l, t, r, b, cw, ch)}, ALTERNATE, true);
         break;
     }
     case DrawOp::Ellipse: {
         double l, t, r, b;
         p.frameBox(c.rect, &l, &t, &r, &b);
-        p.drawClosed({p.ellipse(l, t, r, b, false)}, ALTERNATE, true);
+        p.drawClosed({p.ellipse(l, t, r, b)}, ALTERNATE, true);
         break;
     }
     case DrawOp::Arc: {
-        Figure f = ArcOf(p, c, clockwise, false);
+        Figure f = ArcOf(p, c, clockwise);
         p.beginMaskFor({f});
         p.strokeFigure(f, false, true);
         p.flushMask();
         break;
     }
     case DrawOp::Chord:
-        p.drawClosed({ArcOf(p, c, clockwise, false)}, ALTERNATE, true);
+        p.drawClosed({ArcOf(p, c, clockwise)}, ALTERNATE, true);
         break;
     case DrawOp::Pie: {
-        Figure f = ArcOf(p, c, clockwise, false);
+        Figure f = ArcOf(p, c, clockwise);
         double l, t, r, b;
         p.frameBox(c.rect, &l, &t, &r, &b);
         f.push_back({(l + r) / 2, (t + b) / 2});

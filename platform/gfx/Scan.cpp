@@ -336,11 +336,14 @@ void AppendArcIn(const Cut& cut, Figure& out, const EllipseArc& e, double a0, do
 // than its inner points lie from that edge.
 double BezierFlatness(FPoint p0, FPoint p1, FPoint p2, FPoint p3)
 {
-    const double dx = p3.x - p0.x, dy = p3.y - p0.y, len = std::hypot(dx, dy);
+    // From the edge itself, not the line through it: inner points beyond
+    // an end (on that line, or squashed onto it by a mapping) take the curve
+    // past that end.
+    const double dx = p3.x - p0.x, dy = p3.y - p0.y, len2 = dx * dx + dy * dy;
     auto off = [&](FPoint q) {
-        if (len == 0)
-            return std::hypot(q.x - p0.x, q.y - p0.y);
-        return std::abs((q.x - p0.x) * dy - (q.y - p0.y) * dx) / len;
+        const double along = len2 > 0 ? ((q.x - p0.x) * dx + (q.y - p0.y) * dy) / len2 : 0;
+        const double u = std::clamp(along, 0.0, 1.0);
+        return std::hypot(q.x - p0.x - u * dx, q.y - p0.y - u * dy);
     };
     return std::max(off(p1), off(p2));
 }
@@ -419,6 +422,145 @@ Figure RoundRectFigureIn(const Cut& cut, double left, double top, double right, 
 void AppendBezierIn(const Cut& cut, Figure& out, FPoint p0, FPoint p1, FPoint p2, FPoint p3)
 {
     AppendBezierIn(cut, out, p0, p1, p2, p3, 0);
+}
+
+namespace {
+
+// Appends the points i0 + 1 .. i1 of a figure whose point i is at(i); where
+// the curve between points i0 and i1 lies within bound(i0, i1) and that lies
+// beyond a side of the reach box, only point i1. Runs are halved, so the cost
+// follows the points near the box and the log of their count.
+template <class At, class Bound>
+void AppendSamplesNear(const Box& reach, Figure& out, int i0, int i1, const At& at, const Bound& bound)
+{
+    if (i1 <= i0)
+        return;
+    if (i1 - i0 > 1) {
+        const Box b = bound(i0, i1);
+        if (Outside(reach, b.left, b.top, b.right, b.bottom)) {
+            out.push_back(at(i1));
+            return;
+        }
+    }
+    if (i1 - i0 <= 4) {
+        for (int i = i0 + 1; i <= i1; ++i)
+            out.push_back(at(i));
+        return;
+    }
+    const int mid = i0 + (i1 - i0) / 2;
+    AppendSamplesNear(reach, out, i0, mid, at, bound);
+    AppendSamplesNear(reach, out, mid, i1, at, bound);
+}
+
+// The box of the arc of e between angles a0 and a1: its ends and the axis
+// points it passes, a little grown for the rounding of the points.
+Box ArcBox(const EllipseArc& e, double a0, double a1)
+{
+    const FPoint p = e.at(a0), q = e.at(a1);
+    double l = std::min(p.x, q.x), r = std::max(p.x, q.x), t = std::min(p.y, q.y), b = std::max(p.y, q.y);
+    const double lo = std::min(a0, a1), hi = std::max(a0, a1);
+    if (hi - lo >= 2 * kPi)
+        return {e.cx - e.rx - 1, e.cy - e.ry - 1, e.cx + e.rx + 1, e.cy + e.ry + 1};
+    const double first = std::ceil(lo / (kPi / 2));
+    for (double k = first; k * (kPi / 2) <= hi && k <= first + 4; ++k) {
+        switch (static_cast<long long>(k) & 3) {
+        case 0: r = std::max(r, e.cx + e.rx); break;
+        case 1: t = std::min(t, e.cy - e.ry); break;
+        case 2: l = std::min(l, e.cx - e.rx); break;
+        default: b = std::max(b, e.cy + e.ry); break;
+        }
+    }
+    return {l - 1, t - 1, r + 1, b + 1};
+}
+
+}  // namespace
+
+Figure EllipseFigureNear(const Box& reach, double left, double top, double right, double bottom)
+{
+    // The points of EllipseFigure, by the same sums.
+    const double cx = (left + right) / 2, cy = (top + bottom) / 2;
+    const double rx = std::abs(right - left) / 2, ry = std::abs(bottom - top) / 2;
+    const int n = SegmentsFor(rx, ry, 2 * kPi);
+    const EllipseArc e{cx, cy, rx, ry};
+    auto angle = [&](int i) { return 2 * kPi * i / n; };
+    Figure f;
+    f.push_back(e.at(angle(0)));
+    AppendSamplesNear(reach, f, 0, n - 1, [&](int i) { return e.at(angle(i)); },
+                      [&](int i0, int i1) { return ArcBox(e, angle(i0), angle(i1)); });
+    return f;
+}
+
+Figure ArcFigureNear(const Box& reach, double left, double top, double right, double bottom, FPoint start, FPoint end,
+                     bool clockwise)
+{
+    const double cx = (left + right) / 2, cy = (top + bottom) / 2;
+    const double rx = std::abs(right - left) / 2, ry = std::abs(bottom - top) / 2;
+    double a0, sweep;
+    ArcAngles(cx, cy, rx, ry, start, end, clockwise, &a0, &sweep);
+    const int n = SegmentsFor(rx, ry, std::abs(sweep));
+    const EllipseArc e{cx, cy, rx, ry};
+    auto angle = [&](int i) { return a0 + sweep * i / n; };
+    Figure f;
+    f.push_back(e.at(angle(0)));
+    AppendSamplesNear(reach, f, 0, n, [&](int i) { return e.at(angle(i)); },
+                      [&](int i0, int i1) { return ArcBox(e, angle(i0), angle(i1)); });
+    return f;
+}
+
+Figure RoundRectFigureNear(const Box& reach, double left, double top, double right, double bottom, double cw,
+                           double ch)
+{
+    const double w = right - left, h = bottom - top;
+    const double rx = std::min(std::abs(cw) / 2, w / 2), ry = std::min(std::abs(ch) / 2, h / 2);
+    if (rx <= 0 || ry <= 0)
+        return RoundRectFigure(left, top, right, bottom, cw, ch);
+    const int n = SegmentsFor(rx, ry, kPi / 2);
+    Figure f;
+    auto corner = [&](double cx, double cy, double from) {
+        const EllipseArc e{cx, cy, rx, ry};
+        auto angle = [&](int i) { return from + (kPi / 2) * i / n; };
+        f.push_back(e.at(angle(0)));
+        AppendSamplesNear(reach, f, 0, n, [&](int i) { return e.at(angle(i)); },
+                          [&](int i0, int i1) { return ArcBox(e, angle(i0), angle(i1)); });
+    };
+    corner(right - rx, top + ry, 0);
+    corner(left + rx, top + ry, kPi / 2);
+    corner(left + rx, bottom - ry, kPi);
+    corner(right - rx, bottom - ry, 3 * kPi / 2);
+    return f;
+}
+
+void AppendBezierNear(const Box& reach, Figure& out, FPoint p0, FPoint p1, FPoint p2, FPoint p3)
+{
+    // The points of AppendBezier, by the same sums.
+    const double len = std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p1.x, p2.y - p1.y) +
+                       std::hypot(p3.x - p2.x, p3.y - p2.y);
+    const int n = Steps(std::ceil(len / 2), 1, 1024);
+    auto at = [&](int i) {
+        double t = static_cast<double>(i) / n, u = 1 - t;
+        double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+        return FPoint{a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y};
+    };
+    auto derivative = [&](double t) {
+        const double u = 1 - t;
+        const double a = 3 * u * u, b = 6 * u * t, c = 3 * t * t;
+        return FPoint{a * (p1.x - p0.x) + b * (p2.x - p1.x) + c * (p3.x - p2.x),
+                      a * (p1.y - p0.y) + b * (p2.y - p1.y) + c * (p3.y - p2.y)};
+    };
+    // The piece between t0 and t1 is the cubic with these control points;
+    // it lies in their hull.
+    auto bound = [&](int i0, int i1) {
+        const double t0 = static_cast<double>(i0) / n, t1 = static_cast<double>(i1) / n, k = (t1 - t0) / 3;
+        const FPoint q0 = at(i0), q3 = at(i1), d0 = derivative(t0), d1 = derivative(t1);
+        const FPoint q1{q0.x + k * d0.x, q0.y + k * d0.y}, q2{q3.x - k * d1.x, q3.y - k * d1.y};
+        return Box{std::min({q0.x, q1.x, q2.x, q3.x}) - 1, std::min({q0.y, q1.y, q2.y, q3.y}) - 1,
+                   std::max({q0.x, q1.x, q2.x, q3.x}) + 1, std::max({q0.y, q1.y, q2.y, q3.y}) + 1};
+    };
+    if (!std::isfinite(len)) {
+        AppendBezier(out, p0, p1, p2, p3);
+        return;
+    }
+    AppendSamplesNear(reach, out, 0, n, at, bound);
 }
 
 }  // namespace vesk::gfx::scan

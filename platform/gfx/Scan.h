@@ -3,6 +3,7 @@
 // continuous device coordinates, where pixel (x, y) covers the unit square
 // from (x, y) to (x + 1, y + 1) and its centre is (x + ½, y + ½).
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
@@ -57,5 +58,31 @@ Figure ArcFigureIn(const Cut& cut, double left, double top, double right, double
                    bool clockwise);
 Figure RoundRectFigureIn(const Cut& cut, double left, double top, double right, double bottom, double cw, double ch);
 void AppendBezierIn(const Cut& cut, Figure& out, FPoint p0, FPoint p1, FPoint p2, FPoint p3);
+
+// The points of the whole figures above (EllipseFigure …, AppendBezier), left
+// out where a run of them cannot come within the reach box: such a run
+// becomes one edge between its end points, which lies beyond the same side of
+// the box. What a fill or a solid pen puts inside the box is the same as for
+// the whole figure; the cost follows the points near the box.
+Figure EllipseFigureNear(const Box& reach, double left, double top, double right, double bottom);
+Figure ArcFigureNear(const Box& reach, double left, double top, double right, double bottom, FPoint start, FPoint end,
+                     bool clockwise);
+Figure RoundRectFigureNear(const Box& reach, double left, double top, double right, double bottom, double cw,
+                           double ch);
+void AppendBezierNear(const Box& reach, Figure& out, FPoint p0, FPoint p1, FPoint p2, FPoint p3);
+
+// A part of a path's figure as it was built, in device coordinates. The path
+// keeps its curves and flattens them when it is drawn, for the pen then in
+// force: a wider pen reaches in from further off.
+struct PathPiece {
+    enum class Kind : std::uint8_t { Point, Bezier, Ellipse, RoundRect, Arc };
+    Kind kind = Kind::Point;
+    FPoint a{}, b{}, c{};  // Point: a; Bezier: controls a, b, end c; Arc: start and end rays a, b
+    Box box{};             // Ellipse, RoundRect, Arc
+    double cw = 0, ch = 0;  // RoundRect: the corners' full width and height
+    bool clockwise = false;  // Arc
+    int builtPen = 0;        // the pen's device width when the piece was added
+};
+using PathFigure = std::vector<PathPiece>;
 
 }  // namespace vesk::gfx::scan

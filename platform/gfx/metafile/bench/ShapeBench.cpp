@@ -54,7 +54,19 @@ std::vector<uint8_t> withHeader(const std::vector<uint8_t>& body, int records) {
     return out;
 }
 
-enum Kind { kRoundRects, kEllipses, kArcs, kBezierFill, kBezierStroke, kAnisotropic, kWidePen };
+enum Kind {
+    kRoundRects,
+    kEllipses,
+    kArcs,
+    kBezierFill,
+    kBezierStroke,
+    kAnisotropic,
+    kWidePen,
+    kDashedBezierStroke,
+    kDashedEllipses,
+    kNearBezierFill,
+    kNearBezierStroke,
+};
 
 // About `bytes` of records of the kind. Every shape has an edge across the
 // frame, so none can be left out as a whole.
@@ -69,7 +81,8 @@ std::vector<uint8_t> picture(Kind kind, size_t bytes) {
     // A blue brush, a pen of the kind's width.
     record(body, EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, 0xFF0000, 0});
     record(body, EMR_SELECTOBJECT, {1});
-    record(body, EMR_CREATEPEN, {2, PS_SOLID, kind == kWidePen ? 200 : 1, 0, 0x0000FF});
+    const bool dashed = kind == kDashedBezierStroke || kind == kDashedEllipses;
+    record(body, EMR_CREATEPEN, {2, dashed ? PS_DASH : PS_SOLID, kind == kWidePen ? 200 : 1, 0, 0x0000FF});
     record(body, EMR_SELECTOBJECT, {2});
     records += 4;
     if (kind == kAnisotropic) {
@@ -91,13 +104,20 @@ std::vector<uint8_t> picture(Kind kind, size_t bytes) {
             record(body, EMR_ARC, {x - kHuge, y - kHuge / 2, x, y + kHuge / 2, x, y - 10, x, y + 10});
             break;
         case kBezierFill:
-        case kBezierStroke: {
+        case kBezierStroke:
+        case kDashedBezierStroke:
+        case kNearBezierFill:
+        case kNearBezierStroke: {
             // A path of 85 curves, control points anywhere within ±32,768.
             record(body, EMR_BEGINPATH, {});
             std::vector<uint8_t> pts;
             constexpr int kCount = 1 + 3 * 85;
             for (int i = 0; i < kCount; ++i) {
-                int32_t px = rnd(-32768, 32767), py = rnd(-32768, 32767);
+                // Near curves reach some six times the frame beyond it: on
+                // a cell, within the margin where curves were flattened whole.
+                const bool nearby = kind == kNearBezierFill || kind == kNearBezierStroke;
+                const int32_t lo = nearby ? -6 * kFrame : -32768, hi = nearby ? 7 * kFrame : 32767;
+                int32_t px = rnd(lo, hi), py = rnd(lo, hi);
                 pts.push_back(uint8_t(px));
                 pts.push_back(uint8_t(px >> 8));
                 pts.push_back(uint8_t(py));
@@ -109,7 +129,8 @@ std::vector<uint8_t> picture(Kind kind, size_t bytes) {
                 put32(body, uint32_t(v));
             body.insert(body.end(), pts.begin(), pts.end());
             record(body, EMR_ENDPATH, {});
-            record(body, kind == kBezierFill ? EMR_FILLPATH : EMR_STROKEPATH, {-32768, -32768, 32767, 32767});
+            const bool fill = kind == kBezierFill || kind == kNearBezierFill;
+            record(body, fill ? EMR_FILLPATH : EMR_STROKEPATH, {-32768, -32768, 32767, 32767});
             records += 3;
             break;
         }
@@ -119,6 +140,14 @@ std::vector<uint8_t> picture(Kind kind, size_t bytes) {
         case kWidePen:
             record(body, EMR_ELLIPSE, {x / 2, y / 2, x / 2 + rnd(50, 500), y / 2 + rnd(50, 500)});
             break;
+        case kDashedEllipses: {
+            // Across the frame and up to three times its size beyond it:
+            // on a cell, just inside the margin within which curves were
+            // flattened whole.
+            const int32_t r = rnd(2 * kFrame, 3 * kFrame);
+            record(body, EMR_ELLIPSE, {x - r, y - r, x + r, y + r});
+            break;
+        }
         }
         ++records;
     }
@@ -151,5 +180,9 @@ SHAPE_BENCH(BezierPathFill, kBezierFill)
 SHAPE_BENCH(BezierPathStroke, kBezierStroke)
 SHAPE_BENCH(AnisotropicEllipses, kAnisotropic)
 SHAPE_BENCH(WidePenEllipses, kWidePen)
+SHAPE_BENCH(DashedBezierPathStroke, kDashedBezierStroke)
+SHAPE_BENCH(DashedEllipses, kDashedEllipses)
+SHAPE_BENCH(NearBezierPathFill, kNearBezierFill)
+SHAPE_BENCH(NearBezierPathStroke, kNearBezierStroke)
 
 }  // namespace
