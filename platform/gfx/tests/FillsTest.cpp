@@ -16,7 +16,7 @@
 #include "platform/gfx/Pen.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/Region.h"
-#include "platform/gfx/tests/PriorRaster.h"
+#include "platform/gfx/tests/Reference1c44Raster.h"
 
 using namespace vesk;
 using namespace vesk::gfx;
@@ -143,7 +143,7 @@ bool SameAsPrior(unsigned seed, int w, int h, Draw&& draw)
         draw(dc, rng);
     }
     {
-        prior::PriorBackend backend(before);
+        reference1c44::Reference1c44Backend backend(before);
         DeviceContext dc(backend);
         Rng rng(seed * 7919u);
         draw(dc, rng);
@@ -386,7 +386,7 @@ TEST(WidePenTest, PolylinesDrawAsThePriorDrawing)
             DrawWide(dc, c);
         }
         {
-            prior::PriorBackend backend(before);
+            reference1c44::Reference1c44Backend backend(before);
             DeviceContext dc(backend);
             DrawWide(dc, c);
         }
