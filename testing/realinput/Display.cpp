@@ -27,7 +27,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/cursorfont.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <png.h>
@@ -881,33 +880,6 @@ Display::Cursor Display::PointerCursor()
         }
     }
     XFree(image);
-    return c;
-}
-
-Display::Cursor Display::FontWatchCursor()
-{
-    Cursor c;
-    if (!x_)
-        return c;
-    XSetWindowAttributes a{};
-    a.override_redirect = True;
-    a.cursor = XCreateFontCursor(x_, XC_watch);
-    const Window w = XCreateWindow(x_, DefaultRootWindow(x_), 0, 0, 64, 64, 0, CopyFromParent, InputOutput, CopyFromParent,
-                                   CWOverrideRedirect | CWCursor, &a);
-    XMapRaised(x_, w);
-    XSync(x_, False);
-    Move(32, 32);
-    // The server shows the window's cursor once the pointer is over it.
-    Cursor first;
-    WaitUntil([&] {
-        c = PointerCursor();
-        const bool steady = c.width > 0 && c.SameImage(first);
-        first = c;
-        return steady;
-    });
-    XDestroyWindow(x_, w);
-    XFreeCursor(x_, a.cursor);
-    XSync(x_, False);
     return c;
 }
 

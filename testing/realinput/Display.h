@@ -118,9 +118,6 @@ public:
         bool SameImage(const Cursor& o) const { return width == o.width && height == o.height && pixels == o.pixels; }
     };
     Cursor PointerCursor();
-    // The X font's watch cursor, as the pointer shows it over a window of the
-    // test (the pointer is left there).
-    Cursor FontWatchCursor();
     // Sends a window _NET_WM_PING, as a window manager does to find out
     // whether its program still answers; true when the answer came in time.
     bool AnswersPing(unsigned long window, std::chrono::milliseconds deadline);

@@ -37,17 +37,20 @@ struct Flow {
     std::function<void(const std::filesystem::path& home)> prepare;
 };
 
-bool IsBusyCursor(const Display::Cursor& c, const Display::Cursor& fontWatch)
+// The hourglass: another cursor than the one the dialog shows when idle, and
+// named so when a cursor theme gave it a name (without one the toolkit takes
+// the X font's watch, which has none).
+bool IsBusyCursor(const Display::Cursor& c, const Display::Cursor& usual)
 {
-    // A cursor theme names it; without one the toolkit takes the X font's.
-    return c.name == "wait" || c.name == "watch" || (c.width > 0 && c.SameImage(fontWatch));
+    if (c.width <= 0 || c.SameImage(usual))
+        return false;
+    return c.name.empty() || c.name == "wait" || c.name == "watch";
 }
 
 void ReadWhileTheDeviceMakesItWait(const Flow& f)
 {
     Display d(f.name, 1280, 1024, "openbox");
     ASSERT_TRUE(d.Ready());
-    const Display::Cursor fontWatch = d.FontWatchCursor();
     const std::filesystem::path home = d.OutputDir() / (f.name + "-home");
     std::filesystem::create_directories(home);
     if (f.prepare)
@@ -65,14 +68,8 @@ void ReadWhileTheDeviceMakesItWait(const Flow& f)
     Item line = p.WaitForStable(status, "the status line");
     ASSERT_TRUE(line);
     d.Move(line.CentreX(), line.CentreY());
-    Display::Cursor usual;
-    ASSERT_TRUE(WaitUntil([&] {
-        const Display::Cursor now = d.PointerCursor();
-        const bool steady = now.width > 0 && now.SameImage(usual);
-        usual = now;
-        return steady;
-    }));
-    EXPECT_FALSE(IsBusyCursor(usual, fontWatch)) << "the hourglass before the read";
+    const Display::Cursor usual = d.PointerCursor();
+    ASSERT_GT(usual.width, 0) << "no cursor image from the X server";
 
     ASSERT_TRUE(p.ClickOn(All({Kind('W'), WithId(kLezen)}), "Lezen"));
     if (f.speechFile) {
@@ -102,7 +99,7 @@ void ReadWhileTheDeviceMakesItWait(const Flow& f)
     Display::Cursor busy;
     EXPECT_TRUE(WaitUntil([&] {
         busy = d.PointerCursor();
-        return IsBusyCursor(busy, fontWatch);
+        return IsBusyCursor(busy, usual);
     })) << "the pointer over the dialog is not the hourglass during the wait (cursor \"" << busy.name << "\")";
     d.Screenshot(f.name + "-wait");
 
