@@ -36,8 +36,12 @@ void LinkorHost::setWaitCursor(bool on)
 
 void LinkorHost::messageBox(const std::string& text, const std::string& caption, bool infoIcon)
 {
-    (void)vesk::messageBoxService().Show(vesk::CString(text), vesk::CString(caption),
-                                         vesk::MB_OK | (infoIcon ? vesk::MB_ICONINFORMATION : 0u));
+    // Boxes belong to the window's thread too: a link on a worker waits
+    // there until the box is closed.
+    vesk::CallOnUiThread([&] {
+        (void)vesk::messageBoxService().Show(vesk::CString(text), vesk::CString(caption),
+                                             vesk::MB_OK | (infoIcon ? vesk::MB_ICONINFORMATION : 0u));
+    });
 }
 
 std::string LinkorHost::loadString(unsigned id)

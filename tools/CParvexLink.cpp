@@ -60,6 +60,7 @@ int CParvexLink::ReadFileFromDevice(int fileType, std::uint8_t* buffer)
         return kWvNoLink;
     // Nothing of an earlier read may be taken for the device's answer.
     std::memset(buffer, 0xFF, CWordListImage::kImageSize);
+    SetStatus(ParvexString(3002));
     if (OnUsb()) {
         // Each synchronisation may wait for the device: the bar moves on
         // with each, before the block.
@@ -102,6 +103,7 @@ int CParvexLink::WriteFileToDevice(int fileType, std::uint8_t* buffer)
     int area = 0, blocks = 0;
     if (image.GetDeviceArea(fileType, &area, &blocks) != 0)
         return kWvNoLink;
+    SetStatus(ParvexString(3003));
     if (OnUsb()) {
         int r = m_usb.SchrijfBlokUsb(area, reinterpret_cast<char*>(buffer), 0);
         if (r == 0) {

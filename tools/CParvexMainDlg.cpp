@@ -18,6 +18,7 @@
 #include "tools/ToolArt.h"
 #include "tools/ToolResources.h"
 #include "tools/ToolStrings.h"
+#include "tools/ToolTransfer.h"
 
 using namespace vesk;
 using namespace tools_ids;
@@ -48,13 +49,7 @@ CParvexMainDlg::CParvexMainDlg(CComPort& comPort, CUsbFunctie& usb, CProgress& p
     MapNotify(IDC_SCHRIJVEN, BN_CLICKED, [this] { OnSchrijven(); });
     MapNotify(IDC_COMPOORT, BN_CLICKED, [this] { OnCompoort(); });
     MapNotify(IDC_OVER, BN_CLICKED, [this] { OnOver(); });
-    // A transfer holds the dialog's thread: the line is painted at once, or
-    // the user would see it only when the transfer is over.
-    m_link.m_status = [this](const CString& text) {
-        SetDlgItemText(IDC_STATUS, text);
-        if (CWnd* status = GetDlgItem(IDC_STATUS))
-            status->UpdateWindow();
-    };
+    m_link.m_status = [this](const CString& text) { SetDlgItemText(IDC_STATUS, text); };
 }
 
 BOOL CParvexMainDlg::OnInitDialog()
@@ -224,16 +219,13 @@ void CParvexMainDlg::OnLezen()
     TakeEditedName();
     if (!m_link.OnUsb())
         AfxMessageBox(ParvexString(116), MB_OK | MB_ICONEXCLAMATION);
+    // The folder of the lists is made on first use.
+    std::error_code ec;
+    std::filesystem::create_directories(ToNativePath(m_strPath).parent_path(), ec);
     int r = 0;
-    {
-        // The device may keep the read waiting (a time-out after an earlier
-        // failure): the hourglass shows that the program is at work.
-        CWaitCursor wait;
-        // The folder of the lists is made on first use.
-        std::error_code ec;
-        std::filesystem::create_directories(ToNativePath(m_strPath).parent_path(), ec);
-        r = m_link.ReadListFromDevice(m_nType, m_strPath);
-    }
+    const int type = m_nType;
+    const CString path = m_strPath;
+    tools::RunTransfer(*this, [&] { r = m_link.ReadListFromDevice(type, path); });
     if (r < 0)
         ShowResultMessage(r);
     ShowPortStatus();
@@ -250,10 +242,9 @@ void CParvexMainDlg::OnSchrijven()
     if (!m_link.OnUsb())
         AfxMessageBox(ParvexString(116), MB_OK | MB_ICONEXCLAMATION);
     int r = 0;
-    {
-        CWaitCursor wait;
-        r = m_link.WriteListToDevice(m_nType, m_strPath, standard);
-    }
+    const int type = m_nType;
+    const CString path = m_strPath;
+    tools::RunTransfer(*this, [&] { r = m_link.WriteListToDevice(type, path, standard); });
     if (r < 0)
         ShowResultMessage(r);
     else if (m_link.m_nSurplus > 0)

@@ -1,6 +1,7 @@
 #include "tools/CToolLink.h"
 
 #include "devicelink/LinkCodes.h"
+#include "tools/ToolTransfer.h"
 
 bool CToolLink::ConnectSerial()
 {
@@ -47,20 +48,67 @@ int CToolLink::SerialVersion() const
     return v2 * 100 + v1;
 }
 
+void CToolLink::SetStatus(const vesk::CString& text) const
+{
+    tools::ToDialog([this, text] {
+        if (m_status)
+            m_status(text);
+    });
+}
+
 void CToolLink::Progress(long long position, long long total, unsigned long colour) const
 {
-    if (!m_pProgress)
-        return;
     // The bar works in int; large totals are scaled down together.
     while (total > 0x3FFFFFFF) {
         total /= 2;
         position /= 2;
     }
-    m_pProgress->Control(static_cast<int>(position), static_cast<int>(total), colour);
+    Bar bar;
+    bar.position = static_cast<int>(position);
+    bar.total = static_cast<int>(total);
+    bar.colour = colour;
+    ShowBar(bar);
 }
 
 void CToolLink::ProgressReset() const
 {
-    if (m_pProgress)
-        m_pProgress->Reset();
+    Bar bar;
+    bar.reset = true;
+    ShowBar(bar);
+}
+
+void CToolLink::ShowBar(const Bar& bar) const
+{
+    if (!m_pProgress)
+        return;
+    auto show = [this](const Bar& b) {
+        if (b.reset || b.resetBefore)
+            m_pProgress->Reset();
+        if (b.reset)
+            return;
+        m_pProgress->Control(b.position, b.total, b.colour);
+    };
+    if (!tools::OnTransferThread()) {
+        show(bar);
+        return;
+    }
+    bool post = false;
+    {
+        std::lock_guard lock(m_barMutex);
+        post = !m_barPending;
+        const bool resetWaits = m_barPending && (m_bar.reset || m_bar.resetBefore);
+        m_bar = bar;
+        m_bar.resetBefore = !bar.reset && resetWaits;
+        m_barPending = true;
+    }
+    if (post)
+        tools::ToDialog([this, show] {
+            Bar latest;
+            {
+                std::lock_guard lock(m_barMutex);
+                latest = m_bar;
+                m_barPending = false;
+            }
+            show(latest);
+        });
 }

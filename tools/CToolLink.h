@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "devicelink/CCom.h"
 #include "devicelink/CComPort.h"
@@ -39,11 +40,10 @@ public:
     // Second version byte x 100 + first, each 255 read as 0.
     int SerialVersion() const;
 
-    void SetStatus(const vesk::CString& text) const
-    {
-        if (m_status)
-            m_status(text);
-    }
+    // The status line and the bar belong to the dialog's thread: from a
+    // transfer they are handed over without waiting, and bar positions that
+    // come faster than the dialog shows them take each other's place.
+    void SetStatus(const vesk::CString& text) const;
     void Progress(long long position, long long total, unsigned long colour = CProgress::kDefaultColour) const;
     void ProgressReset() const;
 
@@ -58,4 +58,17 @@ public:
     // Set once the device answered a handshake in this flow.
     bool m_bAnswered = false;
     std::function<void(const vesk::CString&)> m_status;
+
+private:
+    struct Bar {
+        bool reset = false;
+        bool resetBefore = false;  // a reset it took the place of
+        int position = 0, total = 0;
+        unsigned long colour = 0;
+    };
+    void ShowBar(const Bar& bar) const;
+
+    mutable std::mutex m_barMutex;
+    mutable Bar m_bar;
+    mutable bool m_barPending = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/base/Endian.h"
 #include "platform/base/MessageBox.h"
 #include "tools/ToolStrings.h"
+#include "tools/ToolTransfer.h"
 
 using vesk::CString;
 
@@ -30,7 +31,13 @@ bool IsByte(int r) { return r >= 0 && r < 256; }
 
 }  // namespace
 
-void CTramloLink::Box(unsigned id) const { vesk::AfxMessageBox(TramloString(id), vesk::MB_OK | vesk::MB_ICONSTOP); }
+void CTramloLink::Box(unsigned id) const { (void)tools::TransferBox(TramloString(id), vesk::MB_OK | vesk::MB_ICONSTOP); }
+
+void CTramloLink::Controls() const
+{
+    if (m_controls)
+        tools::OnDialog(m_controls);
+}
 
 void CTramloLink::EndAfterFailure(bool reconnectFirst)
 {
@@ -49,7 +56,7 @@ unsigned CTramloLink::ConnectDeviceTramlo(bool show)
         if (show || !m_pCom) {
             if (show) {
                 m_cDeviceKind = 0;
-                vesk::AfxMessageBox(TramloString(113), vesk::MB_OK | vesk::MB_ICONEXCLAMATION);
+                (void)tools::TransferBox(TramloString(113), vesk::MB_OK | vesk::MB_ICONEXCLAMATION);
                 SetStatus(TramloString(104));
             }
             if (!ConnectSerial()) {
@@ -106,8 +113,7 @@ unsigned CTramloLink::ConnectDeviceTramlo(bool show)
         if (m_nSecond == 0xFFFFFFFFu)
             m_nSecond = 0;
     }
-    if (m_controls)
-        m_controls();
+    Controls();
     return kTrReady;
 }
 
@@ -168,15 +174,20 @@ unsigned CTramloLink::StartTransfer(bool read)
         title = read ? 150 : 151;
         break;
     case 'd':
-        if (read)
+        // A NuboII keeps no speech to read.
+        if (read) {
+            Box(2020);
             return kTrNotSuitable;
+        }
         title = 152;
         break;
     default:
         break;
     }
-    if (title && m_title)
-        m_title(TramloString(title));
+    if (title && m_title) {
+        const CString text = TramloString(title);
+        tools::OnDialog([this, &text] { m_title(text); });
+    }
     SetStatus(TramloString(105));
     return kTrReady;
 }
@@ -205,14 +216,14 @@ bool CTramloLink::CheckFirmwareVersion()
         if (m_nVersion >= m_search.m_newest[m_cDeviceKind].version) {
             const CString text = CString::Format(TramloString(119).c_str(), TramloString(name).c_str(),
                                                  CUpdateSearch::VersionText(m_nVersion / 100, m_nVersion % 100).c_str());
-            return vesk::AfxMessageBox(text, vesk::MB_YESNO | vesk::MB_ICONQUESTION) == vesk::IDYES;
+            return tools::TransferBox(text, vesk::MB_YESNO | vesk::MB_ICONQUESTION) == vesk::IDYES;
         }
         return true;
     }
     if (m_nVersion < minimum) {
-        vesk::AfxMessageBox(CString::Format(TramloString(123).c_str(), TramloString(name).c_str(),
-                                            CUpdateSearch::VersionText(minimum / 100, minimum % 100).c_str()),
-                            vesk::MB_OK | vesk::MB_ICONSTOP);
+        (void)tools::TransferBox(CString::Format(TramloString(123).c_str(), TramloString(name).c_str(),
+                                                 CUpdateSearch::VersionText(minimum / 100, minimum % 100).c_str()),
+                                 vesk::MB_OK | vesk::MB_ICONSTOP);
         return false;
     }
     return true;
@@ -461,17 +472,24 @@ unsigned CTramloLink::ReadSpeech(std::FILE* out)
     r = StartTransfer(true);
     if (r != kTrReady)
         return r;
-    if (m_controls)
-        m_controls();
+    Controls();
+    SetStatus(TramloString(3003));
     std::uint8_t header[64] = {};
     const bool serial = !OnUsb();
     if (m_cDeviceKind == 'c') {
+        // The header asked for and not come: told as such, not as a device
+        // that cannot be read.
         if (serial) {
             if (m_pCom->Echo('S') != 'S') {
                 EndLinkMode();
+                Box(3005);
                 return kTrNotSuitable;
             }
-        } else if (!m_usb.BulkInSync(0) || !m_usb.BulkInSync(0) || !m_usb.LeesBladUsb(reinterpret_cast<char*>(header), 'S', 0)) {
+        } else if (!m_usb.BulkInSync(0) || !m_usb.BulkInSync(0)) {
+            Box(2011);
+            return kTrNotSuitable;
+        } else if (!m_usb.LeesBladUsb(reinterpret_cast<char*>(header), 'S', 0)) {
+            Box(3005);
             return kTrNotSuitable;
         }
     }
@@ -524,6 +542,7 @@ unsigned CTramloLink::ReadSpeech(std::FILE* out)
         m_bFileError = true;
         return fail(kTrReadFailed);
     }
+    SetStatus(TramloString(3004));
     const std::uint64_t total = m_cDeviceKind == 'c' ? (kib + 4) * 1024 : kib * 1024;
     std::vector<std::uint8_t> piece;
     std::uint64_t done = 0;

@@ -64,6 +64,8 @@ public:
 
 private:
     void Box(unsigned id) const;
+    // The dialog's controls brought up to date (on its thread).
+    void Controls() const;
     // 'x' after a failure, for 'C' (and 'c' where asked) after a silent reconnection.
     void EndAfterFailure(bool reconnectFirst);
     bool Ready();

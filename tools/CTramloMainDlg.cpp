@@ -17,6 +17,7 @@
 #include "tools/ToolArt.h"
 #include "tools/ToolResources.h"
 #include "tools/ToolStrings.h"
+#include "tools/ToolTransfer.h"
 
 using namespace vesk;
 using namespace tools_ids;
@@ -24,7 +25,8 @@ using namespace tools_ids;
 namespace {
 
 
-void StopBox(unsigned id) { AfxMessageBox(TramloString(id), MB_OK | MB_ICONSTOP); }
+// Also from a transfer: the box is shown on the dialog's thread.
+void StopBox(unsigned id) { (void)tools::TransferBox(TramloString(id), MB_OK | MB_ICONSTOP); }
 
 unsigned TitleOf(char kind)
 {
@@ -112,7 +114,7 @@ void CTramloMainDlg::InitPort()
     m_link.m_nUsbCount = m_usb.FindUsb();
     if (m_link.OnUsb()) {
         if (m_link.m_cDeviceKind == 0) {
-            (void)m_link.ConnectDeviceTramlo(true);
+            tools::RunTransfer(*this, [this] { (void)m_link.ConnectDeviceTramlo(true); });
             UpdateControls();
         }
         SetDlgItemText(IDC_STATUS, TramloString(107));
@@ -218,11 +220,21 @@ void CTramloMainDlg::OnLezen()
 
 unsigned CTramloMainDlg::WriteFlow()
 {
+    unsigned r = 0;
+    tools::RunTransfer(*this, [this, &r] { r = WriteTransfer(); });
+    SetDlgItemText(IDC_STATUS, CString());
+    m_link.ProgressReset();
+    Reset(r != kTrLinkFailed);
+    return r;
+}
+
+unsigned CTramloMainDlg::WriteTransfer()
+{
     unsigned r = m_link.ConnectDeviceTramlo(true);
     const char kind = m_link.m_cDeviceKind;
     const bool update = m_link.m_bUpdate;
     if (r == kTrReady && update && (kind == 'C' || kind == 'V')) {
-        if (AfxMessageBox(TramloString(108), MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) {
+        if (tools::TransferBox(TramloString(108), MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) {
             if (!m_link.OnUsb()) {
                 if (kind == 'C')
                     (void)m_link.ConnectDeviceTramlo(false);
@@ -266,7 +278,7 @@ unsigned CTramloMainDlg::WriteFlow()
     if (r == kTrReady)
         r = m_link.StartTransfer(false);
     if (r == kTrReady) {
-        UpdateControls();
+        tools::OnDialog([this] { UpdateControls(); });
         const bool usb = m_link.OnUsb();
         if (kind == 'C' || kind == 'V' || (kind == 'c' && update))
             r = usb ? m_link.WriteDataUsb() : m_link.WriteDataSerial();
@@ -278,9 +290,6 @@ unsigned CTramloMainDlg::WriteFlow()
     if (r == kTrDataSent)
         vesk::clock().sleepMs(1000);
     m_link.Disconnect();
-    SetDlgItemText(IDC_STATUS, CString());
-    m_link.ProgressReset();
-    Reset(r != kTrLinkFailed);
     return r;
 }
 
@@ -302,34 +311,45 @@ unsigned CTramloMainDlg::StoreSpeech(const std::filesystem::path& target, const 
 
 unsigned CTramloMainDlg::ReadFlow()
 {
+    unsigned r = 0;
+    bool kept = false;
+    const std::filesystem::path target = ToNativePath(m_strPath);
+    tools::RunTransfer(*this, [this, &r, &kept, &target] { r = ReadTransfer(target, kept); });
+    SetDlgItemText(IDC_STATUS, CString());
+    m_link.ProgressReset();
+    // After a link failure the same file stays chosen, for another try.
+    Reset(!kept);
+    return r;
+}
+
+unsigned CTramloMainDlg::ReadTransfer(const std::filesystem::path& target, bool& kept)
+{
     // The speech is gathered in memory; the target changes only once the
     // whole speech has come.
-    const std::filesystem::path target = ToNativePath(m_strPath);
     char* gathered = nullptr;
     size_t gatheredSize = 0;
     std::FILE* out = ::open_memstream(&gathered, &gatheredSize);
     if (!out) {
         StopBox(102);
-        Reset(true);
         return kTrReadFailed;
     }
     unsigned r = m_link.ReadSpeech(out);
     const bool closed = std::fclose(out) == 0;
     const std::string speech = closed && gathered ? std::string(gathered, gatheredSize) : std::string();
     std::free(gathered);
-    bool kept = false;
+    kept = false;
     switch (r) {
     case kTrSpeechRead: {
         if (!closed) {
-            AfxMessageBox(TramloString(3002), MB_OK | MB_ICONSTOP);
+            StopBox(3002);
             break;
         }
         bool backedUp = false;
         const unsigned failed = StoreSpeech(target, speech, backedUp);
         if (backedUp)
-            AfxMessageBox(TramloString(118), MB_OK | MB_ICONINFORMATION);
+            (void)tools::TransferBox(TramloString(118), MB_OK | MB_ICONINFORMATION);
         if (failed != 0) {
-            AfxMessageBox(TramloString(failed), MB_OK | MB_ICONSTOP);
+            StopBox(failed);
             break;
         }
         vesk::clock().sleepMs(1000);
@@ -340,7 +360,7 @@ unsigned CTramloMainDlg::ReadFlow()
         break;
     case kTrReadFailed:
         // A file that could not be written is no reason to blame the link.
-        AfxMessageBox(TramloString(m_link.m_bFileError ? 3002 : 2011), MB_OK | MB_ICONSTOP);
+        StopBox(m_link.m_bFileError ? 3002 : 2011);
         kept = true;
         break;
     case kTrBadCount:
@@ -356,17 +376,13 @@ unsigned CTramloMainDlg::ReadFlow()
         break;
     }
     m_link.Disconnect();
-    SetDlgItemText(IDC_STATUS, CString());
-    m_link.ProgressReset();
-    // After a link failure the same file stays chosen, for another try.
-    Reset(!kept);
     return r;
 }
 
 void CTramloMainDlg::OnCancel()
 {
     m_file.Close();
-    m_link.Disconnect();
+    tools::RunTransfer(*this, [this] { m_link.Disconnect(); });
     CDialog::OnCancel();
 }
 

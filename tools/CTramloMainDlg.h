@@ -31,6 +31,7 @@ public:
     void OnLezen();
     void OnOver();
 
+    // The flows: the transfer beside the dialog, then the dialog reset.
     unsigned WriteFlow();
     unsigned ReadFlow();
     // Puts speech read from the device into its file, the old content into the
@@ -44,6 +45,11 @@ public:
     bool m_bSpeechWrite = false;
 
 private:
+    // What runs beside the dialog: the link, its waits and the boxes
+    // between them, up to the link's end.
+    unsigned WriteTransfer();
+    unsigned ReadTransfer(const std::filesystem::path& target, bool& kept);
+
     CComPort& m_comPort;
     CUsbFunctie& m_usb;
     CProgress& m_progress;

@@ -49,6 +49,8 @@ const std::map<unsigned, const char*>& ParvexTable()
         {3000, "%d regels passen niet meer in het apparaat en zijn niet verzonden.\nHet apparaat kan %d regels van dit type "
                "bewaren."},
         {3001, "De teksteditor kon niet worden gestart:\n%s"},
+        {3002, " Wacht op de gegevens van het apparaat"},
+        {3003, " Verzend nu de gegevens naar het apparaat"},
     };
     return t;
 }
@@ -122,6 +124,9 @@ const std::map<unsigned, const char*>& TramloTable()
         {3000, "Het bestand is korter dan de kop aangeeft; het wordt niet verzonden."},
         {3001, "Er kon geen backup van het bestaande spraak bestand worden gemaakt.\nEr is niets overschreven."},
         {3002, "Het spraak bestand kon niet worden geschreven.\nHet bestaande bestand is niet veranderd."},
+        {3003, " Wacht op de kop van de spraak van het apparaat"},
+        {3004, " Lees nu de spraak van het apparaat"},
+        {3005, "De kop van de spraak is niet van het apparaat gekomen.\nProbeer het opnieuw"},
     };
     return t;
 }

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include "platform/base/HandOver.h"
 
@@ -67,6 +69,29 @@ void RunOnUiThread(std::function<void()> f)
         f();
     else
         PostToUiThread(std::move(f));
+}
+
+void CallOnUiThread(const std::function<void()>& f)
+{
+    if (!f)
+        return;
+    if (!QCoreApplication::instance() || IsUiThread()) {
+        f();
+        return;
+    }
+    std::mutex mutex;
+    std::condition_variable ran;
+    bool done = false;
+    const bool posted = PostToUiThread([&] {
+        f();
+        std::lock_guard lock(mutex);
+        done = true;
+        ran.notify_all();
+    });
+    if (!posted)
+        return;
+    std::unique_lock lock(mutex);
+    ran.wait(lock, [&] { return done; });
 }
 
 }  // namespace vesk

@@ -20,4 +20,10 @@ bool PostToUiThread(std::function<void()> f);
 // application yet; from any other thread posts it.
 void RunOnUiThread(std::function<void()> f);
 
+// Runs f on the window's thread, after everything posted before it, and
+// returns once it has run: at once on that thread or in a program without an
+// application. The window's loop must turn meanwhile (a thread that waits
+// for the caller must not be that loop's).
+void CallOnUiThread(const std::function<void()>& f);
+
 }  // namespace vesk

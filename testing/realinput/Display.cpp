@@ -28,6 +28,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <png.h>
 
 namespace realinput {
@@ -813,6 +814,112 @@ std::string Display::Screenshot(const std::string& name)
         std::fclose(f);
     XDestroyImage(image);
     return ok ? path.string() : std::string();
+}
+
+unsigned long Display::Cover(int x, int y, int width, int height)
+{
+    if (!x_)
+        return 0;
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixel = 0xFF00FF;  // a colour no dialog shows
+    const Window w = XCreateWindow(x_, DefaultRootWindow(x_), x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                                   CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+    XMapRaised(x_, w);
+    XSync(x_, False);
+    WaitUntil([&] {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(x_, w, &attributes) && attributes.map_state == IsViewable;
+    });
+    return w;
+}
+
+void Display::Uncover(unsigned long window)
+{
+    if (!x_ || !window)
+        return;
+    XDestroyWindow(x_, window);
+    XSync(x_, False);
+}
+
+std::vector<unsigned long> Display::Pixels(int x, int y, int width, int height)
+{
+    std::vector<unsigned long> out;
+    if (!x_ || width <= 0 || height <= 0)
+        return out;
+    XImage* image = XGetImage(x_, DefaultRootWindow(x_), x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return out;
+    out.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col)
+            out.push_back(XGetPixel(image, col, row) & 0xFFFFFF);
+    XDestroyImage(image);
+    return out;
+}
+
+Display::Cursor Display::PointerCursor()
+{
+    Cursor c;
+    if (!x_)
+        return c;
+    int event = 0, error = 0;
+    if (!XFixesQueryExtension(x_, &event, &error))
+        return c;
+    XFixesCursorImage* image = XFixesGetCursorImage(x_);
+    if (!image)
+        return c;
+    c.width = image->width;
+    c.height = image->height;
+    c.pixels.assign(image->pixels, image->pixels + static_cast<size_t>(image->width) * image->height);
+    if (image->atom != None) {
+        if (char* name = XGetAtomName(x_, image->atom)) {
+            c.name = name;
+            XFree(name);
+        }
+    }
+    XFree(image);
+    return c;
+}
+
+bool Display::AnswersPing(unsigned long window, std::chrono::milliseconds deadline)
+{
+    if (!x_ || !window)
+        return false;
+    // The answer goes to the root window, to whoever hears its structure
+    // (the toolkit sends it so); the test listens there too.
+    XSelectInput(x_, DefaultRootWindow(x_), StructureNotifyMask);
+    const Atom protocols = XInternAtom(x_, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(x_, "_NET_WM_PING", False);
+    static long stamp = 1000;
+    const long sent = ++stamp;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = protocols;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(ping);
+    e.xclient.data.l[1] = sent;
+    e.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(x_, window, False, NoEventMask, &e);
+    XSync(x_, False);
+    bool answered = false;
+    WaitUntil(
+        [&] {
+            XEvent in{};
+            while (XCheckTypedEvent(x_, ClientMessage, &in)) {
+                if (in.xclient.message_type == protocols && static_cast<Atom>(in.xclient.data.l[0]) == ping &&
+                    in.xclient.data.l[1] == sent)
+                    answered = true;
+            }
+            return answered;
+        },
+        deadline);
+    XSelectInput(x_, DefaultRootWindow(x_), NoEventMask);
+    // Nothing else of this connection reads events: what came meanwhile goes.
+    XSync(x_, True);
+    return answered;
 }
 
 }  // namespace realinput

@@ -2,6 +2,7 @@
 // An X server of its own (Xvfb) with the window manager openbox, and real
 // input sent through the XTest extension. See RealInput.h.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -99,6 +100,27 @@ public:
     // on top at the point, which lies within it. An item of no X window
     // (an older probe) cannot be checked and counts as shown.
     bool Shows(const Item& item, Point at);
+
+    // A plain window of the test laid over a rectangle of the screen, above
+    // everything and unframed (the window manager leaves it alone), mapped
+    // once the call returns; Uncover takes it away again.
+    unsigned long Cover(int x, int y, int width, int height);
+    void Uncover(unsigned long window);
+    // The screen's pixels of a rectangle, 0xRRGGBB each, row by row.
+    std::vector<unsigned long> Pixels(int x, int y, int width, int height);
+
+    // The pointer's cursor as the X server shows it now: the name it was
+    // given (a cursor theme names its cursors; empty when none) and its image.
+    struct Cursor {
+        std::string name;
+        int width = 0, height = 0;
+        std::vector<unsigned long> pixels;
+        bool SameImage(const Cursor& o) const { return width == o.width && height == o.height && pixels == o.pixels; }
+    };
+    Cursor PointerCursor();
+    // Sends a window _NET_WM_PING, as a window manager does to find out
+    // whether its program still answers; true when the answer came in time.
+    bool AnswersPing(unsigned long window, std::chrono::milliseconds deadline);
 
     // Saves the whole screen as OutputDir()/name.png; returns the path ("" on failure).
     std::string Screenshot(const std::string& name);

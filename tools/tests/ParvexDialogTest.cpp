@@ -10,6 +10,7 @@
 #include "platform/settings/Profile.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/DialogRunner.h"
+#include "platform/ui/UiThread.h"
 #include "platform/ui/WinApp.h"
 #include "tools/CComPoortDlg.h"
 #include "tools/CParvexMainDlg.h"
@@ -299,10 +300,15 @@ TEST_F(ParvexDialogTest, AUsbReadAfterAFailedOneShowsItIsAtWorkFromItsFirstDevic
             d.lateAnswers = 1;
             blockLate = false;
         }
+        // The read runs beside the dialog: what the dialog shows is looked
+        // at on its thread, after everything the read handed it before.
         if (watched) {
-            auto* bar = dynamic_cast<CProgress*>(watched->GetDlgItem(IDC_PROGRESS));
-            seen.push_back({request, clock.monotonicMs(), watched->GetDlgItemText(IDC_STATUS),
-                            QGuiApplication::overrideCursor() != nullptr, bar ? bar->percentage() : -1});
+            const std::int64_t at = clock.monotonicMs();
+            CallOnUiThread([&] {
+                auto* bar = dynamic_cast<CProgress*>(watched->GetDlgItem(IDC_PROGRESS));
+                seen.push_back({request, at, watched->GetDlgItemText(IDC_STATUS),
+                                QGuiApplication::overrideCursor() != nullptr, bar ? bar->percentage() : -1});
+            });
         }
         return device(d, request, value, index, reply);
     };
@@ -323,8 +329,9 @@ TEST_F(ParvexDialogTest, AUsbReadAfterAFailedOneShowsItIsAtWorkFromItsFirstDevic
     // Identify, two synchronisations, the block, the end of the device's loop.
     ASSERT_EQ(seen.size(), 5u);
     const int requests[] = {1, 3, 3, 16, 4};
-    const char* status[] = {" Probeer verbinding te maken", " Verbinding gemaakt", " Verbinding gemaakt",
-                            " Verbinding gemaakt", " Verbinding gemaakt"};
+    const char* status[] = {" Probeer verbinding te maken", " Wacht op de gegevens van het apparaat",
+                            " Wacht op de gegevens van het apparaat", " Wacht op de gegevens van het apparaat",
+                            " Wacht op de gegevens van het apparaat"};
     const int percent[] = {0, 0, 33, 66, 100};
     for (size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE(i);

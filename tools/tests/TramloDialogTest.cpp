@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -383,4 +384,39 @@ TEST_F(TramloDialogTest, ThePortDialogAndTheAboutBoxAreReachable)
         });
     EXPECT_EQ(Profile(Profile::kEditorProfileName).GetProfileInt("Computer", "verbinding", 1), 4);
     EXPECT_EQ(runner.ranTemplates().back(), IDD_TRAMLO_ABOUT);
+}
+
+TEST_F(TramloDialogTest, ASpeechHeaderThatDoesNotComeIsToldAndTheFileStays)
+{
+    model.locked()->serialType = 'c';
+    const std::string speech = Pattern(8 * 1024, 12);
+    WriteBytes(dir / "spraak.zavsp", "oude spraak");
+    struct Case {
+        const char* what;
+        bool usb;
+        std::function<void(sim::SimUsbDevice*)> fault;
+    };
+    const Case cases[] = {
+        {"USB: the reply to the header request times out", true, [](sim::SimUsbDevice* d) { d->lostReplies[32] = -ETIMEDOUT; }},
+        {"USB: the header request fails", true, [](sim::SimUsbDevice* d) { d->lostReplies[32] = -EIO; }},
+        {"serial: the header request is not echoed", false, [&](sim::SimUsbDevice*) { model.locked()->faults.echo['S'] = '?'; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.locked()->faults = {};
+        tools.setSpeech(Bytes(speech.begin(), speech.end()));
+        tools.locked()->speechStep = 0x10;
+        sim::SimUsbDevice* dev = c.usb ? &PlugInUsb(99) : nullptr;
+        c.fault(dev);
+        ChooseFile(dir / "spraak.zavsp");
+        Run([&](CTramloMainDlg& d) { UserClicks(d, IDC_LEZEN); });
+        EXPECT_EQ(boxes.lastText(), CString("De kop van de spraak is niet van het apparaat gekomen.\nProbeer het opnieuw"));
+        EXPECT_EQ(ReadBytes(dir / "spraak.zavsp"), "oude spraak");
+        EXPECT_FALSE(std::filesystem::exists(dir / "spraak.zavspb"));
+        if (dev) {
+            sim::SimUsbBus::detach(dev);
+            usbTools.reset();
+            usbDev.reset();
+        }
+    }
 }
