@@ -12,6 +12,7 @@
 #include "platform/base/CString.h"
 #include "platform/base/Result.h"
 #include "platform/gfx/Brush.h"
+#include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/GdiTypes.h"
 #include "platform/gfx/Pen.h"
@@ -19,7 +20,6 @@
 namespace vesk::gfx {
 
 class ByteReader;
-class DeviceContext;
 class Dib;
 
 // One slot of a metafile's object table. A pen, brush or font keeps its
