@@ -63,3 +63,13 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/desktop/icons/hicolor DESTINATION share/ic
 
 # Who made the suite and on what terms, and its history, where Debian keeps them.
 install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright DESTINATION share/doc/vesk)
+
+# A manual page per program, compressed as Debian wants them (no name or time
+# in the gzip header, so that the package is the same each time). Copied
+# first, so that a changed page configures the tree again.
+foreach(program IN LISTS VESK_INSTALL_PROGRAMS)
+  configure_file(${CMAKE_SOURCE_DIR}/doc/man/${program}.1 ${CMAKE_BINARY_DIR}/man/${program}.1 COPYONLY)
+  execute_process(COMMAND gzip -9n -c ${CMAKE_BINARY_DIR}/man/${program}.1
+                  OUTPUT_FILE ${CMAKE_BINARY_DIR}/man/${program}.1.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/man/${program}.1.gz DESTINATION share/man/man1)
+endforeach()

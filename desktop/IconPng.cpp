@@ -1,109 +1,108 @@
 #include "desktop/IconPng.h"
 
-#include <algorithm>
-#include <array>
+#include <csetjmp>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
 
+#include <png.h>
 #include <zlib.h>
+
+#include <QImage>
 
 namespace vesk::desktop {
 
 namespace {
 
-void PutU32(std::string& out, std::uint32_t v)
+void CheckImage(const RasterImage& image, const char* what)
 {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<char>((v >> shift) & 0xFF));
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
+        throw std::invalid_argument(std::string(what) + ": empty or short image");
 }
 
-void PutChunk(std::string& out, const char type[4], const std::string& data)
+void AppendToString(png_structp png, png_bytep data, png_size_t length)
 {
-    PutU32(out, static_cast<std::uint32_t>(data.size()));
-    const std::string body = std::string(type, 4) + data;
-    out += body;
-    PutU32(out, static_cast<std::uint32_t>(
-                    ::crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
 }
 
-// The covered length of source cell [i, i + 1) by the target cell's span
-// [from, to), both in source units.
-double Overlap(int i, double from, double to) { return std::max(0.0, std::min<double>(i + 1, to) - std::max<double>(i, from)); }
+void NoFlush(png_structp) {}
+
+// libpng reports a fault by a jump; the jump leaves through the frame that
+// called setjmp, which owns nothing that needs a destructor.
+[[noreturn]] void OnError(png_structp png, png_const_charp message)
+{
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+bool Write(const std::vector<png_bytep>& rows, int width, int height, std::string& out, std::string& error)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnError, OnWarning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, AppendToString, NoFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Unfiltered rows packed as tightly as zlib packs them, in IDAT chunks of
+    // 64 KiB: the files the suite has always installed.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, Z_BEST_COMPRESSION);
+    png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
+    png_set_compression_buffer_size(png, size_t{1} << 16);
+    png_write_info(png, info);
+    png_write_image(png, const_cast<png_bytepp>(rows.data()));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
 
 }  // namespace
 
 RasterImage ScaleIcon(const RasterImage& image, int size)
 {
-    if (image.width <= 0 || image.height <= 0 || size <= 0 ||
-        image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
-        throw std::invalid_argument("ScaleIcon: empty or short image");
+    CheckImage(image, "ScaleIcon");
+    if (size <= 0)
+        throw std::invalid_argument("ScaleIcon: no size");
+    // The pixels are 0xAARRGGBB words, which is the toolkit's ARGB32.
+    const QImage source(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+                        image.width * 4, QImage::Format_ARGB32);
+    const QImage scaled = source.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_ARGB32);
     RasterImage out{size, size, std::vector<std::uint32_t>(static_cast<size_t>(size) * static_cast<size_t>(size))};
-    const double sx = static_cast<double>(image.width) / size;
-    const double sy = static_cast<double>(image.height) / size;
     for (int y = 0; y < size; ++y) {
-        const double y0 = y * sy, y1 = (y + 1) * sy;
-        for (int x = 0; x < size; ++x) {
-            const double x0 = x * sx, x1 = (x + 1) * sx;
-            std::array<double, 4> sum{};
-            double weight = 0;
-            for (int j = static_cast<int>(y0); j < std::min<int>(image.height, static_cast<int>(y1) + 1); ++j) {
-                const double wy = Overlap(j, y0, y1);
-                for (int i = static_cast<int>(x0); i < std::min<int>(image.width, static_cast<int>(x1) + 1); ++i) {
-                    const double w = wy * Overlap(i, x0, x1);
-                    if (w <= 0)
-                        continue;
-                    const std::uint32_t p = image.pixels[static_cast<size_t>(j) * static_cast<size_t>(image.width) + static_cast<size_t>(i)];
-                    for (int c = 0; c < 4; ++c)
-                        sum[static_cast<size_t>(c)] += w * ((p >> (24 - 8 * c)) & 0xFF);
-                    weight += w;
-                }
-            }
-            std::uint32_t p = 0;
-            for (int c = 0; c < 4; ++c)
-                p |= static_cast<std::uint32_t>(sum[static_cast<size_t>(c)] / weight + 0.5) << (24 - 8 * c);
-            out.pixels[static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)] = p;
-        }
+        const auto* line = reinterpret_cast<const std::uint32_t*>(scaled.constScanLine(y));
+        std::copy(line, line + size, out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * size);
     }
     return out;
 }
 
 std::string EncodePng(const RasterImage& image)
 {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
-        throw std::invalid_argument("EncodePng: empty or short image");
-    // Each row: filter type 0, then R, G, B, A.
-    std::string raw;
-    raw.reserve(static_cast<size_t>(image.height) * (1 + 4 * static_cast<size_t>(image.width)));
-    for (int y = 0; y < image.height; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < image.width; ++x) {
-            const std::uint32_t p = image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)];
-            for (int shift : {16, 8, 0, 24})
-                raw.push_back(static_cast<char>((p >> shift) & 0xFF));
-        }
+    CheckImage(image, "EncodePng");
+    // Each row as R, G, B, A bytes.
+    const size_t stride = 4 * static_cast<size_t>(image.width);
+    std::vector<png_byte> bytes(stride * static_cast<size_t>(image.height));
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+        const std::uint32_t p = image.pixels[i];
+        bytes[4 * i] = static_cast<png_byte>(p >> 16);
+        bytes[4 * i + 1] = static_cast<png_byte>(p >> 8);
+        bytes[4 * i + 2] = static_cast<png_byte>(p);
+        bytes[4 * i + 3] = static_cast<png_byte>(p >> 24);
     }
-    uLongf packedSize = ::compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(packedSize, '\0');
-    if (::compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
-                    static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
-        throw std::runtime_error("EncodePng: compression failed");
-    packed.resize(packedSize);
-
-    std::string header;
-    PutU32(header, static_cast<std::uint32_t>(image.width));
-    PutU32(header, static_cast<std::uint32_t>(image.height));
-    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter set, no interlace
-
-    std::string out("\x89PNG\r\n\x1a\n", 8);
-    PutChunk(out, "IHDR", header);
-    // A chunk's length field holds at most 2^31 - 1: the data goes in pieces,
-    // which readers join, so that no image size writes a wrong length.
-    constexpr size_t kPiece = size_t{1} << 16;
-    for (size_t at = 0; at < packed.size(); at += kPiece)
-        PutChunk(out, "IDAT", packed.substr(at, kPiece));
-    PutChunk(out, "IEND", {});
+    std::vector<png_bytep> rows(static_cast<size_t>(image.height));
+    for (size_t y = 0; y < rows.size(); ++y)
+        rows[y] = bytes.data() + y * stride;
+    std::string out, error;
+    if (!Write(rows, image.width, image.height, out, error))
+        throw std::runtime_error("EncodePng: " + (error.empty() ? std::string("out of memory") : error));
     return out;
 }
 

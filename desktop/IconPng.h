@@ -8,12 +8,12 @@
 
 namespace vesk::desktop {
 
-// The image at size x size: each new pixel the average of the old pixels it
-// covers, weighted by how much of each it covers, so that a whole-number
-// enlargement keeps every pixel's colour and a reduction blends them.
+// The image at size x size, scaled by the toolkit's smooth transformation:
+// a reduction blends the pixels each new one covers, an enlargement
+// interpolates between them; the same size changes nothing.
 RasterImage ScaleIcon(const RasterImage& image, int size);
 
-// A PNG file (8-bit RGBA, not interlaced) of the image.
+// A PNG file (8-bit RGBA, not interlaced, unfiltered rows) of the image.
 std::string EncodePng(const RasterImage& image);
 
 }  // namespace vesk::desktop

@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
-# What the package holds: the programs, their libraries, the sample content and the icons.
+# What the package holds: the programs, their libraries, the sample content, the icons
+# and the manual pages (made when the tree is configured).
 cmake --build build/release --target vesk_editor_run
 cd build/release
 rm -f vesk_*.deb

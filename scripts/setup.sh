@@ -11,7 +11,7 @@ packages=(
   poppler-utils
   libcups2-dev cups-daemon cups-client
   qt6-translations-l10n shared-mime-info
-  desktop-file-utils xdg-utils libfile-mimeinfo-perl libxml2-utils
+  desktop-file-utils xdg-utils libfile-mimeinfo-perl libxml2-utils man-db
   libx11-dev libxtst-dev xvfb openbox fluxbox x11-utils
 )
 missing=()

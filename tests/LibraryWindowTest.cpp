@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "editor/document/CDrawText.h"
 #include "editor/document/CVeskDlib.h"
@@ -71,16 +72,16 @@ protected:
     {
         CComboBox* combo = app_.m_pLibraryBar->Combo();
         const int index = combo->FindStringExact(-1, CString(name));
-        EXPECT_GT(index, 0) << name << " is offered in the library box";
+        EXPECT_GE(index, 0) << name << " is offered in the library box";
         combo->ShowDropDown(TRUE);
         Settle();
         combo->SetCurSel(combo->FindStringExact(-1, CString(name)));
         combo->ShowDropDown(FALSE);
         Settle();
-        EXPECT_EQ(combo->GetLBText(combo->GetCurSel()), CString(name)) << "the box shows the library chosen";
         const auto& docs = app_.LibraryTemplate()->Documents();
         if (docs.empty())
             return nullptr;
+        EXPECT_EQ(combo->GetLBText(combo->GetCurSel()), CString(name)) << "the box shows the library chosen";
         return dynamic_cast<CVeskVlib*>(docs.back()->GetFirstView());
     }
     // Sheet 2 active, with the library window beside it, both whole.
@@ -263,6 +264,56 @@ TEST_F(LibraryWindow, ACellDraggedByThePointerLandsInTheSheet)
     auto* text = dynamic_cast<CDrawText*>(Sheet(2)->m_objects[target].GetHead());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->m_captionText.ToUtf8(), "Bal");
+}
+
+// A library sheet the reader refuses, picked in the box: the user is told, no
+// library window is left (not even an empty one) and no file in the library
+// folder changes. The one open before it
+// was closed for it, as for any other choice.
+TEST_F(LibraryWindow, ALibrarySheetTheReaderRefusesIsToldAndLeavesNoWindow)
+{
+    MakeLibrary();
+    const std::filesystem::path bib = folder_ / "bib";
+    std::string cut = Bytes(bib / "Dieren.ZVL");
+    cut.resize(cut.size() / 2);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* told;  // nullptr: the archive's own message
+    } cases[] = {
+        {"Geen", std::string("PK\x03\x04 geen blad", 15), "Dit bestand bevat geen geldige blad informatie."},
+        {"Leeg", std::string(), nullptr},
+        {"Kapot", cut, nullptr},
+    };
+    for (const auto& c : cases)
+        std::ofstream(bib / (std::string(c.name) + ".ZVL"), std::ios::binary) << c.bytes;
+    app_.FillLibraryCombo();
+    app_.SetLibraryComboTitle();
+    auto snapshot = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(bib))
+            files[e.path().filename().string()] = Bytes(e.path());
+        return files;
+    };
+    const auto before = snapshot();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(OpenFromCombo("Dieren"), nullptr);
+        const size_t shown = boxes_.count();
+        EXPECT_EQ(OpenFromCombo(c.name), nullptr) << "no library window";
+        EXPECT_TRUE(app_.LibraryTemplate()->Documents().empty()) << "the library open before was closed for it";
+        ASSERT_EQ(boxes_.count(), shown + 1) << "told once";
+        if (c.told) {
+            EXPECT_EQ(boxes_.lastText().ToUtf8(), c.told);
+        }
+        EXPECT_FALSE(app_.Sheet().m_bLibrarySwitch);
+        EXPECT_TRUE(app_.Sheet().m_bLoadSucceeded) << "later opens start afresh";
+    }
+    EXPECT_EQ(snapshot(), before) << "no file of the library folder changed";
+    // A good library still opens afterwards.
+    CVeskVlib* view = OpenFromCombo("Dieren");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDocument()->m_objects[1 + 16].GetCount(), 1);
 }
 
 // "Afdrukken..." in the library window prints the library sheet on one page.

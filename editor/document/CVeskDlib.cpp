@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "editor/document/DocumentStrings.h"
 #include "editor/document/SheetApp.h"
 #include "editor/document/SymbolObjects.h"
 #include "editor/document/SheetViewHooks.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
+#include "platform/base/MessageBox.h"
 #include "platform/gfx/DeviceContext.h"
 
 using vesk::BOOL;
@@ -72,11 +74,25 @@ BOOL CVeskDlib::OnOpenDocument(const char* path)
     LibrarySwitch librarySwitch;
     SheetApp& app = sheetApp();
     const SheetApp::Counts before = app.SaveCounts();
+    const bool succeededBefore = app.m_bLoadSucceeded;
+    app.m_bLoadSucceeded = true;
     if (!vesk::CDocument::OnOpenDocument(path)) {
         app.RestoreCounts(before);
         m_nColumns = m_nRows = 8;
+        app.m_bLoadSucceeded = succeededBefore;
         return FALSE;
     }
+    // A file that is no sheet reads without an archive error but leaves
+    // nothing to show: an empty library window would only mislead. It is
+    // told here, so that the caller closes the window and says no more.
+    if (!app.m_bLoadSucceeded) {
+        vesk::AfxMessageBox(IDS_GEEN_BLAD_INFO);
+        DeleteContents();
+        app.RestoreCounts(before);
+        app.m_bLoadSucceeded = succeededBefore;
+        return FALSE;
+    }
+    app.m_bLoadSucceeded = succeededBefore;
     return TRUE;
 }
 

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr vesk::StringTableEntry kDocumentStrings[] = {
+    {IDS_GEEN_BLAD_INFO, "Dit bestand bevat geen geldige blad informatie."},
     {IDS_GEEN_SYMBOOL, "Er is geen symbool geselecteerd !"},
     {IDS_FILTER_AFBEELDING,
      "Alle grafische bestanden|*.bmp;*.emf;*.jpg;*.wmf|Bitmap-afbeeldingen (*.bmp)|*.bmp|Enhanced Windows "

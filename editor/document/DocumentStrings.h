@@ -3,6 +3,8 @@
 // to the program's string table; calling it again is harmless.
 
 enum : unsigned {
+    // A file opened as a sheet or a library sheet that is none.
+    IDS_GEEN_BLAD_INFO = 10,
     IDS_GEEN_SYMBOOL = 21,
     IDS_FILTER_AFBEELDING = 53,
     IDS_NIEUWERE_VERSIE = 63,

@@ -304,3 +304,14 @@ TEST(DesktopInstallShellTest, APathReachesTheCommandAsOneWordWhateverItHolds)
         EXPECT_EQ(echoed.output, p.string() + "|");
     }
 }
+
+// Each program has its manual page where man looks for it, and it renders
+// without a warning.
+TEST_F(DesktopInstallTest, EveryProgramHasAManualPageThatRendersCleanly)
+{
+    for (const std::string program : {"VeskColor", "Parvex", "Tramlo"}) {
+        const fs::path page = Prefix() / "share" / "man" / "man1" / (program + ".1.gz");
+        ASSERT_TRUE(fs::is_regular_file(page)) << page;
+        EXPECT_EQ(ManualPageProblems(page, program), "") << page;
+    }
+}

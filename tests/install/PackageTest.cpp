@@ -108,7 +108,9 @@ TEST_F(PackageTest, FilesLieUnderUsrWithThePrivateLibrariesInTheirOwnFolder)
                           "/usr/share/applications/vesk-Tramlo.desktop", "/usr/share/mime/packages/vesk.xml",
                           "/usr/share/icons/hicolor/16x16/apps/vesk-VeskColor.png",
                           "/usr/share/icons/hicolor/256x256/apps/vesk-Tramlo.png", "/usr/share/doc/vesk/copyright",
-                          "/usr/share/doc/vesk/changelog.gz", "/usr/share/vesk/voorbeeld/voorbeeld.K01"})
+                          "/usr/share/doc/vesk/changelog.gz", "/usr/share/vesk/voorbeeld/voorbeeld.K01",
+                          "/usr/share/man/man1/VeskColor.1.gz", "/usr/share/man/man1/Parvex.1.gz",
+                          "/usr/share/man/man1/Tramlo.1.gz"})
         EXPECT_TRUE(has(f)) << f;
     for (const std::string& f : files) {
         EXPECT_EQ(f.rfind("/usr/", 0), 0u) << f << " outside /usr";
@@ -135,6 +137,10 @@ TEST_F(PackageTest, WhatItCarriesIsValidAndFindsItsLibraries)
     EXPECT_EQ(xml.code, 0) << xml.output;
     const CommandResult changelog = RunCommand("gzip -dc " + Quoted(Root() / "usr/share/doc/vesk/changelog.gz"));
     EXPECT_EQ(changelog.output.rfind("vesk (" + std::string(VESK_VERSION) + ") ", 0), 0u) << changelog.output;
+    for (const std::string program : {"VeskColor", "Parvex", "Tramlo"}) {
+        const fs::path page = Root() / "usr/share/man/man1" / (program + ".1.gz");
+        EXPECT_EQ(ManualPageProblems(page, program), "") << page;
+    }
 
     // Programs look in the suite's library folder from their bin, libraries
     // beside themselves; no path of the build machine, and no symbols left in.

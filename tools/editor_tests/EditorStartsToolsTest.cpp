@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -48,7 +49,10 @@ pid_t FindChild(const std::string& name)
     return 0;
 }
 
-std::string CommandLine(pid_t pid)
+// The arguments of a child, or nothing while they cannot be read yet: the
+// kernel gives a program its new name while it execs, before its new
+// argument list is in place, and in that moment the list reads empty.
+std::optional<std::string> CommandLine(pid_t pid)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
     std::stringstream s;
@@ -56,7 +60,9 @@ std::string CommandLine(pid_t pid)
     std::string text = s.str();
     // The program's own path first; the arguments after it, each ended by 0.
     const auto first = text.find('\0');
-    return first == std::string::npos ? std::string() : text.substr(first + 1);
+    if (first == std::string::npos || first == 0)
+        return std::nullopt;
+    return text.substr(first + 1);
 }
 
 struct Watch {
@@ -70,12 +76,17 @@ Watch WatchAndEnd(const std::string& name)
 {
     Watch w;
     pid_t pid = 0;
+    std::optional<std::string> args;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while ((pid = FindChild(name)) == 0 && std::chrono::steady_clock::now() < deadline)
+    while (std::chrono::steady_clock::now() < deadline) {
+        pid = FindChild(name);
+        if (pid != 0 && (args = CommandLine(pid)))
+            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (pid == 0)
+    }
+    if (!args)
         return w;
-    w.args = CommandLine(pid);
+    w.args = *args;
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     // Only a tool still ours is ended: once the editor has reaped it, its
     // number may already belong to another program on the machine.

@@ -77,18 +77,23 @@ TEST_F(CVeskDlibTest, NewAndOldLibrariesLoadTheirCells)
     }
 }
 
-TEST_F(CVeskDlibTest, FilesThatAreNoLibraryLeaveAnEmptyGrid)
+// A file that is no sheet is refused with the message of an open that failed,
+// so that no empty library window is left; a truncated one with the archive's.
+TEST_F(CVeskDlibTest, FilesThatAreNoLibraryAreRefusedAndTold)
 {
     CVeskDlib lib;
-    EXPECT_TRUE(lib.OnOpenDocument(stored(writeFile(dir, "geen.ZVL", Bytes{}.raw("PK\x03\x04 zip")))));
-    EXPECT_FALSE(app->m_bLoadSucceeded);
+    EXPECT_FALSE(lib.OnOpenDocument(stored(writeFile(dir, "geen.ZVL", Bytes{}.raw("PK\x03\x04 zip")))));
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.lastText(), "Dit bestand bevat geen geldige blad informatie.");
+    EXPECT_TRUE(app->m_bLoadSucceeded) << "told once here; nobody tells it again";
+    EXPECT_FALSE(app->m_bLibrarySwitch);
     EXPECT_EQ(lib.m_nColumns, 8);
 
     Bytes cut = library(7);
     cut.b.resize(cut.b.size() - 100);
     CVeskDlib broken;
     EXPECT_FALSE(broken.OnOpenDocument(stored(writeFile(dir, "kapot.ZVL", cut))));
-    EXPECT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.count(), 2u);
     EXPECT_FALSE(app->m_bLibrarySwitch);
     for (const auto& list : broken.m_objects)
         EXPECT_TRUE(list.IsEmpty());

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
+#include <map>
 #include <thread>
 
 #include "editor/document/CVeskDlib.h"
@@ -217,13 +219,25 @@ TEST_F(GivenFile, ALibrarySheetThatCannotBeReadLeavesNoWindow)
 {
     Start();
     Write("kapot.zvl", std::string(64, 'x'));
+    auto snapshot = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(folder_))
+            if (e.is_regular_file()) {
+                std::ifstream in(e.path(), std::ios::binary);
+                files[e.path().string()].assign(std::istreambuf_iterator<char>(in), {});
+            }
+        return files;
+    };
+    const auto before = snapshot();
     app.OpenGivenFile(PathOf("kapot.zvl"));
     test::ProcessEventsUntil([&] { return LibrarySheets() == 0; });
     EXPECT_EQ(LibrarySheets(), 0u);
-    ASSERT_EQ(boxes.count(), 1u);
+    ASSERT_EQ(boxes.count(), 1u) << "told once";
     EXPECT_EQ(boxes.lastText().ToUtf8(), kGeenBladInfo);
     EXPECT_EQ(app.Sheet().m_nAantalBladen, 0);
     EXPECT_FALSE(app.Sheet().m_bLibrarySwitch);
+    EXPECT_TRUE(app.Sheet().m_bLoadSucceeded);
+    EXPECT_EQ(snapshot(), before) << "no file changed";
 }
 
 TEST_F(GivenFile, TheCommandLineFileOpensAsAGivenFile)

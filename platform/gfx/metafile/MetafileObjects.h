@@ -20,7 +20,6 @@
 namespace vesk::gfx {
 
 class ByteReader;
-class DeviceContext;
 class Dib;
 
 // One slot of a metafile's object table. A pen, brush or font keeps its
