@@ -73,6 +73,8 @@ Error ClipBudget::error() { return Error::unsupported(kBudgetDetail); }
 
 bool ClipBudget::isError(const Error& e) { return e.kind == ErrorKind::Unsupported && e.detail == kBudgetDetail; }
 
+bool DrawBudget::exceeded() const { return dc_.DrawWork() - start_ > bound_; }
+
 DrawBudget::DrawBudget(DeviceContext& dc, size_t pictureBytes) : dc_(dc), start_(dc.DrawWork()) {
     const Size size = dc.backend().deviceSize();
     const uint64_t area = uint64_t(std::max(size.cx, 0)) * uint64_t(std::max(size.cy, 0));

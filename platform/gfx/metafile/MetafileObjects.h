@@ -104,7 +104,7 @@ private:
 class DrawBudget {
 public:
     DrawBudget(DeviceContext& dc, size_t pictureBytes);
-    bool exceeded() const { return dc_.DrawWork() - start_ > bound_; }
+    bool exceeded() const;
     static Error error();
     static bool isError(const Error& e);
 
