@@ -319,7 +319,9 @@ SetLock::Taken SetLock::Take(const CString& base)
             return Taken::Held;
         }
         if (made.what == vesk::LockCreate::Failed) {
-            setLockNote("Bladen " + base + " geopend zonder slot: in de map kan geen slotbestand " + lockName +
+            // No such folder: there is no set to open either.
+            if (made.error != ENOENT)
+                setLockNote("Bladen " + base + " geopend zonder slot: in de map kan geen slotbestand " + lockName +
                     " worden gemaakt (" + CString(std::strerror(made.error)) + ").");
             return Taken::Unguarded;
         }

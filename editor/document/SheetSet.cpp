@@ -250,7 +250,9 @@ bool SheetSet::OpenBladen()
 {
     // The lock comes first: a set another editor holds is not read at all.
     const CString base = SheetSetNames::StripExtension(app().m_strBaseName);
-    if (!base.IsEmpty()) {
+    // A floppy is in one machine at a time, and a set spanning disks has no
+    // one place for a lock.
+    if (!base.IsEmpty() && !vesk::IsOnDrive(base, 'A')) {
         const SetLock::Taken taken = lock_.Take(base);
         if (taken == SetLock::Taken::Refused) {
             app().m_strBaseName = base;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -41,7 +42,7 @@ namespace {
 // Started with VESK_SET_LOCK_CHILD=<base name>, this program is a second
 // editor that holds the set: it takes the set's lock, says "held" on its
 // output and keeps the lock until its input ends.
-const bool kRunsAsSecondEditor = [] {
+[[maybe_unused]] const bool kRunsAsSecondEditor = [] {
     const char* base = std::getenv("VESK_SET_LOCK_CHILD");
     if (!base)
         return false;
@@ -244,7 +245,7 @@ TEST_F(SetLockTest, ASetHeldByAnotherRunningEditorIsNotOpenedByAnyPath)
     Start();
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.lastText().ToUtf8(), expected);
-    EXPECT_EQ(boxes.shown().back().type & 0xF0u, MB_ICONEXCLAMATION);
+    EXPECT_EQ(boxes.shown().back().type & 0xF0u, unsigned(MB_ICONEXCLAMATION));
     EXPECT_EQ(app.Sheet().m_nAantalBladen, 0);
 
     const OpenPath paths[] = {
@@ -321,8 +322,8 @@ TEST_F(SetLockTest, ALockFromAnotherMachineIsTakenOverOnlyAfterYes)
     app.OpenGivenFile(Stored(folder_ / "voorbeeld.K01"));
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.lastText().ToUtf8(), question);
-    EXPECT_EQ(boxes.shown().back().type & 0x0Fu, MB_YESNO);
-    EXPECT_EQ(boxes.shown().back().type & 0xF00u, MB_DEFBUTTON2);
+    EXPECT_EQ(boxes.shown().back().type & 0x0Fu, unsigned(MB_YESNO));
+    EXPECT_EQ(boxes.shown().back().type & 0xF00u, unsigned(MB_DEFBUTTON2));
     EXPECT_EQ(app.Sheet().m_nAantalBladen, 0);
     EXPECT_EQ(Snapshot(folder_), before);
 
