@@ -56,6 +56,7 @@ TEST(RealInputSetLock, ASecondEditorOnAHeldSetSaysWhoHoldsItAndOpensNothing)
     EXPECT_TRUE(second.Find(All({OfClass("QLabel"), TextHas((first.folder / "set").string())}))) << "it names the set";
     first.display.Screenshot("set-lock-second");
     EXPECT_FALSE(second.Find(OfView("CVeskView"))) << "no sheet of the set in the second editor";
+    ASSERT_TRUE(second.WaitFor(All({OfClass("QMessageBox"), Flagged('a')}), "the message, active"));
     first.display.Key("Return");
     ASSERT_TRUE(second.WaitGone(OfClass("QMessageBox"), "the message after Enter"));
     EXPECT_FALSE(second.Find(OfView("CVeskView")));
