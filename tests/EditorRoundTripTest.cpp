@@ -84,8 +84,9 @@ std::string WithoutChangeCounter(std::string sheet)
 std::map<std::string, std::string> Snapshot(const fs::path& folder)
 {
     std::map<std::string, std::string> files;
+    // The lock beside an open set is none of its files (the set-lock tests check it).
     for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && entry.path().extension() != ".Locked")
             files[entry.path().filename().string()] = Bytes(entry.path());
     return files;
 }

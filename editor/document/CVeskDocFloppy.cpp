@@ -114,6 +114,11 @@ BOOL CVeskDoc::SaveModified()
     app.m_strStatusText = CString::Format(vesk::LoadString(IDS_BEWAAR_BLAD).c_str(), m_blad.sheetNumber + 1);
     if (app.m_showStatusText)
         app.m_showStatusText(app.m_strStatusText);
+    // The set is another editor's now: nothing of it is written (the save
+    // that started this has told the user).
+    const bool writes = vesk::IsOnDrive(path, 'A') || IsModified();
+    if (writes && app.m_mayWriteSet && !app.m_mayWriteSet())
+        return FALSE;
 
     if (!vesk::IsOnDrive(path, 'A')) {
         if (!IsModified())

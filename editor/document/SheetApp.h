@@ -103,6 +103,9 @@ struct SheetApp {
     ISymbolObjects* m_pSymbols = nullptr;
     // Sets the text place of a symbol object; installed with the symbol objects.
     std::function<void(CDrawObj&, int)> m_setTextPlace;
+    // Whether the open set may be written now (its lock is still this
+    // editor's); every sheet asks before it writes its file.
+    std::function<bool()> m_mayWriteSet;
     // The log of the program (sheets whose grid had to be corrected, errors).
     std::function<void(const vesk::CString&)> m_log;
     // Writes a profile value (section, entry, value).

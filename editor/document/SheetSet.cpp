@@ -248,17 +248,34 @@ bool SheetSet::OpenBladen(const CString& baseName)
 
 bool SheetSet::OpenBladen()
 {
+    // The lock comes first: a set another editor holds is not read at all.
+    const CString base = SheetSetNames::StripExtension(app().m_strBaseName);
+    // A floppy is in one machine at a time, and a set spanning disks has no
+    // one place for a lock.
+    if (!base.IsEmpty() && !vesk::IsOnDrive(base, 'A')) {
+        const SetLock::Taken taken = lock_.Take(base);
+        if (taken == SetLock::Taken::Refused) {
+            app().m_strBaseName = base;
+            return false;
+        }
+        if (taken == SetLock::Taken::Unguarded)
+            lock_.Release();
+    }
     bool converted = false;
     if (!ReadBladen(converted)) {
         host_.CloseAllSheets();
         app().m_nAantalBladen = 0;
         host_.ShownSheets() = 0;
+        lock_.Release();
         if (app().m_nFileVersion <= SheetApp::kCurrentFileVersion && !converted && !userStopped_) {
             status(text(IDS_FOUT_LEZEN));
             vesk::AfxMessageBox(text(IDS_GEEN_BLAD_INFO));
         }
         return false;
     }
+    // No sheet of that name: no set is open to guard.
+    if (Count() == 0)
+        lock_.Release();
     if (converted)
         ConvertBladen();
     host_.CheckSheetsAfterOpen();
@@ -469,6 +486,7 @@ bool SheetSet::ConvertBladen()
         // where, not write over the old files.
         a.m_strBaseName = text(IDS_NIEUW_SET);
         nameSheets(host_, a.m_strBaseName);
+        lock_.Release();
         return false;
     }
     nameSheets(host_, base);
@@ -498,6 +516,8 @@ bool SheetSet::SaveBladen()
 
 bool SheetSet::saveAllSynced()
 {
+    if (!lock_.CheckBeforeSave())
+        return false;
     std::vector<CVeskDoc*> changed;
     for (CVeskDoc* d : host_.Sheets())
         if (d->IsModified())
@@ -543,10 +563,20 @@ bool SheetSet::SaveBladenAs(const CString& chosenPath)
     const CString oldBase = a.m_strBaseName;
     const bool same = !oldBase.IsEmpty() && sameFile(SheetSetNames::SheetFile(oldBase, 1),
                                                      SheetSetNames::SheetFile(newBase, 1));
+    // The set under its new name is held before any file of that name is
+    // touched; the old name's lock goes once the new one is held.
+    SetLock newLock;
+    if (!same) {
+        const SetLock::Taken taken = newLock.Take(newBase);
+        if (taken == SetLock::Taken::Refused)
+            return false;
+    }
     // The set's own files are written over, not deleted first: a failed save
     // must leave them.
     if (!same && !clearTarget(newBase, 1))
         return false;
+    if (!same)
+        lock_ = std::move(newLock);
     if (!same && !oldBase.IsEmpty()) {
         // The sheets are saved even so; the user hears that the codes did not come along.
         if (auto ir = existingFile(SheetSetNames::IrFile(oldBase)); ir && !CopyFileBytes(*ir, SheetSetNames::IrFile(newBase)))
@@ -577,7 +607,9 @@ bool SheetSet::CopyFileBytes(const CString& from, const CString& to)
 
 // --- close ---------------------------------------------------------------------------
 
-bool SheetSet::CloseBladen()
+bool SheetSet::CloseBladen() { return closeBladen(false); }
+
+bool SheetSet::closeBladen(bool keepLock)
 {
     if (AnyBladModified()) {
         const int answer = vesk::AfxMessageBox(text(IDS_OPSLAAN_VRAAG), vesk::MB_YESNOCANCEL);
@@ -597,12 +629,18 @@ bool SheetSet::CloseBladen()
     a.m_strBaseName.Empty();
     host_.ClearSelections();
     ResetBladenState();
+    if (!keepLock)
+        lock_.Release();
     return true;
 }
 
 // --- number of sheets, swap, library sheet ----------------------------------------
 
-void SheetSet::reopenAfterClose(const CString& base) { OpenBladen(base); }
+void SheetSet::reopenAfterClose(const CString& base)
+{
+    // The lock kept over the close is this editor's: the reopen finds it so.
+    OpenBladen(base);
+}
 
 void SheetSet::SetAantalBladen(int count)
 {
@@ -621,7 +659,7 @@ void SheetSet::SetAantalBladen(int count)
     if (isNieuw(BaseName()) && !SaveBladenAs())
         return;
     const CString base = BaseName();
-    if (!CloseBladen())
+    if (!closeBladen(true))
         return;
     std::vector<CString> above;
     int first = 0;
@@ -652,7 +690,7 @@ void SheetSet::SwapBladen(int a, int b)
     if (a == b || a < 1 || b < 1 || a > Count() || b > Count())
         return;
     const CString base = BaseName();
-    if (!CloseBladen())
+    if (!closeBladen(true))
         return;
     const CString fileA = ExistingSheetFile(base, a);
     const CString fileB = ExistingSheetFile(base, b);

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "editor/document/SetLock.h"
 #include "editor/document/SheetSetHost.h"
 #include "platform/base/Result.h"
 #include "platform/base/CString.h"
@@ -72,6 +73,16 @@ public:
     const vesk::CString& BaseName() const;
     int Count() const;
 
+    // The lock that keeps the open set to this editor.
+    const SetLock& Lock() const { return lock_; }
+    // Before anything of the set is written: false, after one message, when
+    // another editor holds the set now.
+    bool CheckLockBeforeSave() { return lock_.CheckBeforeSave(); }
+    // The same without a message, for each sheet's own save.
+    bool MayWriteSet() { return lock_.MayWrite(); }
+    // The program ends: whatever it holds is given up.
+    void ReleaseLock() { lock_.Release(); }
+
     // Renames a file without replacing an existing one; tests make it fail.
     std::function<vesk::Status(const vesk::CString&, const vesk::CString&)> m_renameFile;
 
@@ -87,6 +98,8 @@ private:
     // question (message 8); false when the user said Cancel.
     bool clearTarget(const vesk::CString& base, int from);
     void reopenAfterClose(const vesk::CString& base);
+    // CloseBladen, keeping the lock when the set is to be reopened at once.
+    bool closeBladen(bool keepLock);
     void setFirstSelectionAfterOpen();
     void status(const vesk::CString& text) { host_.ShowStatusText(text); }
     SheetApp& app() const;
@@ -97,4 +110,5 @@ private:
     // A sheet file of the set is being read: a file the reader refuses
     // gets its name all the same, but is no opened set for the recent list.
     bool readingSheet_ = false;
+    SetLock lock_;
 };

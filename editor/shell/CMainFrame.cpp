@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/document/SheetSet.h"
 #include "editor/shell/CSplashWnd.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
@@ -159,6 +160,11 @@ void CMainFrame::OnClose()
                 }
             }
         }
+        // The save at the end would write a set that another editor holds now:
+        // the user is told and can save it under another name first.
+        if (app->Sheet().m_nAantalBladen != 0 && app->Bladen().AnyBladModified() &&
+            !app->Bladen().CheckLockBeforeSave())
+            return;
         // A version check would go on waiting for its server after the windows went.
         if (app->m_pUpdateSession)
             app->m_pUpdateSession->Cancel();

@@ -138,6 +138,7 @@ CVeskApp::CVeskApp()
         FillLibraryCombo();
         SetLibraryComboTitle();
     };
+    sheet_.m_mayWriteSet = [this] { return sheetSet_->MayWriteSet(); };
     sheet_.m_log = [this](const CString& text) { log_.WriteEntry(CLogFile::kInformation, 0, text, __FILE__, __func__, __LINE__); };
     InitFreeTexts();
     MapCommands();
@@ -293,6 +294,8 @@ void CVeskApp::RegisterTemplates()
 
 int CVeskApp::ExitInstance()
 {
+    // The set this editor held is free for the next one.
+    sheetSet_->ReleaseLock();
     FreeTransferBuffers();
     UnloadBliss();
     UnloadGlarvin();

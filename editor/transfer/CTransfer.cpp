@@ -1130,7 +1130,10 @@ void CTransfer::stepReadBlocks()
     endTransfer();
     post([irBuffer, this] {
         const std::string base = host_.SheetSetPath();
-        if (SaveIrTable(base, irBuffer))
+        // The table belongs to the set: not written over a set another editor holds now.
+        const SheetApp& set = sheetApp();
+        const bool mayWrite = !set.m_mayWriteSet || set.m_mayWriteSet();
+        if (mayWrite && SaveIrTable(base, irBuffer))
             vesk::AfxMessageBox(TransferString(IDS_IR_GELEZEN));
         else
             vesk::AfxMessageBox(TransferString(IDS_NIET_SCHRIJVEN), vesk::MB_ICONEXCLAMATION);

@@ -7,6 +7,7 @@
 
 #include "platform/base/FileSystem.h"
 #include "platform/base/Clock.h"
+#include "platform/base/LockFile.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
 #include "symboldb/framework/Utils.h"
@@ -30,7 +31,7 @@ bool statOf(const CString& stored, struct stat& st)
 bool removeStored(const CString& stored)
 {
     auto p = ResolvePath(stored);
-    return p && ::unlink(p->c_str()) == 0;
+    return p && RemoveLockFile(*p);
 }
 
 }  // namespace
@@ -82,7 +83,7 @@ CString TDwFileIO::ReadLockOwner()
         return {};
     }
     auto p = ResolvePath(lock);
-    auto bytes = p ? ReadWholeFile(*p) : Result<std::string>(Error::notFound("lock"));
+    auto bytes = p ? ReadLockFile(*p) : Result<std::string>(Error::notFound("lock"));
     if (!bytes)
         return {};
     TTextFile text(std::move(*bytes));
@@ -96,15 +97,11 @@ bool TDwFileIO::writeLock(LockWrite how)
     auto p = ResolvePath(LockFileName());
     if (!p)
         return false;
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
-    // Taking a free lock must not overwrite one that another user wrote a moment ago.
-    flags |= how == LockWrite::TakeFree ? O_EXCL : O_TRUNC;
-    const int fd = ::open(p->c_str(), flags, 0666);
-    if (fd < 0)
-        return false;
     const std::string line = LockUserName().str() + "\r\n";
-    const bool ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-    return ::close(fd) == 0 && ok;
+    // Taking a free lock must not overwrite one that another user wrote a moment ago.
+    if (how == LockWrite::TakeFree)
+        return CreateLockFile(*p, line).what == LockCreate::Created;
+    return static_cast<bool>(ReplaceLockFile(*p, line));
 }
 
 bool TDwFileIO::HoldsLock() { return forEdit_ && ReadLockOwner() == LockUserName(); }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/base/CString.h"
+#include "platform/base/LockFile.h"
 #include "platform/base/Result.h"
 #include "platform/components/Streams.h"
 #include "symboldb/framework/TextFile.h"
@@ -60,7 +61,7 @@ public:
     bool HoldsLock();
     // The user named in the lock file; empty when there is none (an aged lock is removed).
     CString ReadLockOwner();
-    CString LockFileName() const { return fileName_ + ".Locked"; }
+    CString LockFileName() const { return LockFileNameOf(fileName_); }
 
     const CString& FileName() const { return fileName_; }
     TIOMode Mode() const { return mode_; }

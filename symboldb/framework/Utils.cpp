@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/base/Helpers.h"
+#include "platform/base/LockFile.h"
 #include "platform/base/MessageBox.h"
 #include "platform/ui/PrintJob.h"
 #include "platform/ui/SystemInfo.h"
@@ -334,19 +335,7 @@ CString LanguageName(std::uint16_t languageId)
     return {};
 }
 
-CString GetWindowsUserName()
-{
-    CString name;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_name && *pw->pw_name)
-        name = pw->pw_name;
-    else if (const char* env = std::getenv("USER"); env && *env)
-        name = env;
-    else if (const char* env2 = std::getenv("LOGNAME"); env2 && *env2)
-        name = env2;
-    if (!name.IsEmpty() && name[0] >= 'a' && name[0] <= 'z')
-        name.SetAt(0, static_cast<char>(name[0] - 'a' + 'A'));
-    return name;
-}
+CString GetWindowsUserName() { return LoginUserName(); }
 
 void BeepForMessage(TMsgDlgType type)
 {

@@ -55,8 +55,10 @@ TEST_F(SheetSetTest, OpensUpToTheFirstMissingNumberInAnyCase)
         for (auto& d : host.docs)
             d->Changed();
         ASSERT_TRUE(set.SaveBladen());
+        // The sheet files and the open set's lock.
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()),
-                  static_cast<long>(c.files.size()));
+                  static_cast<long>(c.files.size()) + 1);
+        EXPECT_TRUE(fs::exists(dir / "set.Locked"));
         ASSERT_TRUE(set.CloseBladen());
     }
     EXPECT_EQ(boxes.count(), 0u);
