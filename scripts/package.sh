@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 # What the package holds: the programs, their libraries, the sample content and the icons.
-cmake --build build/release --target vesk_editor_run
+cmake --build build/release -j4 --target vesk_editor_run
 cd build/release
 rm -f vesk_*.deb
 cpack -G DEB

@@ -3,6 +3,8 @@
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
 #include "editor/shell/StartupTimer.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/View.h"
 
 using namespace vesk;
 
