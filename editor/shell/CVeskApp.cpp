@@ -174,7 +174,6 @@ BOOL CVeskApp::InitInstance()
     case ShellStart::NoAnswer:
         // The running editor may have the set open: this start leaves it alone.
         RegisterEditorResources();
-        m_bHandedOver = true;
         AfxMessageBox(FormatString(LoadString(IDS_GIVEN_NO_ANSWER), GivenFileOf(given).path), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     case ShellStart::First:

@@ -29,7 +29,7 @@ bool IsFile(const CString& path)
     return resolved.ok() && std::filesystem::is_regular_file(resolved.value(), ec);
 }
 
-CString Why(UINT id, const CString& path) { return FormatString(LoadString(id), path); }
+CString WhyNotOpened(UINT id, const CString& path) { return FormatString(LoadString(id), path); }
 
 }  // namespace
 
@@ -66,9 +66,9 @@ CString CVeskApp::OpenOneGivenFile(const GivenFile& file)
     const CString& path = file.path;
     switch (file.trouble) {
     case GivenFile::Trouble::NameUnusable:
-        return Why(IDS_GIVEN_NAME_UNUSABLE, path);
+        return WhyNotOpened(IDS_GIVEN_NAME_UNUSABLE, path);
     case GivenFile::Trouble::TooLong:
-        return Why(IDS_GIVEN_TOO_LONG, path.Left(64) + "...");
+        return WhyNotOpened(IDS_GIVEN_TOO_LONG, path.Left(64) + "...");
     case GivenFile::Trouble::None:
         break;
     }
@@ -76,7 +76,7 @@ CString CVeskApp::OpenOneGivenFile(const GivenFile& file)
     const Kind kind = SheetSetNames::KindOfGivenFile(path);
     // A base name (as scripts give it) opens the set named, as it always did.
     if (kind != Kind::BaseName && !IsFile(path))
-        return Why(IDS_GIVEN_NOT_FOUND, path);
+        return WhyNotOpened(IDS_GIVEN_NOT_FOUND, path);
     switch (kind) {
     case Kind::LibrarySheet:
         // As the library box opens one: in its own window, in place of the one open.
@@ -96,22 +96,22 @@ CString CVeskApp::OpenOneGivenFile(const GivenFile& file)
         ShowStatusText(CString());
         return {};
     case Kind::Other:
-        return Why(IDS_GIVEN_NOT_SHEET, path);
+        return WhyNotOpened(IDS_GIVEN_NOT_SHEET, path);
     case Kind::BaseName:
         // A file of that very name has no sheet number in it: no set's file.
         if (IsFile(path))
-            return Why(IDS_GIVEN_NOT_SHEET, path);
+            return WhyNotOpened(IDS_GIVEN_NOT_SHEET, path);
         break;
     case Kind::SheetFile:
         break;
     }
     // Its sheets would join the open set and later be saved under its names.
     if (sheet_.m_nAantalBladen != 0)
-        return Why(IDS_GIVEN_SET_OPEN, path);
+        return WhyNotOpened(IDS_GIVEN_SET_OPEN, path);
     sheet_.m_strBaseName = path;
     // A failed open has told the user itself; a set without its first sheet
     // reads as an empty set, which would otherwise open nothing silently.
     if (OpenBladen(path) && kind == Kind::SheetFile && sheet_.m_nAantalBladen == 0)
-        return Why(IDS_GIVEN_NO_FIRST_SHEET, path);
+        return WhyNotOpened(IDS_GIVEN_NO_FIRST_SHEET, path);
     return {};
 }

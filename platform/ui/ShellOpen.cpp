@@ -36,7 +36,7 @@ constexpr std::size_t kMaxMessage = kHeader + kShellOpenMaxPath + 2 + kShellOpen
 // A sender that connects and never finishes its message, or never confirms, is dropped.
 constexpr int kSenderPatienceMs = 10000;
 
-using Clock = std::chrono::steady_clock;
+using HandOverClock = std::chrono::steady_clock;
 
 std::uint64_t Fnv1a(std::string_view s)
 {
@@ -50,11 +50,11 @@ std::uint64_t Fnv1a(std::string_view s)
 
 QString SocketName(const std::string& channel) { return QFile::decodeName(QByteArray::fromStdString(channel)); }
 
-std::string LockPath(const std::string& channel) { return channel + ".lock"; }
+std::string ChannelLockPath(const std::string& channel) { return channel + ".lock"; }
 
 // A folder only this user reaches: a real folder (no link), this user's, and
 // nobody else may enter it. Made when `make` and missing.
-bool PrivateFolder(const std::string& dir, bool make)
+bool PrivateChannelFolder(const std::string& dir, bool make)
 {
     if (make && ::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
@@ -69,7 +69,7 @@ bool PrivateFolder(const std::string& dir, bool make)
     return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
 
-std::string WithoutTrailingSlash(std::string dir)
+std::string ChannelDirWithoutSlash(std::string dir)
 {
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
@@ -85,9 +85,9 @@ bool PeerIsThisUser(int fd)
 }
 
 // Whether some program holds the channel's lock (looked at, not taken).
-bool SomeoneHolds(const std::string& channel)
+bool SomeoneHoldsChannel(const std::string& channel)
 {
-    const int fd = ::open(LockPath(channel).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(ChannelLockPath(channel).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return false;
     struct flock fl {};
@@ -98,17 +98,17 @@ bool SomeoneHolds(const std::string& channel)
     return held;
 }
 
-int MsLeft(Clock::time_point deadline)
+int MsLeftUntil(HandOverClock::time_point deadline)
 {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - HandOverClock::now()).count();
     return static_cast<int>(std::clamp<long long>(ms, 0, 1 << 30));
 }
 
-bool WaitFor(int fd, short events, Clock::time_point deadline)
+bool PollFor(int fd, short events, HandOverClock::time_point deadline)
 {
     for (;;) {
         pollfd p{fd, events, 0};
-        const int r = ::poll(&p, 1, MsLeft(deadline));
+        const int r = ::poll(&p, 1, MsLeftUntil(deadline));
         if (r > 0)
             return true;
         if (r == 0 || errno != EINTR)
@@ -116,23 +116,23 @@ bool WaitFor(int fd, short events, Clock::time_point deadline)
     }
 }
 
-enum class Connect { Connected, Refused, Busy };
+enum class ChannelConnect { Connected, Refused, Busy };
 
-Connect ConnectTo(int fd, const std::string& channel)
+ChannelConnect ConnectToChannel(int fd, const std::string& channel)
 {
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     if (channel.size() >= sizeof addr.sun_path)
-        return Connect::Refused;
+        return ChannelConnect::Refused;
     channel.copy(addr.sun_path, channel.size());
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
-        return Connect::Connected;
+        return ChannelConnect::Connected;
     // A full queue of the listener: it lives but has not taken the others yet.
-    return errno == EAGAIN || errno == EINPROGRESS || errno == EINTR ? Connect::Busy : Connect::Refused;
+    return errno == EAGAIN || errno == EINPROGRESS || errno == EINTR ? ChannelConnect::Busy : ChannelConnect::Refused;
 }
 
 // One try on a connected socket: the message out, the answer in, the confirmation out.
-HandOver Exchange(int fd, const std::string& message, Clock::time_point deadline)
+HandOver ExchangeRequest(int fd, const std::string& message, HandOverClock::time_point deadline)
 {
     if (!PeerIsThisUser(fd))
         return HandOver::NoAnswer;
@@ -143,13 +143,13 @@ HandOver Exchange(int fd, const std::string& message, Clock::time_point deadline
             sent += static_cast<std::size_t>(n);
             continue;
         }
-        if (n < 0 && (errno == EAGAIN || errno == EINTR) && WaitFor(fd, POLLOUT, deadline))
+        if (n < 0 && (errno == EAGAIN || errno == EINTR) && PollFor(fd, POLLOUT, deadline))
             continue;
         return HandOver::NoAnswer;
     }
     char answer = 0;
     for (;;) {
-        if (!WaitFor(fd, POLLIN, deadline))
+        if (!PollFor(fd, POLLIN, deadline))
             return HandOver::NoAnswer;
         const ssize_t n = ::recv(fd, &answer, 1, 0);
         if (n == 1)
@@ -179,28 +179,28 @@ std::string ShellOpenChannel(std::string_view program)
     const auto fits = [&](const std::string& dir) { return dir.size() + 1 + std::string_view(name).size() < kShellOpenMaxSocketPath; };
     const std::string own = "vesk-" + std::to_string(::getuid());
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
-        const std::string dir = WithoutTrailingSlash(runtime);
-        if (fits(dir) && PrivateFolder(dir, false))
+        const std::string dir = ChannelDirWithoutSlash(runtime);
+        if (fits(dir) && PrivateChannelFolder(dir, false))
             return dir + "/" + name;
     }
     std::string tmp = "/tmp";
     if (const char* t = std::getenv("TMPDIR"); t && *t == '/')
-        tmp = WithoutTrailingSlash(t);
+        tmp = ChannelDirWithoutSlash(t);
     // Another user may have put something at the name in the shared folder
     // first: then the user's own cache folder serves.
     for (std::string base : {tmp, std::string()}) {
         if (base.empty()) {
             if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/')
-                base = WithoutTrailingSlash(cache);
+                base = ChannelDirWithoutSlash(cache);
             else if (const char* home = std::getenv("HOME"); home && *home == '/')
-                base = WithoutTrailingSlash(home) + "/.cache";
+                base = ChannelDirWithoutSlash(home) + "/.cache";
             else
                 continue;
             std::error_code made;
             fs::create_directories(base, made);
         }
         const std::string dir = base + "/" + own;
-        if (fits(dir) && PrivateFolder(dir, true))
+        if (fits(dir) && PrivateChannelFolder(dir, true))
             return dir + "/" + name;
     }
     return {};
@@ -299,7 +299,7 @@ HandOver HandOverToChannel(const std::string& channel, const ShellOpenRequest& r
     if (channel.empty() || request.path.empty() || request.path.front() != '/' || request.path.size() > kShellOpenMaxPath)
         return HandOver::NobodyRuns;
     const std::string message = EncodeShellOpenMessage(request);
-    const auto deadline = Clock::now() + wait;
+    const auto deadline = HandOverClock::now() + wait;
     for (;;) {
         struct stat st {};
         // Never a socket someone else made, nor one reached through a link.
@@ -310,9 +310,9 @@ HandOver HandOverToChannel(const std::string& channel, const ShellOpenRequest& r
             const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
             if (fd < 0)
                 return HandOver::NoAnswer;
-            const Connect c = ConnectTo(fd, channel);
-            if (c == Connect::Connected) {
-                const HandOver r = Exchange(fd, message, deadline);
+            const ChannelConnect c = ConnectToChannel(fd, channel);
+            if (c == ChannelConnect::Connected) {
+                const HandOver r = ExchangeRequest(fd, message, deadline);
                 ::close(fd);
                 return r;
             }
@@ -320,11 +320,11 @@ HandOver HandOverToChannel(const std::string& channel, const ShellOpenRequest& r
         }
         // Nobody listens: either nobody runs, or the one that holds the
         // channel is still on its way to listening.
-        if (!SomeoneHolds(channel))
+        if (!SomeoneHoldsChannel(channel))
             return HandOver::NobodyRuns;
-        if (MsLeft(deadline) == 0)
+        if (MsLeftUntil(deadline) == 0)
             return HandOver::NoAnswer;
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(20, MsLeft(deadline))));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(20, MsLeftUntil(deadline))));
     }
 }
 
@@ -426,7 +426,7 @@ bool ShellOpenListener::Listen(const std::string& channel)
     if (channel.empty())
         return false;
     if (impl_->lockFd < 0) {
-        const int fd = ::open(LockPath(channel).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int fd = ::open(ChannelLockPath(channel).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0)
             return false;
         struct stat st {};

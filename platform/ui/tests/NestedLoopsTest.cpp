@@ -65,8 +65,8 @@ std::string EnclosingText(const std::string& src, std::size_t pos)
 std::vector<LoopSite> NestedLoopsInProduct()
 {
     const fs::path root = VESK_SOURCE_ROOT;
-    // A local loop: processEvents, a QEventLoop of its own, or a dialog's, menu's or loop's exec.
-    const std::regex loop(R"((processEvents\s*\()|(\bQEventLoop\s+[A-Za-z_]\w*\s*[;({])|((\.|->|::)exec\s*\())");
+    // A local loop runs at processEvents or at an exec: a QEventLoop's, a dialog's, a menu's.
+    const std::regex loop(R"((processEvents\s*\()|((\.|->|::)exec\s*\())");
     std::vector<LoopSite> sites;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         const fs::path& p = it->path();
@@ -82,6 +82,9 @@ std::vector<LoopSite> NestedLoopsInProduct()
             continue;
         std::ifstream in(p);
         const std::string src((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (src.find("exec") == std::string::npos && src.find("processEvents") == std::string::npos)
+            continue;
+        // A QEventLoop of its own runs only through its exec, which the search finds.
         for (auto m = std::sregex_iterator(src.begin(), src.end(), loop); m != std::sregex_iterator(); ++m) {
             const std::size_t pos = static_cast<std::size_t>(m->position());
             const std::size_t lineStart = src.rfind('\n', pos) == std::string::npos ? 0 : src.rfind('\n', pos) + 1;
