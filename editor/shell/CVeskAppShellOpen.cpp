@@ -7,6 +7,7 @@
 
 #include "editor/document/SheetSetNames.h"
 #include "editor/shell/CMainFrame.h"
+#include "editor/shell/CSplashWnd.h"
 #include "editor/shell/CVeskApp.h"
 #include "editor/shell/EditorIds.h"
 #include "platform/base/MessageBox.h"
@@ -53,6 +54,9 @@ void CVeskApp::OpenGivenFiles(const std::vector<GivenFile>& files, std::size_t n
     }
     if (told.empty() && more == 0)
         return;
+    // The splash would stand over the box: it goes, as it does on any input.
+    if (CSplashWnd* splash = CSplashWnd::Current())
+        splash->Hide();
     CString text;
     for (const CString& t : told)
         text += (text.IsEmpty() ? "" : "\n\n") + t;
