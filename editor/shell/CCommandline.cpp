@@ -24,3 +24,12 @@ void CCommandline::ParseArguments(const std::vector<std::string>& args)
         ParseParam(flag ? param.c_str() + 1 : param.c_str(), flag ? TRUE : FALSE, i + 1 == args.size() ? TRUE : FALSE);
     }
 }
+
+std::string CCommandline::LastFileArgument(const std::vector<std::string>& args)
+{
+    std::string file;
+    for (const std::string& a : args)
+        if (!IsFlag(a))
+            file = a;
+    return file;
+}

@@ -17,4 +17,6 @@ public:
     // paths begin with a slash.
     void ParseArguments(const std::vector<std::string>& args);
     static bool IsFlag(const std::string& arg);
+    // The file ParseArguments takes, as the system gave its name; empty when none.
+    static std::string LastFileArgument(const std::vector<std::string>& args);
 };

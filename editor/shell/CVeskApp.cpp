@@ -164,15 +164,22 @@ const vesk::Profile& CVeskApp::Profile()
 BOOL CVeskApp::InitInstance()
 {
     steps_.clear();
-    // A start from the desktop while an editor runs gives that editor the
-    // file and ends, before any window shows: never two editors on one set.
-    {
-        CCommandline given;
-        given.ParseArguments(Arguments());
-        if (!given.m_strFileName.IsEmpty() && HandOverToRunningProgram(kShellOpenName, given.m_strFileName)) {
-            m_bHandedOver = true;
-            return FALSE;
-        }
+    // First of all, before a window shows or a file is read: the first start
+    // holds the hand-over channel, a later start with a file gives that file
+    // to the editor running and ends. Never two editors on one set.
+    const std::string given = CCommandline::LastFileArgument(Arguments());
+    switch (StartShellOpen(kShellOpenName, given)) {
+    case ShellStart::HandedOver:
+        m_bHandedOver = true;
+        return FALSE;
+    case ShellStart::NoAnswer:
+        // The running editor may have the set open: this start leaves it alone.
+        RegisterEditorResources();
+        AfxMessageBox(FormatString(LoadString(IDS_GIVEN_NO_ANSWER), GivenFileOf(given).path), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    case ShellStart::First:
+    case ShellStart::Alone:
+        break;
     }
     RegisterEditorResources();
     // The toolkit's own dialogs and menus speak the users' language too.
@@ -218,9 +225,8 @@ BOOL CVeskApp::InitInstance()
     cmdInfo.ParseArguments(Arguments());
     m_strCommandLineFile = cmdInfo.m_strFileName;
     Trace("command line");
-    // Later starts with a file hand it to this editor; the desktop entry and
-    // file types are installed with the program.
-    EnableShellOpen(kShellOpenName);
+    // Later starts hand their files to this editor since start-up began; the
+    // desktop entry and file types are installed with the program.
     Trace("shell open");
     OnIdle(0);
     Trace("idle pass");
@@ -262,7 +268,11 @@ BOOL CVeskApp::InitInstance()
     Trace("transfer buffers");
 
     if (!m_strCommandLineFile.IsEmpty()) {
-        OpenGivenFile(m_strCommandLineFile);
+        // The name as the system gave it: one the editor cannot hold is told so.
+        GivenFile file = GivenFileOf(given);
+        if (file.trouble == GivenFile::Trouble::None)
+            file.path = m_strCommandLineFile;
+        OpenGivenFiles({file});
         Trace("command-line set");
     }
     m_nTransferField = 0;

@@ -307,10 +307,23 @@ public:
     // over by a later start: a sheet file opens its whole set while no set is
     // open, a library sheet opens in its own window; anything else is told.
     void OpenGivenFile(const vesk::CString& path);
+    // Several at once (a drop, the files handed over while the editor was
+    // busy): each is judged as a single one is, and what did not open is
+    // told in one box. `notKept`: files handed over beyond what was kept.
+    void OpenGivenFiles(const std::vector<vesk::GivenFile>& files, std::size_t notKept = 0);
+    void OnShellOpenFiles(const std::vector<vesk::GivenFile>& files, std::size_t notKept) override
+    {
+        OpenGivenFiles(files, notKept);
+    }
     void OnShellOpenFile(const vesk::CString& path) override { OpenGivenFile(path); }
     // This start handed its file to the editor already running.
     bool m_bHandedOver = false;
 
+private:
+    // Opens one given file; the text that tells why it did not open, or empty.
+    vesk::CString OpenOneGivenFile(const vesk::GivenFile& file);
+
+public:
     // --- the library box in idle time (CVeskAppLibraryBox.cpp)
     void KeepLibraryBox();
     void keepLibraryCombo();

@@ -46,6 +46,10 @@ inline constexpr UINT IDS_GIVEN_SET_OPEN = 61904;
 inline constexpr UINT IDS_GIVEN_NOT_FOUND = 61905;
 inline constexpr UINT IDS_GIVEN_NOT_SHEET = 61906;
 inline constexpr UINT IDS_GIVEN_NO_FIRST_SHEET = 61907;
+inline constexpr UINT IDS_GIVEN_NAME_UNUSABLE = 61930;
+inline constexpr UINT IDS_GIVEN_TOO_LONG = 61931;
+inline constexpr UINT IDS_GIVEN_MORE = 61932;
+inline constexpr UINT IDS_GIVEN_NO_ANSWER = 61933;
 
 // Status panes.
 inline constexpr UINT ID_PANE_STATUS = 1000;

@@ -52,6 +52,14 @@ const StringTableEntry kStrings[] = {
     {IDS_GIVEN_NOT_FOUND, "Het bestand %1 is niet gevonden."},
     {IDS_GIVEN_NOT_SHEET, "Het bestand %1 is geen blad en geen bibliotheek blad van Vesk Color en kan niet worden geopend."},
     {IDS_GIVEN_NO_FIRST_SHEET, "De bladen van %1 zijn niet geopend: blad 1 van deze bladen is niet gevonden."},
+    {IDS_GIVEN_NAME_UNUSABLE,
+     "Het bestand %1 is niet geopend: de naam van het bestand of van een map bevat tekens die Vesk Color niet kan "
+     "gebruiken.\n\nGeef het bestand en zijn map een naam zonder deze tekens."},
+    {IDS_GIVEN_TOO_LONG, "Het bestand %1 is niet geopend: de naam van het bestand is te lang."},
+    {IDS_GIVEN_MORE, "Nog %1 bestanden zijn niet geopend."},
+    {IDS_GIVEN_NO_ANSWER,
+     "Het bestand %1 is niet geopend.\n\nVesk Color is al gestart, maar reageert niet. Wacht tot Vesk Color weer "
+     "reageert en open het bestand daarna opnieuw."},
     {ID_PANE_STATUS, "Wacht bezig met opstarten programma.........................................."},
     {ID_PANE_BLANK, "            "},
     {ID_PANE_SHOWN, "0  "},

@@ -1,7 +1,8 @@
 // Links: vesk_ui
 // A message handed over by a later start, as the running program reads it:
-// whole, and in two pieces split where the input's first byte says. A path is
-// taken only when the message holds exactly it, absolute, UTF-8 and capped.
+// whole, and in two pieces split where the input's first byte says. A request
+// is taken only when the message holds exactly it: an absolute path without a
+// zero, capped, and a printable start-up id.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,11 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    std::string path;
-    const vesk::ShellOpenMessage whole = vesk::DecodeShellOpenMessage(bytes, path);
+    vesk::ShellOpenRequest request;
+    const vesk::ShellOpenMessage whole = vesk::DecodeShellOpenMessage(bytes, request);
     if (whole == vesk::ShellOpenMessage::Complete) {
+        const std::string& path = request.path;
         if (path.empty() || path.size() > vesk::kShellOpenMaxPath || path.front() != '/' ||
-            vesk::EncodeShellOpenMessage(path) != bytes)
+            path.find('\0') != std::string::npos || request.startupId.size() > vesk::kShellOpenMaxStartupId ||
+            vesk::EncodeShellOpenMessage(request) != bytes)
             std::abort();
     }
     // A message arrives in pieces: a part of a whole message is never taken

@@ -83,11 +83,28 @@ Result<fs::path> ResolvePath(const CString& stored)
     if (stored.IsEmpty())
         return Error::badArgument("empty path");
     std::string s = stored.ToUtf8();
-    std::replace(s.begin(), s.end(), '\\', '/');
-
     fs::path out;
     std::string rest;
-    if (s.size() >= 2 && std::isalpha(static_cast<unsigned char>(s[0])) && s[1] == ':') {
+    // A folder of this system may hold a backslash in its name: where an
+    // absolute path as written names an existing folder, that folder is meant.
+    if (s[0] == '/' && s.find('\\') != std::string::npos)
+        for (size_t cut = s.rfind('/'); cut != std::string::npos && cut > 0; cut = s.rfind('/', cut - 1)) {
+            const std::string folder = s.substr(0, cut);
+            if (folder.find('\\') == std::string::npos)
+                break;
+            std::error_code ec;
+            if (fs::is_directory(folder, ec)) {
+                out = folder;
+                rest = s.substr(cut + 1);
+                break;
+            }
+        }
+    std::replace(rest.begin(), rest.end(), '\\', '/');
+    std::replace(s.begin(), s.end(), '\\', '/');
+
+    if (!out.empty()) {
+        // Taken as written above.
+    } else if (s.size() >= 2 && std::isalpha(static_cast<unsigned char>(s[0])) && s[1] == ':') {
         auto folder = DriveFolder(s[0]);
         if (!folder)
             return Error::notFound(std::string("drive ") + s.substr(0, 2));

@@ -46,6 +46,9 @@ struct CHttpFile::Impl {
     template <class Ready>
     bool waitUntil(Ready ready)
     {
+        // A nested loop: the application's idle work (a file handed over,
+        // a transfer step) waits until the outermost loop runs again.
+        ModalLoopScope loop;
         QElapsedTimer quiet;
         quiet.start();
         // Wakes the wait regularly, so that the time-out is seen.

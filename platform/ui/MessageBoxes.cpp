@@ -79,8 +79,14 @@ std::optional<QMargins> FrameOf(const QWidget& w)
 // The active window alone is not enough: right after a dialog closed, it
 // still names that dialog, or none, until the window manager has given the
 // focus back; the modal windows the toolkit keeps itself.
+CWnd* g_boxOwner = nullptr;
+
 QWidget* OwnerOfBox()
 {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible() && !modal->isMinimized())
+        return modal->window();
+    if (g_boxOwner && g_boxOwner->GetWidget())
+        return g_boxOwner->GetWidget()->window();
     for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow()})
         if (w && w->isVisible() && !w->isMinimized())
             return w->window();
@@ -208,6 +214,9 @@ private:
     std::vector<QPoint> askedBefore_;
 };
 }  // namespace
+
+MessageBoxOwnerScope::MessageBoxOwnerScope(CWnd* owner) : previous_(g_boxOwner) { g_boxOwner = owner; }
+MessageBoxOwnerScope::~MessageBoxOwnerScope() { g_boxOwner = previous_; }
 
 int DismissAnswerOf(unsigned type)
 {

@@ -23,6 +23,20 @@ public:
     int Show(const CString& text, const CString& caption, unsigned type) override;
 };
 
+// While it lives, boxes outside a modal dialog belong to `owner` (the main
+// window for the messages about files given from outside: never a splash or
+// another passing window that would take the box with it).
+class MessageBoxOwnerScope {
+public:
+    explicit MessageBoxOwnerScope(CWnd* owner);
+    ~MessageBoxOwnerScope();
+    MessageBoxOwnerScope(const MessageBoxOwnerScope&) = delete;
+    MessageBoxOwnerScope& operator=(const MessageBoxOwnerScope&) = delete;
+
+private:
+    CWnd* previous_;
+};
+
 // Installs the on-screen boxes for the life of the process (AfxWinMain does).
 void InstallQtMessageBoxes();
 

@@ -81,6 +81,7 @@ void MessageBeep(UINT)
 void ProcessPendingMessages()
 {
     EnsureUiApplication();
+    ModalLoopScope loop;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 

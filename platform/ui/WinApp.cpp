@@ -11,8 +11,11 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/KeyCodes.h"
@@ -197,8 +200,10 @@ BOOL CWinApp::OnIdle(LONG lCount)
 }
 
 namespace {
-// More files waiting than a user hands over at once: later starts go on by themselves.
-constexpr std::size_t kMaxWaitingShellFiles = 16;
+// Files kept waiting while the program is busy; more are told, not kept.
+constexpr std::size_t kMaxWaitingShellFiles = 4096;
+// How long a later start waits for the running program to take its file.
+constexpr auto kHandOverWait = std::chrono::seconds(10);
 
 void BringForward(QWidget* w)
 {
@@ -213,34 +218,102 @@ void BringForward(QWidget* w)
         modal->activateWindow();
     }
 }
+
+// The path as the running program needs it: absolute, in the sender's folder.
+std::string AbsoluteSystemPath(const std::string& file)
+{
+    if (file.empty() || file.front() == '/')
+        return file;
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    return ec ? file : (here / file).string();
+}
+
+// The launcher's start-up notification of this start, handed on with its file.
+std::string StartupId()
+{
+    for (const char* name : {"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN"})
+        if (const char* v = std::getenv(name); v && *v)
+            return v;
+    return {};
+}
 }  // namespace
+
+GivenFile GivenFileOf(std::string_view systemPath)
+{
+    GivenFile f;
+    f.path = CString::FromUtf8(systemPath);
+    // Every character must survive the way into the code page and back.
+    if (f.path.ToUtf8() != systemPath)
+        f.trouble = GivenFile::Trouble::NameUnusable;
+    return f;
+}
+
+CWinApp::ShellStart CWinApp::StartShellOpen(const char* program, const std::string& file)
+{
+    EnsureUiApplication();
+    const std::string channel = ShellOpenChannel(program);
+    if (!shellOpen_)
+        shellOpen_ = std::make_unique<ShellOpenListener>([this](const ShellOpenRequest& r) { TakeShellRequest(r); });
+    const ShellOpenRequest request = ShellOpenRequestFor(AbsoluteSystemPath(file), StartupId());
+    const auto deadline = std::chrono::steady_clock::now() + kHandOverWait;
+    for (;;) {
+        if (shellOpen_->Listen(channel))
+            return ShellStart::First;
+        if (file.empty() || channel.empty())
+            return ShellStart::Alone;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        switch (HandOverToChannel(channel, request, std::max(left, std::chrono::milliseconds(0)))) {
+        case HandOver::Taken:
+            return ShellStart::HandedOver;
+        case HandOver::NoAnswer:
+            return ShellStart::NoAnswer;
+        case HandOver::NobodyRuns:
+            // The one that held it ended meanwhile: this start takes it.
+            if (std::chrono::steady_clock::now() >= deadline)
+                return ShellStart::Alone;
+            break;
+        }
+    }
+}
 
 bool CWinApp::HandOverToRunningProgram(const char* program, const CString& file)
 {
     if (file.IsEmpty())
         return false;
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(file.ToUtf8()), ec);
-    if (ec)
-        return false;
-    return HandFileToRunningProgram(ShellOpenChannel(program), absolute.string());
+    return HandOverToChannel(ShellOpenChannel(program), ShellOpenRequestFor(AbsoluteSystemPath(file.ToUtf8()), StartupId()),
+                             kHandOverWait) == HandOver::Taken;
 }
 
 BOOL CWinApp::EnableShellOpen(const char* program)
 {
     EnsureUiApplication();
     if (!shellOpen_)
-        shellOpen_ = std::make_unique<ShellOpenListener>([this](const std::string& path) { TakeShellFile(path); },
-                                                         [this] { return shellFiles_.size() < kMaxWaitingShellFiles; });
+        shellOpen_ = std::make_unique<ShellOpenListener>([this](const ShellOpenRequest& r) { TakeShellRequest(r); });
     return shellOpen_->Listen(ShellOpenChannel(program)) ? TRUE : FALSE;
 }
 
-void CWinApp::TakeShellFile(const std::string& utf8Path)
+void CWinApp::TakeShellRequest(const ShellOpenRequest& request)
 {
-    shellFiles_.push_back(CString::FromUtf8(utf8Path));
-    if (m_pMainWnd && m_pMainWnd->GetWidget())
-        BringForward(m_pMainWnd->GetWidget());
+    if (shellFiles_.size() < kMaxWaitingShellFiles) {
+        GivenFile f = GivenFileOf(request.path);
+        if (request.kind == ShellOpenRequest::Kind::TooLong)
+            f.trouble = GivenFile::Trouble::TooLong;
+        shellFiles_.push_back(std::move(f));
+    } else {
+        ++shellFilesDropped_;
+    }
+    // A main window still being made (start-up) shows itself when it is ready.
+    if (QWidget* w = m_pMainWnd ? m_pMainWnd->GetWidget() : nullptr; w && (w->isVisible() || w->isMinimized()))
+        BringForward(w);
     NoteMessage(MessageKind::Other);
+}
+
+void CWinApp::OnShellOpenFiles(const std::vector<GivenFile>& files, std::size_t)
+{
+    for (const GivenFile& f : files)
+        if (f.trouble == GivenFile::Trouble::None)
+            OnShellOpenFile(f.path);
 }
 
 BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
@@ -308,12 +381,14 @@ void CWinApp::IdleTick()
 
 bool CWinApp::OpenWaitingShellFile()
 {
-    if (shellFiles_.empty() || InModalLoop() || openingShellFile_)
+    if ((shellFiles_.empty() && shellFilesDropped_ == 0) || InModalLoop() || openingShellFile_)
         return false;
-    const CString path = shellFiles_.front();
-    shellFiles_.pop_front();
+    // All that came while the program was busy, so that what cannot open is told once.
+    std::vector<GivenFile> files(shellFiles_.begin(), shellFiles_.end());
+    shellFiles_.clear();
+    const std::size_t notKept = std::exchange(shellFilesDropped_, 0);
     openingShellFile_ = true;
-    OnShellOpenFile(path);
+    OnShellOpenFiles(files, notKept);
     openingShellFile_ = false;
     return true;
 }

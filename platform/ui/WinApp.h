@@ -8,6 +8,8 @@
 
 #include <deque>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/CString.h"
@@ -23,10 +25,26 @@ namespace vesk {
 class CWnd;
 class CDocTemplate;
 class ShellOpenListener;
+struct ShellOpenRequest;
 class CDocument;
 class Profile;
 
 enum class MessageKind { Input, Timer, Command, Other };
+
+// A file given to the program from outside (the command line, a later
+// start, a drop), as far as the program can name it.
+struct GivenFile {
+    enum class Trouble {
+        None,
+        NameUnusable,  // not UTF-8, or characters the program's code page lacks
+        TooLong,       // longer than a hand-over carries: only its start is known
+    };
+    CString path;  // in the program's code page; '?' stands for what it lacks
+    Trouble trouble = Trouble::None;
+    bool operator==(const GivenFile&) const = default;
+};
+// The file the system names with these bytes.
+GivenFile GivenFileOf(std::string_view systemPath);
 
 // A popup window with this property set (a combo box's list) is no modal
 // state: the application's idle work goes on while it is open.
@@ -105,19 +123,30 @@ public:
     virtual BOOL OnOpenRecentFile(UINT nID);
     const std::vector<CString>& RecentFiles() const { return recent_; }
 
-    // The shell's open command. A start with a file first offers it to the
-    // copy of `program` already running for this user and settings folder:
-    // true when that one took it (this start then ends). EnableShellOpen
-    // listens for the files of later starts; false when another copy listens.
+    // The shell's open command, taken first thing in start-up, before any
+    // window or file: the first start holds the channel of `program` for
+    // this user and settings folder and keeps every file handed to it until
+    // its loop runs; a later start with a file (`file`: the bytes the system
+    // gave) hands it over. NoAnswer: one runs but did not take the file in
+    // time, so this start must not open it itself. Alone: no channel could
+    // be had, or a start without a file found one running.
+    enum class ShellStart { First, HandedOver, NoAnswer, Alone };
+    ShellStart StartShellOpen(const char* program, const std::string& file);
+    // A start with a file offers it to the copy of `program` already
+    // running: true when that one took it.
     static bool HandOverToRunningProgram(const char* program, const CString& file);
+    // Listens for the files of later starts; false when another copy holds the channel.
     BOOL EnableShellOpen(const char* program);
-    // A file handed over by a later start, after the main window came
-    // forward: given in the loop's idle time, one at a time, never inside a
-    // dialog's or box's loop nor inside another's opening.
+    // Files handed over by later starts, after the main window came forward:
+    // given in the loop's idle time, all that wait at once, never inside a
+    // dialog's or box's loop nor inside another's opening. The default gives
+    // each file whose name the program can use to OnShellOpenFile.
+    // `notKept`: files handed over beyond what was kept waiting.
+    virtual void OnShellOpenFiles(const std::vector<GivenFile>& files, std::size_t notKept);
     virtual void OnShellOpenFile(const CString& path) {}
-    // Files handed over that OnShellOpenFile has still to take.
+    // Files handed over that OnShellOpenFiles has still to take.
     std::size_t WaitingShellFiles() const { return shellFiles_.size(); }
-    // Gives the first waiting file to OnShellOpenFile when it may be given
+    // Gives the waiting files to OnShellOpenFiles when they may be given
     // now (the idle loop does this); false when none was given.
     bool OpenWaitingShellFile();
 
@@ -141,7 +170,7 @@ private:
     // Writes the recent-file list to the profile, clearing unused entries.
     void saveRecentFiles();
     void IdleTick();
-    void TakeShellFile(const std::string& utf8Path);
+    void TakeShellRequest(const ShellOpenRequest& request);
 
     std::vector<std::string> args_;
     std::vector<CDocTemplate*> templates_;
@@ -150,7 +179,8 @@ private:
     UINT maxRecent_ = 0;
     std::unique_ptr<QTimer> idleTimer_;
     std::unique_ptr<ShellOpenListener> shellOpen_;
-    std::deque<CString> shellFiles_;
+    std::deque<GivenFile> shellFiles_;
+    std::size_t shellFilesDropped_ = 0;
     bool openingShellFile_ = false;
     LONG idleCount_ = 0;
     int waitCursorDepth_ = 0;

@@ -664,6 +664,14 @@ void Display::Minimise(unsigned long window)
     Settle();
 }
 
+unsigned long Display::TransientFor(unsigned long window)
+{
+    Window owner = 0;
+    if (!x_ || !XGetTransientForHint(x_, window, &owner))
+        return 0;
+    return owner;
+}
+
 bool Display::Minimised(unsigned long window)
 {
     if (!x_)

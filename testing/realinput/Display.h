@@ -89,6 +89,8 @@ public:
     void Minimise(unsigned long window);
     // Whether the window is minimised (its WM_STATE is iconic).
     bool Minimised(unsigned long window);
+    // The window that `window` belongs to (a box's owner), 0 when none.
+    unsigned long TransientFor(unsigned long window);
 
     // Returns once the window manager has handled every request sent to it
     // before the call (the program's windows mapped, placed, moved); false

@@ -197,11 +197,11 @@ Target OnClientOf(const Match& view, const Spot& spot)
 }
 
 Program::Program(Display& display, const std::filesystem::path& program, const std::vector<std::string>& args,
-                 const std::string& name)
+                 const std::string& name, const std::filesystem::path& home)
     : display_(display)
 {
     const std::filesystem::path out = display.OutputDir();
-    home_ = out / (name + "-home");
+    home_ = home.empty() ? out / (name + "-home") : home;
     probe_ = out / (name + ".probe");
     log_ = out / (name + ".log");
     std::error_code ec;

@@ -74,8 +74,9 @@ Target OnClientOf(const Match& view, const Spot& spot = Centre());
 class Program {
 public:
     // Starts program with args on the display; name names its log and probe files.
+    // `home`: the settings and runtime folders to use, when they are another's (a later start in one session).
     Program(Display& display, const std::filesystem::path& program, const std::vector<std::string>& args,
-            const std::string& name = "program");
+            const std::string& name = "program", const std::filesystem::path& home = {});
     ~Program();  // Stop()
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -93,6 +94,7 @@ public:
     // The private VESK_HOME (and XDG folders) of this program: OutputDir()/<name>-home,
     // kept as the test may have prepared it (the Display empties OutputDir()).
     const std::filesystem::path& HomeDir() const { return home_; }
+    pid_t Pid() const { return pid_; }
 
     // A fresh answer of the probe; empty when the program has ended, and
     // empty with a failure when no answer came by the deadline.

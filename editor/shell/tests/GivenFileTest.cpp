@@ -264,6 +264,90 @@ TEST_F(GivenFile, TheCommandLineNamingNoSheetFileStartsWithoutASetAndSaysSo)
     EXPECT_TRUE(app.MainFrame()->IsWindowVisible());
 }
 
+// Several files dropped at once: each is judged as a single one is (one set
+// opens, the others are told), a library sheet opens as the library box opens
+// one; what did not open is told in one box, and no file is written.
+TEST_F(GivenFile, SeveralDroppedFilesAreEachJudgedAndToldInOneBox)
+{
+    Start();
+    fs::create_directory(folder_ / "ander");
+    test::CopySheetSet(VESK_SAMPLE_SET, folder_ / "ander" / "ander");
+    const CString dieren = MakeLibrary("dieren.zvl");
+    const auto bytesOf = [&] {
+        std::map<fs::path, std::string> all;
+        for (const auto& e : fs::recursive_directory_iterator(folder_))
+            if (e.is_regular_file()) {
+                std::ifstream in(e.path(), std::ios::binary);
+                all[e.path()] = std::string(std::istreambuf_iterator<char>(in), {});
+            }
+        return all;
+    };
+    const auto before = bytesOf();
+    app.MainFrame()->OnDropFiles({PathOf("voorbeeld.K02"), PathOf("ander/ander.K01"), dieren});
+    EXPECT_EQ(app.Sheet().m_nAantalBladen, 3);
+    EXPECT_EQ(app.Sheet().m_strBaseName, PathOf("voorbeeld"));
+    EXPECT_EQ(LibrarySheets(), 1u) << "the library sheet opened too";
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.lastText().ToUtf8(), SetOpenText((folder_ / "ander/ander.K01").string()));
+    EXPECT_EQ(bytesOf(), before) << "no file changed";
+
+    // With the set open: both sets told in the one box, the library sheet opens again.
+    app.MainFrame()->OnDropFiles({PathOf("ander/ander.K02"), dieren, PathOf("voorbeeld.K01")});
+    ASSERT_EQ(boxes.count(), 2u);
+    EXPECT_EQ(boxes.lastText().ToUtf8(),
+              SetOpenText((folder_ / "ander/ander.K02").string()) + "\n\n" + SetOpenText((folder_ / "voorbeeld.K01").string()));
+    EXPECT_EQ(LibrarySheets(), 1u);
+    EXPECT_EQ(app.Sheet().m_strBaseName, PathOf("voorbeeld"));
+    EXPECT_EQ(bytesOf(), before) << "no file changed";
+    ASSERT_NO_FATAL_FAILURE(CloseSet());
+}
+
+// Files the editor cannot name: said so, never "niet gevonden"; files handed
+// over while the editor was busy are told in one box.
+TEST_F(GivenFile, NamesTheEditorCannotHoldAreToldTrulyAndTogether)
+{
+    Start();
+    // Folders whose names the editor's code page lacks, and one not in UTF-8.
+    for (const char* dir : {"\xc5\x81\xc3\xb3\x64\xc5\xba", "\xe6\x97\xa5\xe6\x9c\xac", "caf\xe9"}) {
+        fs::create_directory(folder_ / dir);
+        test::CopySheetSet(VESK_SAMPLE_SET, folder_ / dir / "set");
+    }
+    const auto unusable = [&](const std::string& shown) {
+        return "Het bestand " + (folder_ / shown).string() +
+               " is niet geopend: de naam van het bestand of van een map bevat tekens die Vesk Color niet kan gebruiken."
+               "\n\nGeef het bestand en zijn map een naam zonder deze tekens.";
+    };
+    std::vector<vesk::GivenFile> files = {
+        GivenFileOf((folder_ / "\xc5\x81\xc3\xb3\x64\xc5\xba" / "set.K01").string()),
+        GivenFileOf((folder_ / "\xe6\x97\xa5\xe6\x9c\xac" / "set.K01").string()),
+        GivenFileOf((folder_ / "caf\xe9" / "set.K01").string()),
+        vesk::GivenFile{PathOf("weg.K01")},
+    };
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(files[i].trouble, vesk::GivenFile::Trouble::NameUnusable) << i;
+    EXPECT_EQ(GivenFileOf("/home/an/Zo\xc3\xab/set.K01").trouble, vesk::GivenFile::Trouble::None) << "the code page has it";
+    app.OnShellOpenFiles(files, 0);
+    EXPECT_EQ(app.Sheet().m_nAantalBladen, 0);
+    ASSERT_EQ(boxes.count(), 1u) << "one box for all";
+    EXPECT_EQ(boxes.lastText().ToUtf8(), unusable("?\xc3\xb3\x64?/set.K01") + "\n\n" + unusable("?" "?/set.K01") + "\n\n" +
+                                             unusable("caf?/set.K01") + "\n\n" + NotFoundText((folder_ / "weg.K01").string()));
+}
+
+// A folder whose name holds a backslash is one folder.
+TEST_F(GivenFile, ABackslashInAFolderNameIsPartOfTheName)
+{
+    Start();
+    fs::create_directory(folder_ / "a\\b");
+    test::CopySheetSet(VESK_SAMPLE_SET, folder_ / "a\\b" / "set");
+    app.OpenGivenFile(PathOf("a\\b/set.K02"));
+    EXPECT_EQ(app.Sheet().m_nAantalBladen, 3);
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_FALSE(fs::exists(folder_ / "a")) << "no folder a made";
+    ASSERT_NO_FATAL_FAILURE(CloseSet());
+    EXPECT_TRUE(fs::exists(folder_ / "a\\b" / "set.K03"));
+    EXPECT_FALSE(fs::exists(folder_ / "a"));
+}
+
 // The running editor, seen from a later start: it takes the file, comes
 // forward, and opens it in idle time.
 TEST_F(GivenFile, AFileHandedOverByALaterStartOpensInTheRunningEditor)
@@ -276,7 +360,7 @@ TEST_F(GivenFile, AFileHandedOverByALaterStartOpensInTheRunningEditor)
     });
     ASSERT_TRUE(test::ProcessEventsUntil([&] { return sent.wait_for(0s) == std::future_status::ready; }));
     EXPECT_TRUE(sent.get());
-    EXPECT_FALSE(app.MainFrame()->IsIconic());
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !app.MainFrame()->IsIconic(); }));
     app.EnableIdleProcessing();
     ASSERT_TRUE(test::ProcessEventsUntil([&] { return app.WaitingShellFiles() == 0; }));
     EXPECT_EQ(app.Sheet().m_nAantalBladen, 3);

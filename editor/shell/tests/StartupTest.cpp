@@ -245,8 +245,12 @@ TEST_F(StartupTest, IdleStepsTheTransferButAStatusReportDoesNot)
 TEST_F(StartupTest, DroppedFilesOpenAsASetOnlyWhenNoneIsOpen)
 {
     ASSERT_TRUE(Start());
+    // Each dropped file is judged in turn, none skipped.
     Main().OnDropFiles({"/tmp/a/Eerste", "/tmp/b/Tweede"});
-    EXPECT_EQ(app.StartupSteps().back(), "open set /tmp/b/Tweede");
+    const std::vector<std::string>& steps = app.StartupSteps();
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps[steps.size() - 2], "open set /tmp/a/Eerste");
+    EXPECT_EQ(steps.back(), "open set /tmp/b/Tweede");
     EXPECT_EQ(app.Sheet().m_strBaseName, "/tmp/b/Tweede");
     app.Sheet().m_nAantalBladen = 3;
     const size_t before = app.StartupSteps().size();
