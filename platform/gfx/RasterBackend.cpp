@@ -1097,8 +1097,38 @@ void DrawTurnedText(fonts::RealFont& font, const std::string& text, const std::v
         if (!f.deviceBox(penX - reach, double(baselineY) - reach, double(startX) + pos[i + 1] + reach,
                          double(baselineY) + reach, clip, &box))
             continue;
-        const fonts::Glyph& g = font.glyph(static_cast<unsigned char>(text[i]));
-        DrawTurnedGlyph(g, penX + g.left, double(baselineY) - g.top, f, clip, put);
+        const unsigned char ch = static_cast<unsigned char>(text[i]);
+        const Rect gb = font.glyphBox(ch);
+        if (static_cast<long long>(gb.right - gb.left) * (gb.top - gb.bottom) <= fonts::RealFont::kKeptGlyphArea) {
+            const fonts::Glyph& g = font.glyph(ch);
+            DrawTurnedGlyph(g, penX + g.left, double(baselineY) - g.top, f, clip, put);
+            continue;
+        }
+        // A large glyph is rendered, unturned, only where the turned clip
+        // box meets it, and not kept.
+        double lx[4], ly[4];
+        f.toLocal(box.left, box.top, &lx[0], &ly[0]);
+        f.toLocal(box.right, box.top, &lx[1], &ly[1]);
+        f.toLocal(box.left, box.bottom, &lx[2], &ly[2]);
+        f.toLocal(box.right, box.bottom, &lx[3], &ly[3]);
+        const int pen = static_cast<int>(std::lround(penX));
+        const Rect local{std::max(static_cast<int>(std::floor(*std::min_element(lx, lx + 4))) - 1, pen + gb.left),
+                         std::max(static_cast<int>(std::floor(*std::min_element(ly, ly + 4))) - 1, baselineY - gb.top),
+                         std::min(static_cast<int>(std::ceil(*std::max_element(lx, lx + 4))) + 1, pen + gb.right),
+                         std::min(static_cast<int>(std::ceil(*std::max_element(ly, ly + 4))) + 1, baselineY - gb.bottom)};
+        if (local.left >= local.right || local.top >= local.bottom)
+            continue;
+        fonts::GlyphMask mask;
+        mask.reset(local);
+        font.addTo(mask, ch, pen, baselineY);
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x) {
+                double qx, qy;
+                f.toLocal(x + 0.5, y + 0.5, &qx, &qy);
+                const int mx = static_cast<int>(std::floor(qx)), my = static_cast<int>(std::floor(qy));
+                if (mx >= local.left && mx < local.right && my >= local.top && my < local.bottom && mask.at(mx, my))
+                    put(x, y);
+            }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/ui/UiThread.h"
+#include "platform/ui/WinApp.h"
 #include "platform/ui/Wnd.h"
 
 namespace vesk {
@@ -79,6 +80,8 @@ void RunBesideWindow(CWnd& window, const std::function<void()>& work)
             loop.quit();
         });
     });
+    // Idle work (a handed file, say) waits until the transfer is over.
+    ModalLoopScope modal;
     // A box the work opens turns a loop of its own inside this one; the end
     // may come while it is open, and this loop then ends at once.
     while (!done)

@@ -276,7 +276,8 @@ TEST_F(GivenFile, SeveralDroppedFilesAreEachJudgedAndToldInOneBox)
     const auto bytesOf = [&] {
         std::map<fs::path, std::string> all;
         for (const auto& e : fs::recursive_directory_iterator(folder_))
-            if (e.is_regular_file()) {
+            // The lock of the set that opens is the editor's own, not a change to the set.
+            if (e.is_regular_file() && e.path().extension() != ".Locked") {
                 std::ifstream in(e.path(), std::ios::binary);
                 all[e.path()] = std::string(std::istreambuf_iterator<char>(in), {});
             }

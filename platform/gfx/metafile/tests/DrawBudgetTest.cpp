@@ -204,7 +204,7 @@ TEST(DrawBudget, CostlyPicturesOfEveryKindAreStoppedAndToldOnce)
         {"fonts near the largest size", kFonts, 80, 60, 16},
         {"characters a pixel apart", kSteppedText, 400, 400, 16},
         {"stretched bitmaps", kBitmaps, 400, 400, 16},
-        {"flood fills", kFloods, 200, 200, 8},
+        {"flood fills", kFloods, 200, 200, 16},
         {"wide pens", kWidePens, 80, 60, 16},
     };
     for (const auto& k : kinds) {
