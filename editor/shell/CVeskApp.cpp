@@ -45,6 +45,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
 #include "platform/base/StringTable.h"
+#include "platform/gfx/metafile/MetafileObjects.h"
 #include "platform/settings/Profile.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/MdiFrames.h"
@@ -140,12 +141,17 @@ CVeskApp::CVeskApp()
     };
     sheet_.m_mayWriteSet = [this] { return sheetSet_->MayWriteSet(); };
     sheet_.m_log = [this](const CString& text) { log_.WriteEntry(CLogFile::kInformation, 0, text, __FILE__, __func__, __LINE__); };
+    // A picture stopped for costing more than it shows is an event worth a line in the log.
+    vesk::gfx::SetPictureLog([this](const std::string& line) {
+        log_.WriteEntry(CLogFile::kEvent, 0, CString(line.c_str()), __FILE__, __func__, __LINE__);
+    });
     InitFreeTexts();
     MapCommands();
 }
 
 CVeskApp::~CVeskApp()
 {
+    vesk::gfx::SetPictureLog(nullptr);
     FreeTransferBuffers();
     SetDrawObjHost(nullptr);
     symbolState_.reset();

@@ -9,18 +9,6 @@ namespace vesk::gfx {
 
 namespace {
 
-bool HatchOn(int hatch, int ux, int uy)
-{
-    switch (hatch) {
-    case HS_HORIZONTAL: return uy == 0;
-    case HS_VERTICAL: return ux == 0;
-    case HS_FDIAGONAL: return ux == uy;
-    case HS_BDIAGONAL: return ux + uy == 7;
-    case HS_CROSS: return ux == 0 || uy == 0;
-    case HS_DIAGCROSS: return ux == uy || ux + uy == 7;
-    default: return false;
-    }
-}
 
 // v mod m in 0 .. m − 1; the origin comes from callers and files as any int.
 int PatternPhase(long long v, int m)
@@ -41,6 +29,19 @@ void RepeatPeriod(T* p, int period, int n)
 }
 
 }  // namespace
+
+bool HatchOn(int hatch, int ux, int uy)
+{
+    switch (hatch) {
+    case HS_HORIZONTAL: return uy == 0;
+    case HS_VERTICAL: return ux == 0;
+    case HS_FDIAGONAL: return ux == uy;
+    case HS_BDIAGONAL: return ux + uy == 7;
+    case HS_CROSS: return ux == 0 || uy == 0;
+    case HS_DIAGCROSS: return ux == uy || ux + uy == 7;
+    default: return false;
+    }
+}
 
 BrushRows::BrushRows(const Brush& brush, Point origin, bool opaque, COLORREF bk)
     : brush_(brush), origin_(origin), opaque_(opaque), bk_(RasterSurface::toNative(bk)),

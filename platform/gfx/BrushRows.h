@@ -30,4 +30,7 @@ private:
     bool drawsAll_ = true;
 };
 
+// Whether the 8×8 hatch pattern marks the pixel (ux, uy) of its cell.
+bool HatchOn(int hatch, int ux, int uy);
+
 }  // namespace vesk::gfx

@@ -80,19 +80,6 @@ std::uint32_t Rop3(DWORD rop, std::uint32_t pat, std::uint32_t src, std::uint32_
     return r & 0x00FFFFFF;
 }
 
-bool HatchBit(int hatch, int ux, int uy)
-{
-    switch (hatch) {
-    case HS_HORIZONTAL: return uy == 0;
-    case HS_VERTICAL: return ux == 0;
-    case HS_FDIAGONAL: return ux == uy;
-    case HS_BDIAGONAL: return ux + uy == 7;
-    case HS_CROSS: return ux == 0 || uy == 0;
-    case HS_DIAGCROSS: return ux == uy || ux + uy == 7;
-    default: return false;
-    }
-}
-
 struct IPoint {
     int x, y;
 };
@@ -744,7 +731,7 @@ public:
             // The origin comes from callers and files as any int: offsets in 64 bits.
             int ux = static_cast<int>((static_cast<long long>(x) - st_.brushOrg.x) & 7);
             int uy = static_cast<int>((static_cast<long long>(y) - st_.brushOrg.y) & 7);
-            if (HatchBit(b.hatch(), ux, uy))
+            if (HatchOn(b.hatch(), ux, uy))
                 return RasterSurface::toNative(b.color());
             if (st_.bkMode == OPAQUE)
                 return RasterSurface::toNative(st_.bkColor);

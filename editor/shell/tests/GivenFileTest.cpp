@@ -2,6 +2,7 @@
 // main window, a later start from the desktop): each kind opens as the
 // editor's own commands open it, or the user is told in Dutch why not.
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -384,7 +385,10 @@ TEST_F(GivenFile, ALaterStartHandsItsFileOverAndEndsWithoutAWindow)
             ShellOpenListener listener([&](const std::string& p) { path = p; });
             listening.set_value(listener.Listen(ShellOpenChannel(CVeskApp::kShellOpenName)));
             QEventLoop loop;
-            while (!stop && !path)
+            // The file is acted on once the later start confirms it, which may
+            // come just after that start has ended.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!stop && !path && std::chrono::steady_clock::now() < deadline)
                 loop.processEvents(QEventLoop::WaitForMoreEvents, 50);
         }
         got.set_value(path.value_or(""));
@@ -396,7 +400,8 @@ TEST_F(GivenFile, ALaterStartHandsItsFileOverAndEndsWithoutAWindow)
     app.SetCommandLine({"voorbeeld.K02"});
     const BOOL started = app.InitInstance();
     fs::current_path(before);
-    stop = true;
+    if (!app.m_bHandedOver)
+        stop = true;
     running->wait();
     EXPECT_FALSE(started);
     EXPECT_TRUE(app.m_bHandedOver);
