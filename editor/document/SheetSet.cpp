@@ -23,7 +23,7 @@ enum : unsigned {
     IDS_STATUS_NIEUW = 4,
     IDS_VERWIJDEREN = 7,
     IDS_REEDS_AANWEZIG = 8,
-    IDS_GEEN_BLAD_INFO = 10,
+    IDS_SET_GEEN_BLAD_INFO = 10,
     IDS_OPEN_BIBLIOTHEEK = 11,
     IDS_EERST_OPSLAAN = 49,
     IDS_ALLEEN_LEZEN = 57,
@@ -47,7 +47,7 @@ constexpr vesk::StringTableEntry kSheetSetStrings[] = {
     {IDS_STATUS_NIEUW, "Nieuw"},
     {IDS_VERWIJDEREN, "Blad(en) %1 en hoger verwijderen ?"},
     {IDS_REEDS_AANWEZIG, "Bestand %1 reeds aanwezig, wordt gewist."},
-    {IDS_GEEN_BLAD_INFO, "Dit bestand bevat geen geldige blad informatie."},
+    {IDS_SET_GEEN_BLAD_INFO, "Dit bestand bevat geen geldige blad informatie."},
     {IDS_OPEN_BIBLIOTHEEK, "Openen van bibliotheek blad"},
     {IDS_EERST_OPSLAAN, "Sla eerst de bladen op."},
     {IDS_ALLEEN_LEZEN,
@@ -269,7 +269,7 @@ bool SheetSet::OpenBladen()
         lock_.Release();
         if (app().m_nFileVersion <= SheetApp::kCurrentFileVersion && !converted && !userStopped_) {
             status(text(IDS_FOUT_LEZEN));
-            vesk::AfxMessageBox(text(IDS_GEEN_BLAD_INFO));
+            vesk::AfxMessageBox(text(IDS_SET_GEEN_BLAD_INFO));
         }
         return false;
     }

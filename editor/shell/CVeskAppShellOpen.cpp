@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "editor/document/DocumentStrings.h"
 #include "editor/document/SheetSetNames.h"
 #include "editor/shell/CMainFrame.h"
 #include "editor/shell/CSplashWnd.h"

@@ -41,7 +41,6 @@ inline constexpr UINT IDS_WOORDVV_DIALOOG = 113;
 inline constexpr UINT IDS_BUSY_TRANSFER = 61901;
 inline constexpr UINT IDS_SAVE_NEW_SET = 61902;
 inline constexpr UINT IDS_TOOL_MISSING = 61903;
-inline constexpr UINT IDS_GEEN_BLAD_INFO = 10;  // in the sheet set's table
 inline constexpr UINT IDS_GIVEN_SET_OPEN = 61904;
 inline constexpr UINT IDS_GIVEN_NOT_FOUND = 61905;
 inline constexpr UINT IDS_GIVEN_NOT_SHEET = 61906;
