@@ -59,8 +59,10 @@ protected:
         // A copy: the read-back writes beside the set.
         const auto from = std::filesystem::path(sample).parent_path();
         for (const auto& e : std::filesystem::directory_iterator(from))
-            std::filesystem::copy_file(e.path(), dir / e.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
+            // Another test program may hold the sample set open: its lock is not part of the copy.
+            if (e.path().extension() != ".Locked")
+                std::filesystem::copy_file(e.path(), dir / e.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
         base = (dir / "voorbeeld").string();
 
         EnsureUiApplication();
