@@ -11,6 +11,7 @@
 #include "editor/document/CellType.h"
 #include "editor/document/SymbolObjectFactory.h"
 #include "editor/document/tests/SheetSetTestSupport.h"
+#include "testing/SheetSetCopy.h"
 
 using namespace sheetsetfixture;
 
@@ -22,7 +23,8 @@ TEST_F(SampleSetTest, OpensWithEverythingItShows)
 {
     // The set holds Bliss symbols; their class is known as in the editor.
     RegisterSymbolObjectClasses();
-    ASSERT_TRUE(set.OpenBladen(VESK_SAMPLE_SET ".K01"));
+    const vesk::test::SheetSetCopy sample(VESK_SAMPLE_SET);
+    ASSERT_TRUE(set.OpenBladen(vesk::CString::FromUtf8(sample.base() + ".K01")));
     EXPECT_EQ(boxes.count(), 0u);
     ASSERT_EQ(set.Count(), 3);
     EXPECT_FALSE(set.AnyBladModified());

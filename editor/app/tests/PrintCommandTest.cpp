@@ -34,7 +34,7 @@ protected:
     {
         ASSERT_TRUE(vesk::test::PdfToolsInstalled()) << "pdftoppm and pdfinfo (Debian poppler-utils) are needed";
         SampleSetApp::SetUp();
-        ASSERT_NO_FATAL_FAILURE(Start(VESK_SAMPLE_SET, Window::Placed, Idle::OnePass));
+        ASSERT_NO_FATAL_FAILURE(Start(sample.base(), Window::Placed, Idle::OnePass));
         ASSERT_EQ(app.Sheet().m_nAantalBladen, 3);
     }
     bool Execute(UINT id) { return app.MainFrame()->ExecuteCommand(id) != FALSE; }
@@ -49,7 +49,7 @@ TEST_F(PrintCommandTest, AfdrukkenPrintsEverySheetOnItsOwnPageOfOnePdf)
         EXPECT_EQ(info.m_nMinPage, 1u);
         EXPECT_EQ(info.m_nMaxPage, 3u);
         EXPECT_TRUE(info.m_bSelectionAllowed);
-        EXPECT_EQ(info.m_strOutputPath, CString(VESK_SAMPLE_SET) + ".pdf") << "proposed beside the set";
+        EXPECT_EQ(info.m_strOutputPath, CString::FromUtf8(sample.base()) + ".pdf") << "proposed beside the set";
         info.m_strOutputPath = CString::FromUtf8(pdf.string());
         return IDOK;
     });

@@ -30,7 +30,7 @@ class SamplePartialPaint : public SampleSetApp {};
 
 TEST_F(SamplePartialPaint, EveryPartOfEverySheetMatchesTheWholeSheet)
 {
-    ASSERT_NO_FATAL_FAILURE(Start(VESK_SAMPLE_SET, Window::Placed, Idle::Settled));
+    ASSERT_NO_FATAL_FAILURE(Start(sample.base(), Window::Placed, Idle::Settled));
 
     // A menu at the top left, one across cells, two pieces at once, and the
     // sheet in tiles.

@@ -16,6 +16,7 @@
 #include "editor/shell/tests/CloseEditor.h"
 #include "platform/base/MessageBox.h"
 #include "testing/ScopedTempDir.h"
+#include "testing/SheetSetCopy.h"
 
 class SampleApp : public CVeskApp {
 public:
@@ -68,6 +69,8 @@ protected:
         }
     }
 
+    // The build's sample set, copied for this test alone.
+    vesk::test::SheetSetCopy sample{VESK_SAMPLE_SET};
     std::optional<vesk::test::ScopedTempDir> scratch_;
     std::filesystem::path folder;
     SampleApp app;

@@ -34,7 +34,7 @@ class VeskColorSample : public SampleSetApp {};
 
 TEST_F(VeskColorSample, StartsOnTheSampleSetAndShowsItsFirstSheet)
 {
-    ASSERT_NO_FATAL_FAILURE(Start(VESK_SAMPLE_SET, Window::Placed, Idle::Settled));
+    ASSERT_NO_FATAL_FAILURE(Start(sample.base(), Window::Placed, Idle::Settled));
     CMainFrame& main = *app.MainFrame();
 
     // The whole set is open, only sheet 1 shown, and the start said nothing.

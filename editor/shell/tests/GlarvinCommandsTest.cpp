@@ -36,6 +36,7 @@
 #include "platform/ui/DialogRunner.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/WinApp.h"
+#include "testing/SheetSetCopy.h"
 
 using namespace vesk;
 using namespace editor_ids;
@@ -180,7 +181,8 @@ TEST_F(GlarvinCommandsTest, TheSampleSetShowsItsSymbols)
     Start();
     ASSERT_TRUE(app.MainFrame()->ExecuteCommand(ID_GLARVIN_GEBRUIKEN));
     ASSERT_TRUE(app.Sheet().m_bGlarvinInUse);
-    ASSERT_TRUE(app.OpenBladen(VESK_SAMPLE_SET));
+    const test::SheetSetCopy sample(VESK_SAMPLE_SET);
+    ASSERT_TRUE(app.OpenBladen(CString::FromUtf8(sample.base())));
     EXPECT_EQ(app.Sheet().m_nSymbolCount, 4);
     Shot(Sheet(1), "glarvin-sample-set.png");
     // Painting opened the picture database through the library, once, for all four.

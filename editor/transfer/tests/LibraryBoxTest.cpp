@@ -23,6 +23,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DocTemplate.h"
 #include "testing/ScopedTempDir.h"
+#include "testing/SheetSetCopy.h"
 
 using namespace vesk;
 
@@ -45,7 +46,7 @@ protected:
         EnsureUiApplication();
         startup_timer::Reset();
         CSplashWnd::Enable(false);
-        app.SetCommandLine({VESK_SAMPLE_SET});
+        app.SetCommandLine({sample.base()});
         ASSERT_TRUE(app.InitInstance());
         if (CSplashWnd* splash = CSplashWnd::Current())
             splash->Hide();
@@ -67,6 +68,7 @@ protected:
 
     const vesk::test::ScopedTempDir scratch{"vesk-libbox"};
     const std::filesystem::path folder = scratch.path();
+    const vesk::test::SheetSetCopy sample{VESK_SAMPLE_SET};
     ScriptedMessageBoxes boxes;
     LibraryApp app;
     CComboBox* combo = nullptr;

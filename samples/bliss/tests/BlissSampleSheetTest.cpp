@@ -14,6 +14,7 @@
 #include "editor/document/VakFunctie.h"
 #include "editor/document/SymbolObjectFactory.h"
 #include "editor/document/tests/SheetSetTestSupport.h"
+#include "testing/SheetSetCopy.h"
 
 using namespace sheetsetfixture;
 
@@ -32,7 +33,8 @@ TEST_F(BlissSampleSheet, SymbolsAreThoseOfTheSampleData)
             vesk::CRuntimeClass::Register(c);
     bliss::BlissData data;
     ASSERT_TRUE(data.LoadFromFolder(VESK_BLISS_DIR));
-    ASSERT_TRUE(set.OpenBladen(VESK_SAMPLE_SET ".K01"));
+    const vesk::test::SheetSetCopy sample(VESK_SAMPLE_SET);
+    ASSERT_TRUE(set.OpenBladen(vesk::CString::FromUtf8(sample.base() + ".K01")));
     int symbols = 0;
     for (const auto& doc : host.docs)
         for (int cell = 0; cell < CVeskDoc::kCells; ++cell)
