@@ -172,17 +172,14 @@ void CMainFrame::OnClose()
     CMDIFrameWnd::OnClose();
 }
 
-void CMainFrame::OnDropFiles(const std::vector<CString>& paths)
+void CMainFrame::OnDropFiles(const std::vector<GivenFile>& files)
 {
     // A dropped sheet file opens its whole set through the set's own opening,
     // and only when no set is open; a lone sheet outside the set would later
     // be saved over one of its sheets.
     // Several at once: each is judged as a single one is, none skipped.
     CVeskApp* app = VeskApp();
-    if (!app || paths.empty())
+    if (!app || files.empty())
         return;
-    std::vector<GivenFile> files;
-    for (const CString& p : paths)
-        files.push_back(GivenFile{p});
     app->OpenGivenFiles(files);
 }

@@ -19,7 +19,7 @@ public:
 
     int OnCreate(vesk::CREATESTRUCT* cs) override;
     void OnClose() override;
-    void OnDropFiles(const std::vector<vesk::CString>& paths) override;
+    void OnDropFiles(const std::vector<vesk::GivenFile>& files) override;
 
     // The face "MS Sans Serif" (the layer's stand-in), height -12, weight 400.
     static vesk::gfx::LOGFONT FrameFont();

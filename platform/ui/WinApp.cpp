@@ -239,16 +239,6 @@ std::string StartupId()
 }
 }  // namespace
 
-GivenFile GivenFileOf(std::string_view systemPath)
-{
-    GivenFile f;
-    f.path = CString::FromUtf8(systemPath);
-    // Every character must survive the way into the code page and back.
-    if (f.path.ToUtf8() != systemPath)
-        f.trouble = GivenFile::Trouble::NameUnusable;
-    return f;
-}
-
 CWinApp::ShellStart CWinApp::StartShellOpen(const char* program, const std::string& file)
 {
     EnsureUiApplication();

@@ -14,6 +14,7 @@
 
 #include "platform/base/CString.h"
 #include "platform/ui/CmdTarget.h"
+#include "platform/ui/GivenFile.h"
 #include "platform/ui/UiTypes.h"
 
 class QEvent;
@@ -31,20 +32,6 @@ class Profile;
 
 enum class MessageKind { Input, Timer, Command, Other };
 
-// A file given to the program from outside (the command line, a later
-// start, a drop), as far as the program can name it.
-struct GivenFile {
-    enum class Trouble {
-        None,
-        NameUnusable,  // not UTF-8, or characters the program's code page lacks
-        TooLong,       // longer than a hand-over carries: only its start is known
-    };
-    CString path;  // in the program's code page; '?' stands for what it lacks
-    Trouble trouble = Trouble::None;
-    bool operator==(const GivenFile&) const = default;
-};
-// The file the system names with these bytes.
-GivenFile GivenFileOf(std::string_view systemPath);
 
 // A popup window with this property set (a combo box's list) is no modal
 // state: the application's idle work goes on while it is open.

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFontInfo>
 #include <QImage>
 #include <QMimeData>
@@ -116,14 +117,14 @@ public:
         }
         case QEvent::Drop: {
             auto* e = static_cast<QDropEvent*>(event);
-            std::vector<CString> paths;
+            std::vector<GivenFile> files;
             if (e->mimeData())
                 for (const QUrl& url : e->mimeData()->urls())
                     if (url.isLocalFile())
-                        paths.push_back(FromQt(url.toLocalFile()));
-            if (!paths.empty()) {
+                        files.push_back(GivenFileOf(QFile::encodeName(url.toLocalFile()).toStdString()));
+            if (!files.empty()) {
                 e->acceptProposedAction();
-                wnd_->OnDropFiles(paths);
+                wnd_->OnDropFiles(files);
                 return true;
             }
             break;

@@ -14,6 +14,7 @@
 #include "platform/gfx/GdiTypes.h"
 #include "platform/gfx/LogFont.h"
 #include "platform/ui/CmdTarget.h"
+#include "platform/ui/GivenFile.h"
 #include "platform/ui/UiTypes.h"
 
 class QWidget;
@@ -161,10 +162,10 @@ public:
     void SetOwnerDraw(bool ownerDraw = true);
     virtual void OnPaint() {}
 
-    // Files dropped on the window arrive at OnDropFiles (paths as stored
-    // strings, Windows-1252).
+    // Files dropped on the window arrive at OnDropFiles, each as far as the
+    // program can name it (a name its code page cannot hold says so).
     void DragAcceptFiles(BOOL accept = TRUE);
-    virtual void OnDropFiles(const std::vector<CString>& paths) {}
+    virtual void OnDropFiles(const std::vector<GivenFile>& files) {}
 
     // The pointer's shape over this window, by the platform's cursor id
     // (IDC_ARROW 32512, IDC_CROSS 32515, IDC_SIZEALL 32646, 32640-32645 ...).

@@ -164,7 +164,7 @@ TEST_F(GivenFile, WhileASetIsOpenAnotherSetsFileIsNotOpenedAndTheUserIsTold)
         const size_t before = boxes.count();
         // As handed over by a later start and as dropped on the main window.
         app.OnShellOpenFile(PathOf(name));
-        app.MainFrame()->OnDropFiles({PathOf(name)});
+        app.MainFrame()->OnDropFiles({vesk::GivenFile{PathOf(name)}});
         ASSERT_EQ(boxes.count(), before + 2);
         EXPECT_EQ(boxes.shown()[before].text.ToUtf8(), SetOpenText((folder_ / name).string()));
         EXPECT_EQ(boxes.lastText().ToUtf8(), SetOpenText((folder_ / name).string()));
@@ -285,7 +285,7 @@ TEST_F(GivenFile, SeveralDroppedFilesAreEachJudgedAndToldInOneBox)
         return all;
     };
     const auto before = bytesOf();
-    app.MainFrame()->OnDropFiles({PathOf("voorbeeld.K02"), PathOf("ander/ander.K01"), dieren});
+    app.MainFrame()->OnDropFiles({vesk::GivenFile{PathOf("voorbeeld.K02")}, vesk::GivenFile{PathOf("ander/ander.K01")}, vesk::GivenFile{dieren}});
     EXPECT_EQ(app.Sheet().m_nAantalBladen, 3);
     EXPECT_EQ(app.Sheet().m_strBaseName, PathOf("voorbeeld"));
     EXPECT_EQ(LibrarySheets(), 1u) << "the library sheet opened too";
@@ -294,7 +294,7 @@ TEST_F(GivenFile, SeveralDroppedFilesAreEachJudgedAndToldInOneBox)
     EXPECT_EQ(bytesOf(), before) << "no file changed";
 
     // With the set open: both sets told in the one box, the library sheet opens again.
-    app.MainFrame()->OnDropFiles({PathOf("ander/ander.K02"), dieren, PathOf("voorbeeld.K01")});
+    app.MainFrame()->OnDropFiles({vesk::GivenFile{PathOf("ander/ander.K02")}, vesk::GivenFile{dieren}, vesk::GivenFile{PathOf("voorbeeld.K01")}});
     ASSERT_EQ(boxes.count(), 2u);
     EXPECT_EQ(boxes.lastText().ToUtf8(),
               SetOpenText((folder_ / "ander/ander.K02").string()) + "\n\n" + SetOpenText((folder_ / "voorbeeld.K01").string()));

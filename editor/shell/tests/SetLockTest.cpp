@@ -251,7 +251,7 @@ TEST_F(SetLockTest, ASetHeldByAnotherRunningEditorIsNotOpenedByAnyPath)
     const OpenPath paths[] = {
         {"given file", [](CVeskApp& a, const CString& f) { a.OpenGivenFile(f); }},
         {"handed over", [](CVeskApp& a, const CString& f) { a.OnShellOpenFile(f); }},
-        {"dropped", [](CVeskApp& a, const CString& f) { a.MainFrame()->OnDropFiles({f}); }},
+        {"dropped", [](CVeskApp& a, const CString& f) { a.MainFrame()->OnDropFiles({GivenFile{f}}); }},
         {"Openen",
          [](CVeskApp& a, const CString& f) {
              DialogRunner runner;

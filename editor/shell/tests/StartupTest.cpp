@@ -246,7 +246,7 @@ TEST_F(StartupTest, DroppedFilesOpenAsASetOnlyWhenNoneIsOpen)
 {
     ASSERT_TRUE(Start());
     // Each dropped file is judged in turn, none skipped.
-    Main().OnDropFiles({"/tmp/a/Eerste", "/tmp/b/Tweede"});
+    Main().OnDropFiles({GivenFile{"/tmp/a/Eerste"}, GivenFile{"/tmp/b/Tweede"}});
     const std::vector<std::string>& steps = app.StartupSteps();
     ASSERT_GE(steps.size(), 2u);
     EXPECT_EQ(steps[steps.size() - 2], "open set /tmp/a/Eerste");
@@ -255,7 +255,7 @@ TEST_F(StartupTest, DroppedFilesOpenAsASetOnlyWhenNoneIsOpen)
     app.Sheet().m_nAantalBladen = 3;
     const size_t before = app.StartupSteps().size();
     boxes.Answer(IDOK);
-    Main().OnDropFiles({"/tmp/c/Derde"});
+    Main().OnDropFiles({GivenFile{"/tmp/c/Derde"}});
     // Not opened, and the user is told why.
     ASSERT_EQ(app.StartupSteps().size(), before + 1);
     EXPECT_EQ(app.StartupSteps().back(), "box Het bestand /tmp/c/D");

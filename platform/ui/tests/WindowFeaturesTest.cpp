@@ -71,21 +71,25 @@ TEST(DroppedFiles, ArriveAsPathsWhenAccepted)
 {
     EnsureUiApplication();
     struct Target : CWnd {
-        void OnDropFiles(const std::vector<CString>& p) override { paths = p; }
-        std::vector<CString> paths;
+        void OnDropFiles(const std::vector<GivenFile>& f) override { files = f; }
+        std::vector<GivenFile> files;
     } target;
     QWidget widget;
     target.Attach(&widget);
     target.DragAcceptFiles(TRUE);
     EXPECT_TRUE(widget.acceptDrops());
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile("/tmp/bladen/set.zv1"), QUrl("http://example.invalid/x")});
+    // A folder name the code page cannot hold arrives marked, never as another name.
+    data.setUrls({QUrl::fromLocalFile("/tmp/bladen/set.zv1"), QUrl("http://example.invalid/x"),
+                  QUrl::fromLocalFile(QString::fromUtf8("/tmp/\xc5\x81\xc3\xb3\x64\xc5\xba/set.K01"))});
     QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&widget, &enter);
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&widget, &drop);
-    EXPECT_EQ(target.paths, (std::vector<CString>{"/tmp/bladen/set.zv1"}));
+    ASSERT_EQ(target.files.size(), 2u);
+    EXPECT_EQ(target.files[0], (GivenFile{"/tmp/bladen/set.zv1", GivenFile::Trouble::None}));
+    EXPECT_EQ(target.files[1].trouble, GivenFile::Trouble::NameUnusable);
     target.Detach();
 }
 
