@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <cctype>
 #include <functional>
 
 #include "platform/ui/CommonDialogs.h"
@@ -390,7 +391,6 @@ TEST(QtMessageBox, LongTextStaysOnTheScreen)
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 
 #include "platform/gfx/DeviceContext.h"
 
@@ -478,9 +478,18 @@ TEST(FileDialog, ListShowsDutchTypesAndWholeColumns)
     if (fs::exists("/usr/share/mime/image/png.xml")) {
         EXPECT_EQ(rows["foto.png"][2], "PNG-afbeelding");
     }
-    const std::regex date(R"(\d\d-\d\d-\d{4} \d\d:\d\d)");
+    // dd-mm-jjjj uu:mm: '9' stands for any digit.
+    const auto dated = [](const std::string& text) {
+        const std::string form = "99-99-9999 99:99";
+        if (text.size() != form.size())
+            return false;
+        for (std::size_t i = 0; i < form.size(); ++i)
+            if (form[i] == '9' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != form[i])
+                return false;
+        return true;
+    };
     for (const auto& [name, texts] : rows)
-        EXPECT_TRUE(std::regex_match(texts[3], date)) << name << ": " << texts[3];
+        EXPECT_TRUE(dated(texts[3])) << name << ": " << texts[3];
     EXPECT_TRUE(cut.empty()) << cut.front();
 }
 

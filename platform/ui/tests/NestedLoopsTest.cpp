@@ -8,11 +8,12 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <regex>
 #include <sstream>
 
 #include "platform/ui/InternetSession.h"
@@ -66,7 +67,26 @@ std::vector<LoopSite> NestedLoopsInProduct()
 {
     const fs::path root = VESK_SOURCE_ROOT;
     // A local loop runs at processEvents or at an exec: a QEventLoop's, a dialog's, a menu's.
-    const std::regex loop(R"((processEvents\s*\()|((\.|->|::)exec\s*\())");
+    const auto loopCalls = [](const std::string& src) {
+        std::vector<std::size_t> found;
+        for (const std::string word : {"processEvents", "exec"}) {
+            for (std::size_t pos = src.find(word); pos != std::string::npos; pos = src.find(word, pos + 1)) {
+                // A call: the name alone, then "(" after blanks.
+                std::size_t after = pos + word.size();
+                while (after < src.size() && std::isspace(static_cast<unsigned char>(src[after])))
+                    ++after;
+                if (after >= src.size() || src[after] != '(')
+                    continue;
+                // exec is a member: called through ".", "->" or "::".
+                if (word == "exec" && !(pos >= 1 && src[pos - 1] == '.') &&
+                    !(pos >= 2 && (src.compare(pos - 2, 2, "->") == 0 || src.compare(pos - 2, 2, "::") == 0)))
+                    continue;
+                found.push_back(pos);
+            }
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
     std::vector<LoopSite> sites;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         const fs::path& p = it->path();
@@ -85,8 +105,7 @@ std::vector<LoopSite> NestedLoopsInProduct()
         if (src.find("exec") == std::string::npos && src.find("processEvents") == std::string::npos)
             continue;
         // A QEventLoop of its own runs only through its exec, which the search finds.
-        for (auto m = std::sregex_iterator(src.begin(), src.end(), loop); m != std::sregex_iterator(); ++m) {
-            const std::size_t pos = static_cast<std::size_t>(m->position());
+        for (const std::size_t pos : loopCalls(src)) {
             const std::size_t lineStart = src.rfind('\n', pos) == std::string::npos ? 0 : src.rfind('\n', pos) + 1;
             const std::string line = src.substr(lineStart, src.find('\n', pos) - lineStart);
             const std::string before = line.substr(0, pos - lineStart);
