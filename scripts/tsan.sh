@@ -20,10 +20,12 @@ tests=(vesk_simdevice_tests Linkor_tests editor_transfer_tests vesk_tools_tests 
 
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_TSAN=ON -DVESK_WERROR=ON \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
+# The build runs programs of its own (the icon drawer, the sample makers), built
+# with the sanitizer too: they run under the same suppressions as the tests.
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 history_size=4 suppressions=$root/scripts/tsan.supp ${TSAN_OPTIONS:-}"
 # The tests also read the sample content and start the programs the editor run builds.
 cmake --build build/tsan --target "${tests[@]}" vesk_editor_run
 
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 history_size=4 suppressions=$root/scripts/tsan.supp ${TSAN_OPTIONS:-}"
 # A long test program runs as several shares, named <program>_0, _1, ...
 pattern="^($(IFS='|'; echo "${tests[*]}"))(_[0-9]+)?\$"
 if [ "${1:-}" = -R ] && [ -n "${2:-}" ]; then
