@@ -1066,6 +1066,14 @@ Figure ArcOf(Painter& p, const DrawCall& c, bool clockwise)
     return p.arc(piece.box, piece.a, piece.b, piece.clockwise);
 }
 
+// The frame of text turned by the font's escapement (tenths of a degree,
+// counterclockwise) about the reference point.
+TurnedFrame TextFrame(int refX, int refY, int escapement)
+{
+    double a = (escapement % 3600) * 3.14159265358979323846 / 1800;
+    return TurnedFrame{double(refX), double(refY), std::cos(a), std::sin(a)};
+}
+
 // Text along a baseline turned by the font's escapement (tenths of a
 // degree, counterclockwise) about the reference point; `startX` and
 // `baselineY` place the unturned text relative to that point.
@@ -1073,8 +1081,7 @@ template <class Put>
 void DrawTurnedText(fonts::RealFont& font, const std::string& text, const std::vector<int>& pos, int refX, int refY,
                     int startX, int baselineY, int escapement, const Rect& clip, Put&& put)
 {
-    double a = (escapement % 3600) * 3.14159265358979323846 / 1800;
-    TurnedFrame f{double(refX), double(refY), std::cos(a), std::sin(a)};
+    const TurnedFrame f = TextFrame(refX, refY, escapement);
     const fonts::Metrics& m = font.metrics();
     int reach = m.maxCharWidth + m.height();
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -1186,18 +1193,60 @@ void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawC
         });
     }
     const bool turned = lf.lfEscapement % 3600 != 0;
-    if (st.bkMode == OPAQUE && !turned)
-        fill(clipped(x, top, static_cast<long long>(x) + width, static_cast<long long>(top) + m.height()), bk);
     std::uint32_t fg = RasterSurface::toNative(st.textColor);
     if (turned) {
+        // The background box and the lines are the unturned ones, turned
+        // about the reference point as the glyphs are.
+        const TurnedFrame f = TextFrame(ref.x, ref.y, lf.lfEscapement);
+        const double startX = double(x) - ref.x, baselineY = double(baseline) - ref.y;
+        auto fillTurned = [&](double t, double h, std::uint32_t color) {
+            if (width <= 0 || h <= 0)
+                return;
+            Figure quad(4);
+            f.toDevice(startX, t, &quad[0].x, &quad[0].y);
+            f.toDevice(startX + width, t, &quad[1].x, &quad[1].y);
+            f.toDevice(startX + width, t + h, &quad[2].x, &quad[2].y);
+            f.toDevice(startX, t + h, &quad[3].x, &quad[3].y);
+            // Only the rows and columns of the clip's box the quadrilateral
+            // reaches are scanned: a huge font costs what it covers.
+            double x0 = quad[0].x, y0 = quad[0].y, x1 = x0, y1 = y0;
+            for (const FPoint& q : quad) {
+                x0 = std::min(x0, q.x);
+                y0 = std::min(y0, q.y);
+                x1 = std::max(x1, q.x);
+                y1 = std::max(y1, q.y);
+            }
+            const int rowTop = static_cast<int>(std::max<double>(std::floor(y0), clip.top));
+            const int rowEnd = static_cast<int>(std::min<double>(std::ceil(y1), clip.bottom));
+            const int colLeft = static_cast<int>(std::max<double>(std::floor(x0), clip.left));
+            const int colEnd = static_cast<int>(std::min<double>(std::ceil(x1), clip.right));
+            if (rowTop >= rowEnd || colLeft >= colEnd)
+                return;
+            p.addWork(static_cast<std::uint64_t>(rowEnd - rowTop));
+            scan::Fill(std::span<const Figure>(&quad, 1), WINDING, colLeft, rowTop, colEnd, rowEnd,
+                       [&](int y, int r0, int r1) {
+                           p.addWork(static_cast<std::uint64_t>(r1 - r0) / 8);
+                           p.forEachClipRun(y, r0, r1, [&](int a, int b) {
+                               std::fill(surface.row(y) + a, surface.row(y) + b, color);
+                           });
+                       });
+        };
+        if (st.bkMode == OPAQUE)
+            fillTurned(baselineY - m.ascent, m.height(), bk);
         p.addWork(text.size());
         DrawTurnedText(*font, text, pos, ref.x, ref.y, x - ref.x, baseline - ref.y, lf.lfEscapement, clip,
                        [&](int px, int py) {
                            if (px >= clip.left && px < clip.right && py >= clip.top && py < clip.bottom && !p.clipped(px, py))
                                surface.row(py)[px] = fg;
                        });
+        if (lf.lfUnderline)
+            fillTurned(baselineY + m.underlinePos, m.underlineThickness, fg);
+        if (lf.lfStrikeOut)
+            fillTurned(baselineY - m.strikePos, m.strikeThickness, fg);
         return;
     }
+    if (st.bkMode == OPAQUE)
+        fill(clipped(x, top, static_cast<long long>(x) + width, static_cast<long long>(top) + m.height()), bk);
     // The glyphs are marked in a mask of the part of the clip they cover,
     // each rendered only where it meets it, and the mask is painted once.
     fonts::GlyphMask mask;

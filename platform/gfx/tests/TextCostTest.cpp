@@ -128,6 +128,47 @@ TEST(TextCost, CharactersAtOneAdvanceCostTheirDifferentGlyphs)
             ASSERT_EQ(manySurface.getPixel(x, y), oneSurface.getPixel(x, y)) << x << "," << y;
 }
 
+// The opaque box of turned text counts in the work what it fills of the
+// surface: a row for each row it covers and a unit for each eight pixels.
+// Off the surface it costs nothing, however long and large the text.
+TEST(TextCost, TurnedBackgroundCostsWhatItCoversOfTheSurface)
+{
+    const std::string text(300, 'W');
+    const std::vector<int> dx(text.size(), 1 << 20);
+    struct Case {
+        int x, y;
+        bool covers;
+    };
+    // At 45 degrees the box runs up to the right: from (−2021, 782) the
+    // surface's middle is 2000 pixels along and 1000 down in it, from
+    // (−707714, 706475) a million along, so the box covers the whole
+    // 200 x 150 surface; from the other two points it misses it.
+    const Case cases[] = {
+        {-2021, 782, true}, {-707714, 706475, true}, {1000000, 1000000, false}, {-1000000, -1000000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        auto work = [&](int bkMode) {
+            Drawn d(200, 150, ArialOf(-2000, 450));
+            d.dc.SetBkMode(bkMode);
+            d.dc.SetBkColor(RGB(0, 0, 255));
+            const std::uint64_t before = d.dc.DrawWork();
+            d.dc.ExtTextOut(c.x, c.y, 0, nullptr, CString(text.c_str()), dx.data());
+            return std::pair{d.dc.DrawWork() - before, d.surface.getPixel(100, 75)};
+        };
+        const auto [transparent, pixelT] = work(TRANSPARENT);
+        const auto [opaque, pixelO] = work(OPAQUE);
+        ASSERT_GE(opaque, transparent);
+        if (c.covers) {
+            EXPECT_EQ(pixelO, RGB(0, 0, 255));
+            EXPECT_GE(opaque - transparent, 150u + (200u * 150u - 8u * 150u) / 8u);
+            EXPECT_LE(opaque - transparent, 150u + 200u * 150u / 8u + 16u);
+        } else {
+            EXPECT_EQ(pixelO, kWhite);
+            EXPECT_EQ(opaque, transparent);
+        }
+    }
+}
+
 // A glyph near the largest size drawn onto a cell keeps no bitmap of it.
 TEST(TextCost, LargeGlyphsAreNotKept)
 {
