@@ -72,10 +72,12 @@ void Fill(std::span<const Figure> figures, int fillMode, int xMin, int yMin, int
     // Rows whose centre can lie inside: centre y + ½ in [top, bottom).
     double firstRow = std::ceil(top - 0.5);
     double lastRow = std::ceil(bottom - 0.5) - 1;
-    int y0 = static_cast<int>(std::max<double>(firstRow, yMin));
-    int y1 = static_cast<int>(std::min<double>(lastRow, yMax - 1.0));
-    if (y0 > y1)
+    // Compared before made int: a figure far above or below the rows asked
+    // for gives row numbers no int holds.
+    const double rowFrom = std::max<double>(firstRow, yMin), rowTo = std::min<double>(lastRow, yMax - 1.0);
+    if (!(rowFrom <= rowTo))
         return;
+    const int y0 = static_cast<int>(rowFrom), y1 = static_cast<int>(rowTo);
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.yTop < b.yTop; });
     struct Cross {
         double x;
