@@ -62,6 +62,16 @@ function(vesk_precompile_common target)
   endif()
 endfunction()
 
+# vesk_unity_tests(<target>)
+# A test program's sources compiled eight to a unity file, as the product's
+# are (see vesk_folder).
+function(vesk_unity_tests target)
+  if(VESK_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # vesk_add_tests(<name> SOURCES ... LIBS ...)
 # One GoogleTest program per folder, run by CTest as one test: starting a
 # sanitized process per test case would cost more than the tests themselves.
@@ -71,6 +81,7 @@ function(vesk_add_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vesk_test_main)
+  vesk_unity_tests(${name})
   vesk_test_sources(${name})
   list(FIND VESK_SHARDED_TESTS ${name} sharded)
   if(sharded GREATER_EQUAL 0)
@@ -151,9 +162,11 @@ function(vesk_folder target)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
   # Headers are parsed and inline code generated once for sixteen sources:
   # this more than halves the time to build the product. Helpers private to a source
-  # carry names of their own, as they all share one translation unit here. The
-  # tests are left out: a helper of one test file must never silently stand in
-  # for another's.
+  # carry names of their own, as they all share one translation unit here. Test
+  # sources are batched by eight (vesk_unity_tests): a helper name used by two
+  # sources of one program is a compile error there, so each source's private
+  # helpers carry names of their own too, and a helper two sources share lives
+  # in a test-support header.
   if(VESK_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     # A class of one source whose members use that source's private types is

@@ -33,7 +33,7 @@ using gfx::Point;
 
 namespace {
 
-std::string Bytes(const std::filesystem::path& p)
+std::string FileBytes(const std::filesystem::path& p)
 {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -274,7 +274,7 @@ TEST_F(LibraryWindow, ALibrarySheetTheReaderRefusesIsToldAndLeavesNoWindow)
 {
     MakeLibrary();
     const std::filesystem::path bib = folder_ / "bib";
-    std::string cut = Bytes(bib / "Dieren.ZVL");
+    std::string cut = FileBytes(bib / "Dieren.ZVL");
     cut.resize(cut.size() / 2);
     const struct {
         const char* name;
@@ -292,7 +292,7 @@ TEST_F(LibraryWindow, ALibrarySheetTheReaderRefusesIsToldAndLeavesNoWindow)
     auto snapshot = [&] {
         std::map<std::string, std::string> files;
         for (const auto& e : std::filesystem::directory_iterator(bib))
-            files[e.path().filename().string()] = Bytes(e.path());
+            files[e.path().filename().string()] = FileBytes(e.path());
         return files;
     };
     const auto before = snapshot();
@@ -410,7 +410,7 @@ TEST_F(LibraryWindow, ACellDraggedOntoASheetIsSavedWithIt)
 {
     MakeLibrary();
     const std::filesystem::path libFile = folder_ / "bib" / "Dieren.ZVL";
-    const std::string before = Bytes(libFile);
+    const std::string before = FileBytes(libFile);
     CVeskVlib* view = OpenFromCombo("Dieren");
     ASSERT_NE(view, nullptr);
     PlaceBesideSheet2(view);
@@ -440,7 +440,7 @@ TEST_F(LibraryWindow, ACellDraggedOntoASheetIsSavedWithIt)
     auto* text = dynamic_cast<CDrawText*>(Sheet(2)->m_objects[target].GetHead());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->m_captionText.ToUtf8(), "Bal");
-    EXPECT_EQ(Bytes(libFile), before) << "a library sheet is never written";
+    EXPECT_EQ(FileBytes(libFile), before) << "a library sheet is never written";
 }
 
 }  // namespace

@@ -132,9 +132,9 @@ TEST_F(PrintWindowStates, ALibraryWindowMinimisedInFront)
 
 // The drawing window edits a cell of sheet 3, and sheet 2 was in front after
 // it opened: in every state of the drawing window its own sheet is the one.
-enum class DrawingWindow { Normal, Maximised, Minimised };
+enum class DrawingWindowState { Normal, Maximised, Minimised };
 
-class PrintFromDrawingWindow : public PrintWindowStates, public ::testing::WithParamInterface<DrawingWindow> {};
+class PrintFromDrawingWindow : public PrintWindowStates, public ::testing::WithParamInterface<DrawingWindowState> {};
 
 TEST_P(PrintFromDrawingWindow, TheSheetTheDrawingBelongsTo)
 {
@@ -150,29 +150,29 @@ TEST_P(PrintFromDrawingWindow, TheSheetTheDrawingBelongsTo)
     Settle();
     ASSERT_EQ(app_.MainFrame()->MDIGetActive(), frame);
     switch (GetParam()) {
-    case DrawingWindow::Normal:
+    case DrawingWindowState::Normal:
         break;
-    case DrawingWindow::Maximised:
+    case DrawingWindowState::Maximised:
         app_.MainFrame()->MDIMaximize(frame);
         ASSERT_TRUE(test::ProcessEventsUntil([&] { return Sub(frame)->isMaximized(); }));
         Settle();
         break;
-    case DrawingWindow::Minimised:
+    case DrawingWindowState::Minimised:
         Minimise(frame);
         break;
     }
     if (HasFatalFailure())
         return;
-    ExpectPrintsSheet(3, GetParam() == DrawingWindow::Minimised);
+    ExpectPrintsSheet(3, GetParam() == DrawingWindowState::Minimised);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, PrintFromDrawingWindow,
-                         ::testing::Values(DrawingWindow::Normal, DrawingWindow::Maximised, DrawingWindow::Minimised),
-                         [](const ::testing::TestParamInfo<DrawingWindow>& info) {
+                         ::testing::Values(DrawingWindowState::Normal, DrawingWindowState::Maximised, DrawingWindowState::Minimised),
+                         [](const ::testing::TestParamInfo<DrawingWindowState>& info) {
                              switch (info.param) {
-                             case DrawingWindow::Normal: return "Normal";
-                             case DrawingWindow::Maximised: return "Maximised";
-                             case DrawingWindow::Minimised: return "Minimised";
+                             case DrawingWindowState::Normal: return "Normal";
+                             case DrawingWindowState::Maximised: return "Maximised";
+                             case DrawingWindowState::Minimised: return "Minimised";
                              }
                              return "Unknown";
                          });

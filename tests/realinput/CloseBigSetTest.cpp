@@ -21,9 +21,7 @@ namespace {
 constexpr int kSheets = 120;
 constexpr int kClose = 57602;   // "Sluiten"
 constexpr int kRecent = 57616;  // the first recent set
-constexpr int kExit = 57665;    // "Afsluiten"
 constexpr int kShowAll = 129, kSideBySide = 130;
-constexpr int kLibraryBox = 170;
 
 std::string SheetFile(int n) { return n < 10 ? "set.K0" + std::to_string(n) : "set.K" + std::to_string(n); }
 std::string SheetTitle(int n) { return "Vesk Color - Blad: " + std::to_string(n); }

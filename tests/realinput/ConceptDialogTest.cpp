@@ -14,7 +14,6 @@ using namespace realinput;
 namespace {
 
 constexpr int kGlarvinGebruiken = 32893;
-constexpr int kInsertGlarvin = 32896;  // "Invoegen Glarvin symbool..." in the Vak menu
 constexpr const char* kDialog = "Selecteer symbool...";
 
 // The sample picture symbols (PCS): "lopen" is concept 107.

@@ -20,8 +20,6 @@ namespace {
 
 // Commands of the drawing tools and of the main window.
 constexpr int kSelect = 32770, kLine = 32771, kRect = 32772, kRoundRect = 32773, kEllipse = 32774, kPoly = 32782;
-constexpr int kSave = 57603;
-constexpr int kClearSelection = 57632;  // "Verwijder de selectie"
 constexpr const char* kDrawingTitle = "Tekening Bewerken";
 
 // Drawing units may differ from the drag by the rounding of a pixel or two.

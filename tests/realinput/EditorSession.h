@@ -115,6 +115,25 @@ protected:
     static inline bool used_ = false, restart_ = false;
 };
 
+// Commands and controls of the editor chosen by number.
+constexpr int kSave = 57603;            // "Opslaan"
+constexpr int kClearSelection = 57632;  // "Verwijder de selectie"
+constexpr int kExit = 57665;            // "Afsluiten"
+constexpr int kInsertGlarvin = 32896;   // "Invoegen Glarvin symbool..." in the Vak menu
+constexpr int kLibraryBox = 170;
+
+// An item whose text holds the part given.
+inline Match TextHas(const std::string& part)
+{
+    return [part](const Item& i) { return i.text.find(part) != std::string::npos; };
+}
+
+// An item of the object name given.
+inline Match Named(const std::string& name)
+{
+    return [name](const Item& i) { return i.name == name; };
+}
+
 // Screen points of a sheet view's cells and of a drawing view's units, from
 // the views' mappings: the 640 x 480 sheet (and the 640 x 480 drawing centred
 // on its origin, y upward) drawn at 16 / k pixels per unit, where

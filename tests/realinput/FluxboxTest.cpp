@@ -13,8 +13,6 @@ using namespace realinput;
 
 namespace {
 
-constexpr int kClearSelection = 57632;
-constexpr int kExit = 57665;
 
 struct FluxboxGroup {
     static constexpr const char* kName = "fluxbox";

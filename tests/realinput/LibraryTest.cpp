@@ -11,8 +11,6 @@ using namespace realinput;
 
 namespace {
 
-constexpr int kSave = 57603;
-constexpr int kLibraryBox = 170;
 
 class Library : public EditorGroup<Library> {
 protected:

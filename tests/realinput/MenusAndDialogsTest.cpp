@@ -12,7 +12,6 @@ using namespace realinput;
 
 namespace {
 
-constexpr int kClearSelection = 57632;  // "Verwijder de selectie"
 constexpr int kCellType = 32805;        // "Soort vak..."
 
 // The sample's first sheet has a rectangle in cell (1,0): each way of reaching

@@ -17,7 +17,6 @@ constexpr int kSheetProperties = 32921;  // "Eigenschappen van het blad instelle
 constexpr int kApplyToAll = 550;         // "Toepassen op alle bladen" of the cell-layout page
 constexpr int kMoreColumns = 156;        // ">" beside "Vakken horizontaal"
 constexpr int kColumns = 110;            // the number beside it
-constexpr int kExit = 57665;             // "Afsluiten"
 
 struct BoxesGroup {
     static constexpr const char* kName = "boxes";
@@ -26,9 +25,6 @@ struct BoxesGroup {
 };
 using RealInputBoxes = UiGroup<BoxesGroup>;
 
-Match Box() { return OfClass("QMessageBox"); }
-// A box that has the keyboard: the active window.
-Match ActiveBox() { return All({OfClass("QMessageBox"), Flagged('a')}); }
 // The text of a box shown.
 Match BoxText(const std::string& text) { return All({OfClass("QLabel"), WithText(text)}); }
 

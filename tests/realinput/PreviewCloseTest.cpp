@@ -25,11 +25,7 @@ struct PreviewCloseGroup {
     static void Prepare(const std::filesystem::path&, const std::filesystem::path&) {}
 };
 
-Match InPreview() { return Titled("Afdrukvoorbeeld"); }
-Match ActivePreview() { return All({Kind('W'), OfClass("QDialog"), InPreview(), Flagged('a')}); }
 Match ActivePrintDialog() { return All({Kind('W'), OfClass("QPrintDialog"), Titled("Afdrukken"), Flagged('a')}); }
-Match Box() { return OfClass("QMessageBox"); }
-Match ActiveBox() { return All({OfClass("QMessageBox"), Flagged('a')}); }
 Match StartsWith(const std::string& text)
 {
     return [text](const Item& i) { return i.text.rfind(text, 0) == 0; };

@@ -20,11 +20,6 @@ namespace {
 constexpr int kNextSheet = 32950;
 constexpr int kPrint = 57607;  // "Afdrukken..."
 
-Match Named(const std::string& name)
-{
-    return [name](const Item& i) { return i.name == name; };
-}
-
 TEST(RealInputPrintIcon, TheMinimisedSheetInFrontPrintsAsTheSelection)
 {
     ASSERT_TRUE(vesk::test::PdfToolsInstalled()) << "pdftoppm and pdfinfo (Debian poppler-utils) are needed";

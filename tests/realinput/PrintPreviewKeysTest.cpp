@@ -22,8 +22,6 @@ struct PreviewGroup {
 };
 using RealInputPrintPreview = UiGroup<PreviewGroup>;
 
-Match InPreview() { return Titled("Afdrukvoorbeeld"); }
-Match ActivePreview() { return All({Kind('W'), OfClass("QDialog"), InPreview(), Flagged('a')}); }
 Match PreviewButton(const std::string& label) { return All({Kind('A'), InPreview(), WithText(label)}); }
 // The preview's page shows scroll bars once it is larger than the window.
 Match ScrollBar() { return All({Kind('W'), OfClass("QScrollBar"), InPreview()}); }

@@ -34,11 +34,6 @@ std::map<std::string, std::pair<std::string, std::int64_t>> FilesOf(const fs::pa
     return files;
 }
 
-Match TextHas(const std::string& part)
-{
-    return [part](const Item& i) { return i.text.find(part) != std::string::npos; };
-}
-
 TEST(RealInputSetLock, ASecondEditorOnAHeldSetSaysWhoHoldsItAndOpensNothing)
 {
     Editor first("set-lock");

@@ -10,7 +10,6 @@ using namespace realinput;
 
 namespace {
 
-constexpr int kSave = 57603;
 constexpr int kShowSideBySide = 130, kSecondField = 125, kShow = 128;
 
 TEST(SheetDrag, ACellDraggedToAnotherSheetChangesPlacesWithTheCellThere)

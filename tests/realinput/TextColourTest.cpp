@@ -22,11 +22,6 @@ struct TextColourGroup {
 };
 using RealInputTextColour = UiGroup<TextColourGroup>;
 
-Match Named(const std::string& name)
-{
-    return [name](const Item& i) { return i.name == name; };
-}
-
 TEST_F(RealInputTextColour, ColourPickedInLettertypeReachesTheSavedText)
 {
     // The sample's first sheet has an ellipse and no text in cell (2,0).

@@ -14,7 +14,6 @@ using namespace realinput;
 
 namespace {
 
-constexpr int kLibraryBox = 170;
 
 Match LibraryFrame() { return All({Kind('W'), OfClass("QMdiSubWindow"), TitleStarts("Bibliotheek: ")}); }
 

@@ -19,11 +19,10 @@ using namespace realinput;
 
 namespace {
 
-constexpr int kClearSelection = 57632;  // "Verwijder de selectie"
 // The menu "Vak": "Soort vak...", "Invoegen tekst...", "Invoegen Afbeelding
 // vanuit bestand...", "Invoegen Bliss symbool...", "Invoegen Glarvin
 // symbool...", "Kleur vak...", "Kleur Blissvak...", "Reset kleur vak".
-constexpr int kInsertBliss = 32820, kInsertGlarvin = 32896, kBlissColour = 32942;
+constexpr int kInsertBliss = 32820, kBlissColour = 32942;
 const std::vector<int> kCellMenu = {32805, 32920, 32954, kInsertBliss, kInsertGlarvin, 32919, kBlissColour, 32938};
 void Minimise(Program& p, int n)
 {

@@ -44,6 +44,13 @@ inline void RegisterSampleClasses()
 
 inline constexpr int kSaveCommand = 57603;
 
+// A message box shown, and one that has the keyboard: the active window.
+inline Match Box() { return OfClass("QMessageBox"); }
+inline Match ActiveBox() { return All({OfClass("QMessageBox"), Flagged('a')}); }
+// The print preview's window and its parts, and the preview with the keyboard.
+inline Match InPreview() { return Titled("Afdrukvoorbeeld"); }
+inline Match ActivePreview() { return All({Kind('W'), OfClass("QDialog"), InPreview(), Flagged('a')}); }
+
 class UiSession {
 public:
     using Before = std::function<void(const std::filesystem::path& home, const std::filesystem::path& set)>;

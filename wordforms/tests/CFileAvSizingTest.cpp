@@ -23,7 +23,7 @@ namespace {
 // Large enough to be the entry list rather than one field's text.
 constexpr size_t kLarge = 4096;
 
-const std::string kTwoRecords = "W!%loop%loopt%loopt%lopen%liep%liepen%gelopen%Z%\r\nZ!%hond%honden%hondje%%%%%%\r\n";
+const std::string kTwoSizedRecords = "W!%loop%loopt%loopt%lopen%liep%liepen%gelopen%Z%\r\nZ!%hond%honden%hondje%%%%%%\r\n";
 
 // A count that the bytes cannot back opens with the whole records, says the
 // file is short, and never sizes the list by the count: a million entries
@@ -47,16 +47,16 @@ TEST(WordFormFileSizing, ACountTheFileCannotHoldReservesOnlyWhatTheBytesCanHold)
     for (int i = 0; i < 3800000; ++i)
         blankLines += "\r\n";
     const Case cases[] = {
-        {"largest count, two records", std::string("00000002\r\n999999\r\n") + kTwoRecords, 2,
+        {"largest count, two records", std::string("00000002\r\n999999\r\n") + kTwoSizedRecords, 2,
          "[ReadFileVervoeg] Bestand te kort (2 van 999999)"},
         {"largest count, scrambled, nothing after it", "00004098\r\n" + Scramble("999999\r\n"), 0,
          "[ReadFileVervoeg] Bestand te kort (0 van 999999)"},
         {"largest count, cut inside the first record", "00004098\r\n" + Scramble("999999\r\nZ!%hond%hon"), 0,
          "[ReadFileVervoeg] Bestand te kort (0 van 999999)"},
         // What follows the end marker is never read, however much it is.
-        {"bytes after the end marker", std::string("00000002\r\n999999\r\n") + kTwoRecords + "\xFF" + junk, 2,
+        {"bytes after the end marker", std::string("00000002\r\n999999\r\n") + kTwoSizedRecords + "\xFF" + junk, 2,
          "[ReadFileVervoeg] Bestand te kort (2 van 999999)"},
-        {"count one above the records", std::string("00000002\r\n000003\r\n") + kTwoRecords, 2,
+        {"count one above the records", std::string("00000002\r\n000003\r\n") + kTwoSizedRecords, 2,
          "[ReadFileVervoeg] Bestand te kort (2 van 3)"},
         // Nothing larger than one form's text.
         {"largest count, two records in 9 MB of blank lines and long forms",
@@ -142,7 +142,7 @@ TEST_F(WordFormSizing, AWholeFileReadsIdenticallyWithOneAllocationOfTheList)
 // part of it. The main words read before it stay.
 TEST_F(WordFormSizing, AnAllocationThatFailsGivesTheReadErrorAndKeepsNothingOfTheFile)
 {
-    WriteFile(kMainFileName, "00004098\r\n" + Scramble("000002\r\n" + kTwoRecords));
+    WriteFile(kMainFileName, "00004098\r\n" + Scramble("000002\r\n" + kTwoSizedRecords));
     std::string perLine, oneLine;
     for (int i = 0; i < 1000; ++i) {
         const std::string record = "Z!%eigen" + std::to_string(i) + "%eigens%%%%%%%";

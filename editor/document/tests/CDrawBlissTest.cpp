@@ -30,7 +30,7 @@ protected:
     static std::string record(int version, const std::string& baseText, int number, int size,
                               const std::string& word, const std::string& display, int flags, int place)
     {
-        Bytes b;
+        RecordBytes b;
         b.newClass("CDrawBliss");
         BaseRecord(b, kBlissRect, baseText, version);
         b.w16(0).w16(number).w16(size).str(word).str(display).w16(flags).w16(place);
@@ -38,7 +38,7 @@ protected:
     }
     static std::string recordV1(const std::string& baseText, int number, int size, int flags)
     {
-        Bytes b;
+        RecordBytes b;
         b.newClass("CDrawBliss");
         BaseRecord(b, kBlissRect, baseText, 1);
         b.w16(0).w16(number).w16(size).w16(flags);

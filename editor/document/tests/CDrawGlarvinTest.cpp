@@ -37,7 +37,7 @@ protected:
     static std::string record(int version, bool wide, int db, std::int64_t conceptCode, std::int64_t synonym,
                               const std::string& first, const std::string& second, int place)
     {
-        Bytes b;
+        RecordBytes b;
         b.newClass("CDrawGlarvin");
         BaseRecord(b, kSymbolRect, "\x7F", version);
         b.w16(0).w32(db);
@@ -117,7 +117,7 @@ TEST_F(CDrawGlarvinTest, InMemoryCopiesReadWhatTheyWrote)
 
 TEST_F(CDrawGlarvinTest, OldRecordIsWrittenBackAsItWasRead)
 {
-    Bytes b;
+    RecordBytes b;
     b.newClass("CDrawGlarvinZav");
     BaseRecord(b, kSymbolRect, "x", 5);
     b.w16(3).w32(CDrawGlarvinZav::kOldDatabaseId).w16(0xBEEF).w16(7).str("vijf").str("Vijf").w16(TextPlaceBelow);
@@ -132,7 +132,7 @@ TEST_F(CDrawGlarvinTest, OldRecordIsWrittenBackAsItWasRead)
 
     SetBaseFields(*zav);
     zav->m_text = "x";
-    Bytes same;
+    RecordBytes same;
     same.newClass("CDrawGlarvinZav");
     BaseRecord(same, kSymbolRect, "x", 7);
     same.w16(3).w32(CDrawGlarvinZav::kOldDatabaseId).w16(0xBEEF).w16(7).str("vijf").str("Vijf").w16(TextPlaceBelow);
@@ -147,7 +147,7 @@ TEST_F(CDrawGlarvinTest, DamagedRecordsGiveTheArchiveError)
 {
     const std::string v7 = record(7, true, kDb, 1, 2, "huis", "Huis", 0);
     const std::string v6 = record(6, false, kDb, 1, 2, "huis", "Huis", 0);
-    Bytes zav;
+    RecordBytes zav;
     zav.newClass("CDrawGlarvinZav");
     BaseRecord(zav, kSymbolRect, "x", 5);
     zav.w16(0).w32(1).w16(2).w16(3).str("a").str("b").w16(0);

@@ -22,7 +22,7 @@ const std::string kStorage = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) 
 std::string Record(int version, const std::string& itemClass = "CDrawItem", std::int64_t count = -1,
                    const std::string& storage = kStorage)
 {
-    Bytes b;
+    RecordBytes b;
     b.newClass("CDrawOleObj");
     BaseRecord(b, kRect, "obj", version);
     b.w32(2540).w32(1270);
@@ -96,7 +96,7 @@ TEST_F(CDrawOleObjTest, ItemFieldsBeforeTheCountAreKept)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Bytes b;
+        RecordBytes b;
         b.newClass("CDrawOleObj");
         BaseRecord(b, kRect, "obj", 7);
         b.w32(10).w32(20);

@@ -29,7 +29,7 @@ std::vector<std::uint8_t> toVector(const std::string& s)
 // (outlined by the default black pen).
 std::vector<std::uint8_t> makeWmf(int type = 1)
 {
-    Bytes rec;
+    RecordBytes rec;
     auto record = [&](int function, std::initializer_list<int> words, int extraWords = 0) {
         rec.w32(3 + static_cast<int>(words.size()) + extraWords).w16(function);
         for (int w : words)
@@ -42,14 +42,14 @@ std::vector<std::uint8_t> makeWmf(int type = 1)
     record(0x041B, {100, 100, 0, 0});  // rectangle (bottom, right, top, left)
     record(0x0000, {});              // end
     const int words = 9 + static_cast<int>(rec.str().size()) / 2;
-    Bytes b;
+    RecordBytes b;
     b.w16(type).w16(9).w16(0x300).w32(words).w16(1).w32(7).w16(0).raw(rec.str());
     return toVector(b.str());
 }
 
 std::vector<std::uint8_t> makePlaceableWmf()
 {
-    Bytes h;
+    RecordBytes h;
     h.w32(0x9AC6CDD7).w16(0).w16(0).w16(0).w16(100).w16(100).w16(96).w32(0);
     std::uint16_t sum = 0;
     for (std::size_t i = 0; i < 20; i += 2)
@@ -64,13 +64,13 @@ std::vector<std::uint8_t> makePlaceableWmf()
 // An enhanced metafile of about 100 × 100 pixels filled with red.
 std::vector<std::uint8_t> makeEmf()
 {
-    Bytes rec;
+    RecordBytes rec;
     rec.w32(39).w32(24).w32(1).w32(BS_SOLID).w32(RGB(255, 0, 0)).w32(0);  // brush 1
     rec.w32(37).w32(12).w32(1);                                            // select it
     rec.w32(43).w32(24).w32(0).w32(0).w32(100).w32(100);                   // rectangle
     rec.w32(14).w32(20).w32(0).w32(16).w32(20);                            // end
     const int total = 88 + static_cast<int>(rec.str().size());
-    Bytes b;
+    RecordBytes b;
     b.w32(1).w32(88).w32(0).w32(0).w32(99).w32(99).w32(0).w32(0).w32(2640).w32(2640);
     b.w32(0x464D4520).w32(0x10000).w32(total).w32(5).w16(2).w16(0).w32(0).w32(0).w32(0);
     b.w32(640).w32(480).w32(169).w32(127);
@@ -98,10 +98,6 @@ struct CellCanvas {
     }
     COLORREF at(int x, int y) const { return surface.getPixel(x, y); }
 };
-
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 class TempDir {
 public:

@@ -16,11 +16,6 @@ using namespace vesk::gfx;
 
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-
 class DrawObjDrawing : public ::testing::Test {
 protected:
     DrawObjDrawing()

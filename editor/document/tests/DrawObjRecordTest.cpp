@@ -29,9 +29,9 @@ LOGFONT sampleFont()
 // The base record: position (-10, 20, 30, -40), pen on with an inside-frame
 // pen 2 wide in red, brush off with a grey solid brush, the sample font,
 // the text, and from version 4 the text colour 0x123456.
-Bytes baseRecord(int version, const std::string& text, const std::vector<std::uint8_t>& font = sampleFont().ToBytes())
+RecordBytes baseRecord(int version, const std::string& text, const std::vector<std::uint8_t>& font = sampleFont().ToBytes())
 {
-    Bytes b;
+    RecordBytes b;
     b.w32(-10).w32(20).w32(30).w32(-40);
     b.w16(1).w32(PS_INSIDEFRAME).w32(2).w32(2).w32(0x0000FF);
     b.w16(0).w32(BS_SOLID).w32(0xC0C0C0).w32(0);
@@ -57,7 +57,7 @@ void expectBase(const CDrawObj& obj, int version)
 
 std::string pictureRecord(const std::string& kind, const std::vector<std::uint8_t>& data)
 {
-    Bytes b;
+    RecordBytes b;
     b.str(kind).w32(0).w32(0).w32(0).w32(0).w32(static_cast<std::int64_t>(data.size())).raw(data);
     return b.str();
 }
@@ -79,7 +79,7 @@ TEST_F(DrawObjRecords, RectangleRecordsOfVersion3And7)
 {
     for (int version : {3, 7}) {
         const std::string bytes =
-            Bytes().newClass("CDrawRect").raw(baseRecord(version, "vak").str()).w16(1).w32(16).w32(24).str();
+            RecordBytes().newClass("CDrawRect").raw(baseRecord(version, "vak").str()).w16(1).w32(16).w32(24).str();
         auto obj = LoadObject(bytes, version);
         ASSERT_TRUE(obj.ok()) << obj.error().describe();
         auto* r = dynamic_cast<CDrawRect*>(obj->get());
@@ -98,7 +98,7 @@ TEST_F(DrawObjRecords, RectangleRecordsOfVersion3And7)
 
 TEST_F(DrawObjRecords, TextRecordsOfVersion7KeepBothStrings)
 {
-    const std::string bytes = Bytes()
+    const std::string bytes = RecordBytes()
                                   .newClass("CDrawText")
                                   .raw(baseRecord(7, "tekst").str())
                                   .w16(4)
@@ -129,7 +129,7 @@ TEST_F(DrawObjRecords, OldTextRecordsTakeTheirCaptionFromTheBaseText)
     };
     for (const auto& c : cases) {
         host.captions.scaled = true;
-        const std::string bytes = Bytes().newClass("CDrawText").raw(baseRecord(c.version, c.stored).str()).w16(4).str();
+        const std::string bytes = RecordBytes().newClass("CDrawText").raw(baseRecord(c.version, c.stored).str()).w16(4).str();
         auto obj = LoadObject(bytes, c.version);
         ASSERT_TRUE(obj.ok()) << obj.error().describe();
         auto* t = dynamic_cast<CDrawText*>(obj->get());
@@ -154,7 +154,7 @@ TEST_F(DrawObjRecords, OldTextRecordsTakeTheirCaptionFromTheBaseText)
 TEST_F(DrawObjRecords, PolygonRecordsOfVersion3And7)
 {
     for (int version : {3, 7}) {
-        const std::string bytes = Bytes()
+        const std::string bytes = RecordBytes()
                                       .newClass("CDrawPoly")
                                       .raw(baseRecord(version, "p").str())
                                       .w16(3)
@@ -177,7 +177,7 @@ TEST_F(DrawObjRecords, PolygonRecordsOfVersion3And7)
 
 TEST_F(DrawObjRecords, PolygonWhoseCountExceedsItsCapacityGetsRoomForItsPoints)
 {
-    const std::string bytes = Bytes()
+    const std::string bytes = RecordBytes()
                                   .newClass("CDrawPoly")
                                   .raw(baseRecord(7, "p").str())
                                   .w16(4)
@@ -197,7 +197,7 @@ TEST_F(DrawObjRecords, PictureRecordsOfVersion3And7)
     const auto bmp = tinyBmp();
     for (int version : {3, 7}) {
         host.picturesRead = 0;
-        const std::string bytes = Bytes()
+        const std::string bytes = RecordBytes()
                                       .newClass("CDrawFiguur")
                                       .raw(baseRecord(version, "f").str())
                                       .w16(0)
@@ -259,7 +259,7 @@ TEST_F(DrawObjRecords, FaceNameWithoutTerminatorIsCutAt31Bytes)
     std::vector<std::uint8_t> font = sampleFont().ToBytes();
     for (std::size_t i = 28; i < 60; ++i)
         font[i] = 'A';
-    const std::string bytes = Bytes().newClass("CDrawRect").raw(baseRecord(7, "x", font).str()).w16(0).w32(16).w32(16).str();
+    const std::string bytes = RecordBytes().newClass("CDrawRect").raw(baseRecord(7, "x", font).str()).w16(0).w32(16).w32(16).str();
     auto obj = LoadObject(bytes, 7);
     ASSERT_TRUE(obj.ok()) << obj.error().describe();
     EXPECT_EQ((*obj)->m_logfont.lfFaceName, std::string(31, 'A'));
@@ -271,14 +271,14 @@ TEST_F(DrawObjRecords, BrokenRecordsAreRefused)
     const std::string base = baseRecord(7, "x").str();
     struct Case { const char* what; std::string bytes; };
     const Case cases[] = {
-        {"rectangle cut in its rounding", Bytes().newClass("CDrawRect").raw(base).w16(0).w32(16).str()},
-        {"base record cut in its font", Bytes().newClass("CDrawRect").raw(base.substr(0, 60)).str()},
+        {"rectangle cut in its rounding", RecordBytes().newClass("CDrawRect").raw(base).w16(0).w32(16).str()},
+        {"base record cut in its font", RecordBytes().newClass("CDrawRect").raw(base.substr(0, 60)).str()},
         {"polygon with fewer points than its count",
-         Bytes().newClass("CDrawPoly").raw(base).w16(3).w16(3).w32(0).w32(0).str()},
+         RecordBytes().newClass("CDrawPoly").raw(base).w16(3).w16(3).w32(0).w32(0).str()},
         {"picture claiming more bytes than the file holds",
-         Bytes().newClass("CDrawFiguur").raw(base).w16(0).str("").str("").w16(0)
+         RecordBytes().newClass("CDrawFiguur").raw(base).w16(0).str("").str("").w16(0)
              .str("BMP").w32(0).w32(0).w32(0).w32(0).w32(0xFFFFFFF0).raw(bmp).str()},
-        {"text record without its strings", Bytes().newClass("CDrawText").raw(base).w16(4).w16(0x80).str()},
+        {"text record without its strings", RecordBytes().newClass("CDrawText").raw(base).w16(4).w16(0x80).str()},
     };
     for (const auto& c : cases) {
         auto obj = LoadObject(c.bytes, 7);
@@ -289,7 +289,7 @@ TEST_F(DrawObjRecords, BrokenRecordsAreRefused)
 TEST_F(DrawObjRecords, PictureThatCannotBeRebuiltKeepsItsBytes)
 {
     const std::vector<std::uint8_t> junk{'n', 'o', 'p', 'e'};
-    const std::string bytes = Bytes()
+    const std::string bytes = RecordBytes()
                                   .newClass("CDrawFiguur")
                                   .raw(baseRecord(7, "f").str())
                                   .w16(0).str("").str("").w16(0)
@@ -308,7 +308,7 @@ TEST_F(DrawObjRecords, ExtremeCoordinatesFromAFileAreHandledWithoutOverflow)
     const std::int64_t lo = INT32_MIN;
     const std::int64_t hi = INT32_MAX;
     auto record = [&](const char* cls) {
-        Bytes b;
+        RecordBytes b;
         b.newClass(cls).w32(lo).w32(hi).w32(hi).w32(lo);
         b.raw(baseRecord(7, "x").str().substr(16));
         return b;

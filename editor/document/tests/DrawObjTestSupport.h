@@ -17,6 +17,12 @@
 #include "platform/base/MemFile.h"
 #include "platform/base/Result.h"
 
+// Colours the drawing tests paint with and look for in the pixels.
+inline constexpr vesk::gfx::COLORREF kRed = vesk::gfx::RGB(255, 0, 0);
+inline constexpr vesk::gfx::COLORREF kBlue = vesk::gfx::RGB(0, 0, 255);
+inline constexpr vesk::gfx::COLORREF kWhite = vesk::gfx::RGB(255, 255, 255);
+inline constexpr vesk::gfx::COLORREF kBlack = vesk::gfx::RGB(0, 0, 0);
+
 // Client (0, 0) is the cell's top-left corner (-320, 240). Sums are clamped
 // as a real view's mapping clamps, so that wild positions stay defined.
 class TestView : public DrawObjView {
@@ -80,16 +86,16 @@ inline vesk::Result<std::unique_ptr<CDrawObj>> LoadObject(const std::string& byt
 }
 
 // Little-endian record bytes built by hand.
-class Bytes {
+class RecordBytes {
 public:
-    Bytes& w16(int v) { put(static_cast<std::uint32_t>(v), 2); return *this; }
-    Bytes& w32(std::int64_t v) { put(static_cast<std::uint32_t>(v), 4); return *this; }
-    Bytes& raw(const std::string& s) { s_ += s; return *this; }
-    Bytes& raw(const std::vector<std::uint8_t>& v) { s_.append(v.begin(), v.end()); return *this; }
+    RecordBytes& w16(int v) { put(static_cast<std::uint32_t>(v), 2); return *this; }
+    RecordBytes& w32(std::int64_t v) { put(static_cast<std::uint32_t>(v), 4); return *this; }
+    RecordBytes& raw(const std::string& s) { s_ += s; return *this; }
+    RecordBytes& raw(const std::vector<std::uint8_t>& v) { s_.append(v.begin(), v.end()); return *this; }
     // A short archive string: its length in one byte, then the characters.
-    Bytes& str(const std::string& s) { s_ += static_cast<char>(s.size()); s_ += s; return *this; }
+    RecordBytes& str(const std::string& s) { s_ += static_cast<char>(s.size()); s_ += s; return *this; }
     // A new class tag with schema 0 and the class name.
-    Bytes& newClass(const std::string& name) { w16(0xFFFF).w16(0).w16(static_cast<int>(name.size())); s_ += name; return *this; }
+    RecordBytes& newClass(const std::string& name) { w16(0xFFFF).w16(0).w16(static_cast<int>(name.size())); s_ += name; return *this; }
     const std::string& str() const { return s_; }
 
 private:
@@ -108,7 +114,7 @@ inline std::vector<std::uint8_t> MakeBmp(int width, int height,
 {
     const int stride = (width * 3 + 3) / 4 * 4;
     const int imageBytes = stride * height;
-    Bytes b;
+    RecordBytes b;
     b.raw(std::string("BM")).w32(54 + imageBytes).w32(0).w32(54);
     b.w32(40).w32(width).w32(height).w16(1).w16(24).w32(0).w32(imageBytes).w32(0).w32(0).w32(0).w32(0);
     std::string rows;

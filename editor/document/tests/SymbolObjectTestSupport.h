@@ -23,7 +23,7 @@
 // The base record of every drawn object with the values SetBaseFields gives:
 // pen on, inside-frame pen 2 × 2 black, brush on, solid grey brush, an
 // all-zero font, the text and (version 4 and up) the text colour.
-inline Bytes& BaseRecord(Bytes& b, const vesk::gfx::Rect& r, const std::string& text, int version,
+inline RecordBytes& BaseRecord(RecordBytes& b, const vesk::gfx::Rect& r, const std::string& text, int version,
                          std::uint32_t textColor = 0x123456)
 {
     b.w32(r.left).w32(r.top).w32(r.right).w32(r.bottom);

@@ -19,6 +19,7 @@
 #include "editor/document/SheetDrawObjHost.h"
 #include "editor/views/CVeskView.h"
 #include "editor/views/SheetViewState.h"
+#include "editor/views/tests/SheetColours.h"
 #include "platform/base/MessageBox.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterSurface.h"
@@ -34,8 +35,6 @@ using vesk::gfx::COLORREF;
 using vesk::gfx::Point;
 
 namespace {
-
-constexpr COLORREF kWhite = 0xFFFFFF, kGrey = 0xC0C0C0, kGreen = 0x00FF00, kRed = 0x0000FF, kBlack = 0;
 
 class SheetViewTest : public ::testing::Test {
 protected:

@@ -12,6 +12,7 @@
 #include "editor/document/SheetDrawObjHost.h"
 #include "editor/document/SheetViewHooks.h"
 #include "editor/views/LibrarySheetPrint.h"
+#include "editor/views/tests/SheetColours.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/ui/PrintJob.h"
@@ -22,8 +23,6 @@ using vesk::gfx::COLORREF;
 using vesk::gfx::Size;
 
 namespace {
-
-constexpr COLORREF kWhite = 0xFFFFFF, kGrey = 0xC0C0C0, kGreen = 0x00FF00, kRed = 0x0000FF, kBlack = 0;
 
 // What the library view will be for printing: its mapping and its print
 // hooks, and the cell background of its per-cell drawing.

@@ -20,6 +20,7 @@
 #include "editor/views/CVeskView.h"
 #include "editor/views/SheetPrint.h"
 #include "editor/views/SheetViewState.h"
+#include "editor/views/tests/SheetColours.h"
 #include "platform/base/MessageBox.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/ui/PrintJob.h"
@@ -33,8 +34,6 @@ using vesk::gfx::COLORREF;
 using vesk::gfx::Size;
 
 namespace {
-
-constexpr COLORREF kWhite = 0xFFFFFF, kGrey = 0xC0C0C0, kGreen = 0x00FF00, kRed = 0x0000FF, kBlack = 0;
 
 TEST(SheetPrint, ScaleAndWindowExtentFollowThePageWidth)
 {

@@ -46,7 +46,7 @@ std::vector<int> values(const CTypedObList<CDot>& l)
 }
 
 template <class F>
-std::string store(F&& body)
+std::string storeList(F&& body)
 {
     CMemFile f;
     CArchive ar(&f, CArchive::store);
@@ -134,7 +134,7 @@ TEST(ObList, SerializesAcrossTheCountEscapeWithBigBackReferences)
     late.AddTail(new CBigDot);
     late.AddTail(new CBigDot);
 
-    const std::string bytes = store([&](CArchive& ar) {
+    const std::string bytes = storeList([&](CArchive& ar) {
         dots.Serialize(ar);
         refs.Serialize(ar);
         late.Serialize(ar);

@@ -9,7 +9,7 @@ using namespace vesk::gfx;
 namespace {
 
 // A 3 x 2 picture, colours (0x00RRGGBB) numbered by position.
-Dib Picture(RowOrder order)
+Dib NumberedDib(RowOrder order)
 {
     Dib d = Dib::create(3, 2, 24, order).value();
     const std::uint32_t px[2][3] = {{0x110000, 0x220000, 0x330000}, {0x001100, 0x002200, 0x003300}};
@@ -38,7 +38,7 @@ TEST(Blit, StretchWithSourceRectangleAndFlips)
         {"right column only", 2, 2, 2, 0, 1, 2, 0x330000, 0x003300},
     };
     for (RowOrder order : {RowOrder::BottomUp, RowOrder::TopDown}) {
-        Dib pic = Picture(order);
+        Dib pic = NumberedDib(order);
         for (const auto& c : cases) {
             RasterSurface s(16, 16, RGB(255, 255, 255));
             RasterBackend b(s);
@@ -57,7 +57,7 @@ TEST(Blit, StretchWithSourceRectangleAndFlips)
 
 TEST(Blit, YUpMappingKeepsThePictureUpright)
 {
-    Dib pic = Picture(RowOrder::BottomUp);
+    Dib pic = NumberedDib(RowOrder::BottomUp);
     RasterSurface s(8, 8, RGB(255, 255, 255));
     RasterBackend b(s);
     DeviceContext dc(b);
@@ -85,7 +85,7 @@ TEST(Blit, YUpMappingKeepsThePictureUpright)
 TEST(Blit, NothingForEmptyPicturesOrSizesAndSourceOutsideIsSkipped)
 {
     Dib empty;
-    Dib pic = Picture(RowOrder::TopDown);
+    Dib pic = NumberedDib(RowOrder::TopDown);
     RasterSurface s(8, 8, RGB(255, 255, 255));
     RasterBackend b(s);
     DeviceContext dc(b);

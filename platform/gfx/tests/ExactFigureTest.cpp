@@ -17,6 +17,7 @@
 #include "platform/gfx/Pen.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/tests/Reference1c44Raster.h"
+#include "platform/gfx/tests/TestColours.h"
 
 using namespace vesk;
 using namespace vesk::gfx;
@@ -24,7 +25,6 @@ using namespace vesk::gfx;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kInk = RGB(200, 0, 40);
 
 // ---- the exact model -------------------------------------------------------------

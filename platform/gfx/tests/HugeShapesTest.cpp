@@ -19,7 +19,7 @@ namespace {
 
 // Random drawing calls whose shapes reach at most three times the surface
 // beyond its edges, with pens from hairlines to wider than the nib table.
-void DrawOrdinary(DeviceContext& dc, std::mt19937& rng, int w, int h)
+void DrawNearShapes(DeviceContext& dc, std::mt19937& rng, int w, int h)
 {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     auto x = [&] { return pick(-3 * w, 4 * w); };
@@ -100,13 +100,13 @@ TEST(HugeShapes, ShapesNearTheSurfaceDrawAsTheReferenceDoes)
             RasterBackend backend(now);
             DeviceContext dc(backend);
             std::mt19937 calls(seed * 7919u);
-            DrawOrdinary(dc, calls, w, h);
+            DrawNearShapes(dc, calls, w, h);
         }
         {
             reference::ReferenceBackend backend(before);
             DeviceContext dc(backend);
             std::mt19937 calls(seed * 7919u);
-            DrawOrdinary(dc, calls, w, h);
+            DrawNearShapes(dc, calls, w, h);
         }
         bool same = true;
         for (int yy = 0; yy < h && same; ++yy)

@@ -11,13 +11,12 @@
 #include "platform/gfx/metafile/Emf.h"
 #include "platform/gfx/metafile/EmfPlayer.h"
 #include "platform/gfx/metafile/tests/MetafileFixtures.h"
+#include "platform/gfx/tests/TestColours.h"
 
 using namespace vesk::gfx;
 using namespace vesk::gfx::testing;
 
 namespace {
-
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // Pixels where the clipped drawing is not the unclipped one inside the clip,
 // or not the start colour outside it.

@@ -7,14 +7,11 @@
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/Region.h"
 #include "platform/gfx/image/Dib.h"
+#include "platform/gfx/tests/TestColours.h"
 
 using namespace vesk::gfx;
 
 namespace {
-
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
 
 class RasterTest : public ::testing::Test {
 protected:
@@ -459,7 +456,7 @@ TEST(RasterClip, PaintBoxWithoutClipCoversTheWholeSurface)
         {33, 17, {1, 1}, {1, 1}, {}, {}, true},
     };
     for (const auto& t : cases) {
-        SCOPED_TRACE(testing::Message() << t.width << "x" << t.height << " window " << t.window.cx << "," << t.window.cy
+        SCOPED_TRACE(::testing::Message() << t.width << "x" << t.height << " window " << t.window.cx << "," << t.window.cy
                                         << " viewport " << t.viewport.cx << "," << t.viewport.cy);
         RasterSurface s(t.width, t.height, kWhite);
         RasterBackend b(s);

@@ -12,13 +12,12 @@
 #include "platform/gfx/FontEngine.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/Region.h"
+#include "platform/gfx/tests/TestColours.h"
 
 using namespace vesk::gfx;
 using vesk::CString;
 
 namespace {
-
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 LOGFONT ArialOf(int height, int escapement = 0)
 {

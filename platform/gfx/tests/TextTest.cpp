@@ -5,14 +5,12 @@
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterSurface.h"
+#include "platform/gfx/tests/TestColours.h"
 
 using namespace vesk::gfx;
 using vesk::CString;
 
 namespace {
-
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 LOGFONT Face(const char* name, int height, int weight = FW_NORMAL, bool italic = false)
 {
@@ -24,11 +22,11 @@ LOGFONT Face(const char* name, int height, int weight = FW_NORMAL, bool italic =
     return lf;
 }
 
-struct Canvas {
+struct TextCanvas {
     RasterSurface surface{120, 60, kWhite};
     RasterBackend backend{surface};
     DeviceContext dc{backend};
-    Canvas()
+    TextCanvas()
     {
         dc.SelectObject(CreateFontIndirect(Face("Arial", -20)));
         dc.SetBkMode(TRANSPARENT);
@@ -70,7 +68,7 @@ TEST(Fonts, FaceNamesMapToInstalledStandIns)
 
 TEST(Fonts, HeightSignChoosesCharacterOrCellHeight)
 {
-    Canvas c;
+    TextCanvas c;
     TEXTMETRIC em{}, cell{};
     c.dc.SelectObject(CreateFontIndirect(Face("Arial", -40)));
     ASSERT_TRUE(c.dc.GetTextMetrics(&em));
@@ -95,7 +93,7 @@ TEST(Fonts, HeightSignChoosesCharacterOrCellHeight)
 
 TEST(Text, AmpersandUnderlinesTheNextCharacterAndIsNotDrawn)
 {
-    Canvas plain, prefixed;
+    TextCanvas plain, prefixed;
     plain.dc.TextOut(4, 4, "Ab");
     Rect r{4, 4, 110, 50};
     prefixed.dc.DrawText("&Ab", &r, DT_LEFT | DT_TOP | DT_SINGLELINE);
@@ -128,7 +126,7 @@ TEST(Text, DoubleAmpersandAndNoPrefix)
         {"ab&", 0, "ab"},   // a trailing '&' marks nothing and is not shown
     };
     for (const auto& c : cases) {
-        Canvas want, got;
+        TextCanvas want, got;
         want.dc.TextOut(2, 2, c.same);
         Rect r{2, 2, 118, 58};
         got.dc.DrawText(c.drawText, &r, c.format | DT_SINGLELINE);
@@ -138,7 +136,7 @@ TEST(Text, DoubleAmpersandAndNoPrefix)
 
 TEST(Text, CalcRectInAYUpMappingMeasuresDownward)
 {
-    Canvas c;
+    TextCanvas c;
     c.dc.SetMapMode(MM_ANISOTROPIC);
     c.dc.SetWindowExt(640, -480);
     c.dc.SetViewportExt(120, 90);
@@ -164,12 +162,12 @@ TEST(Text, CalcRectInAYUpMappingMeasuresDownward)
 
 TEST(Text, CentredSingleLineSitsInTheMiddle)
 {
-    Canvas c;
+    TextCanvas c;
     Rect r{0, 0, 120, 60};
     c.dc.DrawText("HH", &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     Rect ink = c.inked();
     EXPECT_NEAR((ink.left + ink.right) / 2.0, 60, 2);
-    Canvas right;
+    TextCanvas right;
     right.dc.DrawText("HH", &r, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE);
     Rect rink = right.inked();
     EXPECT_GE(rink.right, 115);
@@ -178,18 +176,18 @@ TEST(Text, CentredSingleLineSitsInTheMiddle)
 
 TEST(Text, ClippedToTheRectangleUnlessNoClip)
 {
-    Canvas c;
+    TextCanvas c;
     Rect r{0, 0, 20, 60};
     c.dc.DrawText("WWWWWW", &r, DT_SINGLELINE);
     EXPECT_LE(c.inked().right, 20);
-    Canvas n;
+    TextCanvas n;
     n.dc.DrawText("WWWWWW", &r, DT_SINGLELINE | DT_NOCLIP);
     EXPECT_GT(n.inked().right, 40);
 }
 
 TEST(Text, OpaqueBackgroundAndAlignment)
 {
-    Canvas c;
+    TextCanvas c;
     c.dc.SetBkMode(OPAQUE);
     c.dc.SetBkColor(RGB(0, 0, 255));
     c.dc.SetTextColor(RGB(255, 0, 0));
@@ -198,7 +196,7 @@ TEST(Text, OpaqueBackgroundAndAlignment)
     EXPECT_EQ(c.surface.getPixel(10, 10), RGB(0, 0, 255));   // cell background
     EXPECT_EQ(c.inked(), (Rect{10, 10, 10 + ext.cx, 10 + ext.cy}));
 
-    Canvas b;
+    TextCanvas b;
     b.dc.SetTextAlign(TA_RIGHT | TA_BOTTOM);
     b.dc.TextOut(100, 50, "Hi");
     Rect ink = b.inked();
@@ -209,7 +207,7 @@ TEST(Text, OpaqueBackgroundAndAlignment)
 
 TEST(Text, UpdateCurrentPositionMovesAlong)
 {
-    Canvas c;
+    TextCanvas c;
     c.dc.SetTextAlign(TA_UPDATECP);
     c.dc.MoveTo(5, 5);
     c.dc.TextOut(0, 0, "ab");
@@ -226,7 +224,7 @@ TEST(Text, SumsOfAdvancesStopAtTheEndsOfInt)
     };
     const Case cases[] = {{INT_MAX - 10, 0, INT_MAX}, {0, INT_MAX, INT_MAX}, {-5, 1000000000, INT_MAX}};
     for (const Case& k : cases) {
-        Canvas c;
+        TextCanvas c;
         c.dc.SetTextAlign(TA_UPDATECP);
         c.dc.MoveTo(k.start, 5);
         const int dx[] = {k.dx, k.dx, k.dx};
@@ -236,7 +234,7 @@ TEST(Text, SumsOfAdvancesStopAtTheEndsOfInt)
 
     // Five million spaces at the largest size are wider than int: they wrap
     // as two do, to an empty line and the word after it.
-    Canvas c;
+    TextCanvas c;
     c.dc.SelectObject(CreateFontIndirect(Face("Arial", -2048)));
     Rect many{0, 0, 120, 60}, few = many;
     const int heightMany = c.dc.DrawText(CString(std::string(5000000, ' ') + "W"), &many, DT_WORDBREAK);
@@ -249,7 +247,7 @@ TEST(Text, GlyphsStayUprightInAYUpMapping)
 {
     // The same 'T' drawn with y down and with y up: identical pixels, the
     // bar at the top.
-    Canvas down, up;
+    TextCanvas down, up;
     down.dc.TextOut(10, 10, "T");
     up.dc.SetMapMode(MM_ANISOTROPIC);
     up.dc.SetWindowExt(120, -60);
@@ -269,7 +267,7 @@ TEST(Text, GlyphsStayUprightInAYUpMapping)
 TEST(Fonts, HeightsFromBrokenRecordsAreBounded)
 {
     for (int height : {INT_MIN, -1000000, 1000000, INT_MAX}) {
-        Canvas c;
+        TextCanvas c;
         LOGFONT lf = Face("Arial", height);
         c.dc.SelectObject(CreateFontIndirect(lf));
         TEXTMETRIC tm{};

@@ -23,19 +23,19 @@
 namespace vesk {
 namespace {
 
-constexpr UINT kMainId = 7301;
+constexpr UINT kSetMainId = 7301;
 constexpr UINT kSetId = 7302;
 enum : UINT {
-    kCellCmd = 47301,   // acts on the view's chosen cell
-    kDocCmd = 47302,    // acts on the document
-    kFrameCmd = 47303,  // the main frame's own
+    kSetCellCmd = 47301,   // acts on the view's chosen cell
+    kSetDocCmd = 47302,    // acts on the document
+    kSetFrameCmd = 47303,  // the main frame's own
 };
 
 class SetDoc : public CDocument {
 public:
     SetDoc()
     {
-        MapCommand(kDocCmd, [this] { ++docRuns; });
+        MapCommand(kSetDocCmd, [this] { ++docRuns; });
     }
     int docRuns = 0;
 };
@@ -44,7 +44,7 @@ class SetView : public CView {
 public:
     SetView()
     {
-        MapCommand(kCellCmd, [this] { ++cellRuns; });
+        MapCommand(kSetCellCmd, [this] { ++cellRuns; });
     }
     void OnActivateView(BOOL bActivate, CView* pActivate, CView* pDeactive) override
     {
@@ -75,19 +75,19 @@ class SetMain : public CMDIFrameWnd {
 public:
     SetMain()
     {
-        MapCommand(kFrameCmd, [this] { ++frameRuns; });
+        MapCommand(kSetFrameCmd, [this] { ++frameRuns; });
     }
     int frameRuns = 0;
 };
 
-void RegisterResources()
+void RegisterSetResources()
 {
-    AppResources().AddMenu(kMainId, MenuResource{{MenuItem::Popup("&Bestand", {MenuItem::Command(kFrameCmd, "Ra&am")})}});
-    AppResources().AddMenu(kSetId, MenuResource{{MenuItem::Popup("&Vak", {MenuItem::Command(kCellCmd, "&Vak"),
-                                                                            MenuItem::Command(kDocCmd, "&Blad"),
-                                                                            MenuItem::Command(kFrameCmd, "Ra&am")})}});
+    AppResources().AddMenu(kSetMainId, MenuResource{{MenuItem::Popup("&Bestand", {MenuItem::Command(kSetFrameCmd, "Ra&am")})}});
+    AppResources().AddMenu(kSetId, MenuResource{{MenuItem::Popup("&Vak", {MenuItem::Command(kSetCellCmd, "&Vak"),
+                                                                            MenuItem::Command(kSetDocCmd, "&Blad"),
+                                                                            MenuItem::Command(kSetFrameCmd, "Ra&am")})}});
     static const StringTableEntry strings[] = {
-        {kMainId, "Tegels"},
+        {kSetMainId, "Tegels"},
         {kSetId, "\nBlad\nBlad\nBladen (*.tg1)\n.tg1"},
     };
     RegisterStringTable(strings);
@@ -98,9 +98,9 @@ protected:
     void SetUp() override
     {
         EnsureUiApplication();
-        RegisterResources();
+        RegisterSetResources();
         main = new SetMain;
-        ASSERT_TRUE(main->LoadFrame(kMainId));
+        ASSERT_TRUE(main->LoadFrame(kSetMainId));
         app.m_pMainWnd = main;
         main->ShowWindow(SW_SHOW);
         main->MoveWindow(0, 0, 900, 700);
@@ -314,32 +314,32 @@ TEST_F(MdiTiledSet, CommandsNeverActOnTheCellsOfAnIcon)
     Minimise(2);
     EXPECT_EQ(main->MDIGetActive(), frames[0]) << "the icon took the active place";
     EXPECT_TRUE(views[0]->activations.empty()) << "the chosen frame's view was deactivated";
-    EXPECT_TRUE(main->ExecuteCommand(kCellCmd));
+    EXPECT_TRUE(main->ExecuteCommand(kSetCellCmd));
     EXPECT_EQ(views[0]->cellRuns, 1);
     EXPECT_EQ(views[2]->cellRuns, 0);
 
     Minimise(0);
-    for (UINT id : {kCellCmd, kDocCmd})
+    for (UINT id : {kSetCellCmd, kSetDocCmd})
         EXPECT_FALSE(main->QueryCommandState(id).m_bEnabled) << id << " is enabled with only an icon active";
-    EXPECT_FALSE(main->ExecuteCommand(kCellCmd));
-    EXPECT_FALSE(main->ExecuteCommand(kDocCmd));
+    EXPECT_FALSE(main->ExecuteCommand(kSetCellCmd));
+    EXPECT_FALSE(main->ExecuteCommand(kSetDocCmd));
     for (SetView* v : views)
         EXPECT_EQ(v->cellRuns, v == views[0] ? 1 : 0);
     for (SetDoc* d : docs)
         EXPECT_EQ(d->docRuns, 0);
-    EXPECT_TRUE(main->ExecuteCommand(kFrameCmd));
+    EXPECT_TRUE(main->ExecuteCommand(kSetFrameCmd));
     EXPECT_EQ(main->frameRuns, 1);
 
     // A frame clicked into view takes the commands again.
     main->MDIActivate(frames[1]);
     Settle();
-    EXPECT_TRUE(main->ExecuteCommand(kCellCmd));
+    EXPECT_TRUE(main->ExecuteCommand(kSetCellCmd));
     EXPECT_EQ(views[1]->cellRuns, 1);
     // And so does the icon's frame, once restored.
     Restore(0);
     main->MDIActivate(frames[0]);
     Settle();
-    EXPECT_TRUE(main->ExecuteCommand(kCellCmd));
+    EXPECT_TRUE(main->ExecuteCommand(kSetCellCmd));
     EXPECT_EQ(views[0]->cellRuns, 2);
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/CString.h"
 #include "platform/base/Paths.h"
@@ -23,6 +24,11 @@ public:
 inline void writeFile(const std::filesystem::path& p, std::string_view bytes)
 {
     std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline void writeBytes(const std::filesystem::path& p, const std::vector<std::uint8_t>& b)
+{
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 inline std::string readFile(const std::filesystem::path& p)

@@ -32,7 +32,7 @@ std::vector<uint8_t> le(std::initializer_list<std::pair<uint32_t, int>> fields) 
     return out;
 }
 
-std::vector<uint8_t> bmpFile(const std::vector<uint8_t>& packed, uint32_t bitsOffset) {
+std::vector<uint8_t> bmpFileWithBitsAt(const std::vector<uint8_t>& packed, uint32_t bitsOffset) {
     std::vector<uint8_t> f = {'B', 'M'};
     putU32(f, uint32_t(14 + packed.size()));
     putU32(f, 0);
@@ -52,7 +52,7 @@ std::vector<uint8_t> rle8(int width, int height, const std::vector<uint8_t>& run
     auto p = info(width, height, 8, 1, 2);
     p.insert(p.end(), {0, 0, 0, 0, 255, 255, 255, 0});
     p.insert(p.end(), runs.begin(), runs.end());
-    return bmpFile(p, 14 + 40 + 8);
+    return bmpFileWithBitsAt(p, 14 + 40 + 8);
 }
 
 // A GIF screen with a 2-colour table and one image descriptor (of the
@@ -149,9 +149,9 @@ TEST(PictureLimits, HeadersThatPromiseMoreThanTheirBytesAreRefusedBeforeAllocati
          ErrorKind::EndOfData},
         {"run-length bitmap of 16384 x 16384 in 68 bytes", rle8(16384, 16384, {255, 1, 0, 0, 0, 1}),
          ErrorKind::EndOfData},
-        {"plain bitmap of 9000 x 9000 without its bits", bmpFile(info(9000, 9000, 24, 0, 0), 54),
+        {"plain bitmap of 9000 x 9000 without its bits", bmpFileWithBitsAt(info(9000, 9000, 24, 0, 0), 54),
          ErrorKind::EndOfData},
-        {"plain bitmap one row short", bmpFile([] {
+        {"plain bitmap one row short", bmpFileWithBitsAt([] {
              auto p = info(4, 3, 24, 0, 0);
              p.resize(p.size() + 2 * 12);
              return p;
@@ -159,7 +159,7 @@ TEST(PictureLimits, HeadersThatPromiseMoreThanTheirBytesAreRefusedBeforeAllocati
          ErrorKind::EndOfData},
         {"PNG of 8000 x 8000 from four bytes of image data", pngHeaderOnly(8000, 8000), ErrorKind::EndOfData},
         {"JPEG of 8000 x 8000 in a few hundred bytes", jpegClaiming(8000, 8000), ErrorKind::EndOfData},
-        {"bitmap past the size cap", bmpFile(info(16385, 1, 1, 0, 0), 54), ErrorKind::BadFormat},
+        {"bitmap past the size cap", bmpFileWithBitsAt(info(16385, 1, 1, 0, 0), 54), ErrorKind::BadFormat},
     };
     for (const Case& c : cases) {
         AllocationProbe probe;

@@ -32,7 +32,7 @@ std::vector<uint8_t> twoRowBmp() {
     return f;
 }
 
-struct Canvas {
+struct PictureCanvas {
     RasterSurface surface{20, 20};
     RasterBackend backend{surface};
     DeviceContext dc{backend};
@@ -59,7 +59,7 @@ TEST(Picture, BitmapSizesAndUprightRendering) {
         {"from the bottom", 2, 10, 8, -8, 0, hm.cy},
     };
     for (const auto& c : cases) {
-        Canvas cv;
+        PictureCanvas cv;
         ASSERT_TRUE(p->Render(cv.dc, c.x, c.y, c.cx, c.cy, 0, c.ySrc, hm.cx, c.cySrc).ok()) << c.name;
         EXPECT_EQ(at(cv.surface, 3, 3), 0xFF0000u) << c.name;
         EXPECT_EQ(at(cv.surface, 8, 5), 0xFF0000u) << c.name;
@@ -70,7 +70,7 @@ TEST(Picture, BitmapSizesAndUprightRendering) {
     }
 
     // Half the source (its lower half) fills the whole destination.
-    Canvas cv;
+    PictureCanvas cv;
     ASSERT_TRUE(p->Render(cv.dc, 0, 0, 4, 4, 0, hm.cy / 2, hm.cx, -hm.cy / 2).ok());
     EXPECT_EQ(at(cv.surface, 1, 1), 0x0000FFu);
     EXPECT_EQ(at(cv.surface, 3, 3), 0x0000FFu);
@@ -113,7 +113,7 @@ TEST(Picture, PlaceableMetafileIsSizedByItsBoxAndDrawnIntoTheRectangle) {
     ASSERT_TRUE(p.ok()) << p.error().describe();
     EXPECT_EQ(p->kind(), Picture::Kind::Wmf);
     EXPECT_EQ(p->himetricSize(), (Size{2540, 2540}));
-    Canvas cv;
+    PictureCanvas cv;
     ASSERT_TRUE(p->Draw(cv.dc, {0, 0, 10, 10}).ok());
     EXPECT_EQ(at(cv.surface, 7, 5), 0x00FF00u);
     EXPECT_EQ(at(cv.surface, 2, 5), 0xFFFFFFu);
@@ -131,7 +131,7 @@ TEST(Picture, EnhancedMetafileAndUnknownBytes) {
     ASSERT_TRUE(p.ok()) << p.error().describe();
     EXPECT_EQ(p->kind(), Picture::Kind::Emf);
     EXPECT_EQ(p->himetricSize(), (Size{300, 300}));
-    Canvas cv;
+    PictureCanvas cv;
     ASSERT_TRUE(p->Draw(cv.dc, {0, 0, 20, 20}).ok());
     EXPECT_EQ(at(cv.surface, 4, 10), 0xFF0000u);
     EXPECT_EQ(at(cv.surface, 12, 10), 0xFFFFFFu);

@@ -14,6 +14,7 @@
 #include "platform/gfx/metafile/WmfPlayer.h"
 #include "platform/gfx/metafile/WmfToEmf.h"
 #include "platform/gfx/metafile/tests/MetafileFixtures.h"
+#include "platform/gfx/tests/TestColours.h"
 
 using namespace vesk;
 using namespace vesk::gfx;
@@ -21,11 +22,9 @@ using namespace vesk::gfx::testing;
 
 namespace {
 
-constexpr int kNullPen = int(0x80000000u | NULL_PEN);
 constexpr int kWidth = 64;
 constexpr int kRows = 4000;
 constexpr uint32_t kBlue = 0x0000FF;
-constexpr uint32_t kWhite = 0xFFFFFF;
 
 // Row y of the clip is one rectangle of 8 pixels from 13 (y mod 4): in
 // four steps, [0, 8), [13, 21), [26, 34) and [39, 47).
@@ -108,7 +107,7 @@ EmfWriter& BlueBrushWithoutPen(EmfWriter& w)
         .rec(EMR_SELECTOBJECT, {kNullPen});
 }
 
-struct Canvas {
+struct ClipCanvas {
     RasterSurface surface{kWidth, kRows};
     RasterBackend backend{surface};
     DeviceContext dc{backend};
@@ -139,7 +138,7 @@ TEST(ClipRecords, FourThousandEditsOfAClipOfFourThousandRectangles)
     ASSERT_LT(bytes.size(), 170000u);
     auto emf = Emf::fromBytes(bytes);
     ASSERT_TRUE(emf.ok()) << emf.error().describe();
-    Canvas c;
+    ClipCanvas c;
     Status s = PlayEnhMetaFile(c.dc, *emf, {0, 0, kWidth, kRows});
     ASSERT_TRUE(s.ok()) << s.error().describe();
     ExpectClippedFill(c.surface);
@@ -167,7 +166,7 @@ TEST(ClipRecords, PlainMetafileCutsAndEditsAClipOfFourThousandRectangles)
         .rec(kWmfRectangle, {kRows + 1, kWidth + 1, -1, -1});
     auto wmf = Wmf::fromBytes(w.bytes());
     ASSERT_TRUE(wmf.ok()) << wmf.error().describe();
-    Canvas c;
+    ClipCanvas c;
     Status s = PlayMetaFile(c.dc, *wmf);
     ASSERT_TRUE(s.ok()) << s.error().describe();
     ExpectClippedFill(c.surface);
@@ -190,7 +189,7 @@ TEST(ClipRecords, APictureWhoseClippingOutgrowsItsSizeStopsWhereItGot)
     }
     auto emf = Emf::fromBytes(w.bytes());
     ASSERT_TRUE(emf.ok()) << emf.error().describe();
-    Canvas c;
+    ClipCanvas c;
     std::vector<Rect> clipRects;
     for (int y = 0; y < kRows; ++y)
         clipRects.push_back({ClipLeft(y), y, ClipLeft(y) + 8, y + 1});
@@ -229,7 +228,7 @@ TEST(ClipRecords, AStoppedPlainMetafileConvertsAsFarAsItGot)
     auto wmf = Wmf::fromBytes(w.bytes());
     ASSERT_TRUE(wmf.ok()) << wmf.error().describe();
     Status played = [&] {
-        Canvas c;
+        ClipCanvas c;
         return PlayMetaFile(c.dc, *wmf);
     }();
     ASSERT_FALSE(played.ok());

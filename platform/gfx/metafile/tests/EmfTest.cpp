@@ -14,8 +14,6 @@ using namespace vesk::gfx::testing;
 
 namespace {
 
-constexpr int kNullPen = int(0x80000000u | NULL_PEN);
-
 // A blue box (2, 2)-(6, 6) drawn with a blue brush and no pen, in a 10 x 10 frame.
 EmfWriter blueBox() {
     EmfWriter w(10, 10, 2);
@@ -26,7 +24,7 @@ EmfWriter blueBox() {
     return w;
 }
 
-struct Canvas {
+struct EmfCanvas {
     RasterSurface surface{24, 24};
     RasterBackend backend{surface};
     DeviceContext dc{backend};
@@ -58,7 +56,7 @@ TEST(Emf, FrameIsStretchedOntoTheDestination) {
     auto emf = Emf::fromBytes(blueBox().bytes());
     ASSERT_TRUE(emf.ok());
     // A 10-pixel frame into 20 pixels: the box covers (4, 4)-(12, 12).
-    Canvas c;
+    EmfCanvas c;
     ASSERT_TRUE(PlayEnhMetaFile(c.dc, *emf, {0, 0, 20, 20}).ok());
     EXPECT_EQ(rgbAt(c.surface, 5, 5), 0x0000FFu);
     EXPECT_EQ(rgbAt(c.surface, 10, 10), 0x0000FFu);
@@ -93,7 +91,7 @@ TEST(Emf, OwnMappingAndBitmapRecords) {
         .rec(EMR_STRETCHDIBITS, sd.v);
     auto emf = Emf::fromBytes(w.bytes());
     ASSERT_TRUE(emf.ok()) << emf.error().describe();
-    Canvas c;
+    EmfCanvas c;
     ASSERT_TRUE(PlayEnhMetaFile(c.dc, *emf, {0, 0, 10, 10}).ok());
     EXPECT_EQ(rgbAt(c.surface, 3, 3), 0x00FF00u);
     EXPECT_EQ(rgbAt(c.surface, 1, 3), 0xFFFFFFu);
@@ -124,7 +122,7 @@ TEST(Emf, BitsSetWithOnlySomeScanLines) {
     w.rec(EMR_SETDIBITSTODEVICE, p.v);
     auto emf = Emf::fromBytes(w.bytes());
     ASSERT_TRUE(emf.ok());
-    Canvas c;
+    EmfCanvas c;
     ASSERT_TRUE(PlayEnhMetaFile(c.dc, *emf, {0, 0, 10, 10}).ok());
     EXPECT_EQ(rgbAt(c.surface, 3, 3), 0x0000FFu);
     EXPECT_EQ(rgbAt(c.surface, 4, 4), 0xFF0000u);
@@ -193,7 +191,7 @@ TEST(Emf, BadObjectsAndCountsStopThePlayback) {
     for (auto& c : cases) {
         auto emf = Emf::fromBytes(c.w.bytes());
         ASSERT_TRUE(emf.ok()) << c.name << ": " << emf.error().describe();
-        Canvas cv;
+        EmfCanvas cv;
         Status s = PlayEnhMetaFile(cv.dc, *emf, {0, 0, 10, 10});
         EXPECT_FALSE(s.ok()) << c.name;
         EXPECT_EQ(cv.dc.SaveDepth(), 0) << c.name;
@@ -205,7 +203,7 @@ TEST(Emf, RestoresOnlyItsOwnSaves) {
     w.rec(EMR_SAVEDC, {}).rec(EMR_RESTOREDC, {-3}).rec(EMR_SAVEDC, {}).rec(EMR_SETBKMODE, {TRANSPARENT});
     auto emf = Emf::fromBytes(w.bytes());
     ASSERT_TRUE(emf.ok());
-    Canvas c;
+    EmfCanvas c;
     c.dc.SaveDC();
     ASSERT_TRUE(PlayEnhMetaFile(c.dc, *emf, {0, 0, 10, 10}).ok());
     EXPECT_EQ(c.dc.SaveDepth(), 1);
@@ -215,7 +213,7 @@ TEST(Emf, RestoresOnlyItsOwnSaves) {
 TEST(Emf, CallbackRewritesRecordsBeforeTheyPlay) {
     auto emf = Emf::fromBytes(blueBox().bytes());
     ASSERT_TRUE(emf.ok());
-    Canvas c;
+    EmfCanvas c;
     int seen = 0;
     // Turn every solid brush black, as a black-and-white playback does; leave out nothing else.
     Status s = EnumEnhMetaFile(c.dc, *emf, {0, 0, 10, 10}, [&](EmfPlayer& player, std::vector<uint8_t>& rec) {
@@ -232,7 +230,7 @@ TEST(Emf, CallbackRewritesRecordsBeforeTheyPlay) {
     EXPECT_EQ(countColour(c.surface, 0x0000FF), 0);
 
     // A rewritten record must still be as long as it says.
-    Canvas c2;
+    EmfCanvas c2;
     s = EnumEnhMetaFile(c2.dc, *emf, {0, 0, 10, 10}, [](EmfPlayer& player, std::vector<uint8_t>& rec) {
         rec.resize(rec.size() - 4);
         return player.playRecord(rec);

@@ -19,8 +19,6 @@ using namespace vesk::gfx::testing;
 
 namespace {
 
-constexpr int kNullPen = int(0x80000000u | NULL_PEN);
-
 std::vector<uint8_t> u32Bits(float f) {
     uint32_t bits;
     std::memcpy(&bits, &f, 4);

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "platform/gfx/GdiTypes.h"
 #include "platform/gfx/RasterSurface.h"
 
 namespace vesk::gfx::testing {
@@ -100,6 +101,9 @@ private:
     uint32_t headerPalette_ = 0;
     std::vector<uint8_t> body_;
 };
+
+// A stock pen as a handle index in a record (the high bit marks stock objects).
+inline constexpr int kNullPen = int(0x80000000u | NULL_PEN);
 
 // 0x00RRGGBB of a surface pixel, for readable expectations.
 inline uint32_t rgbAt(const RasterSurface& s, int x, int y) {

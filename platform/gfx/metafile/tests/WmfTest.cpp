@@ -42,7 +42,7 @@ WmfWriter boxMetafile() {
     return w;
 }
 
-struct Canvas {
+struct WmfCanvas {
     RasterSurface surface{12, 12};
     RasterBackend backend{surface};
     DeviceContext dc{backend};
@@ -55,7 +55,7 @@ TEST(Wmf, PlainMetafileDrawsWithItsObjects) {
     ASSERT_TRUE(wmf.ok()) << wmf.error().describe();
     EXPECT_FALSE(wmf->placeable().has_value());
     EXPECT_EQ(wmf->objectCount(), 2);
-    Canvas c;
+    WmfCanvas c;
     ASSERT_TRUE(PlayMetaFile(c.dc, *wmf).ok());
     // Outline on the left/top and on right − 1/bottom − 1; red inside; nothing at right/bottom.
     EXPECT_EQ(rgbAt(c.surface, 2, 3), 0x000000u);
@@ -109,7 +109,7 @@ TEST(Wmf, PlaceableSizeThatCountsItsOwnHeader) {
     // The size is set right, so that the stored bits read again without the header.
     EXPECT_EQ(wmf->bits(), plain);
     EXPECT_TRUE(Wmf::fromBytes(wmf->bits()).ok());
-    Canvas c;
+    WmfCanvas c;
     auto picture = Picture::load(placeable(plain, 22));
     ASSERT_TRUE(picture.ok()) << picture.error().describe();
     ASSERT_TRUE(picture->Draw(c.dc, {0, 0, 8, 8}).ok());
@@ -147,7 +147,7 @@ TEST(Wmf, MetafileWindowMeetsTheCallersViewport) {
         .rec(kRectangle, {60, 60, 20, 20});
     auto wmf = Wmf::fromBytes(w.bytes());
     ASSERT_TRUE(wmf.ok());
-    Canvas c;
+    WmfCanvas c;
     c.dc.SetMapMode(MM_ANISOTROPIC);
     c.dc.SetWindowExt(1, 1);
     c.dc.SetViewportExt(10, 10);
@@ -171,7 +171,7 @@ TEST(Wmf, StretchedBitmapRecord) {
     w.rec(kStretchDib, p.v);
     auto wmf = Wmf::fromBytes(w.bytes());
     ASSERT_TRUE(wmf.ok());
-    Canvas c;
+    WmfCanvas c;
     ASSERT_TRUE(PlayMetaFile(c.dc, *wmf).ok());
     EXPECT_EQ(rgbAt(c.surface, 1, 1), 0xFF0000u);
     EXPECT_EQ(rgbAt(c.surface, 2, 2), 0xFF0000u);
@@ -229,7 +229,7 @@ TEST(Wmf, BadObjectsStopThePlayback) {
     for (auto& c : cases) {
         auto wmf = Wmf::fromBytes(c.w.bytes());
         ASSERT_TRUE(wmf.ok()) << c.name;
-        Canvas cv;
+        WmfCanvas cv;
         EXPECT_FALSE(PlayMetaFile(cv.dc, *wmf).ok()) << c.name;
     }
 }
@@ -239,7 +239,7 @@ TEST(Wmf, RestoresOnlyItsOwnSaves) {
     w.rec(kSaveDC, {}).rec(kSetMapMode, {MM_LOMETRIC}).rec(kRestoreDC, {-5}).rec(kSaveDC, {});
     auto wmf = Wmf::fromBytes(w.bytes());
     ASSERT_TRUE(wmf.ok());
-    Canvas c;
+    WmfCanvas c;
     ASSERT_EQ(c.dc.SaveDC(), 1);
     ASSERT_TRUE(PlayMetaFile(c.dc, *wmf).ok());
     EXPECT_EQ(c.dc.SaveDepth(), 1);
@@ -262,7 +262,7 @@ TEST(Wmf, ConvertsToAnEnhancedMetafileThatDrawsTheSame) {
     auto emf = ConvertWmfToEmf(*wmf);
     ASSERT_TRUE(emf.ok()) << emf.error().describe();
 
-    Canvas direct, converted;
+    WmfCanvas direct, converted;
     ASSERT_TRUE(PlayMetaFile(direct.dc, *wmf).ok());
     ASSERT_TRUE(PlayEnhMetaFile(converted.dc, *emf, {0, 0, 12, 12}).ok());
     for (int y = 0; y < 12; ++y)
@@ -285,7 +285,7 @@ TEST(Wmf, ExcludedClipAndScaledWindow) {
         .rec(kRectangle, {10, 10, 0, 0});
     auto wmf = Wmf::fromBytes(w.bytes());
     ASSERT_TRUE(wmf.ok());
-    Canvas c;
+    WmfCanvas c;
     ASSERT_TRUE(PlayMetaFile(c.dc, *wmf).ok());
     EXPECT_EQ(rgbAt(c.surface, 1, 1), 0xFF0000u);
     EXPECT_EQ(rgbAt(c.surface, 3, 3), 0xFFFFFFu);
@@ -313,7 +313,7 @@ TEST(Wmf, NewObjectsTakeTheLowestFreeSlotOfAFullTable) {
         .rec(kRectangle, {11, 11, 7, 7});
     auto wmf = Wmf::fromBytes(w.bytes());
     ASSERT_TRUE(wmf.ok()) << wmf.error().describe();
-    Canvas c;
+    WmfCanvas c;
     ASSERT_TRUE(PlayMetaFile(c.dc, *wmf).ok());
     EXPECT_EQ(rgbAt(c.surface, 3, 3), 0xFF0000u);
     EXPECT_EQ(rgbAt(c.surface, 9, 9), 0x0000FFu);

@@ -32,11 +32,6 @@ namespace {
 
 Element line(int x, int y, int length, int angle = 0) { return {4, x, y, 256, 0, angle, length, 0, 0}; }
 
-void writeBytes(const std::filesystem::path& p, const std::vector<std::uint8_t>& b)
-{
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
 // Standard symbols 1..5 (only 1 drawn) and own symbols 20001..20003.
 void writeSmallSet(const std::filesystem::path& folder)
 {

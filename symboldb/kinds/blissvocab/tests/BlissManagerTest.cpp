@@ -22,14 +22,9 @@
 using namespace vesk;
 using namespace vesk::glarvin;
 using bliss_writer::Element;
+using vesk::glarvin::testing::writeBytes;
 
 namespace {
-
-void writeBytes(const std::filesystem::path& p, const std::vector<std::uint8_t>& b)
-{
-    std::ofstream(p, std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
 
 // Standard symbols 1..5 and own symbols 20001..20003.
 void writeBlissData(const std::filesystem::path& folder)
