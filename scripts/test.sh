@@ -15,6 +15,7 @@ cd build/test
 # case that needs another one before it shows at once; the seed is printed with
 # a failure's output (GTEST_RANDOM_SEED replays it).
 export GTEST_SHUFFLE="${GTEST_SHUFFLE:-1}"
-# Two tests more than cores: the real-input tests spend most of their time
-# waiting for an X server, a window manager and the program they drive.
-ctest --output-on-failure -j"$(( $(nproc) + 2 ))" --timeout 300
+# Twice as many tests as cores, and two more: the real-input tests spend more
+# than half their time waiting for an X server, a window manager and the
+# program they drive.
+ctest --output-on-failure -j"$(( 2 * $(nproc) + 2 ))" --timeout 300

@@ -13,13 +13,13 @@
 #include "platform/gfx/FontEngine.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/Region.h"
+#include "platform/gfx/tests/TestColours.h"
 
 using namespace vesk::gfx;
 using vesk::CString;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kInk = RGB(200, 0, 0);
 constexpr COLORREF kBack = RGB(0, 0, 180);
 
