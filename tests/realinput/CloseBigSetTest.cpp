@@ -18,10 +18,9 @@ using namespace realinput;
 
 namespace {
 
-constexpr int kSheets = 120;
+constexpr int kBigSetSheets = 120;
 constexpr int kClose = 57602;   // "Sluiten"
 constexpr int kRecent = 57616;  // the first recent set
-constexpr int kShowAll = 129, kSideBySide = 130;
 
 std::string SheetFile(int n) { return n < 10 ? "set.K0" + std::to_string(n) : "set.K" + std::to_string(n); }
 std::string SheetTitle(int n) { return "Vesk Color - Blad: " + std::to_string(n); }
@@ -33,7 +32,7 @@ struct BigSet {
     static constexpr const char* kWindowManager = "openbox";
     static void Prepare(const std::filesystem::path& home, const std::filesystem::path& set)
     {
-        for (int n = 4; n <= kSheets; ++n)
+        for (int n = 4; n <= kBigSetSheets; ++n)
             std::filesystem::copy_file(set / SheetFile((n - 1) % 3 + 1), set / SheetFile(n),
                                        std::filesystem::copy_options::overwrite_existing);
         WriteEditorProfile(home, "Toontoolbar", "allesweergeven", "YES");
@@ -63,7 +62,7 @@ protected:
     {
         if (!P().WaitFor(All({OfView("CVeskView"), Titled(SheetTitle(1))}), "the first sheet"))
             return ::testing::AssertionFailure() << "the set is not open";
-        if (Checked(kShowAll) && !P().WaitFor(All({OfView("CVeskView"), Titled(SheetTitle(kSheets))}), "the last sheet"))
+        if (Checked(kShowAll) && !P().WaitFor(All({OfView("CVeskView"), Titled(SheetTitle(kBigSetSheets))}), "the last sheet"))
             return ::testing::AssertionFailure() << "the set is open without its last sheet";
         return ::testing::AssertionSuccess();
     }
@@ -127,17 +126,17 @@ TEST_F(CloseBigSet, EveryWayOfClosingTheSetLeavesTheEditorRunning)
         bool drawing;  // then its first cell's drawing window opened and clicked into
         std::function<void()> close;
     } ways[] = {
-        {"Alt+B, S with Toon alles", true, false, kSheets, false, byMenuKeys},
-        {"Alt+B, S with Toon alles and Toon naast elkaar", true, true, kSheets, false, byMenuKeys},
-        {"Alt+B, S in the drawing window", true, false, kSheets, true, byMenuKeysNotSaving},
-        {"Bestand, Sluiten by the mouse", true, false, kSheets, false, [&] { MenuCommand(D(), P(), "&Bestand", kClose); }},
+        {"Alt+B, S with Toon alles", true, false, kBigSetSheets, false, byMenuKeys},
+        {"Alt+B, S with Toon alles and Toon naast elkaar", true, true, kBigSetSheets, false, byMenuKeys},
+        {"Alt+B, S in the drawing window", true, false, kBigSetSheets, true, byMenuKeysNotSaving},
+        {"Bestand, Sluiten by the mouse", true, false, kBigSetSheets, false, [&] { MenuCommand(D(), P(), "&Bestand", kClose); }},
         // Without "Toon alles" one sheet is shown: closing its window closes the set.
         {"Ctrl+W in the one sheet shown", false, false, 1, false, [&] { D().Key("ctrl+w"); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.what);
         ASSERT_NO_FATAL_FAILURE(Check(kShowAll, way.showAll));
-        ASSERT_NO_FATAL_FAILURE(Check(kSideBySide, way.sideBySide));
+        ASSERT_NO_FATAL_FAILURE(Check(kShowSideBySide, way.sideBySide));
         ASSERT_TRUE(SetOpen());
         const Match sheet = All({OfView("CVeskView"), Titled(SheetTitle(way.sheet))});
         ASSERT_NO_FATAL_FAILURE(ClickInto(sheet, "sheet " + std::to_string(way.sheet)));

@@ -121,6 +121,8 @@ constexpr int kClearSelection = 57632;  // "Verwijder de selectie"
 constexpr int kExit = 57665;            // "Afsluiten"
 constexpr int kInsertGlarvin = 32896;   // "Invoegen Glarvin symbool..." in the Vak menu
 constexpr int kLibraryBox = 170;
+// The display bar's "Toon alles" and "Toon naast elkaar".
+constexpr int kShowAll = 129, kShowSideBySide = 130;
 
 // An item whose text holds the part given.
 inline Match TextHas(const std::string& part)

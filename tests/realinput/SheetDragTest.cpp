@@ -10,7 +10,7 @@ using namespace realinput;
 
 namespace {
 
-constexpr int kShowSideBySide = 130, kSecondField = 125, kShow = 128;
+constexpr int kSecondField = 125, kShow = 128;
 
 TEST(SheetDrag, ACellDraggedToAnotherSheetChangesPlacesWithTheCellThere)
 {

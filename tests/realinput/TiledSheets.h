@@ -9,10 +9,10 @@
 
 #include "testing/realinput/Program.h"
 #include "testing/realinput/RealInput.h"
+#include "tests/realinput/EditorSession.h"
 
 namespace realinput {
 
-constexpr int kShowAll = 129, kShowSideBySide = 130;
 constexpr int kSheets = 3;  // the sample set
 
 inline const std::string kFrameTitlePrefix = "Vesk Color - Blad: ";
