@@ -22,6 +22,7 @@
 #include "platform/settings/Profile.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ShellOpen.h"
+#include "platform/ui/StartupNotification.h"
 #include "platform/ui/TestProbe.h"
 #include "platform/ui/Wnd.h"
 
@@ -229,14 +230,18 @@ std::string AbsoluteSystemPath(const std::string& file)
     return ec ? file : (here / file).string();
 }
 
-// The launcher's start-up notification of this start, handed on with its file.
-std::string StartupId()
+// The launcher's start-up notification of this start, handed on with its
+// file. Read when the library loads: the toolkit takes the id out of the
+// environment once it starts.
+std::string ReadStartupId()
 {
     for (const char* name : {"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN"})
         if (const char* v = std::getenv(name); v && *v)
             return v;
     return {};
 }
+const std::string g_startupId = ReadStartupId();
+const std::string& StartupId() { return g_startupId; }
 }  // namespace
 
 CWinApp::ShellStart CWinApp::StartShellOpen(const char* program, const std::string& file)
@@ -293,6 +298,9 @@ void CWinApp::TakeShellRequest(const ShellOpenRequest& request)
     } else {
         ++shellFilesDropped_;
     }
+    // The start that handed the file over shows no window: its launcher's
+    // busy pointer ends here.
+    EndStartupNotification(request.startupId);
     // A main window still being made (start-up) shows itself when it is ready.
     if (QWidget* w = m_pMainWnd ? m_pMainWnd->GetWidget() : nullptr; w && (w->isVisible() || w->isMinimized()))
         BringForward(w);

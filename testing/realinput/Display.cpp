@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -889,6 +890,49 @@ Display::Cursor Display::PointerCursor()
     }
     XFree(image);
     return c;
+}
+
+void Display::HearStartupMessages()
+{
+    if (x_) {
+        XSelectInput(x_, DefaultRootWindow(x_), PropertyChangeMask);
+        XSync(x_, False);
+    }
+}
+
+std::vector<std::string> Display::StartupMessagesUntil(const std::string& wanted, std::chrono::milliseconds deadline)
+{
+    std::vector<std::string> whole;
+    if (!x_)
+        return whole;
+    const Atom begin = XInternAtom(x_, "_NET_STARTUP_INFO_BEGIN", False);
+    const Atom more = XInternAtom(x_, "_NET_STARTUP_INFO", False);
+    // Twenty bytes a client message, a message per sending window, ended by a NUL.
+    std::map<Window, std::string> parts;
+    WaitUntil(
+        [&] {
+            XEvent in{};
+            while (XCheckTypedEvent(x_, ClientMessage, &in)) {
+                if (in.xclient.format != 8 || (in.xclient.message_type != begin && in.xclient.message_type != more))
+                    continue;
+                std::string& part = parts[in.xclient.window];
+                if (in.xclient.message_type == begin)
+                    part.clear();
+                for (int i = 0; i < 20; ++i) {
+                    if (in.xclient.data.b[i] == '\0') {
+                        whole.push_back(part);
+                        part.clear();
+                        break;
+                    }
+                    part += in.xclient.data.b[i];
+                }
+            }
+            return std::find(whole.begin(), whole.end(), wanted) != whole.end();
+        },
+        deadline);
+    XSelectInput(x_, DefaultRootWindow(x_), NoEventMask);
+    XSync(x_, True);
+    return whole;
 }
 
 bool Display::AnswersPing(unsigned long window, std::chrono::milliseconds deadline)

@@ -123,6 +123,12 @@ public:
     // Sends a window _NET_WM_PING, as a window manager does to find out
     // whether its program still answers; true when the answer came in time.
     bool AnswersPing(unsigned long window, std::chrono::milliseconds deadline);
+    // Starts hearing the start-up notification messages sent to the root
+    // window (what a launcher's busy pointer follows).
+    void HearStartupMessages();
+    // The whole messages heard since, waiting up to `deadline` for `wanted`
+    // among them; hearing stops.
+    std::vector<std::string> StartupMessagesUntil(const std::string& wanted, std::chrono::milliseconds deadline);
 
     // Saves the whole screen as OutputDir()/name.png; returns the path ("" on failure).
     std::string Screenshot(const std::string& name);
