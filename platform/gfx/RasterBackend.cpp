@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 #include <set>
 
@@ -12,6 +13,7 @@
 #include "platform/gfx/Parallelogram.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/Scan.h"
+#include "platform/gfx/WideStroke.h"
 #include "platform/gfx/TurnedText.h"
 #include "platform/gfx/image/Dib.h"
 
@@ -88,16 +90,7 @@ IPoint Floor(FPoint p) { return {static_cast<int>(std::floor(p.x)), static_cast<
 
 }  // namespace
 
-// The runs of a round nib scanned around pixel (0, 0).
-struct NibRun {
-    int dy, x0, x1;
-};
-
 struct RasterBackend::Impl {
-    // The last pen's nib, kept from call to call: a picture strokes many
-    // shapes with one pen.
-    int nibWidth = 0;
-    std::vector<NibRun> nib;
     struct PathFigure {
         scan::PathFigure pieces;  // flattened when the path is drawn
         bool closed = false;
@@ -114,8 +107,7 @@ namespace {
 // Draws one call onto the surface with the state that applies.
 class Painter {
 public:
-    Painter(RasterSurface& s, const DcState& st, std::uint64_t& work, int& nibWidth, std::vector<NibRun>& nib)
-        : s_(s), st_(st), work_(work), nibWidth_(nibWidth), nib_(nib)
+    Painter(RasterSurface& s, const DcState& st, std::uint64_t& work) : s_(s), st_(st), work_(work)
     {
         clipL_ = 0;
         clipT_ = 0;
@@ -188,19 +180,60 @@ public:
     {
         return hasPen() && penWidth() <= 1 && !DashPattern(st_.pen->style()).empty();
     }
-    Figure ellipse(double l, double t, double r, double b) const
+    // Whether the outline of a shape drawn on its own in the box may come
+    // within the pen's reach of the surface. One that passes by, or goes
+    // round the whole of it, puts no pen pixel on it: a dashed pen then
+    // needs none of its points for the dash's phase, and its fill is the
+    // same from the points near the surface. Inside is what lies within
+    // `inside` boxes; the margin holds the flattening's chords and the
+    // points' rounding to pixels.
+    bool outlineMayReach(double l, double t, double r, double b, std::initializer_list<scan::Box> inside,
+                         bool elliptic) const
+    {
+        const scan::Box reach = cutBox().reach;
+        if (std::max(l, r) < reach.left || std::min(l, r) > reach.right || std::max(t, b) < reach.top ||
+            std::min(t, b) > reach.bottom)
+            return false;
+        const double margin = 2 + 1e-6 * std::max(std::abs(r - l), std::abs(b - t));
+        for (const scan::Box& in : inside) {
+            if (elliptic) {
+                const double cx = (in.left + in.right) / 2, cy = (in.top + in.bottom) / 2;
+                const double rx = std::abs(in.right - in.left) / 2 - margin, ry = std::abs(in.bottom - in.top) / 2 - margin;
+                if (rx <= 0 || ry <= 0)
+                    continue;
+                bool all = true;
+                for (double x : {reach.left, reach.right})
+                    for (double y : {reach.top, reach.bottom})
+                        all = all && ((x - cx) / rx) * ((x - cx) / rx) + ((y - cy) / ry) * ((y - cy) / ry) < 1;
+                if (all)
+                    return false;
+            } else if (std::min(in.left, in.right) + margin < reach.left && std::max(in.left, in.right) - margin > reach.right &&
+                       std::min(in.top, in.bottom) + margin < reach.top && std::max(in.top, in.bottom) - margin > reach.bottom) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // `alone`: the shape is drawn on its own, not as part of a path's figure,
+    // whose dash goes on into what follows it.
+    Figure ellipse(double l, double t, double r, double b, bool alone = false) const
     {
         if (farBeyond(l, t, r, b))
             return scan::EllipseFigureIn(cutBox(), l, t, r, b);
-        if (needsEveryPoint())
+        if (needsEveryPoint() && !(alone && !outlineMayReach(l, t, r, b, {{l, t, r, b}}, true)))
             return scan::EllipseFigure(l, t, r, b);
         return scan::EllipseFigureNear(cutBox().reach, l, t, r, b);
     }
-    Figure roundRect(double l, double t, double r, double b, double cw, double ch) const
+    Figure roundRect(double l, double t, double r, double b, double cw, double ch, bool alone = false) const
     {
         if (farBeyond(l, t, r, b))
             return scan::RoundRectFigureIn(cutBox(), l, t, r, b, cw, ch);
-        if (needsEveryPoint())
+        // Within a rounded rectangle: the two rectangles its corners leave
+        // whole (corners as large as the box at most).
+        const double hx = std::min(std::abs(cw), std::abs(r - l)) / 2, hy = std::min(std::abs(ch), std::abs(b - t)) / 2;
+        const double l0 = std::min(l, r), r0 = std::max(l, r), t0 = std::min(t, b), b0 = std::max(t, b);
+        if (needsEveryPoint() &&
+            !(alone && !outlineMayReach(l, t, r, b, {{l0, t0 + hy, r0, b0 - hy}, {l0 + hx, t0, r0 - hx, b0}}, false)))
             return scan::RoundRectFigure(l, t, r, b, cw, ch);
         return scan::RoundRectFigureNear(cutBox().reach, l, t, r, b, cw, ch);
     }
@@ -277,7 +310,6 @@ public:
         penRuns_.clear();
         dashIndex_ = 0;
         dashLeft_ = -1;
-        allPen_ = false;
     }
     void beginMaskFor(const std::vector<Figure>& figures)
     {
@@ -325,48 +357,8 @@ public:
             *m = v;
     }
 
-    void stamp(int cx, int cy)
-    {
-        if (penWidth() <= 1) {
-            penPixel(cx, cy, currentDash());
-            return;
-        }
-        // A round nib of the pen's width centred on the pixel.
-        double r = penWidth() / 2.0;
-        if (!nearMask(cx + 0.5 - r, cy + 0.5 - r, cx + 0.5 + r, cy + 0.5 + r))
-            return;
-        // Very wide pens (from odd mappings or files) are scanned where they
-        // meet the mask only. A nib that covers the whole mask marks it all at
-        // once, and nothing later can add to it: a file that strokes a long
-        // outline with such a pen costs one stamp, not thousands.
-        if (penWidth() > kMaxNibWidth) {
-            if (allPen_)
-                return;
-            if (nibCoversMask(cx + 0.5, cy + 0.5, r)) {
-                std::fill(mask_.begin(), mask_.end(), std::uint8_t(kPenOn));
-                allPen_ = true;
-                return;
-            }
-            markDisc(cx + 0.5, cy + 0.5, r);
-            return;
-        }
-        // The nib's runs are worked out once per width and reused at every
-        // pixel; they are those of the disc scanned around pixel (0, 0).
-        if (nibWidth_ != penWidth()) {
-            nibWidth_ = penWidth();
-            nib_.clear();
-            scan::Figure disc = scan::DiscFigure(0.5, 0.5, r);
-            int reach = nibWidth_ + 2;
-            scan::Fill(std::span<const Figure>(&disc, 1), WINDING, -reach, -reach, reach, reach,
-                       [&](int y, int x0, int x1) { nib_.push_back({y, x0, x1}); });
-        }
-        // Kept as runs and written once: the nibs along a stroke overlap
-        // almost wholly, and writing each would cost the pen's width squared
-        // at every step.
-        work_ += nib_.size();
-        for (const NibRun& run : nib_)
-            addPenRun(cy + run.dy, cx + run.x0, cx + run.x1);
-    }
+    // A thin pen's pixel, dashed as its pattern says.
+    void stamp(int cx, int cy) { penPixel(cx, cy, currentDash()); }
 
     // A run of pen pixels of row y, joined to the row's last run where they
     // meet, which along a stroke they mostly do.
@@ -428,19 +420,6 @@ public:
         work_ += edges * 4 + static_cast<std::uint64_t>(rows);
     }
 
-    // Whether the scanned disc of radius r holds the centre of every mask
-    // pixel. A disc this wide is a polygon of 256 sides, whose edges come
-    // within r·cos(π/256) of its centre; a pixel of margin is kept.
-    bool nibCoversMask(double cx, double cy, double r) const
-    {
-        if (mask_.empty())
-            return false;
-        const double inner = r * std::cos(3.14159265358979323846 / 256) - 1;
-        const double dx = std::max(std::abs(mx0_ + 0.5 - cx), std::abs(mx1_ - 0.5 - cx));
-        const double dy = std::max(std::abs(my0_ + 0.5 - cy), std::abs(my1_ - 0.5 - cy));
-        return dx * dx + dy * dy <= inner * inner;
-    }
-
     bool nearMask(double l, double t, double r, double b) const
     {
         return !mask_.empty() && r >= mx0_ - 1 && l <= mx1_ + 1 && b >= my0_ - 1 && t <= my1_ + 1;
@@ -482,12 +461,12 @@ public:
             addPenRun(y, static_cast<int>(xa), static_cast<int>(xb));
     }
 
-    // The pen pixels scan::Fill finds in scan::DiscFigure(cx, cy, r), made
-    // for every step of a very wide pen: its corners are the disc's around
-    // (0, 0) moved, which gives the same numbers, and a convex figure's rows
-    // cross one edge going down and one going up, found by a walk down each
-    // side rather than by the general scan's sorted lists. The same
-    // crossings, so the same pixels.
+    // The pen pixels scan::Fill finds in scan::DiscFigure(cx, cy, r), for
+    // the corners of a wide stroke whose outline alone does not hold them:
+    // its corners are the disc's around (0, 0) moved, which gives the same
+    // numbers, and a convex figure's rows cross one edge going down and one
+    // going up, found by a walk down each side rather than by the general
+    // scan's sorted lists. The same crossings, so the same pixels.
     void markDisc(double cx, double cy, double r)
     {
         if (mask_.empty())
@@ -529,65 +508,6 @@ public:
                 continue;
             addCrossingRun(y, down[i].xAt(yc), up[j].xAt(yc));
         }
-    }
-
-    // The pen pixels scan::Fill finds in one quadrilateral, without the
-    // general scan's lists: a wide stroke is made of one per step. The same
-    // edges, rows and crossings as scan::Fill, so the same pixels.
-    void markQuad(const std::array<FPoint, 4>& q)
-    {
-        if (mask_.empty())
-            return;
-        ScanEdge edges[4];
-        int n = 0;
-        double top = 1e300, bottom = -1e300;
-        for (int i = 0; i < 4; ++i) {
-            ScanEdge& e = edges[n];
-            if (!ScanEdgeOf(q[static_cast<std::size_t>(i)], q[static_cast<std::size_t>((i + 1) % 4)], &e))
-                continue;
-            top = std::min(top, e.yTop);
-            bottom = std::max(bottom, e.yBottom);
-            ++n;
-        }
-        if (n == 0)
-            return;
-        int y0, y1;
-        scanRows(top, bottom, 16, &y0, &y1);
-        for (int y = y0; y <= y1; ++y) {
-            const double yc = y + 0.5;
-            // A quadrilateral of a stroke is convex: its rows cross it twice
-            // or not at all, and the run lies between the outermost crossings.
-            double left = 0, right = 0;
-            int k = 0;
-            for (int i = 0; i < n; ++i)
-                if (edges[i].yTop <= yc && edges[i].yBottom > yc) {
-                    const double x = edges[i].xAt(yc);
-                    left = k == 0 ? x : std::min(left, x);
-                    right = k == 0 ? x : std::max(right, x);
-                    ++k;
-                }
-            if (k >= 2)
-                addCrossingRun(y, left, right);
-        }
-    }
-
-    // A wide pen: the band around the segment plus round ends, as polygons,
-    // so the cost follows the pixels covered and not the pen's width squared.
-    void wideSegment(IPoint a, IPoint b)
-    {
-        double ax = a.x + 0.5, ay = a.y + 0.5, bx = b.x + 0.5, by = b.y + 0.5;
-        double r = penWidth() / 2.0;
-        // Segments that cannot touch the mask, or meet a mask that is all pen
-        // already, cost nothing.
-        ++work_;
-        if (allPen_ || !nearMask(std::min(ax, bx) - r, std::min(ay, by) - r, std::max(ax, bx) + r, std::max(ay, by) + r))
-            return;
-        double len = std::hypot(bx - ax, by - ay);
-        stamp(a.x, a.y);
-        if (len <= 0)
-            return;
-        double nx = -(by - ay) / len * r, ny = (bx - ax) / len * r;
-        markQuad({{{ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}}});
     }
 
     std::uint8_t currentDash()
@@ -641,13 +561,9 @@ public:
         long long dx = std::llabs(static_cast<long long>(b.x) - a.x), dy = std::llabs(static_cast<long long>(b.y) - a.y);
         int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
         // Segments far outside the surface are not walked pixel by pixel.
-        long long limit = 4LL * (s_.width() + s_.height()) + 4LL * penWidth() + 64;
+        const long long limit = longSegment();
         if (dx > limit || dy > limit) {
             clipSegment(a, b);
-            return;
-        }
-        if (penWidth() > 1) {
-            wideSegment(a, b);
             return;
         }
         // A segment wholly off the mask (the many short pieces of a huge
@@ -670,29 +586,127 @@ public:
     // A long segment is cut to the part near the surface first.
     void clipSegment(IPoint a, IPoint b)
     {
-        double x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y;
-        double m = penWidth() + 2.0;
-        double lo[2] = {-m, -m}, hi[2] = {s_.width() + m, s_.height() + m};
-        double t0 = 0, t1 = 1, d[2] = {x1 - x0, y1 - y0}, p0[2] = {x0, y0};
+        FPoint c, e;
+        if (!cutNearSurface({double(a.x), double(a.y)}, {double(b.x), double(b.y)}, &c, &e))
+            return;
+        // What is left lies within the pen's width of the surface: a thin pen
+        // walks a few pixels past it.
+        segment({static_cast<int>(std::lround(c.x)), static_cast<int>(std::lround(c.y))},
+                {static_cast<int>(std::lround(e.x)), static_cast<int>(std::lround(e.y))});
+    }
+
+    // Segments longer than this are cut to the surface before they are
+    // stroked: walked or scanned whole they would cost their length.
+    long long longSegment() const { return 4LL * (s_.width() + s_.height()) + 4LL * penWidth() + 64; }
+
+    // The part of a long segment near the surface that a pen of this width
+    // can reach it from, unrounded: none when it passes by.
+    bool cutNearSurface(FPoint a, FPoint b, FPoint* c, FPoint* e) const
+    {
+        const double m = penWidth() + 2.0;
+        const double lo[2] = {-m, -m}, hi[2] = {s_.width() + m, s_.height() + m};
+        const double d[2] = {b.x - a.x, b.y - a.y}, p0[2] = {a.x, a.y};
+        double t0 = 0, t1 = 1;
         for (int k = 0; k < 2; ++k) {
             if (d[k] == 0) {
                 if (p0[k] < lo[k] || p0[k] > hi[k])
-                    return;
+                    return false;
                 continue;
             }
             double ta = (lo[k] - p0[k]) / d[k], tb = (hi[k] - p0[k]) / d[k];
-            if (ta > tb) std::swap(ta, tb);
+            if (ta > tb)
+                std::swap(ta, tb);
             t0 = std::max(t0, ta);
             t1 = std::min(t1, tb);
         }
         if (t0 >= t1)
+            return false;
+        *c = {a.x + d[0] * t0, a.y + d[1] * t0};
+        *e = {a.x + d[0] * t1, a.y + d[1] * t1};
+        return true;
+    }
+
+    // A wide pen: the outline of its stroke along the figure's own points
+    // filled once, in time of the rows and edges it has on the mask rather
+    // than a disc at every step. Long segments are cut to the surface as thin
+    // pens cut them; the stroke is then outlined in runs between them.
+    void strokeWide(const Figure& f, bool closed)
+    {
+        std::vector<FPoint> pts;
+        pts.reserve(f.size());
+        for (const FPoint& q : f) {
+            if (!std::isfinite(q.x) || !std::isfinite(q.y))
+                continue;
+            if (pts.empty() || pts.back().x != q.x || pts.back().y != q.y)
+                pts.push_back(q);
+        }
+        if (closed && pts.size() > 1 && pts.front().x == pts.back().x && pts.front().y == pts.back().y)
+            pts.pop_back();
+        const std::size_t n = pts.size();
+        if (!hasPen() || n == 0 || mask_.empty())
             return;
-        IPoint c{static_cast<int>(std::lround(x0 + d[0] * t0)), static_cast<int>(std::lround(y0 + d[1] * t0))};
-        IPoint e{static_cast<int>(std::lround(x0 + d[0] * t1)), static_cast<int>(std::lround(y0 + d[1] * t1))};
-        // What is left lies within the pen's width of the surface: a thin pen
-        // walks a few pixels past it, a wide one is scanned where it meets the
-        // mask, however wide (up to 2^20 pixels) it is.
-        segment(c, e);
+        const std::size_t sides = closed && n > 1 ? n : n - 1;
+        const double limit = static_cast<double>(longSegment());
+        auto isLong = [&](FPoint a, FPoint b) { return std::abs(b.x - a.x) > limit || std::abs(b.y - a.y) > limit; };
+        std::size_t start = 0;
+        bool anyLong = false;
+        for (std::size_t i = 0; i < sides && !anyLong; ++i)
+            if (isLong(pts[i], pts[(i + 1) % n])) {
+                anyLong = true;
+                start = closed ? (i + 1) % n : 0;
+            }
+        if (!anyLong) {
+            outlineRun(pts, closed);
+            return;
+        }
+        std::vector<FPoint> run{pts[start]};
+        for (std::size_t j = 0; j < sides; ++j) {
+            const std::size_t i = (start + j) % n;
+            const FPoint a = pts[i], b = pts[(i + 1) % n];
+            const bool last = closed && j + 1 == sides;
+            if (!isLong(a, b)) {
+                if (!last)
+                    run.push_back(b);
+                continue;
+            }
+            outlineRun(run, false);
+            run.clear();
+            FPoint c, e;
+            if (cutNearSurface(a, b, &c, &e)) {
+                std::vector<FPoint> cut{c};
+                if (e.x != c.x || e.y != c.y)
+                    cut.push_back(e);
+                outlineRun(cut, false);
+            }
+            if (!last)
+                run.push_back(b);
+        }
+        outlineRun(run, false);
+    }
+
+    void outlineRun(const std::vector<FPoint>& run, bool closed)
+    {
+        if (run.empty())
+            return;
+        work_ += run.size();
+        const double r = penWidth() / 2.0;
+        double l = run[0].x, t = run[0].y, rr = l, b = t;
+        for (const FPoint& q : run) {
+            l = std::min(l, q.x);
+            t = std::min(t, q.y);
+            rr = std::max(rr, q.x);
+            b = std::max(b, q.y);
+        }
+        if (!nearMask(l - r, t - r, rr + r, b + r))
+            return;
+        const scan::WideOutline o = scan::OutlineOfStroke(run, closed, r);
+        if (!o.figures.empty()) {
+            countFill(o.figures);
+            scan::Fill(o.figures, o.fillMode, mx0_, my0_, mx1_, my1_,
+                       [&](int y, int x0, int x1) { addPenRun(y, x0, x1); });
+        }
+        for (std::size_t k : o.discs)
+            markDisc(run[k].x, run[k].y, r);
     }
 
     void strokePoints(const std::vector<IPoint>& pts, bool closed, bool includeLast)
@@ -704,12 +718,16 @@ public:
             segment(pts[i], pts[i + 1]);
         if (closed && pts.size() > 1)
             segment(pts.back(), pts.front());
-        else if (includeLast || pts.size() == 1 || penWidth() > 1)
-            stamp(pts.back().x, pts.back().y);   // wide pens end in a round cap
+        else if (includeLast || pts.size() == 1)
+            stamp(pts.back().x, pts.back().y);
     }
 
     void strokeFigure(const Figure& f, bool closed, bool includeLast)
     {
+        if (hasPen() && penWidth() > 1) {
+            strokeWide(f, closed);
+            return;
+        }
         std::vector<IPoint> pts;
         pts.reserve(f.size());
         for (const FPoint& p : f) {
@@ -1023,12 +1041,8 @@ public:
     std::vector<std::uint8_t> rowDraws_;
     std::size_t dashIndex_ = 0;
     int dashLeft_ = -1;
-    bool allPen_ = false;  // a wide nib has covered the whole mask
-    static constexpr int kMaxNibWidth = 256;
     double discRadius_ = -1;
     Figure disc_;  // scan::DiscFigure(0, 0, discRadius_)
-    int& nibWidth_;
-    std::vector<NibRun>& nib_;
     int builtPen_ = 0;  // the width of the pen a path was built with, while it is flattened
 };
 
@@ -1371,7 +1385,7 @@ void Flood(RasterSurface& surface, Painter& p, const DrawCall& c)
 void RasterBackend::draw(const DcState& st, const DrawCall& c)
 {
     Impl& im = *impl_;
-    Painter p(surface_, st, work_, im.nibWidth, im.nib);
+    Painter p(surface_, st, work_);
     const bool clockwise = st.arcDirection == AD_CLOCKWISE;
 
     // Inside a path, shapes add figures instead of drawing.
@@ -1547,13 +1561,13 @@ void RasterBackend::draw(const DcState& st, const DrawCall& c)
         double l, t, r, b;
         p.frameBox(c.rect, &l, &t, &r, &b);
         double cw = st.map.widthToDevice(c.corner.cx), ch = st.map.heightToDevice(c.corner.cy);
-        p.drawClosed({p.roundRect(l, t, r, b, cw, ch)}, ALTERNATE, true);
+        p.drawClosed({p.roundRect(l, t, r, b, cw, ch, true)}, ALTERNATE, true);
         break;
     }
     case DrawOp::Ellipse: {
         double l, t, r, b;
         p.frameBox(c.rect, &l, &t, &r, &b);
-        p.drawClosed({p.ellipse(l, t, r, b)}, ALTERNATE, true);
+        p.drawClosed({p.ellipse(l, t, r, b, true)}, ALTERNATE, true);
         break;
     }
     case DrawOp::Arc: {

@@ -2,12 +2,13 @@
 // drawn onto a cell and a printed page by the raster backend and by the
 // drawing before paths kept their curves: the same pixels, except for the
 // pictures listed here, which the earlier drawing got wrong and which must
-// still come out otherwise.
+// still come out otherwise, and for the edges of wide pens' strokes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/image/Picture.h"
 #include "platform/gfx/tests/Reference1c44Raster.h"
+#include "platform/gfx/tests/WidePenEdges.h"
 
 using namespace vesk;
 using namespace vesk::gfx;
@@ -29,16 +31,22 @@ std::vector<uint8_t> ReadAll(const std::filesystem::path& p)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+COLORREF Under(int x, int y) { return RGB(x * 7, y * 3, 90); }
+
 template <class Backend>
-RasterSurface Drawn(const Picture& picture, Size size)
+RasterSurface Drawn(const Picture& picture, Size size, bool* sawWidePen = nullptr, RasterSurface* marks = nullptr)
 {
     RasterSurface s(size.cx, size.cy);
     for (int y = 0; y < size.cy; ++y)
         for (int x = 0; x < size.cx; ++x)
-            s.setPixel(x, y, RGB(x * 7, y * 3, 90));
-    Backend backend(s);
+            s.setPixel(x, y, Under(x, y));
+    edges::WidePenWatch<Backend> backend(s);
     DeviceContext dc(backend);
     (void)picture.Draw(dc, Rect{2, 2, size.cx - 2, size.cy - 2});
+    if (sawWidePen)
+        *sawWidePen = backend.sawWidePen;
+    if (marks)
+        *marks = backend.marks;
     return s;
 }
 
@@ -70,6 +78,7 @@ TEST(CorpusPictures, DrawAsBeforePathsKeptTheirCurves)
     int pictures = 0;
     std::vector<std::string> differing;
     std::set<std::string> correctedSeen;
+    std::set<std::string> edgesMoved;  // wide pens' strokes, now outlined
     for (const char* dir : {"fuzz/corpus/emf", "fuzz/regressions/emf", "fuzz/corpus/wmf", "fuzz/regressions/wmf"}) {
         std::error_code ec;
         for (const auto& e : std::filesystem::recursive_directory_iterator(root / dir, ec)) {
@@ -81,8 +90,11 @@ TEST(CorpusPictures, DrawAsBeforePathsKeptTheirCurves)
                 continue;
             ++pictures;
             for (const Size size : {Size{48, 32}, Size{80, 60}}) {
-                const RasterSurface now = Drawn<RasterBackend>(*picture, size);
-                const RasterSurface before = Drawn<reference1c44::Reference1c44Backend>(*picture, size);
+                bool wide = false;
+                RasterSurface marks(size.cx, size.cy), marksBefore(size.cx, size.cy);
+                const RasterSurface now = Drawn<RasterBackend>(*picture, size, &wide, &marks);
+                const RasterSurface before =
+                    Drawn<reference1c44::Reference1c44Backend>(*picture, size, nullptr, &marksBefore);
                 bool same = true;
                 for (int y = 0; y < size.cy && same; ++y)
                     for (int x = 0; x < size.cx && same; ++x)
@@ -94,12 +106,17 @@ TEST(CorpusPictures, DrawAsBeforePathsKeptTheirCurves)
                     correctedSeen.insert(name);
                     continue;
                 }
+                if (wide && edges::OnlyEdgesMoved(now, before, marks, marksBefore)) {
+                    edgesMoved.insert(name);
+                    continue;
+                }
                 differing.push_back(std::string(dir) + "/" + name + " at " + std::to_string(size.cx));
                 break;
             }
         }
     }
     EXPECT_GT(pictures, 100);
+    std::cout << pictures << " pictures, " << edgesMoved.size() << " differing at a wide pen's edge only\n";
     for (const std::string& d : differing)
         ADD_FAILURE() << d << " differs";
     for (const std::string& name : corrected)

@@ -17,6 +17,7 @@
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/Region.h"
 #include "platform/gfx/tests/Reference1c44Raster.h"
+#include "platform/gfx/tests/WidePenEdges.h"
 
 using namespace vesk;
 using namespace vesk::gfx;
@@ -126,7 +127,8 @@ TEST(FloodFillTest, PaintsWhatAPixelSearchFindsOnRandomSurfaces)
 }
 
 // Draws the same random calls through the backend and the prior one onto
-// equal surfaces; true when every pixel agrees.
+// equal surfaces; true when every pixel agrees, or with a wide pen, when
+// only its edges moved (see WidePenEdges.h).
 template <class Draw>
 bool SameAsPrior(unsigned seed, int w, int h, Draw&& draw)
 {
@@ -136,18 +138,25 @@ bool SameAsPrior(unsigned seed, int w, int h, Draw&& draw)
         PaintBlobs(now, rng);
     }
     before = now;
+    bool wide = false;
+    RasterSurface marks(w, h), marksBefore(w, h);
     {
-        RasterBackend backend(now);
+        edges::WidePenWatch<RasterBackend> backend(now);
         DeviceContext dc(backend);
         Rng rng(seed * 7919u);
         draw(dc, rng);
+        wide = backend.sawWidePen;
+        marks = backend.marks;
     }
     {
-        reference1c44::Reference1c44Backend backend(before);
+        edges::WidePenWatch<reference1c44::Reference1c44Backend> backend(before);
         DeviceContext dc(backend);
         Rng rng(seed * 7919u);
         draw(dc, rng);
+        marksBefore = backend.marks;
     }
+    if (wide)
+        return edges::OnlyEdgesMoved(now, before, marks, marksBefore);
     return SameSurface(now, before);
 }
 
@@ -371,26 +380,29 @@ TEST(WidePenTest, PolylinesPaintTheExactFigure)
 }
 
 // Against the prior drawing, many random wide strokes, with short steps
-// as flattened curves give and long ones across the surface: every pixel
-// alike.
-TEST(WidePenTest, PolylinesDrawAsThePriorDrawing)
+// as flattened curves give and long ones across the surface: alike but
+// where the edge falls the other way (see WidePenEdges.h).
+TEST(WidePenTest, PolylinesDrawAsThePriorDrawingButForTheirEdges)
 {
     int differing = 0;
     for (unsigned seed = 1; seed <= 400; ++seed) {
         Rng rng(seed + 5000);
         const WideCase c = RandomWideCase(rng);
-        RasterSurface now(c.w, c.h), before(c.w, c.h);
+        RasterSurface now(c.w, c.h), before(c.w, c.h), marks(c.w, c.h), marksBefore(c.w, c.h);
         {
-            RasterBackend backend(now);
+            edges::WidePenWatch<RasterBackend> backend(now);
             DeviceContext dc(backend);
             DrawWide(dc, c);
+            marks = backend.marks;
         }
         {
-            reference1c44::Reference1c44Backend backend(before);
+            edges::WidePenWatch<reference1c44::Reference1c44Backend> backend(before);
             DeviceContext dc(backend);
             DrawWide(dc, c);
+            marksBefore = backend.marks;
         }
-        if (!SameSurface(now, before) && ++differing <= 5)
+        if (!edges::OnlyEdgesMoved(now, before, marks, marksBefore) &&
+            ++differing <= 5)
             ADD_FAILURE() << "stroke " << seed << " (width " << c.width << ") differs";
     }
     EXPECT_EQ(differing, 0);

@@ -11,6 +11,7 @@
 #include "platform/gfx/Pen.h"
 #include "platform/gfx/RasterSurface.h"
 #include "platform/gfx/tests/ReferenceRaster.h"
+#include "platform/gfx/tests/WidePenEdges.h"
 
 using namespace vesk;
 using namespace vesk::gfx;
@@ -84,7 +85,8 @@ void DrawNearShapes(DeviceContext& dc, std::mt19937& rng, int w, int h)
 TEST(HugeShapes, ShapesNearTheSurfaceDrawAsTheReferenceDoes)
 {
     // Many random pictures, each drawn by the backend and by the code it
-    // replaced onto the same start content: every pixel alike.
+    // replaced onto the same start content: every pixel alike, but where a
+    // wide pen's edge falls the other way (see WidePenEdges.h).
     int differing = 0;
     for (unsigned seed = 1; seed <= 1500; ++seed) {
         std::mt19937 rng(seed);
@@ -96,22 +98,29 @@ TEST(HugeShapes, ShapesNearTheSurfaceDrawAsTheReferenceDoes)
                 now.setPixel(xx, yy, RGB(xx * 3, yy * 5, 77));
                 before.setPixel(xx, yy, RGB(xx * 3, yy * 5, 77));
             }
+        bool wide = false;
+        RasterSurface marks(w, h), marksBefore(w, h);
         {
-            RasterBackend backend(now);
+            vesk::gfx::edges::WidePenWatch<RasterBackend> backend(now);
             DeviceContext dc(backend);
             std::mt19937 calls(seed * 7919u);
             DrawNearShapes(dc, calls, w, h);
+            wide = backend.sawWidePen;
+            marks = backend.marks;
         }
         {
-            reference::ReferenceBackend backend(before);
+            vesk::gfx::edges::WidePenWatch<reference::ReferenceBackend> backend(before);
             DeviceContext dc(backend);
             std::mt19937 calls(seed * 7919u);
             DrawNearShapes(dc, calls, w, h);
+            marksBefore = backend.marks;
         }
         bool same = true;
         for (int yy = 0; yy < h && same; ++yy)
             for (int xx = 0; xx < w && same; ++xx)
                 same = now.getPixel(xx, yy) == before.getPixel(xx, yy);
+        if (!same && wide && vesk::gfx::edges::OnlyEdgesMoved(now, before, marks, marksBefore))
+            continue;
         if (!same && ++differing <= 5)
             ADD_FAILURE() << "picture " << seed << " (" << w << " x " << h << ") differs";
     }

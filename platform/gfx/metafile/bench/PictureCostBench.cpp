@@ -109,7 +109,22 @@ void playCost(benchmark::State& state, Kind kind, int w, int h)
     }
     state.counters["whole"] = whole ? 1 : 0;
     state.counters["peakMB"] = double(peak) / (1024.0 * 1024.0);
+    state.counters["records"] = double(emf.records().size());
 }
+
+// The unit of "fills a record": one solid rectangle over the whole surface,
+// pen and brush, as a picture's shape fills it.
+void BM_OneFill(benchmark::State& state)
+{
+    const int w = int(state.range(0)), h = int(state.range(1));
+    RasterSurface surface(w, h);
+    RasterBackend backend(surface);
+    DeviceContext dc(backend);
+    dc.SelectObject(CreateSolidBrush(RGB(0, 255, 0)));
+    for (auto _ : state)
+        dc.Rectangle(-1, -1, w + 1, h + 1);
+}
+BENCHMARK(BM_OneFill)->Args({80, 60})->Args({1000, 1000})->Unit(benchmark::kMillisecond);
 
 // One iteration each: some kinds take seconds a play on the page.
 #define COST_BENCH(name, kind)                                                                          \
