@@ -461,52 +461,50 @@ public:
             addPenRun(y, static_cast<int>(xa), static_cast<int>(xb));
     }
 
-    // The pen pixels scan::Fill finds in scan::DiscFigure(cx, cy, r), for
-    // the corners of a wide stroke whose outline alone does not hold them:
-    // its corners are the disc's around (0, 0) moved, which gives the same
-    // numbers, and a convex figure's rows cross one edge going down and one
-    // going up, found by a walk down each side rather than by the general
-    // scan's sorted lists. The same crossings, so the same pixels.
+    // The pen pixels inside scan::DiscFigure(cx, cy, r), for the corners of
+    // a wide stroke whose outline alone does not hold them. A stroke has many
+    // such corners of one radius: the disc's edges around (0, 0) are sorted
+    // once, going down its left side and up its right, and each corner's
+    // rows walk down both, a run between them per row.
     void markDisc(double cx, double cy, double r)
     {
         if (mask_.empty())
             return;
         if (discRadius_ != r) {
             discRadius_ = r;
-            disc_ = scan::DiscFigure(0, 0, r);
+            discDown_.clear();
+            discUp_.clear();
+            discTop_ = 1e300;
+            discBottom_ = -1e300;
+            const Figure disc = scan::DiscFigure(0, 0, r);
+            const std::size_t n = disc.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                const FPoint a = disc[i], b = disc[(i + 1) % n];
+                ScanEdge e;
+                if (!ScanEdgeOf(a, b, &e))
+                    continue;
+                (a.y < b.y ? discDown_ : discUp_).push_back(e);
+                discTop_ = std::min(discTop_, e.yTop);
+                discBottom_ = std::max(discBottom_, e.yBottom);
+            }
+            auto byTop = [](const ScanEdge& x, const ScanEdge& y) { return x.yTop < y.yTop; };
+            std::sort(discDown_.begin(), discDown_.end(), byTop);
+            std::sort(discUp_.begin(), discUp_.end(), byTop);
         }
-        std::vector<ScanEdge> down, up;
-        down.reserve(disc_.size());
-        up.reserve(disc_.size());
-        double top = 1e300, bottom = -1e300;
-        const std::size_t n = disc_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            const FPoint a{cx + disc_[i].x, cy + disc_[i].y};
-            const FPoint b{cx + disc_[(i + 1) % n].x, cy + disc_[(i + 1) % n].y};
-            ScanEdge e;
-            if (!ScanEdgeOf(a, b, &e))
-                continue;
-            (a.y < b.y ? down : up).push_back(e);
-            top = std::min(top, e.yTop);
-            bottom = std::max(bottom, e.yBottom);
-        }
-        if (down.empty() || up.empty())
+        if (discDown_.empty() || discUp_.empty())
             return;
-        auto byTop = [](const ScanEdge& a, const ScanEdge& b) { return a.yTop < b.yTop; };
-        std::stable_sort(down.begin(), down.end(), byTop);
-        std::stable_sort(up.begin(), up.end(), byTop);
         int y0, y1;
-        scanRows(top, bottom, n, &y0, &y1);
+        scanRows(cy + discTop_, cy + discBottom_, discDown_.size() + discUp_.size(), &y0, &y1);
         std::size_t i = 0, j = 0;
         for (int y = y0; y <= y1; ++y) {
-            const double yc = y + 0.5;
-            while (i < down.size() && down[i].yBottom <= yc)
+            const double yc = y + 0.5 - cy;
+            while (i < discDown_.size() && discDown_[i].yBottom <= yc)
                 ++i;
-            while (j < up.size() && up[j].yBottom <= yc)
+            while (j < discUp_.size() && discUp_[j].yBottom <= yc)
                 ++j;
-            if (i == down.size() || j == up.size() || down[i].yTop > yc || up[j].yTop > yc)
+            if (i == discDown_.size() || j == discUp_.size() || discDown_[i].yTop > yc || discUp_[j].yTop > yc)
                 continue;
-            addCrossingRun(y, down[i].xAt(yc), up[j].xAt(yc));
+            addCrossingRun(y, cx + discDown_[i].xAt(yc), cx + discUp_[j].xAt(yc));
         }
     }
 
@@ -1041,8 +1039,9 @@ public:
     std::vector<std::uint8_t> rowDraws_;
     std::size_t dashIndex_ = 0;
     int dashLeft_ = -1;
-    double discRadius_ = -1;
-    Figure disc_;  // scan::DiscFigure(0, 0, discRadius_)
+    double discRadius_ = -1;  // of the disc whose edges follow
+    std::vector<ScanEdge> discDown_, discUp_;
+    double discTop_ = 0, discBottom_ = 0;
     int builtPen_ = 0;  // the width of the pen a path was built with, while it is flattened
 };
 

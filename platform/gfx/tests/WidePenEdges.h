@@ -33,7 +33,14 @@ public:
     {
         const bool wide = st.pen && !st.pen->isNull() && st.pen->width() > 0 && st.map.widthToDevice(st.pen->width()) > 1;
         sawWidePen = sawWidePen || wide;
-        if (Shape(c.op)) {
+        // Only what a wide pen strokes, and the paths it may stroke later.
+        if (c.op == DrawOp::BeginPath)
+            building_ = true;
+        const bool pathCall = building_ || c.op == DrawOp::StrokePath || c.op == DrawOp::StrokeAndFillPath ||
+                              c.op == DrawOp::FillPath || c.op == DrawOp::AbortPath;
+        if (c.op == DrawOp::EndPath || c.op == DrawOp::AbortPath)
+            building_ = false;
+        if (Shape(c.op) && (wide || pathCall)) {
             DcState only = st;
             only.pen = wide ? CreatePen(st.pen->style(), st.pen->width(), kStroked) : CreatePen(PS_NULL, 0, 0);
             only.brush = CreateBrushIndirect({BS_NULL, 0, 0});
@@ -64,6 +71,7 @@ private:
         }
     }
     Backend marker_;
+    bool building_ = false;
 };
 
 // Whether `now` differs from `before` only at or next to where a wide pen
