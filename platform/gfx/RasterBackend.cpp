@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <optional>
 #include <set>
+#include <span>
 
 #include "platform/gfx/BrushRows.h"
 #include "platform/gfx/DrawCost.h"
@@ -87,6 +88,18 @@ struct IPoint {
 };
 
 IPoint Floor(FPoint p) { return {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))}; }
+
+// The box the points span, grown from `box`; an empty box is left > right.
+scan::Box Bounds(std::span<const FPoint> pts, scan::Box box = {1e300, 1e300, -1e300, -1e300})
+{
+    for (const FPoint& q : pts) {
+        box.left = std::min(box.left, q.x);
+        box.top = std::min(box.top, q.y);
+        box.right = std::max(box.right, q.x);
+        box.bottom = std::max(box.bottom, q.y);
+    }
+    return box;
+}
 
 }  // namespace
 
@@ -313,14 +326,10 @@ public:
     }
     void beginMaskFor(const std::vector<Figure>& figures)
     {
-        double l = 1e18, t = 1e18, r = -1e18, b = -1e18;
+        scan::Box box{1e18, 1e18, -1e18, -1e18};
         for (const Figure& f : figures)
-            for (const FPoint& p : f) {
-                l = std::min(l, p.x);
-                t = std::min(t, p.y);
-                r = std::max(r, p.x);
-                b = std::max(b, p.y);
-            }
+            box = Bounds(f, box);
+        const double l = box.left, t = box.top, r = box.right, b = box.bottom;
         if (l > r) {
             beginMask(0, 0, 0, 0);
             return;
@@ -688,20 +697,19 @@ public:
             return;
         work_ += run.size();
         const double r = penWidth() / 2.0;
-        double l = run[0].x, t = run[0].y, rr = l, b = t;
-        for (const FPoint& q : run) {
-            l = std::min(l, q.x);
-            t = std::min(t, q.y);
-            rr = std::max(rr, q.x);
-            b = std::max(b, q.y);
-        }
-        if (!nearMask(l - r, t - r, rr + r, b + r))
+        const scan::Box box = Bounds(run);
+        if (!nearMask(box.left - r, box.top - r, box.right + r, box.bottom + r))
             return;
         const scan::WideOutline o = scan::OutlineOfStroke(run, closed, r);
         if (!o.figures.empty()) {
+            // One fill's runs do not overlap: each is written once, straight
+            // into the mask. The corners' discs below overlap; they are kept
+            // as runs and written once at the end.
             countFill(o.figures);
-            scan::Fill(o.figures, o.fillMode, mx0_, my0_, mx1_, my1_,
-                       [&](int y, int x0, int x1) { addPenRun(y, x0, x1); });
+            scan::Fill(o.figures, o.fillMode, mx0_, my0_, mx1_, my1_, [&](int y, int x0, int x1) {
+                std::uint8_t* row = maskAt(x0, y);
+                std::fill(row, row + (x1 - x0), std::uint8_t(kPenOn));
+            });
         }
         for (std::size_t k : o.discs)
             markDisc(run[k].x, run[k].y, r);
@@ -1222,13 +1230,8 @@ void DrawText(RasterSurface& surface, Painter& p, const DcState& st, const DrawC
             f.toDevice(startX, t + h, &quad[3].x, &quad[3].y);
             // Only the rows and columns of the clip's box the quadrilateral
             // reaches are scanned: a huge font costs what it covers.
-            double x0 = quad[0].x, y0 = quad[0].y, x1 = x0, y1 = y0;
-            for (const FPoint& q : quad) {
-                x0 = std::min(x0, q.x);
-                y0 = std::min(y0, q.y);
-                x1 = std::max(x1, q.x);
-                y1 = std::max(y1, q.y);
-            }
+            const scan::Box spans = Bounds(quad);
+            const double x0 = spans.left, y0 = spans.top, x1 = spans.right, y1 = spans.bottom;
             const int rowTop = static_cast<int>(std::max<double>(std::floor(y0), clip.top));
             const int rowEnd = static_cast<int>(std::min<double>(std::ceil(y1), clip.bottom));
             const int colLeft = static_cast<int>(std::max<double>(std::floor(x0), clip.left));

@@ -191,19 +191,27 @@ WideOutline OutlineOfStroke(std::span<const FPoint> p, bool closed, double r)
         if ((left || right) && passes == 1) {
             const double in = left ? 1.0 : -1.0;  // the inside is on the n side when turning that way
             Figure outer;
-            outer.reserve(3 * sides);
+            outer.reserve(2 * sides);
             std::vector<HalfPlane> hs;
             hs.reserve(sides);
-            for (std::size_t i = 0; i < sides; ++i) {
-                const FPoint away{-in * s[i].n.x, -in * s[i].n.y};
-                const std::size_t k = (i + 1) % n;
-                outer.push_back(Offset(p[i], away, r));
-                outer.push_back(Offset(p[k], away, r));
-                const FPoint nextAway{-in * s[k % sides].n.x, -in * s[k % sides].n.y};
-                AppendArc(outer, p[k], away, turn[k].sweep, nextAway, r, corners);
-                outer.pop_back();  // the next side starts there
-                const FPoint m = Neg(away);
-                hs.push_back({m, p[i].x * m.x + p[i].y * m.y + r});
+            // Around each corner, from the offset of the side before it to
+            // that of the side after it. A turn small enough for the chord
+            // between the two to stay as near as the disc's own corners (an
+            // angle of 0.7 of theirs: cos² of its half is at least the
+            // cos of theirs) is one point halfway, otherwise an arc.
+            const double cosSmall = std::cos(0.7 * 2 * kHalfTurn / corners);
+            for (std::size_t k = 0; k < n; ++k) {
+                const Side& before = s[(k + sides - 1) % sides];
+                const FPoint from{-in * before.n.x, -in * before.n.y}, to{-in * s[k].n.x, -in * s[k].n.y};
+                const FPoint a = Offset(p[k], from, r), b = Offset(p[k], to, r);
+                if (turn[k].cos >= cosSmall) {
+                    outer.push_back({(a.x + b.x) / 2, (a.y + b.y) / 2});
+                } else {
+                    outer.push_back(a);
+                    AppendArc(outer, p[k], from, turn[k].sweep, to, r, corners);
+                }
+                const FPoint m = Neg(to);
+                hs.push_back({m, p[k].x * m.x + p[k].y * m.y + r});
             }
             // The normals turn as the sides do: anticlockwise read backwards
             // when the outline turns the other way.
