@@ -21,12 +21,11 @@ inline constexpr int kMargin = 4;
 // A backend that notes whether any call it draws has a pen wider than a
 // pixel on the device, and marks where such pens stroke: each call is drawn
 // again by the same backend onto `marks` with only its wide pen, in
-// kStroked. The marks reach kMargin pixels past each side of the surface, so
+// kStrokedMark. The marks reach kMargin pixels past each side of the surface, so
 // that a stroke leaving it is marked beside the pixels at its border too.
 template <class Backend>
 class WidePenWatch : public Backend {
 public:
-    static constexpr COLORREF kStroked = kStrokedMark;
     explicit WidePenWatch(RasterSurface& s)
         : Backend(s), marks(s.width() + 2 * kMargin, s.height() + 2 * kMargin), marker_(marks) {}
     void draw(const DcState& st, const DrawCall& c) override
@@ -42,7 +41,7 @@ public:
             building_ = false;
         if (Shape(c.op) && (wide || pathCall)) {
             DcState only = st;
-            only.pen = wide ? CreatePen(st.pen->style(), st.pen->width(), kStroked) : CreatePen(PS_NULL, 0, 0);
+            only.pen = wide ? CreatePen(st.pen->style(), st.pen->width(), kStrokedMark) : CreatePen(PS_NULL, 0, 0);
             only.brush = CreateBrushIndirect({BS_NULL, 0, 0});
             only.rop2 = R2_COPYPEN;
             only.map.viewportOrg.x += kMargin;
